@@ -1,0 +1,42 @@
+#include "KelGeoFactory.h"
+
+#include <algorithm>
+
+#include "KelNullTrap.h"
+
+KEL_IMPLEMENT_CLASS(KelGeoFactory, KelBaseUnknown)
+
+KelGeoFactory::KelGeoFactory(double resolution) : _tolerance(resolution > 0 ? resolution : 0.001) {}
+
+KelGeoFactory::~KelGeoFactory() {
+  std::vector<KelGeometry*> objects;
+  objects.swap(_objects);
+  for (KelGeometry* g : objects) g->_container = nullptr;
+  for (KelGeometry* g : objects) g->Release();
+}
+
+double KelGeoFactory::GetResolution(int) const { return _tolerance.GetResolution(); }
+
+void KelGeoFactory::AdoptObject(KelGeometry* object) {
+  KEL_NULLTRAP(object);
+  if (object->_container) KelFatalErrorSimple("object already in a factory", __FILE__, __LINE__);
+  object->_container = this;
+  object->_tag = _nextTag++;
+  _objects.push_back(object);
+}
+
+int KelGeoFactory::Remove(KelGeometry* object, int) {
+  if (!object || object->_container != this) return 0;
+  auto it = std::find(_objects.begin(), _objects.end(), object);
+  if (it == _objects.end()) return 0;
+  _objects.erase(it);
+  object->_container = nullptr;
+  object->Release();
+  return 1;
+}
+
+KelGeometry* KelGeoFactory::FindObjectFromTag(unsigned int tag) const {
+  for (KelGeometry* g : _objects)
+    if (g->_tag == tag) return g;
+  return nullptr;
+}

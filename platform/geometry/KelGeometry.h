@@ -1,0 +1,30 @@
+#pragma once
+#include "KelBaseUnknown.h"
+
+class KelGeoFactory;
+
+// Every host object of the modeler, geometry and topological cells alike: reference counted,
+// with a host type code, a persistent tag and its container (the factory that made it).
+// The factory holds one reference on each object it contains; Remove takes the object out
+// (GetContainer answers null from then on) and drops that reference, so the object goes at
+// the last Release of whoever still holds it.
+class KelGeometry : public KelBaseUnknown {
+  KEL_DECLARE_CLASS(KelGeometry)
+ public:
+  // The host type code of the object's own class.
+  virtual unsigned int GetTypeId() const = 0;
+  // The host type test: true when the object is of the type code or of a kind below it.
+  virtual bool IsATypeOf(unsigned int typeCode) const { return typeCode == GetTypeId(); }
+
+  unsigned int GetPersistentTag() const { return _tag; }
+  KelGeoFactory* GetContainer() const { return _container; }
+
+ protected:
+  KelGeometry() = default;
+  ~KelGeometry() override;
+
+ private:
+  friend class KelGeoFactory;
+  KelGeoFactory* _container = nullptr;
+  unsigned int _tag = 0;
+};

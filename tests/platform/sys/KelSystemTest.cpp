@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "KelAtExit.h"
+#include "KelError.h"
+#include "KelFillDictionary.h"
+#include "KelMathDebug.h"
+
+namespace {
+
+class KelTestBase : public KelBaseUnknown {
+  KEL_DECLARE_CLASS(KelTestBase)
+};
+class KelTestDerived : public KelTestBase {
+  KEL_DECLARE_CLASS(KelTestDerived)
+};
+KEL_IMPLEMENT_CLASS(KelTestBase, KelBaseUnknown)
+KEL_IMPLEMENT_CLASS(KelTestDerived, KelTestBase)
+
+TEST(KelObjectModel, IsAKindOfWalksTheClassChain) {
+  KelTestDerived* d = new KelTestDerived;
+  EXPECT_TRUE(d->IsA("KelTestDerived"));
+  EXPECT_FALSE(d->IsA("KelTestBase"));
+  for (const char* base : {"KelTestDerived", "KelTestBase", "KelBaseUnknown", "KelGevVirtual"})
+    EXPECT_TRUE(d->IsAKindOf(base)) << base;
+  EXPECT_FALSE(d->IsAKindOf("KelError"));
+  EXPECT_FALSE(d->IsAKindOf(nullptr));
+  d->Release();
+}
+
+std::vector<int>& Order() {
+  static std::vector<int> order;
+  return order;
+}
+
+TEST(KelAtExit, RunsInReverseOrderOnce) {
+  KelCGAMEM_AtExit([] { Order().push_back(1); return 0; });
+  KelCGAMEM_AtExit([] { Order().push_back(2); return 0; });
+  KelCGAMEM_AtExit([] { KEL_THROW(new KelError("X", "cat", 1)); return 0; });
+  KelCGAMEM_AtExit([] { Order().push_back(3); return 0; });
+  KelRunAtExitList();
+  KelRunAtExitList();
+  EXPECT_EQ(Order(), (std::vector<int>{3, 2, 1}));
+}
+
+TEST(KelFillDictionary, FirstRegistrationHolds) {
+  auto make = []() -> KelBaseUnknown* { return new KelTestBase; };
+  EXPECT_EQ(KelFillDictionary::Register("KelTestBase", "KelICreateInstance", make), 1);
+  EXPECT_EQ(KelFillDictionary::Register("KelTestBase", "KelICreateInstance", nullptr), 0);
+  KelCreateFunction f = KelFillDictionary::Find("KelTestBase", "KelICreateInstance");
+  ASSERT_NE(f, nullptr);
+  KelBaseUnknown* o = f();
+  EXPECT_TRUE(o->IsA("KelTestBase"));
+  o->Release();
+  EXPECT_STREQ(KelFillDictionary::FindImplementation("KelICreateInstance"), "KelTestBase");
+}
+
+TEST(KelMathDebug, OffUnlessSetAndReadOnlyWhileOn) {
+  setenv("KEL_TEST_DEBUG_INT", "42", 1);
+  EXPECT_FALSE(KelMathDebug::IsActive());
+  EXPECT_EQ(KelMathDebug::GetInt("KEL_TEST_DEBUG_INT"), 0);
+  KelMathDebug::SetActive(true);
+  EXPECT_EQ(KelMathDebug::GetInt("KEL_TEST_DEBUG_INT"), 42);
+}
+
+}  // namespace
