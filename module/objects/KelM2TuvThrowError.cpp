@@ -119,3 +119,9 @@ void KelM2TuvThrowError_MigrationKeyRedefinition(uint64_t key, const char* text)
   }
   KelM2TuvThrowError(error, text, __func__);
 }
+
+void KelM2TuvThrowNotBuilt(const char* function) {
+  KelUnicodeString text(function);
+  text.Append(" : not built");
+  KelM2TuvThrowError_InternalErrorMiscError(text.ConvertToChar());
+}

@@ -58,5 +58,9 @@ class KelM2TuvVEdge;
 // Message parameter: the key as an unsigned decimal of all 64 bits.
 [[noreturn]] void KelM2TuvThrowError_MigrationKeyRedefinition(uint64_t key, const char* text);
 
+// A call into a part of the module that is not built yet: the internal error
+// "MiscErrorERR_300" with the text "<function> : not built".
+[[noreturn]] void KelM2TuvThrowNotBuilt(const char* function);
+
 // The line every thrower passes to the host throw routine.
 constexpr int KelM2TuvThrowErrorLine = 94;

@@ -21,13 +21,6 @@ const char* SideLetter(int side) {
   return side >= 0 && side <= 5 ? letters[side] : nullptr;
 }
 
-// Parts of the module that are built later; calling in before fails loudly.
-[[noreturn]] void NotBuilt(const char* function) {
-  KelUnicodeString what(function);
-  what.Append(" : not built");
-  KelM2TuvThrowError_InternalErrorMiscError(what.ConvertToChar());
-}
-
 }  // namespace
 
 int AddStrIdentNamed(const char* name, int id, KelUnicodeString& text, const char* prefix, const char* suffix) {
@@ -50,7 +43,11 @@ int AddStrExtremity(int extremity, KelUnicodeString& text, const char* prefix, c
   });
 }
 
-int AddStrObjectIdOf(KelM2TuvObject*, KelUnicodeString&, const char*, const char*) { NotBuilt(__func__); }
+int AddStrObjectIdOf(KelM2TuvObject*, KelUnicodeString&, const char*, const char*) { KelM2TuvThrowNotBuilt(__func__); }
+
+int AddStrObjectId(int, KelUnicodeString&, const char*, const char*) { KelM2TuvThrowNotBuilt(__func__); }
+
+int AppendObjectId(int id, KelUnicodeString& text) { return AddStrObjectId(id, text, nullptr, nullptr); }
 
 int AddStrKey(uint64_t key, KelUnicodeString& text, const char* prefix, const char* suffix) {
   // Selections and traces show the key by its low 32 bits.
@@ -70,14 +67,14 @@ void AddStrMerrorIf(KelUnicodeString& text, int flag) {
 
 const char* GetMerrorText() { return "Merror"; }
 
-int AddStrObjectExtremity(KelM2TuvObject*, int, KelUnicodeString&, const char*, const char*) { NotBuilt(__func__); }
+int AddStrObjectExtremity(KelM2TuvObject*, int, KelUnicodeString&, const char*, const char*) { KelM2TuvThrowNotBuilt(__func__); }
 
-const char* CStrObjectNoData(KelM2TuvObject*, KelUnicodeString&, const char*, const char*) { NotBuilt(__func__); }
+const char* CStrObjectNoData(KelM2TuvObject*, KelUnicodeString&, const char*, const char*) { KelM2TuvThrowNotBuilt(__func__); }
 
-const char* CStrObjectTrace(KelM2TuvObject*, KelUnicodeString&, const char*, const char*) { NotBuilt(__func__); }
+const char* CStrObjectTrace(KelM2TuvObject*, KelUnicodeString&, const char*, const char*) { KelM2TuvThrowNotBuilt(__func__); }
 
 int AddStrPatchParamPoint(const KelM2TuvPatchParam&, KelUnicodeString&, const char*, const char*, const char*, int) {
-  NotBuilt(__func__);
+  KelM2TuvThrowNotBuilt(__func__);
 }
 
 int AddStrSideLetter(int side, KelUnicodeString& text, const char* prefix, const char* suffix) {
@@ -86,7 +83,7 @@ int AddStrSideLetter(int side, KelUnicodeString& text, const char* prefix, const
   });
 }
 
-int AddStrPatchPosition(uint16_t, KelUnicodeString&, const char*, const char*) { NotBuilt(__func__); }
+int AddStrPatchPosition(uint16_t, KelUnicodeString&, const char*, const char*) { KelM2TuvThrowNotBuilt(__func__); }
 
 int AddStrPositionType(int positionType, KelUnicodeString& text, const char* prefix, const char* suffix) {
   static const char* const names[] = {"UNDEFINED", "STANDARD", "ONBORDER", "INCORNER",
