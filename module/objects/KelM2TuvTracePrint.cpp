@@ -1,0 +1,152 @@
+#include "KelM2TuvTracePrint.h"
+
+#include <cstdarg>
+#include <cstring>
+
+#include "KelM2TuvThrowError.h"
+#include "KelM2TuvTrace.h"
+#include "KelM2TuvTraceText.h"
+#include "XlatorVsnprintf.h"
+
+namespace {
+
+// The process has no channels until the trace set-up makes them.
+KelM2TuvTrace* MainChannel() { return nullptr; }
+KelM2TuvTrace* ErrorChannel() { return nullptr; }
+
+bool Prints(KelM2TuvTrace* channel) { return channel && channel->IsActive(); }
+
+// The switch table is not built yet.
+bool EnginePrefixOn() { KelM2TuvThrowNotBuilt("EnginePrefixOn"); }
+
+// The engine class is not built yet.
+int EngineCount() { KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetCountNbEngine"); }
+
+// "ENG", and the engine count under MOBID, as a piece of its own before the text.
+void PrintEnginePrefix(KelM2TuvTrace* channel) {
+  if (!EnginePrefixOn()) return;
+  KelUnicodeString prefix;
+  AddStrObjectId(EngineCount(), prefix, "ENG", nullptr);
+  channel->PrintCString(prefix.ConvertToChar());
+}
+
+// Formats into the bounded line buffer: what does not fit is cut.
+void VPrint(KelM2TuvTrace* channel, bool enginePrefix, const char* format, va_list args) {
+  if (!format || !Prints(channel)) return;
+  char line[XlatorTraceLineBufferSize];
+  XlatorVsnprintf(line, XlatorTraceLineBufferSize, format, args);
+  if (enginePrefix) PrintEnginePrefix(channel);
+  channel->PrintCString(line);
+}
+
+void PrintCStr(KelM2TuvTrace* channel, const char* text) {
+  if (!text || !Prints(channel)) return;
+  if (text[0] != '\0' && std::strcmp(text, "\n") != 0) PrintEnginePrefix(channel);
+  channel->PrintCString(text);
+}
+
+// The pieces of the value printers: the engine prefix once, the caller's prefix, the value,
+// then the formatted text.
+template <class PrintValue>
+void PrintPieces(const char* prefix, PrintValue&& value, const char* format, va_list args) {
+  KelM2TuvTrace* channel = MainChannel();
+  if (!Prints(channel)) return;
+  PrintEnginePrefix(channel);
+  if (prefix) channel->PrintCString(prefix);
+  value(channel);
+  VPrint(channel, false, format, args);
+}
+
+}  // namespace
+
+void TracePrintf(KelM2TuvTrace* channel, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  VPrint(channel, true, format, args);
+  va_end(args);
+}
+
+void TracePrintCStr(KelM2TuvTrace* channel, const char* text) { PrintCStr(channel, text); }
+
+void TracePrintUS(KelM2TuvTrace* channel, const KelUnicodeString& text) { PrintCStr(channel, text.ConvertToChar()); }
+
+void OutPrintf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  VPrint(MainChannel(), true, format, args);
+  va_end(args);
+}
+
+void OutPrintCStr(const char* text) { PrintCStr(MainChannel(), text); }
+
+void OutPrintUS(const KelUnicodeString& text) { PrintCStr(MainChannel(), text.ConvertToChar()); }
+
+void OutReplayUS(const KelUnicodeString& text) {
+  // Replay traces need an active main channel, which the process does not have yet.
+  static const bool replay = false;
+  KelM2TuvTrace* channel = MainChannel();
+  if (replay && channel) channel->PrintCString(text.ConvertToChar());
+}
+
+void ErrPrintf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  VPrint(ErrorChannel(), false, format, args);
+  va_end(args);
+}
+
+void ErrPrintCStr(const char* text) { PrintCStr(ErrorChannel(), text); }
+
+void ErrPrintUS(const KelUnicodeString& text) { PrintCStr(ErrorChannel(), text.ConvertToChar()); }
+
+void OutCrvLimits(const char* prefix, const KelCrvLimits* limits, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  PrintPieces(prefix, [&](KelM2TuvTrace* channel) {
+    if (!limits) {
+      channel->PrintCString("[NULL KelCrvLimits]");
+      return;
+    }
+    KelM2TuvThrowNotBuilt("OutCrvLimits");
+  }, format, args);
+  va_end(args);
+}
+
+void OutCrvParam(const char* prefix, const KelCrvParam* param, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  PrintPieces(prefix, [&](KelM2TuvTrace* channel) {
+    if (!param) {
+      channel->PrintCString("[NULL KelCrvParam]");
+      return;
+    }
+    KelM2TuvThrowNotBuilt("OutCrvParam");
+  }, format, args);
+  va_end(args);
+}
+
+void OutGeometry(const char* prefix, KelGeometry* geometry, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  PrintPieces(prefix, [&](KelM2TuvTrace* channel) {
+    if (!geometry) {
+      channel->PrintCString("[NULL KelGeometry]");
+      return;
+    }
+    KelM2TuvThrowNotBuilt("OutGeometry");
+  }, format, args);
+  va_end(args);
+}
+
+void OutMathPoint(const char* prefix, const KelMathPoint* point, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  PrintPieces(prefix, [&](KelM2TuvTrace* channel) {
+    if (!point) {
+      channel->PrintCString("[NULL KelMathPoint]");
+      return;
+    }
+    KelM2TuvThrowNotBuilt("OutMathPoint");
+  }, format, args);
+  va_end(args);
+}
