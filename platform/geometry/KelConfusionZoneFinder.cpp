@@ -66,6 +66,15 @@ std::vector<KelConfusionZone> KelConfusionZoneFinder::Find(const KelCurve* curve
     KelConfusionZone zone{t[k], t[last], t2[k], t2[last]};
     if (k > 0) zone.start1 = Boundary(t[k], t[k - 1], true, tolerance, distance, zone.start2 = t2[k]);
     if (last < kSamples) zone.end1 = Boundary(t[last], t[last + 1], true, tolerance, distance, zone.end2 = t2[last]);
+    // Where the second curve ends inside the zone, the zone ends at the point facing that
+    // end rather than a tolerance beyond it.
+    auto snap = [&](double& t1, double t2) {
+      if (!isEnd2(t2, limits2.GetLow()) && !isEnd2(t2, limits2.GetHigh())) return;
+      KelCrvLimits within(zone.start1, zone.end1);
+      KelOpDistancePointCurve(curve1, curve2->EvalPoint(KelCrvParam(t2)), within, nullptr, t1);
+    };
+    if (k > 0) snap(zone.start1, zone.start2);
+    if (last < kSamples) snap(zone.end1, zone.end2);
     const double length1 = curve1->EvalPoint(KelCrvParam(zone.start1)).DistanceTo(curve1->EvalPoint(KelCrvParam(zone.end1)));
     const double length2 = curve2->EvalPoint(KelCrvParam(zone.start2)).DistanceTo(curve2->EvalPoint(KelCrvParam(zone.end2)));
     const bool whole1 = k == 0 && last == kSamples;

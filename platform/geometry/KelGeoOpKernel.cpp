@@ -68,12 +68,13 @@ double KelOpDistancePointCurve(const KelCurve* curve, const KelMathPoint& point,
   const double tie = KelOpResolution(curve);
   double best = -1;
   auto consider = [&](double t, double d) {
-    bool better = best < 0 || d < best - tie;
-    if (!better && d <= best + tie) {
-      // Equal within the resolution: the seed decides, else the lower parameter stays.
-      better = seed ? std::fabs(t - *seed) < std::fabs(oParam - *seed) : false;
-      if (better) d = std::min(d, best);
-    }
+    bool better;
+    if (best < 0)
+      better = true;
+    else if (seed && std::fabs(d - best) <= tie)
+      better = std::fabs(t - *seed) < std::fabs(oParam - *seed);  // equally near: the seed decides
+    else
+      better = d < best - 1.0e-12;  // else the nearest, the lower parameter on a tie
     if (better) {
       best = d;
       oParam = t;
