@@ -127,6 +127,7 @@ class FunctionOf : public math_Function {
 
 double KelOpIntegrate(const std::function<double(double)>& f, double a, double b) {
   if (std::fabs(b - a) <= 0) return 0;
+  if (a > b) return -KelOpIntegrate(f, b, a);
   FunctionOf function(f);
   // Composite over a few spans so that a kink at a knot of a NURBS p-curve stays local.
   const int spans = 8;
