@@ -4,20 +4,26 @@
 #include <cstring>
 
 #include "KelM2TuvThrowError.h"
+#include "KelCrvLimits.h"
 #include "KelM2TuvTrace.h"
+#include "KelM2TuvTraceChannels.h"
+#include "KelM2TuvTraceLevel.h"
+#include "KelM2TuvTraceMode.h"
 #include "KelM2TuvTraceText.h"
+#include "KelM2TuvVars.h"
 #include "XlatorVsnprintf.h"
 
 namespace {
 
-// The process has no channels until the trace set-up makes them.
-KelM2TuvTrace* MainChannel() { return nullptr; }
-KelM2TuvTrace* ErrorChannel() { return nullptr; }
+KelM2TuvTrace* MainChannel() { return KelM2TuvTraceChannels::GetTrace(); }
+KelM2TuvTrace* ErrorChannel() { return KelM2TuvTraceChannels::GetErrorTrace(); }
 
 bool Prints(KelM2TuvTrace* channel) { return channel && channel->IsActive(); }
 
-// The switch table is not built yet.
-bool EnginePrefixOn() { KelM2TuvThrowNotBuilt("EnginePrefixOn"); }
+bool EnginePrefixOn() {
+  static const bool on = KelM2TuvVars::KelM2TuvTraceEngine != 0;
+  return on;
+}
 
 // The engine class is not built yet.
 int EngineCount() { KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetCountNbEngine"); }
@@ -26,7 +32,8 @@ int EngineCount() { KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetCountNbEngine"); }
 void PrintEnginePrefix(KelM2TuvTrace* channel) {
   if (!EnginePrefixOn()) return;
   KelUnicodeString prefix;
-  AddStrObjectId(EngineCount(), prefix, "ENG", nullptr);
+  // The count shows only under MOBID.
+  AddStrObjectId(KelM2TuvTraceModeMOBIDget() ? EngineCount() : 0, prefix, "ENG", nullptr);
   channel->PrintCString(prefix.ConvertToChar());
 }
 
@@ -42,6 +49,13 @@ void VPrint(KelM2TuvTrace* channel, bool enginePrefix, const char* format, va_li
 void PrintCStr(KelM2TuvTrace* channel, const char* text) {
   if (!text || !Prints(channel)) return;
   if (text[0] != '\0' && std::strcmp(text, "\n") != 0) PrintEnginePrefix(channel);
+  channel->PrintCString(text);
+}
+
+// The host's parameters carry the index of their span; ours lie on one span, index 0.
+void PrintCrvParam(KelM2TuvTrace* channel, const KelCrvParam& param) {
+  char text[64];
+  XlatorSnprintf(text, static_cast<int>(sizeof text), "(%d,%.3f)", 0, param.GetParam());
   channel->PrintCString(text);
 }
 
@@ -82,8 +96,7 @@ void OutPrintCStr(const char* text) { PrintCStr(MainChannel(), text); }
 void OutPrintUS(const KelUnicodeString& text) { PrintCStr(MainChannel(), text.ConvertToChar()); }
 
 void OutReplayUS(const KelUnicodeString& text) {
-  // Replay traces need an active main channel, which the process does not have yet.
-  static const bool replay = false;
+  static const bool replay = GetReplayTraceLevel() != 0;
   KelM2TuvTrace* channel = MainChannel();
   if (replay && channel) channel->PrintCString(text.ConvertToChar());
 }
@@ -107,7 +120,10 @@ void OutCrvLimits(const char* prefix, const KelCrvLimits* limits, const char* fo
       channel->PrintCString("[NULL KelCrvLimits]");
       return;
     }
-    KelM2TuvThrowNotBuilt("OutCrvLimits");
+    channel->PrintCString("sta : ");
+    PrintCrvParam(channel, limits->GetStartParam());
+    channel->PrintCString(" end : ");
+    PrintCrvParam(channel, limits->GetEndParam());
   }, format, args);
   va_end(args);
 }
@@ -120,7 +136,7 @@ void OutCrvParam(const char* prefix, const KelCrvParam* param, const char* forma
       channel->PrintCString("[NULL KelCrvParam]");
       return;
     }
-    KelM2TuvThrowNotBuilt("OutCrvParam");
+    PrintCrvParam(channel, *param);
   }, format, args);
   va_end(args);
 }
@@ -133,7 +149,7 @@ void OutGeometry(const char* prefix, KelGeometry* geometry, const char* format, 
       channel->PrintCString("[NULL KelGeometry]");
       return;
     }
-    KelM2TuvThrowNotBuilt("OutGeometry");
+    KelM2TuvThrowNotBuilt("AddStrAddress");
   }, format, args);
   va_end(args);
 }
@@ -146,7 +162,7 @@ void OutMathPoint(const char* prefix, const KelMathPoint* point, const char* for
       channel->PrintCString("[NULL KelMathPoint]");
       return;
     }
-    KelM2TuvThrowNotBuilt("OutMathPoint");
+    KelM2TuvThrowNotBuilt("AddStrPoint");
   }, format, args);
   va_end(args);
 }

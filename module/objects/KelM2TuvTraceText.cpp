@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "KelM2TuvThrowError.h"
+#include "KelM2TuvTraceMode.h"
 
 namespace {
 
@@ -45,7 +46,12 @@ int AddStrExtremity(int extremity, KelUnicodeString& text, const char* prefix, c
 
 int AddStrObjectIdOf(KelM2TuvObject*, KelUnicodeString&, const char*, const char*) { KelM2TuvThrowNotBuilt(__func__); }
 
-int AddStrObjectId(int, KelUnicodeString&, const char*, const char*) { KelM2TuvThrowNotBuilt(__func__); }
+int AddStrObjectId(int id, KelUnicodeString& text, const char* prefix, const char* suffix) {
+  static const bool mobid = KelM2TuvTraceModeMOBIDget();
+  return AppendBetween(text, prefix, suffix, [&] {
+    if (mobid) text.AppendPrintf("(i%ld)", static_cast<long>(id));
+  });
+}
 
 int AppendObjectId(int id, KelUnicodeString& text) { return AddStrObjectId(id, text, nullptr, nullptr); }
 
@@ -115,6 +121,8 @@ int AddStrDecodeValue(int value, KelUnicodeString& text, const char* prefix, con
     }
   });
 }
+
+void AddStrTraceSeparator(KelUnicodeString&) { KelM2TuvThrowNotBuilt(__func__); }
 
 void AddStrColon(KelUnicodeString& text) { text.Append(":"); }
 
