@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include "KelGeoFactoryProtected.h"
 #include "KelNullTrap.h"
+#include "KelOcctHandles.h"
 
 KEL_IMPLEMENT_CLASS(KelGeoFactory, KelBaseUnknown)
 
-KelGeoFactory::KelGeoFactory(double resolution) : _tolerance(resolution > 0 ? resolution : 0.001) {}
+KelGeoFactory::KelGeoFactory(double resolution)
+    : _tolerance(resolution > 0 ? resolution : 0.001), _protected(std::make_unique<KelGeoFactoryProtected>(this)) {
+  KelOcctSilence();
+}
 
 KelGeoFactory::~KelGeoFactory() {
   std::vector<KelGeometry*> objects;

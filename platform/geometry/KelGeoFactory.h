@@ -1,8 +1,27 @@
 #pragma once
+#include <memory>
 #include <vector>
 
+#include "KelCrvParam.h"
 #include "KelGeometry.h"
+#include "KelMathPoint.h"
+#include "KelMathPoint2D.h"
+#include "KelMathVector.h"
+#include "KelSurParam.h"
 #include "KelTolerance.h"
+
+class KelBasicCurve;
+class KelCartesianPoint;
+class KelCurve;
+class KelEdgeCurve;
+class KelGeoFactoryProtected;
+class KelMacroPoint;
+class KelNurbsSurface;
+class KelPLine;
+class KelPNurbs;
+class KelPointOnEdgeCurve;
+class KelSurface;
+class KelSurLimits;
 
 // The host's geometric factory: the container of the geometry and cells it makes, with the
 // resolution it was made with (0.001 when none is given) and the tolerance object of that
@@ -15,6 +34,62 @@ class KelGeoFactory : public KelBaseUnknown {
   // The resolution; the argument is the host's query kind (0: the model resolution).
   double GetResolution(int kind = 0) const;
   const KelTolerance& GetTolerance() const { return _tolerance; }
+  // The size of the model space: unbounded directions of curves and surfaces are cut there.
+  double GetModelSize() const { return 1.0e8 * _tolerance.GetResolution(); }
+  // The protected interface (edge-curve makers); it lives with the factory.
+  KelGeoFactoryProtected* GetProtectedInterface() const { return _protected.get(); }
+
+  // Creation for a caller. Each new object is adopted (the pointer answered is borrowed from
+  // the factory); a definition the geometry cannot take (a null direction, a radius not
+  // above the resolution, NURBS data that do not fit together) is refused with a host error,
+  // and so is a failure of the geometric kernel. Surface limits default to the maximal
+  // limits; directions need not be unit vectors.
+  KelCartesianPoint* CreateCartesianPoint(const KelMathPoint& point);
+  KelMacroPoint* CreateMacroPoint();
+  KelPointOnEdgeCurve* CreatePointOnEdgeCurve(KelEdgeCurve* edgeCurve, const KelCrvParam& param);
+
+  // The plane through origin with U along dirU and V along the part of dirV square to dirU.
+  KelSurface* CreatePlane(const KelMathPoint& origin, const KelMathVector& dirU, const KelMathVector& dirV,
+                          const KelSurLimits* limits = nullptr);
+  // Elementary surfaces about an axis (origin, axis), with U the angle from xDir (radians,
+  // made square to the axis) and V along the axis (the latitude for the sphere, the angle
+  // of the tube for the torus).
+  KelSurface* CreateCylinder(const KelMathPoint& origin, const KelMathVector& axis, const KelMathVector& xDir,
+                             double radius, const KelSurLimits* limits = nullptr);
+  // radius at the origin, semiAngle in radians in ]-pi/2, pi/2[ and not 0; V is the length
+  // along the cone's generatrix.
+  KelSurface* CreateCone(const KelMathPoint& origin, const KelMathVector& axis, const KelMathVector& xDir,
+                         double radius, double semiAngle, const KelSurLimits* limits = nullptr);
+  KelSurface* CreateSphere(const KelMathPoint& center, const KelMathVector& axis, const KelMathVector& xDir,
+                           double radius, const KelSurLimits* limits = nullptr);
+  KelSurface* CreateTorus(const KelMathPoint& center, const KelMathVector& axis, const KelMathVector& xDir,
+                          double majorRadius, double minorRadius, const KelSurLimits* limits = nullptr);
+  // The surface swept by the profile's current limits about the axis: U the angle, V the
+  // profile's parameter.
+  KelSurface* CreateRevolutionSurface(KelCurve* profile, const KelMathPoint& origin, const KelMathVector& axis,
+                                      const KelSurLimits* limits = nullptr);
+  // poles: nbPolesU x nbPolesV, U outer (pole (i, j) at i * nbPolesV + j); weights empty for
+  // a non-rational surface; knots with their multiplicities along each direction.
+  KelNurbsSurface* CreateNurbsSurface(int degreeU, int degreeV, int nbPolesU, int nbPolesV,
+                                      const std::vector<KelMathPoint>& poles, const std::vector<double>& weights,
+                                      const std::vector<double>& knotsU, const std::vector<int>& multsU,
+                                      const std::vector<double>& knotsV, const std::vector<int>& multsV,
+                                      const KelSurLimits* limits = nullptr);
+
+  // The segment from start to end, of parameter the distance from start.
+  KelBasicCurve* CreateLine(const KelMathPoint& start, const KelMathPoint& end);
+  // The arc from startAngle to endAngle (radians, counterclockwise about normal, from xDir).
+  KelBasicCurve* CreateCircle(const KelMathPoint& center, const KelMathVector& normal, const KelMathVector& xDir,
+                              double radius, double startAngle, double endAngle);
+  KelBasicCurve* CreateEllipse(const KelMathPoint& center, const KelMathVector& normal, const KelMathVector& majorDir,
+                               double majorRadius, double minorRadius, double startAngle, double endAngle);
+  KelBasicCurve* CreateNurbsCurve(int degree, const std::vector<KelMathPoint>& poles, const std::vector<double>& weights,
+                                  const std::vector<double>& knots, const std::vector<int>& mults);
+  // The p-line from start to end on the surface.
+  KelPLine* CreatePLine(KelSurface* surface, const KelSurParam& start, const KelSurParam& end);
+  KelPNurbs* CreatePNurbs(KelSurface* surface, int degree, const std::vector<KelMathPoint2D>& poles,
+                          const std::vector<double>& weights, const std::vector<double>& knots,
+                          const std::vector<int>& mults);
 
   // Takes the new object into the factory: gives it its tag and container. The factory
   // takes over the maker's reference; the returned pointer is borrowed.
@@ -33,6 +108,7 @@ class KelGeoFactory : public KelBaseUnknown {
  private:
   void AdoptObject(KelGeometry* object);
   KelTolerance _tolerance;
+  std::unique_ptr<KelGeoFactoryProtected> _protected;
   std::vector<KelGeometry*> _objects;  // one reference each
   unsigned int _nextTag = 1;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "KelBaseUnknown.h"
+#include "KelGeoTypeCodes.h"
 
 class KelGeoFactory;
 
@@ -13,8 +14,9 @@ class KelGeometry : public KelBaseUnknown {
  public:
   // The host type code of the object's own class.
   virtual unsigned int GetTypeId() const = 0;
-  // The host type test: true when the object is of the type code or of a kind below it.
-  virtual bool IsATypeOf(unsigned int typeCode) const { return typeCode == GetTypeId(); }
+  // The host type test: true when the object is of the type code or of a kind below it
+  // (the tree of kinds is read from the codes, see KelGeoTypeCodes.h).
+  virtual bool IsATypeOf(unsigned int typeCode) const { return KelIsTypeCodeOf(GetTypeId(), typeCode); }
 
   unsigned int GetPersistentTag() const { return _tag; }
   KelGeoFactory* GetContainer() const { return _container; }

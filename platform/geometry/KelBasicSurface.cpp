@@ -1,0 +1,114 @@
+#include "KelBasicSurface.h"
+
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_ConicalSurface.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
+#include <Geom_SphericalSurface.hxx>
+#include <Geom_Surface.hxx>
+#include <Geom_SurfaceOfLinearExtrusion.hxx>
+#include <Geom_SurfaceOfRevolution.hxx>
+#include <Geom_ToroidalSurface.hxx>
+#include <Precision.hxx>
+#include <Standard_Failure.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
+
+#include "KelGeoFactory.h"
+#include "KelNullTrap.h"
+#include "KelNurbsSurface.h"
+#include "KelOcctHandles.h"
+
+KEL_IMPLEMENT_CLASS(KelBasicSurface, KelSurface)
+
+struct KelBasicSurface::Rep {
+  Handle(Geom_Surface) surface;
+};
+
+namespace {
+
+unsigned int TypeCodeOf(const Handle(Geom_Surface)& s) {
+  if (s->IsKind(STANDARD_TYPE(Geom_Plane))) return KelPlaneTypeCode;
+  if (s->IsKind(STANDARD_TYPE(Geom_CylindricalSurface))) return KelCylinderTypeCode;
+  if (s->IsKind(STANDARD_TYPE(Geom_ConicalSurface))) return KelConeTypeCode;
+  if (s->IsKind(STANDARD_TYPE(Geom_SphericalSurface))) return KelSphereTypeCode;
+  if (s->IsKind(STANDARD_TYPE(Geom_ToroidalSurface))) return KelTorusTypeCode;
+  if (s->IsKind(STANDARD_TYPE(Geom_BSplineSurface))) return KelNurbsSurfaceTypeCode;
+  if (s->IsKind(STANDARD_TYPE(Geom_SurfaceOfLinearExtrusion))) return KelExtrusionSurfaceTypeCode;
+  if (s->IsKind(STANDARD_TYPE(Geom_SurfaceOfRevolution))) return KelRevolutionSurfaceTypeCode;
+  return KelOtherSurfaceTypeCode;
+}
+
+}  // namespace
+
+KelBasicSurface::KelBasicSurface(std::unique_ptr<Rep>&& rep, unsigned int typeCode, const KelSurLimits& limits)
+    : _rep(std::move(rep)), _typeCode(typeCode) {
+  KEL_NULLTRAP(_rep);
+  InitLimits(limits);
+}
+
+KelBasicSurface::~KelBasicSurface() = default;
+
+void KelBasicSurface::GetMaxLimits(KelSurLimits& oLimits) const {
+  double size = GetContainer() ? GetContainer()->GetModelSize() : 1.0e5;
+  double u1, u2, v1, v2;
+  _rep->surface->Bounds(u1, u2, v1, v2);
+  auto cut = [size](double value) {
+    return Precision::IsInfinite(value) ? (value < 0 ? -size : size) : value;
+  };
+  oLimits = KelSurLimits(cut(u1), cut(u2), cut(v1), cut(v2));
+}
+
+void KelBasicSurface::Eval(const KelSurParam& p, KelMathPoint* oPoint, KelMathVector* oDu, KelMathVector* oDv,
+                           KelMathVector* oDuu, KelMathVector* oDuv, KelMathVector* oDvv) const {
+  gp_Pnt point;
+  gp_Vec du, dv, duu, duv, dvv;
+  const double u = p.GetParamU(), v = p.GetParamV();
+  try {
+    if (oDuu || oDuv || oDvv)
+      _rep->surface->D2(u, v, point, du, dv, duu, dvv, duv);
+    else if (oDu || oDv)
+      _rep->surface->D1(u, v, point, du, dv);
+    else
+      _rep->surface->D0(u, v, point);
+  }
+  KEL_OCCT_CATCH("surface evaluation")
+  if (oPoint) *oPoint = KelFromOcct3d<KelMathPoint>(point);
+  if (oDu) *oDu = KelFromOcct3d<KelMathVector>(du);
+  if (oDv) *oDv = KelFromOcct3d<KelMathVector>(dv);
+  if (oDuu) *oDuu = KelFromOcct3d<KelMathVector>(duu);
+  if (oDuv) *oDuv = KelFromOcct3d<KelMathVector>(duv);
+  if (oDvv) *oDvv = KelFromOcct3d<KelMathVector>(dvv);
+}
+
+bool KelBasicSurface::IsPeriodicU() const { return _rep->surface->IsUPeriodic(); }
+bool KelBasicSurface::IsPeriodicV() const { return _rep->surface->IsVPeriodic(); }
+double KelBasicSurface::GetPeriodU() const { return IsPeriodicU() ? _rep->surface->UPeriod() : 0; }
+double KelBasicSurface::GetPeriodV() const { return IsPeriodicV() ? _rep->surface->VPeriod() : 0; }
+
+Handle(Geom_Surface) KelOcctSurface(const KelSurface* surface) {
+  KEL_NULLTRAP(surface);
+  auto basic = dynamic_cast<const KelBasicSurface*>(surface);
+  if (!basic) return nullptr;
+  return basic->GetRep().surface;
+}
+
+KelSurface* KelOcctMakeSurface(KelGeoFactory* factory, const Handle(Geom_Surface)& surface) {
+  KEL_NULLTRAP(factory);
+  if (surface.IsNull()) KelGevnull(__FILE__, __LINE__);
+  KelOcctSilence();
+  auto rep = std::make_unique<KelBasicSurface::Rep>();
+  rep->surface = surface;
+  // A trimmed surface is its basis within limits: the limits carry the trimming.
+  double u1, u2, v1, v2;
+  surface->Bounds(u1, u2, v1, v2);
+  while (rep->surface->IsKind(STANDARD_TYPE(Geom_RectangularTrimmedSurface)))
+    rep->surface = Handle(Geom_RectangularTrimmedSurface)::DownCast(rep->surface)->BasisSurface();
+  const double size = factory->GetModelSize();
+  auto cut = [size](double value) { return Precision::IsInfinite(value) ? (value < 0 ? -size : size) : value; };
+  KelSurLimits limits(cut(u1), cut(u2), cut(v1), cut(v2));
+  unsigned int code = TypeCodeOf(rep->surface);
+  if (code == KelNurbsSurfaceTypeCode) return factory->Adopt(new KelNurbsSurface(std::move(rep), limits));
+  return factory->Adopt(new KelBasicSurface(std::move(rep), code, limits));
+}

@@ -1,0 +1,4 @@
+#include "KelCartesianPoint.h"
+
+KEL_IMPLEMENT_CLASS(KelCartesianPoint, KelPoint)
+KelCartesianPoint::~KelCartesianPoint() = default;

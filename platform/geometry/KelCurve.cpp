@@ -1,0 +1,45 @@
+#include "KelCurve.h"
+
+#include <sstream>
+
+#include "KelGeoFactory.h"
+#include "KelGeometricError.h"
+
+KEL_IMPLEMENT_CLASS(KelCurve, KelGeometry)
+
+KelCurve::~KelCurve() = default;
+
+double KelCurve::GetResolution() const {
+  return GetContainer() ? GetContainer()->GetResolution() : KelGetDefaultTolerance().GetResolution();
+}
+
+void KelCurve::SetLimits(const KelCrvLimits& iLimits) {
+  KelCrvLimits max;
+  GetMaxLimits(max);
+  const double eps = KelGetDefaultTolerance().GetParametricEpsilon() * (1.0 + max.GetHigh() - max.GetLow());
+  bool ok = iLimits.GetLow() <= iLimits.GetHigh();
+  if (ok && IsPeriodic())
+    ok = iLimits.GetLength() <= GetPeriod() + eps;
+  else if (ok)
+    ok = max.IsContaining(iLimits, eps);
+  if (!ok) {
+    std::ostringstream text;
+    text << "curve limits [" << iLimits.GetLow() << ", " << iLimits.GetHigh() << "] outside [" << max.GetLow()
+         << ", " << max.GetHigh() << "]";
+    KEL_GEOMETRIC_REQUEST_ERROR(text.str());
+  }
+  _limits = iLimits;
+}
+
+KelMathPoint KelCurve::EvalPoint(const KelCrvParam& t) const {
+  KelMathPoint p;
+  Eval(t, &p);
+  return p;
+}
+
+bool KelCurve::IsClosed() const {
+  KelMathPoint start, end;
+  GetStartPoint(start);
+  GetEndPoint(end);
+  return start.DistanceTo(end) <= GetResolution();
+}

@@ -1,0 +1,5 @@
+#include "KelPoint.h"
+
+
+KEL_IMPLEMENT_CLASS(KelPoint, KelGeometry)
+KelPoint::~KelPoint() = default;

@@ -1,0 +1,17 @@
+#pragma once
+#include "KelEdgeCurve.h"
+
+// A sim curve: curves taken as one same curve of space within a tolerance, each with its
+// orientation relative to the sim curve; a single curve makes a sim curve of its own.
+class KelSimCurve : public KelEdgeCurve {
+  KEL_DECLARE_CLASS(KelSimCurve)
+ public:
+  KelSimCurve() = default;
+  unsigned int GetTypeId() const override { return KelSimCurveTypeCode; }
+  void Add(KelCurve* curve, int orientation) { AddMember(curve, orientation); }
+  // Measures the gap once the members are in.
+  void Complete() { ComputeMaxGap(); }
+
+ protected:
+  ~KelSimCurve() override;
+};
