@@ -3,8 +3,8 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "KelM2TuvThrowError.h"
 #include "KelCrvLimits.h"
+#include "KelM2TuvThrowError.h"
 #include "KelM2TuvTrace.h"
 #include "KelM2TuvTraceChannels.h"
 #include "KelM2TuvTraceLevel.h"
@@ -54,9 +54,9 @@ void PrintCStr(KelM2TuvTrace* channel, const char* text) {
 
 // The host's parameters carry the index of their span; ours lie on one span, index 0.
 void PrintCrvParam(KelM2TuvTrace* channel, const KelCrvParam& param) {
-  char text[64];
-  XlatorSnprintf(text, static_cast<int>(sizeof text), "(%d,%.3f)", 0, param.GetParam());
-  channel->PrintCString(text);
+  KelUnicodeString text;
+  text.AppendPrintf("(%d,%.3f)", 0, param.GetParam());
+  channel->PrintCString(text.ConvertToChar());
 }
 
 // The pieces of the value printers: the engine prefix once, the caller's prefix, the value,

@@ -4,6 +4,7 @@
 
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceMode.h"
+#include "KelXlatorDecodeTool.h"
 
 namespace {
 
@@ -114,15 +115,18 @@ int AddStrStreamType(int streamKind, KelUnicodeString& text, const char* prefix,
 int AddStrDecodeValue(int value, KelUnicodeString& text, const char* prefix, const char* suffix) {
   return AppendBetween(text, prefix, suffix, [&] {
     switch (value) {
-      case -999999999: text.Append("XLATORDECODEUNDEF"); break;
-      case -999999998: text.Append("XLATORDECODEALL"); break;
-      case 0: text.Append("XLATORDECODENOTIN"); break;
+      case XLATORDECODEUNDEF: text.Append("XLATORDECODEUNDEF"); break;
+      case XLATORDECODEALL: text.Append("XLATORDECODEALL"); break;
+      case XLATORDECODENOTIN: text.Append("XLATORDECODENOTIN"); break;
       default: text.AppendPrintf("_intval_ %d", value); break;
     }
   });
 }
 
-void AddStrTraceSeparator(KelUnicodeString&) { KelM2TuvThrowNotBuilt(__func__); }
+void AddStrTraceSeparator(KelUnicodeString& text) {
+  const char* separator = KelXlatorDecodeTool::GetXlatorCStrTraceSeparator();
+  if (separator && *separator && !text.IsEmpty()) text.Append(separator);
+}
 
 void AddStrColon(KelUnicodeString& text) { text.Append(":"); }
 

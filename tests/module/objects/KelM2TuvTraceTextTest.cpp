@@ -7,6 +7,7 @@
 
 #include "KelM2TuvTraceMode.h"
 #include "KelM2TuvTraceText.h"
+#include "KelXlatorDecodeTool.h"
 
 namespace {
 
@@ -87,6 +88,8 @@ TEST(KelM2TuvTraceText, MarksAndUpperCaseTokens) {
       {"merror", Counted([](KelUnicodeString& t) { AddStrMerror(t); }), ": Merror"},
       {"merror if 1", Counted([](KelUnicodeString& t) { AddStrMerrorIf(t, 1); }), ": Merror"},
       {"merror if 0", Counted([](KelUnicodeString& t) { AddStrMerrorIf(t, 0); }), ""},
+      {"separator", Counted([](KelUnicodeString& t) { AddStrTraceSeparator(t); }),
+       KelXlatorDecodeTool::GetXlatorCStrTraceSeparator()},
       {"colon", Counted([](KelUnicodeString& t) { AddStrColon(t); }), ":"},
       {"upper", Counted([](KelUnicodeString& t) { AddStrUpper("mFa_1", t); }), "MFA_1"},
       {"upper null", Counted([](KelUnicodeString& t) { AddStrUpper(nullptr, t); }), ""},
@@ -95,6 +98,9 @@ TEST(KelM2TuvTraceText, MarksAndUpperCaseTokens) {
   };
   for (const Case& c : cases) Check(c);
   EXPECT_STREQ(GetMerrorText(), "Merror");
+  KelUnicodeString empty;
+  AddStrTraceSeparator(empty);  // nothing to separate yet
+  EXPECT_TRUE(empty.IsEmpty());
 }
 
 TEST(KelM2TuvTraceText, IdsShowOnlyUnderMobidAsFoundAtTheFirstCall) {
