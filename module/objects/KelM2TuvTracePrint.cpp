@@ -8,7 +8,6 @@
 #include "KelM2TuvTrace.h"
 #include "KelM2TuvTraceChannels.h"
 #include "KelM2TuvTraceLevel.h"
-#include "KelM2TuvTraceMode.h"
 #include "KelM2TuvTraceText.h"
 #include "KelM2TuvVars.h"
 #include "XlatorVsnprintf.h"
@@ -32,8 +31,8 @@ int EngineCount() { KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetCountNbEngine"); }
 void PrintEnginePrefix(KelM2TuvTrace* channel) {
   if (!EnginePrefixOn()) return;
   KelUnicodeString prefix;
-  // The count shows only under MOBID.
-  AddStrObjectId(KelM2TuvTraceModeMOBIDget() ? EngineCount() : 0, prefix, "ENG", nullptr);
+  // The count is asked for only when it shows.
+  AddStrObjectId(IsObjectIdTraced() ? EngineCount() : 0, prefix, "ENG", nullptr);
   channel->PrintCString(prefix.ConvertToChar());
 }
 

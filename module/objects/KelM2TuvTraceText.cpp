@@ -47,10 +47,14 @@ int AddStrExtremity(int extremity, KelUnicodeString& text, const char* prefix, c
 
 int AddStrObjectIdOf(KelM2TuvObject*, KelUnicodeString&, const char*, const char*) { KelM2TuvThrowNotBuilt(__func__); }
 
-int AddStrObjectId(int id, KelUnicodeString& text, const char* prefix, const char* suffix) {
+bool IsObjectIdTraced() {
   static const bool mobid = KelM2TuvTraceModeMOBIDget();
+  return mobid;
+}
+
+int AddStrObjectId(int id, KelUnicodeString& text, const char* prefix, const char* suffix) {
   return AppendBetween(text, prefix, suffix, [&] {
-    if (mobid) text.AppendPrintf("(i%ld)", static_cast<long>(id));
+    if (IsObjectIdTraced()) text.AppendPrintf("(i%ld)", static_cast<long>(id));
   });
 }
 

@@ -103,22 +103,28 @@ TEST(KelM2TuvTracePrint, ValuePrintersAndTheirNullForms) {
   CheckAll(capture, cases, std::size(cases));
 }
 
-TEST(KelM2TuvTracePrint, ReplayTracesKeepTheDecisionOfTheFirstCall) {
+// The replay decision is taken once per process, so each case is an instance of its own.
+struct ReplayCase {
+  int firstLevel;
+  int laterLevel;
+  const char* out;
+};
+
+class KelM2TuvTracePrintReplay : public ::testing::TestWithParam<ReplayCase> {};
+
+TEST_P(KelM2TuvTracePrintReplay, TheFirstCallDecides) {
   KelM2TuvTraceCapture capture;
-  KelM2TuvVars::KelM2TuvTracesActive = 10;
-  OutReplayUS(KelUnicodeString("first"));
-  KelM2TuvVars::KelM2TuvTracesActive = 300;
-  OutReplayUS(KelUnicodeString("second"));
-  EXPECT_EQ(capture.out, "");
+  KelM2TuvVars::KelM2TuvTracesActive = GetParam().firstLevel;
+  OutReplayUS(KelUnicodeString("first\n"));
+  KelM2TuvVars::KelM2TuvTracesActive = GetParam().laterLevel;
+  OutReplayUS(KelUnicodeString("second\n"));
+  EXPECT_EQ(capture.out, GetParam().out);
 }
 
-TEST(KelM2TuvTracePrint, ReplayTracesPrintWhenTheFirstCallFindsTheReplayLevel) {
-  KelM2TuvTraceCapture capture;
-  KelM2TuvVars::KelM2TuvTracesActive = 300;
-  OutReplayUS(KelUnicodeString("first\n"));
-  KelM2TuvVars::KelM2TuvTracesActive = 0;
-  OutReplayUS(KelUnicodeString("second\n"));
-  EXPECT_EQ(capture.out, "first\nsecond\n");
-}
+INSTANTIATE_TEST_SUITE_P(Levels, KelM2TuvTracePrintReplay,
+                         ::testing::Values(ReplayCase{10, 300, ""}, ReplayCase{300, 0, "first\nsecond\n"}),
+                         [](const ::testing::TestParamInfo<ReplayCase>& info) {
+                           return "FirstAtLevel" + std::to_string(info.param.firstLevel);
+                         });
 
 }  // namespace
