@@ -1,0 +1,35 @@
+#pragma once
+#include "KelDomain.h"
+
+class KelEdge;
+class KelFace;
+
+// A loop: a domain of a face made of edges, each with its orientation in the loop (+1 the
+// loop runs along the edge's curve, see KelEdge). Location 1 for the outer loop of its face,
+// -1 for an inner one. The sense of a loop in its face's parameter plane is written in
+// KelFace.
+class KelLoop : public KelDomain {
+  KEL_DECLARE_CLASS(KelLoop)
+ public:
+  enum : unsigned int { TypeCode = 0x8023005 };
+  unsigned int GetTypeId() const override { return TypeCode; }
+  int GetDimension() const override { return 1; }
+
+  void AddEdge(KelEdge* edge, int orientation);
+  int GetNbEdges() const { return GetNbCells(); }
+  KelEdge* GetEdge(int position, int* orientation = nullptr) const;
+  // The face of which the loop is a domain, null when none.
+  KelFace* GetFace() const;
+  // Completion, once the edges are in: answers 1 when the edges chain, each one's oriented
+  // end being the next one's oriented start and the last closing on the first.
+  int Done() const;
+  // Reverses the order of the edges and their orientations: the loop runs the other way.
+  void Invert();
+
+ protected:
+  ~KelLoop() override;
+
+ private:
+  friend class KelBody;
+  explicit KelLoop(int location) : KelDomain(location) {}
+};

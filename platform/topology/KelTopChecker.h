@@ -1,0 +1,79 @@
+#pragma once
+#include <set>
+#include <string>
+#include <vector>
+
+class KelGeometry;
+class KelBody;
+class KelDomain;
+class KelCell;
+class KelShell;
+class KelFace;
+class KelLoop;
+
+// One fault found by the host's rule set.
+struct KelTopAnomaly {
+  int rule;
+  bool error;  // false: a warning
+  std::string text;
+  const KelGeometry* object;
+};
+
+// The host's rule set: what makes a body, a domain or a cell valid. Every cell reached from
+// the checked object is checked once.
+//
+// Topology:
+//  DeadCell          a cell or domain reached from the object was removed from its factory;
+//  FaceWithoutLoop   a face has no loop;
+//  LoopLocation      a face's first loop is not outer (location 1) or a later one not inner (-1);
+//  LoopNotClosed     the oriented edges of a loop do not chain into a closed cycle;
+//  EdgeWithoutVertex an edge lacks its start or end vertex;
+//  WireNotChained    the oriented edges of a wire do not chain;
+//  ShellNonManifold  an edge is used by more than two faces of a shell;
+//  ShellEdgeSense    two faces of a shell run along their shared edge in the same sense, once
+//                    their orientations in the shell are applied (they disagree on the matter);
+//  VolumeShellOpen   a shell of a volume is not closed.
+// A shell of a volume must be closed; a loose shell may be open, but its shared edges still
+// obey ShellEdgeSense.
+//
+// Labels, asked by the explicit check operator, add rules: 88 (faces) the sense of each loop
+// in the parameter plane, reported with "(KelOrientationLoop=0)" in the text when a loop has
+// no area to tell its sense by; 80 (bodies) the faces of null area.
+class KelTopChecker {
+ public:
+  enum Rule {
+    DeadCell = 1,
+    FaceWithoutLoop,
+    LoopLocation,
+    LoopNotClosed,
+    EdgeWithoutVertex,
+    WireNotChained,
+    ShellNonManifold,
+    ShellEdgeSense,
+    VolumeShellOpen,
+  };
+  enum { FaceLoopSenseLabel = 88, BodyNullAreaLabel = 80 };
+
+  void AddLabel(int label) { _labels.insert(label); }
+  // Checks the object (a body, a domain or a cell); answers the number of errors. The
+  // anomalies of an earlier run are forgotten.
+  int Run(const KelGeometry* object);
+
+  int GetNbErrors() const { return _nbErrors; }
+  int GetNbWarnings() const { return static_cast<int>(_anomalies.size()) - _nbErrors; }
+  int GetNbAnomalies() const { return static_cast<int>(_anomalies.size()); }
+  const KelTopAnomaly& GetAnomaly(int position) const;  // 1-based
+
+ private:
+  void Report(int rule, bool error, const KelGeometry* object, const std::string& text);
+  void CheckAlive(const KelGeometry* object);
+  void CheckDomain(const KelDomain* domain);
+  void CheckCell(const KelCell* cell);
+  void CheckShell(const KelShell* shell);
+  void CheckFace(const KelFace* face);
+
+  std::set<int> _labels;
+  std::set<const KelGeometry*> _visited;
+  std::vector<KelTopAnomaly> _anomalies;
+  int _nbErrors = 0;
+};
