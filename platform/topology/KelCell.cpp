@@ -61,10 +61,6 @@ KelCell::~KelCell() {
   }
 }
 
-bool KelCell::IsATypeOf(unsigned int typeCode) const {
-  return typeCode == TypeCode || typeCode == GetTypeId();
-}
-
 KelDomain* KelCell::GetDomain(int position) const {
   if (position < 1 || position > GetNbDomains())
     KelFatalErrorSimple("cell domain position out of range", __FILE__, __LINE__);

@@ -1,11 +1,26 @@
 #include "KelFace.h"
 
+#include "KelEdge.h"
 #include "KelLoop.h"
 #include "KelNullTrap.h"
+#include "KelSurface.h"
 
 KEL_IMPLEMENT_CLASS(KelFace, KelCell)
 
-KelFace::~KelFace() = default;
+KelFace::~KelFace() {
+  // Edges that outlive the face forget their p-curves on it.
+  while (!_pcurveEdges.empty()) _pcurveEdges.back()->RemovePCurves(this);
+  if (_surface) _surface->Release();
+}
+
+void KelFace::SetSurface(KelSurface* surface, int orientation) {
+  if (orientation != 1 && orientation != -1)
+    KelFatalErrorSimple("face orientation is neither +1 nor -1", __FILE__, __LINE__);
+  if (surface) surface->AddRef();
+  if (_surface) _surface->Release();
+  _surface = surface;
+  _orientation = orientation;
+}
 
 bool KelFace::AcceptsDomain(const KelDomain* domain) const {
   return domain && domain->IsATypeOf(KelLoop::TypeCode);

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "GevTkCompatCtx.h"
 #include "KelGeometry.h"
+#include "KelTestTextFile.h"
 #include "KelXlatorDebugDir.h"
 #include "KelXlatorSaveTuvCollector.h"
 #include "XlatorSaveTuvNGev.h"
@@ -25,13 +24,6 @@ class Probe : public KelGeometry {
  private:
   bool* _dead;
 };
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 }  // namespace
 
@@ -60,9 +52,9 @@ TEST(XlatorSaveTuvText, WritesTheTextUnderTheDebugDirectory) {
   std::string dir = KelXlatorDebugDir::GetDirectory();
   EXPECT_EQ(XlatorSaveTuvText("CheckTopoError_", "M2Tuv", "first", nullptr), 1);
   EXPECT_EQ(XlatorSaveTuvText("CheckTopoError_", "M2Tuv", "first\nsecond\n", nullptr), 1);
-  EXPECT_EQ(ReadFile(dir + "/M2Tuv_CheckTopoError_.txt"), "first\nsecond\n");
+  EXPECT_EQ(KelTestReadTextFile(dir + "/M2Tuv_CheckTopoError_.txt"), "first\nsecond\n");
   EXPECT_EQ(XlatorSaveTuvText("../x/MPC3", "M2Tuv", "t", "job7"), 1);
-  EXPECT_EQ(ReadFile(dir + "/job7_M2Tuv___x_MPC3.txt"), "t");
+  EXPECT_EQ(KelTestReadTextFile(dir + "/job7_M2Tuv___x_MPC3.txt"), "t");
   EXPECT_EQ(XlatorSaveTuvText(nullptr, "M2Tuv", "t", nullptr), 0);
   EXPECT_EQ(XlatorSaveTuvText("", "M2Tuv", "t", nullptr), 0);
 }
