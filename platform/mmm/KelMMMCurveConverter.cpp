@@ -1,9 +1,15 @@
 #include "KelMMMCurveConverter.h"
 
+#include "KelCurve.h"
+
 KelMMMCurveConverter::KelMMMCurveConverter(KelMMMEngine* engine, std::uint64_t key)
     : KelMMMCurve(engine, NoImplementation{}) {
   Create([&](KelBridgeM2Tuv& b) { return b._NewM2TuvCurveConverter(GetImplEngine(), this, key); });
 }
+
+KelMMMCurveConverter::~KelMMMCurveConverter() = default;
+
+void KelMMMCurveConverter::SetCurve(KelCurve* curve) { _curve = KelRef<KelCurve>(curve); }
 
 bool KelMMMCurveConverter::GetBuiltCurve(KelCurve*& curve, short& orientation) {
   curve = nullptr;

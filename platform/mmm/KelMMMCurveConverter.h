@@ -1,14 +1,16 @@
 #pragma once
 #include "KelMMMCurve.h"
+#include "KelRef.h"
 
-// An M curve converter: one host curve of the caller, borrowed, which the module has built
+// An M curve converter: one host curve of the caller, held with a reference, which the module has built
 // (BuildCurve) and then converts to C2 pieces itself.
 class KelMMMCurveConverter : public KelMMMCurve {
  public:
   KelMMMCurveConverter(KelMMMEngine* engine, std::uint64_t key);
+  ~KelMMMCurveConverter() override;
 
-  void SetCurve(KelCurve* curve) { _curve = curve; }
-  KelCurve* GetCurve() const { return _curve; }
+  void SetCurve(KelCurve* curve);
+  KelCurve* GetCurve() const { return _curve.Get(); }
 
   // The converter's own build, called by the module: the host curve (possibly null) and its
   // orientation. Throws a host error when no curve can be built.
@@ -20,5 +22,5 @@ class KelMMMCurveConverter : public KelMMMCurve {
   bool GetBuiltCurve(KelCurve*& curve, short& orientation);
 
  private:
-  KelCurve* _curve = nullptr;
+  KelRef<KelCurve> _curve;
 };

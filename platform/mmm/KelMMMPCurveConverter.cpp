@@ -1,6 +1,7 @@
 #include "KelMMMPCurveConverter.h"
 
 #include "KelMMMSurfConverter.h"
+#include "KelPCurve.h"
 
 KelMMMPCurveConverter::KelMMMPCurveConverter(KelMMMEngine* engine, std::uint64_t key,
                                              KelMMMSurfConverter* surfConverter)
@@ -9,6 +10,10 @@ KelMMMPCurveConverter::KelMMMPCurveConverter(KelMMMEngine* engine, std::uint64_t
     return b._NewM2TuvPCurveConverter(GetImplEngine(), this, key, ImplOf(surfConverter));
   });
 }
+
+KelMMMPCurveConverter::~KelMMMPCurveConverter() = default;
+
+void KelMMMPCurveConverter::SetPCurve(KelPCurve* pcurve) { _pcurve = KelRef<KelPCurve>(pcurve); }
 
 bool KelMMMPCurveConverter::GetBuiltPCurve(KelPCurve*& pcurve, short& orientation) {
   pcurve = nullptr;

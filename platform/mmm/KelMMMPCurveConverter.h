@@ -1,18 +1,20 @@
 #pragma once
 #include "KelMMMPCurve.h"
+#include "KelRef.h"
 
 class KelMMMSurfConverter;
 
-// An M p-curve converter: one host p-curve of the caller, borrowed, on the surface that a
+// An M p-curve converter: one host p-curve of the caller, held with a reference, on the surface that a
 // surface converter builds. The module has it built (BuildPCurve) and then hands it to the
 // surface converter's geometry.
 class KelMMMPCurveConverter : public KelMMMPCurve {
  public:
   KelMMMPCurveConverter(KelMMMEngine* engine, std::uint64_t key, KelMMMSurfConverter* surfConverter);
+  ~KelMMMPCurveConverter() override;
 
   KelMMMSurfConverter* GetSurfConverter() const { return _surfConverter; }
-  void SetPCurve(KelPCurve* pcurve) { _pcurve = pcurve; }
-  KelPCurve* GetPCurve() const { return _pcurve; }
+  void SetPCurve(KelPCurve* pcurve);
+  KelPCurve* GetPCurve() const { return _pcurve.Get(); }
 
   // The converter's own build, called by the module: the host p-curve (possibly null) and its
   // orientation. Throws a host error when no p-curve can be built.
@@ -26,5 +28,5 @@ class KelMMMPCurveConverter : public KelMMMPCurve {
 
  private:
   KelMMMSurfConverter* _surfConverter;  // not owned
-  KelPCurve* _pcurve = nullptr;
+  KelRef<KelPCurve> _pcurve;
 };
