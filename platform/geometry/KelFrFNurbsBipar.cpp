@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "KelGeoFactory.h"
 #include "KelGeometricError.h"
 #include "KelNullTrap.h"
 #include "KelNurbsBreaks.h"
@@ -94,4 +95,19 @@ KelSurface** KelFrFNurbsBipar::ConvertToC2NurbsSurfaces(KelGeoFactory* factory, 
     return pieces.release();
   }
   KEL_OCCT_CATCH("cutting a surface into C2 pieces")
+}
+
+std::vector<KelSurface*> KelFrFNurbsBipar::MakeC2Grid(KelSurface* surface, int& oNu, int& oNv) {
+  KEL_NULLTRAP(surface);
+  auto nurbs = dynamic_cast<KelNurbsSurface*>(surface);
+  if (!nurbs) {
+    oNu = oNv = 1;
+    return {surface};
+  }
+  KelGeoFactory* factory = surface->GetContainer();
+  if (!factory) KEL_GEOMETRIC_REQUEST_ERROR("C2 grid of a surface in no factory");
+  KelFrFNurbsBipar bipar(nullptr, nurbs, nullptr, factory->GetTolerance());
+  bipar.OptimiseContinuities(0, 0);
+  std::unique_ptr<KelSurface*[]> pieces(bipar.ConvertToC2NurbsSurfaces(factory, oNu, oNv));
+  return std::vector<KelSurface*>(pieces.get(), pieces.get() + oNu * oNv);
 }

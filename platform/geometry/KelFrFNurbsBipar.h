@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "KelSurLimits.h"
 #include "KelTolerance.h"
@@ -30,6 +31,11 @@ class KelFrFNurbsBipar {
   // Cuts the surface at its breaks into nu x nv C2 pieces made in the factory, piece (i, j)
   // at index i * nv + j; the array is the caller's to delete[], the pieces the factory's.
   KelSurface** ConvertToC2NurbsSurfaces(KelGeoFactory* factory, int& oNu, int& oNv);
+
+  // The C2 grid of a surface, exactly (no deformation), made in the surface's factory: a
+  // NURBS surface is cut at its breaks; another surface is C2 already and is its own grid of
+  // one. A NURBS surface in no factory is refused with a host error.
+  static std::vector<KelSurface*> MakeC2Grid(KelSurface* surface, int& oNu, int& oNv);
 
  private:
   struct Rep;  // the kernel's B-spline surface

@@ -22,6 +22,7 @@
 
 #include "KelBasicCurve.h"
 #include "KelEdgeCurve.h"
+#include "KelGeoFactory.h"
 #include "KelGeometricError.h"
 #include "KelNullTrap.h"
 #include "KelNurbsBreaks.h"
@@ -169,4 +170,18 @@ KelCurve** KelFrFNurbsMultiForm::ConvertToC2NurbsCurves(KelGeoFactory* factory, 
                                        });
   }
   KEL_OCCT_CATCH("cutting a curve into C2 pieces")
+}
+
+std::vector<KelCurve*> KelFrFNurbsMultiForm::MakeC2Pieces(KelCurve* curve) {
+  KEL_NULLTRAP(curve);
+  const bool toCut = curve->IsATypeOf(KelNurbsCurveTypeCode) || curve->IsATypeOf(KelPNurbsTypeCode) ||
+                     curve->IsATypeOf(KelOtherCurveTypeCode);
+  if (!toCut) return {curve};
+  KelGeoFactory* factory = curve->GetContainer();
+  if (!factory) KEL_GEOMETRIC_REQUEST_ERROR("C2 pieces of a curve in no factory");
+  KelFrFNurbsMultiForm form(nullptr, curve, nullptr, factory->GetTolerance());
+  form.OptimiseContinuities(0, 0);
+  int count = 0;
+  std::unique_ptr<KelCurve*[]> pieces(form.ConvertToC2NurbsCurves(factory, count));
+  return std::vector<KelCurve*>(pieces.get(), pieces.get() + count);
 }

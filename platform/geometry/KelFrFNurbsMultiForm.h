@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "KelCrvLimits.h"
 #include "KelTolerance.h"
@@ -37,6 +38,12 @@ class KelFrFNurbsMultiForm {
   // the curve; the array is the caller's to delete[], the pieces are the factory's.
   // reserved must be 0.
   KelCurve** ConvertToC2NurbsCurves(KelGeoFactory* factory, int& oCount, double reserved = 0.0);
+
+  // The C2 pieces of a curve, exactly (no deformation), made in the curve's factory: a NURBS
+  // curve or p-curve, or a kernel curve of no known kind, is cut at its breaks; the other
+  // curves (lines, conics, p-lines, edge curves, ...) are C2 already and stand for
+  // themselves. A curve to cut that is in no factory is refused with a host error.
+  static std::vector<KelCurve*> MakeC2Pieces(KelCurve* curve);
 
  private:
   struct Rep;  // the kernel's B-spline
