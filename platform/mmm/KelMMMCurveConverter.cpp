@@ -7,9 +7,13 @@ KelMMMCurveConverter::KelMMMCurveConverter(KelMMMEngine* engine, std::uint64_t k
   Create([&](KelBridgeM2Tuv& b) { return b._NewM2TuvCurveConverter(GetImplEngine(), this, key); });
 }
 
-KelMMMCurveConverter::~KelMMMCurveConverter() = default;
+KelMMMCurveConverter::~KelMMMCurveConverter() { SetCurve(nullptr); }
 
-void KelMMMCurveConverter::SetCurve(KelCurve* curve) { _curve = KelRef<KelCurve>(curve); }
+void KelMMMCurveConverter::SetCurve(KelCurve* curve) {
+  if (curve) curve->AddRef();
+  if (_curve) _curve->Release();
+  _curve = curve;
+}
 
 bool KelMMMCurveConverter::GetBuiltCurve(KelCurve*& curve, short& orientation) {
   curve = nullptr;

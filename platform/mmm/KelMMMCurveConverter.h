@@ -1,6 +1,5 @@
 #pragma once
 #include "KelMMMCurve.h"
-#include "KelRef.h"
 
 // An M curve converter: one host curve of the caller, held with a reference, which the module has built
 // (BuildCurve) and then converts to C2 pieces itself.
@@ -10,7 +9,7 @@ class KelMMMCurveConverter : public KelMMMCurve {
   ~KelMMMCurveConverter() override;
 
   void SetCurve(KelCurve* curve);
-  KelCurve* GetCurve() const { return _curve.Get(); }
+  KelCurve* GetCurve() const { return _curve; }
 
   // The converter's own build, called by the module: the host curve (possibly null) and its
   // orientation. Throws a host error when no curve can be built.
@@ -22,5 +21,5 @@ class KelMMMCurveConverter : public KelMMMCurve {
   bool GetBuiltCurve(KelCurve*& curve, short& orientation);
 
  private:
-  KelRef<KelCurve> _curve;
+  KelCurve* _curve = nullptr;  // one reference held
 };

@@ -26,6 +26,8 @@ class KelMMMHeldGeometry {
       if (old[i]) old[i]->Release();
   }
   const KelListPtr<T>& Get() const { return _list; }
+  int Size() const { return _list.Size(); }
+  T* operator[](int position) const { return _list[position]; }
 
  private:
   KelListPtr<T> _list;

@@ -11,9 +11,13 @@ KelMMMPCurveConverter::KelMMMPCurveConverter(KelMMMEngine* engine, std::uint64_t
   });
 }
 
-KelMMMPCurveConverter::~KelMMMPCurveConverter() = default;
+KelMMMPCurveConverter::~KelMMMPCurveConverter() { SetPCurve(nullptr); }
 
-void KelMMMPCurveConverter::SetPCurve(KelPCurve* pcurve) { _pcurve = KelRef<KelPCurve>(pcurve); }
+void KelMMMPCurveConverter::SetPCurve(KelPCurve* pcurve) {
+  if (pcurve) pcurve->AddRef();
+  if (_pcurve) _pcurve->Release();
+  _pcurve = pcurve;
+}
 
 bool KelMMMPCurveConverter::GetBuiltPCurve(KelPCurve*& pcurve, short& orientation) {
   pcurve = nullptr;

@@ -1,6 +1,5 @@
 #pragma once
 #include "KelMMMPCurve.h"
-#include "KelRef.h"
 
 class KelMMMSurfConverter;
 
@@ -14,7 +13,7 @@ class KelMMMPCurveConverter : public KelMMMPCurve {
 
   KelMMMSurfConverter* GetSurfConverter() const { return _surfConverter; }
   void SetPCurve(KelPCurve* pcurve);
-  KelPCurve* GetPCurve() const { return _pcurve.Get(); }
+  KelPCurve* GetPCurve() const { return _pcurve; }
 
   // The converter's own build, called by the module: the host p-curve (possibly null) and its
   // orientation. Throws a host error when no p-curve can be built.
@@ -28,5 +27,5 @@ class KelMMMPCurveConverter : public KelMMMPCurve {
 
  private:
   KelMMMSurfConverter* _surfConverter;  // not owned
-  KelRef<KelPCurve> _pcurve;
+  KelPCurve* _pcurve = nullptr;  // one reference held
 };
