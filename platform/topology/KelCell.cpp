@@ -4,6 +4,7 @@
 #include <new>
 
 #include "KelDomain.h"
+#include "KelGeoFactory.h"
 #include "KelNullTrap.h"
 
 KEL_IMPLEMENT_CLASS(KelCell, KelGeometry)
@@ -108,4 +109,9 @@ bool KelCell::IsBoundedBy(const KelCell* cell) const {
   KelListPtrKelCell cells;
   GetBoundingCells(cells);
   return cells.Locate(cell) != 0;
+}
+
+double KelCell::ResolutionOf(const KelGeometry* object) {
+  return object && object->GetContainer() ? object->GetContainer()->GetResolution()
+                                          : KelGetDefaultTolerance().GetResolution();
 }

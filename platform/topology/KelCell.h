@@ -48,6 +48,9 @@ class KelCell : public KelGeometry {
   virtual void GetBoundingCells(KelListPtrKelCell& cells) const;
   bool IsBoundedBy(const KelCell* cell) const;
 
+  // The resolution of the object's factory, or the host's default one outside a factory.
+  static double ResolutionOf(const KelGeometry* object);
+
   static void* operator new(std::size_t size);
   static void operator delete(void* block, std::size_t size);
 

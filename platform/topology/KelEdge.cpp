@@ -191,8 +191,7 @@ int KelEdge::GetPCurveSense(const KelPCurve* pcurve) const {
   KelMathVector dp;
   pcurve->Eval(pcurve->GetStartParam(), &p, &dp);
   const double toStart = p.DistanceTo(start), toEnd = p.DistanceTo(end);
-  const double resolution = pcurve->GetContainer() ? pcurve->GetContainer()->GetResolution() : KelGetDefaultTolerance().GetResolution();
-  if (start.DistanceTo(end) > resolution) return toStart <= toEnd ? 1 : -1;
+  if (start.DistanceTo(end) > ResolutionOf(pcurve)) return toStart <= toEnd ? 1 : -1;
   // A closed edge: compare the directions at the start.
   KelMathPoint q;
   KelMathVector dq;

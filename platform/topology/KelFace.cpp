@@ -4,6 +4,7 @@
 #include "KelLoop.h"
 #include "KelNullTrap.h"
 #include "KelSurface.h"
+#include "KelTopExport.h"
 
 KEL_IMPLEMENT_CLASS(KelFace, KelCell)
 
@@ -34,3 +35,5 @@ void KelFace::AddBoundingCell(KelCell* edge, int orientation, KelLoop* loop) {
   if (!loop->IsOwnedBy(this)) KelFatalErrorSimple("loop is not a domain of the face", __FILE__, __LINE__);
   loop->AddCell(edge, orientation);
 }
+
+double KelFace::GetArea() const { return KelTopExport(this).GetArea(); }

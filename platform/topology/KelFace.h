@@ -38,6 +38,9 @@ class KelFace : public KelCell {
   void SetSurface(KelSurface* surface, int orientation);
   KelSurface* GetSurface() const { return _surface; }
   int GetSurfaceOrientation() const { return _orientation; }
+  // The area of the face in space, measured on its export (which throws when the face lacks
+  // geometry).
+  double GetArea() const;
 
  protected:
   ~KelFace() override;

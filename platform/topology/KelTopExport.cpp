@@ -5,7 +5,9 @@
 #include <BRepCheck_ListOfStatus.hxx>
 #include <BRepCheck_Result.hxx>
 #include <BRepCheck_Status.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
+#include <Bnd_Box.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
@@ -63,10 +65,6 @@ std::string Named(const KelGeometry* object) {
 
 [[noreturn]] void Refuse(const KelGeometry* object, const std::string& why) {
   KEL_TOP_THROW(KelTopError::InvalidBodyId, "cannot export " + Named(object) + " : " + why);
-}
-
-double ResolutionOf(const KelGeometry* object) {
-  return object->GetContainer() ? object->GetContainer()->GetResolution() : KelGetDefaultTolerance().GetResolution();
 }
 
 TopAbs_Orientation Orientation(int orientation) { return orientation > 0 ? TopAbs_FORWARD : TopAbs_REVERSED; }
@@ -128,7 +126,7 @@ const Builder::EdgeShape& Builder::Edge(const KelEdge* edge) {
     a = c3d->ReversedParameter(a);
     b = c3d->ReversedParameter(b);
   }
-  const double tolerance = std::max(ResolutionOf(edge), curve->GetMaxGap());
+  const double tolerance = std::max(KelCell::ResolutionOf(edge), curve->GetMaxGap());
   EdgeShape& shape = _edges[edge];
   _builder.MakeEdge(shape.edge, c3d, tolerance);
   TopoDS_Vertex vs = Vertex(start), ve = Vertex(end);
@@ -182,7 +180,7 @@ TopoDS_Face Builder::Face(const KelFace* face) {
   if (!face->GetSurface()) Refuse(face, "no surface");
   Handle(Geom_Surface) surface = KelOcctSurface(face->GetSurface());
   TopoDS_Face shape;
-  _builder.MakeFace(shape, surface, ResolutionOf(face));
+  _builder.MakeFace(shape, surface, KelCell::ResolutionOf(face));
   for (int l = 1; l <= face->GetNbLoops(); ++l) {
     const KelLoop* loop = face->GetLoop(l);
     TopoDS_Wire wire;
@@ -309,11 +307,16 @@ std::string KelTopExport::GetFaults() const {
       for (int i = 1; i <= map.Extent(); ++i) {
         const Handle(BRepCheck_Result)& result = analyzer.Result(map(i));
         if (result.IsNull()) continue;
-        for (result->InitContextIterator(); result->MoreShapeInContext(); result->NextShapeInContext())
-          for (const BRepCheck_Status status : result->StatusOnShape())
+        auto print = [&](const BRepCheck_ListOfStatus& statuses) {
+          for (const BRepCheck_Status status : statuses)
             if (status != BRepCheck_NoError) {
+              faults << TopAbs::ShapeTypeToString(kind) << " " << i << " : ";
               BRepCheck::Print(status, faults);
             }
+        };
+        print(result->Status());
+        for (result->InitContextIterator(); result->MoreShapeInContext(); result->NextShapeInContext())
+          print(result->StatusOnShape());
       }
     }
   } catch (const Standard_Failure& failure) {
@@ -332,6 +335,15 @@ double KelTopExport::GetArea() const {
   GProp_GProps props;
   BRepGProp::SurfaceProperties(_shape->shape, props);
   return props.Mass();
+}
+
+KelMathBox KelTopExport::GetBoundingBox() const {
+  Bnd_Box box;
+  BRepBndLib::AddOptimal(_shape->shape, box, false, false);
+  if (box.IsVoid()) return KelMathBox();
+  double x0, y0, z0, x1, y1, z1;
+  box.Get(x0, y0, z0, x1, y1, z1);
+  return KelMathBox(KelMathPoint(x0, y0, z0), KelMathPoint(x1, y1, z1));
 }
 
 int KelTopExport::GetNbSolids() const { return Count(_shape->shape, TopAbs_SOLID); }

@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "KelMathBox.h"
+
 class KelGeometry;
 
 // The export of host topology to Open CASCADE: a body (or a volume, a shell, a face) becomes
@@ -38,6 +40,8 @@ class KelTopExport {
   std::string GetFaults() const;
   double GetVolume() const;
   double GetArea() const;
+  // The box of the shape, as tight as its geometry allows; empty for an empty shape.
+  KelMathBox GetBoundingBox() const;
   int GetNbSolids() const;
   int GetNbFaces() const;
   int GetNbEdges() const;

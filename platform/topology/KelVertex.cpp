@@ -48,6 +48,5 @@ bool KelVertex::GetCoord(KelMathPoint& point) const {
 }
 
 double KelVertex::GetTolerance() const {
-  const double resolution = GetContainer() ? GetContainer()->GetResolution() : KelGetDefaultTolerance().GetResolution();
-  return std::max(_point ? _point->GetMaxGap() : 0.0, resolution);
+  return std::max(_point ? _point->GetMaxGap() : 0.0, ResolutionOf(this));
 }
