@@ -18,10 +18,6 @@ KelDomain::~KelDomain() {
   }
 }
 
-bool KelDomain::IsATypeOf(unsigned int typeCode) const {
-  return typeCode == TypeCode || typeCode == GetTypeId();
-}
-
 KelCell* KelDomain::GetCell(int position, int* orientation) const {
   if (position < 1 || position > GetNbCells())
     KelFatalErrorSimple("domain cell position out of range", __FILE__, __LINE__);

@@ -18,9 +18,10 @@ class KelCell;
 class KelDomain : public KelGeometry {
   KEL_DECLARE_CLASS(KelDomain)
  public:
-  enum : unsigned int { TypeCode = 0x8020003 };
+  // The kind of every domain in the host's tree of type codes: lump 0x8021005, shell
+  // 0x8022005, loop 0x8023005, wire 0x8024005. A body is 0x8000004.
+  enum : unsigned int { TypeCode = 0x8020004 };
   enum { LooseLocation = 3, OuterLocation = 1, InnerLocation = -1 };
-  bool IsATypeOf(unsigned int typeCode) const override;
   // The dimension of the domain's cells: lump 3, shell 2, loop and wire 1.
   virtual int GetDimension() const = 0;
 
