@@ -119,6 +119,13 @@ KelPointOnEdgeCurve* KelGeoFactory::CreatePointOnEdgeCurve(KelEdgeCurve* edgeCur
   return Adopt(new KelPointOnEdgeCurve(edgeCurve, param));
 }
 
+KelPointOnEdgeCurve* KelGeoFactory::CreatePointOnEdgeCurve(KelCurve* member, const KelCrvParam& memberParam,
+                                                           KelEdgeCurve* edgeCurve) {
+  KEL_NULLTRAP(edgeCurve);
+  KEL_NULLTRAP(member);
+  return Adopt(new KelPointOnEdgeCurve(edgeCurve, member, memberParam));
+}
+
 KelSurface* KelGeoFactory::CreatePlane(const KelMathPoint& origin, const KelMathVector& dirU,
                                        const KelMathVector& dirV, const KelSurLimits* limits) {
   Handle(Geom_Surface) plane;

@@ -147,6 +147,18 @@ TEST(KelPointOnEdgeCurve, OneParameterPerMemberAndTheMacroPoint) {
   EXPECT_FALSE(end->GetParam(m.factory->CreateLine({0, 0, 0}, {1, 0, 0}), onWall));
   ExpectNearPoint(end->GetCoord(), {0, 4, 0}, "point on edge curve");
 
+  // Made from a member's parameter, as the curve builder makes the ends of its edge curve.
+  KelPointOnEdgeCurve* fromWall = m.factory->CreatePointOnEdgeCurve(m.onWall, KelCrvParam(1), merged);
+  EXPECT_NEAR(fromWall->GetParam().GetParam(), 3, 1e-12);
+  EXPECT_NEAR(fromWall->GetParam(1).GetParam(), 3, 1e-12);
+  fromWall->AddParam(m.onFloor, KelCrvParam(2.999));
+  EXPECT_NEAR(fromWall->GetParam(1).GetParam(), 2.999, 1e-15);
+  KelBasicCurve* stranger = m.factory->CreateLine({0, 0, 0}, {1, 0, 0});
+  EXPECT_EQ(ThrownErrorId([&] { fromWall->AddParam(stranger, KelCrvParam(0)); }),
+            KelGeometricError::InvalidRequestId);
+  EXPECT_EQ(ThrownErrorId([&] { m.factory->CreatePointOnEdgeCurve(stranger, KelCrvParam(0), merged); }),
+            KelGeometricError::InvalidRequestId);
+
   KelBasicCurve* other = m.factory->CreateLine({0, 4, 0}, {5, 4, 0});
   KelSimCurve* sim = m.protectedPart->CreateSimCurve(other);
   KelPointOnEdgeCurve* start = m.factory->CreatePointOnEdgeCurve(sim, sim->GetStartParam());

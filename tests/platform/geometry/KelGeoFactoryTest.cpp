@@ -145,4 +145,17 @@ TEST(KelPLine, IsoParameterOfTheSegment) {
   factory->Release();
 }
 
+TEST(KelPLine, MovingTheEndsMakesTheNewSegment) {
+  KelGeoFactory* factory = new KelGeoFactory();
+  KelSurface* plane = factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  KelPLine* line = factory->CreatePLine(plane, {0, 0}, {1, 0});
+  line->SetEnds({0, 0}, {0, 2});
+  EXPECT_EQ(line->GetIsoParameter(), KelIsoParamU);
+  EXPECT_NEAR(line->GetEndParam().GetParam(), 2, 1e-15);
+  ExpectNearPoint(line->EvalPoint(KelCrvParam(1.5)), {0, 1.5, 0}, "moved p-line");
+  EXPECT_EQ(ThrownErrorId([&] { line->SetEnds({3, 3}, {3, 3}); }), KelGeometricError::InvalidRequestId);
+  ExpectNearPoint(line->EvalPoint(KelCrvParam(1.5)), {0, 1.5, 0}, "p-line kept on a refusal");
+  factory->Release();
+}
+
 }  // namespace

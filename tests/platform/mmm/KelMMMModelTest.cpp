@@ -132,6 +132,7 @@ TEST(KelMMMModel, AnImplementationTheModuleDeletedIsNotDeletedAgain) {
   bridge._DeleteM2Tuv(impl);
   EXPECT_EQ(face->GetM2Tuv(), nullptr);
   bridge.calls.clear();
+  bridge.calls.clear();
   face.reset();
   EXPECT_TRUE(bridge.calls.empty());
   EXPECT_EQ(bridge.deletions["Face#7"], 1);
@@ -195,11 +196,26 @@ TEST(KelMMMModel, AnObjectWhoseCreationFailedHasNoImplementation) {
   ASSERT_EQ(engine.GetNbErrors(), 1);
   EXPECT_STREQ(engine.GetLastError()->GetMsgId(), "RecordingBridgeFailure");
 
-  // Its operations fail without reaching the module, and its deletion deletes nothing.
+  // Its operations fail without reaching the module, it cannot be transferred, and its
+  // deletion deletes nothing.
   bridge.calls.clear();
   EXPECT_FALSE(face->AddLoop(nullptr));
   ASSERT_EQ(engine.GetNbErrors(), 2);
   EXPECT_STREQ(engine.GetLastError()->GetMsgId(), KelMMMError::NoImplementation);
+  KelBody* result = nullptr;
+  EXPECT_FALSE(engine.MakeTransfer(face.get(), result));
+  ASSERT_EQ(engine.GetNbErrors(), 3);
+  EXPECT_STREQ(engine.GetLastError()->GetMsgId(), KelMMMError::NoImplementation);
+  // Nor linked, nor given a loop.
+  KelMMMShell shell(&engine, 8);
+  EXPECT_FALSE(shell.AddFace(face.get(), 1));
+  KelMMMLoop loop(&engine, face.get(), 9);
+  EXPECT_EQ(loop.GetM2Tuv(), nullptr);
+  ASSERT_EQ(engine.GetNbErrors(), 5);
+  EXPECT_STREQ(engine.GetLastError()->GetMsgId(), KelMMMError::NoImplementation);
+  EXPECT_EQ(bridge.CallsStartingWith("_ShellAddFace").size(), 0u);
+  EXPECT_EQ(bridge.CallsStartingWith("_NewM2TuvLoop").size(), 0u);
+  bridge.calls.clear();
   face.reset();
   EXPECT_TRUE(bridge.calls.empty());
 
