@@ -3,21 +3,27 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "KelCrvLimits.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTrace.h"
+#include "KelM2TuvTraceChannels.h"
+#include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTraceText.h"
+#include "KelM2TuvVars.h"
+#include "KelXlatorTextBuilders.h"
 #include "XlatorVsnprintf.h"
 
 namespace {
 
-// The process has no channels until the trace set-up makes them.
-KelM2TuvTrace* MainChannel() { return nullptr; }
-KelM2TuvTrace* ErrorChannel() { return nullptr; }
+KelM2TuvTrace* MainChannel() { return KelM2TuvTraceChannels::GetTrace(); }
+KelM2TuvTrace* ErrorChannel() { return KelM2TuvTraceChannels::GetErrorTrace(); }
 
 bool Prints(KelM2TuvTrace* channel) { return channel && channel->IsActive(); }
 
-// The switch table is not built yet.
-bool EnginePrefixOn() { KelM2TuvThrowNotBuilt("EnginePrefixOn"); }
+bool EnginePrefixOn() {
+  static const bool on = KelM2TuvVars::KelM2TuvTraceEngine != 0;
+  return on;
+}
 
 // The engine class is not built yet.
 int EngineCount() { KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetCountNbEngine"); }
@@ -26,7 +32,8 @@ int EngineCount() { KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetCountNbEngine"); }
 void PrintEnginePrefix(KelM2TuvTrace* channel) {
   if (!EnginePrefixOn()) return;
   KelUnicodeString prefix;
-  AddStrObjectId(EngineCount(), prefix, "ENG", nullptr);
+  // The count is asked for only when it shows.
+  AddStrObjectId(IsObjectIdTraced() ? EngineCount() : 0, prefix, "ENG", nullptr);
   channel->PrintCString(prefix.ConvertToChar());
 }
 
@@ -43,6 +50,13 @@ void PrintCStr(KelM2TuvTrace* channel, const char* text) {
   if (!text || !Prints(channel)) return;
   if (text[0] != '\0' && std::strcmp(text, "\n") != 0) PrintEnginePrefix(channel);
   channel->PrintCString(text);
+}
+
+// The host's parameters carry the index of their span; ours lie on one span, index 0.
+void PrintCrvParam(KelM2TuvTrace* channel, const KelCrvParam& param) {
+  KelUnicodeString text;
+  text.AppendPrintf("(%d,%.3f)", 0, param.GetParam());
+  channel->PrintCString(text.ConvertToChar());
 }
 
 // The pieces of the value printers: the engine prefix once, the caller's prefix, the value,
@@ -82,8 +96,7 @@ void OutPrintCStr(const char* text) { PrintCStr(MainChannel(), text); }
 void OutPrintUS(const KelUnicodeString& text) { PrintCStr(MainChannel(), text.ConvertToChar()); }
 
 void OutReplayUS(const KelUnicodeString& text) {
-  // Replay traces need an active main channel, which the process does not have yet.
-  static const bool replay = false;
+  static const bool replay = GetReplayTraceLevel() != 0;
   KelM2TuvTrace* channel = MainChannel();
   if (replay && channel) channel->PrintCString(text.ConvertToChar());
 }
@@ -107,7 +120,10 @@ void OutCrvLimits(const char* prefix, const KelCrvLimits* limits, const char* fo
       channel->PrintCString("[NULL KelCrvLimits]");
       return;
     }
-    KelM2TuvThrowNotBuilt("OutCrvLimits");
+    channel->PrintCString("sta : ");
+    PrintCrvParam(channel, limits->GetStartParam());
+    channel->PrintCString(" end : ");
+    PrintCrvParam(channel, limits->GetEndParam());
   }, format, args);
   va_end(args);
 }
@@ -120,7 +136,7 @@ void OutCrvParam(const char* prefix, const KelCrvParam* param, const char* forma
       channel->PrintCString("[NULL KelCrvParam]");
       return;
     }
-    KelM2TuvThrowNotBuilt("OutCrvParam");
+    PrintCrvParam(channel, *param);
   }, format, args);
   va_end(args);
 }
@@ -133,7 +149,9 @@ void OutGeometry(const char* prefix, KelGeometry* geometry, const char* format, 
       channel->PrintCString("[NULL KelGeometry]");
       return;
     }
-    KelM2TuvThrowNotBuilt("OutGeometry");
+    KelUnicodeString text;
+    AddStrAddress(geometry, text);
+    channel->PrintCString(text.ConvertToChar());
   }, format, args);
   va_end(args);
 }
@@ -146,7 +164,9 @@ void OutMathPoint(const char* prefix, const KelMathPoint* point, const char* for
       channel->PrintCString("[NULL KelMathPoint]");
       return;
     }
-    KelM2TuvThrowNotBuilt("OutMathPoint");
+    KelUnicodeString text;
+    AddStrPoint(*point, text);
+    channel->PrintCString(text.ConvertToChar());
   }, format, args);
   va_end(args);
 }

@@ -3,6 +3,8 @@
 #include <cctype>
 
 #include "KelM2TuvThrowError.h"
+#include "KelM2TuvTraceMode.h"
+#include "KelXlatorDecodeTool.h"
 
 namespace {
 
@@ -45,7 +47,16 @@ int AddStrExtremity(int extremity, KelUnicodeString& text, const char* prefix, c
 
 int AddStrObjectIdOf(KelM2TuvObject*, KelUnicodeString&, const char*, const char*) { KelM2TuvThrowNotBuilt(__func__); }
 
-int AddStrObjectId(int, KelUnicodeString&, const char*, const char*) { KelM2TuvThrowNotBuilt(__func__); }
+bool IsObjectIdTraced() {
+  static const bool mobid = KelM2TuvTraceModeMOBIDget();
+  return mobid;
+}
+
+int AddStrObjectId(int id, KelUnicodeString& text, const char* prefix, const char* suffix) {
+  return AppendBetween(text, prefix, suffix, [&] {
+    if (IsObjectIdTraced()) text.AppendPrintf("(i%ld)", static_cast<long>(id));
+  });
+}
 
 int AppendObjectId(int id, KelUnicodeString& text) { return AddStrObjectId(id, text, nullptr, nullptr); }
 
@@ -108,12 +119,17 @@ int AddStrStreamType(int streamKind, KelUnicodeString& text, const char* prefix,
 int AddStrDecodeValue(int value, KelUnicodeString& text, const char* prefix, const char* suffix) {
   return AppendBetween(text, prefix, suffix, [&] {
     switch (value) {
-      case -999999999: text.Append("XLATORDECODEUNDEF"); break;
-      case -999999998: text.Append("XLATORDECODEALL"); break;
-      case 0: text.Append("XLATORDECODENOTIN"); break;
+      case XLATORDECODEUNDEF: text.Append("XLATORDECODEUNDEF"); break;
+      case XLATORDECODEALL: text.Append("XLATORDECODEALL"); break;
+      case XLATORDECODENOTIN: text.Append("XLATORDECODENOTIN"); break;
       default: text.AppendPrintf("_intval_ %d", value); break;
     }
   });
+}
+
+void AddStrTraceSeparator(KelUnicodeString& text) {
+  const char* separator = KelXlatorDecodeTool::GetXlatorCStrTraceSeparator();
+  if (separator && *separator && !text.IsEmpty()) text.Append(separator);
 }
 
 void AddStrColon(KelUnicodeString& text) { text.Append(":"); }

@@ -14,7 +14,9 @@ class KelM2TuvPatchParam;
 int AddStrIdentNamed(const char* name, int id, KelUnicodeString& text, const char* prefix, const char* suffix);
 // "Und" (-1), "Sta" (0), "End" (1), "Unk" (10), else "KelM2TuvExtremity ERROR".
 int AddStrExtremity(int extremity, KelUnicodeString& text, const char* prefix, const char* suffix);
-// "(i", the id, ")" only under the trace mode MOBID, tested once per process.
+// Whether ids are traced: the trace mode MOBID as found at the first call of the process.
+bool IsObjectIdTraced();
+// "(i", the id, ")" only when ids are traced.
 int AddStrObjectId(int id, KelUnicodeString& text, const char* prefix, const char* suffix);
 int AppendObjectId(int id, KelUnicodeString& text);
 // The object's id as AddStrObjectId shows it (0 for a null object).

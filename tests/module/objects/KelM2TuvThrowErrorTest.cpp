@@ -9,6 +9,7 @@
 #include "KelM2TuvInputError.h"
 #include "KelM2TuvInternalError.h"
 #include "KelM2TuvThrowError.h"
+#include "KelM2TuvTraceCapture.h"
 #include "KelNullTrap.h"
 
 namespace {
@@ -71,11 +72,16 @@ const Thrower kThrowers[] = {
      "MigrationKeyRedefinitionERR_421", false},
 };
 
-TEST(KelM2TuvThrowError, EachThrowerThrowsItsKeyAndClassFromTheThrowLine) {
+TEST(KelM2TuvThrowError, EachThrowerTracesItsLineAndThrowsItsKeyAndClass) {
+  KelM2TuvTraceCapture capture;
   for (const Thrower& t : kThrowers) {
     SCOPED_TRACE(t.name);
+    capture.Clear();
     KelError* e = Thrown(t.raise);
     ASSERT_NE(e, nullptr);
+    EXPECT_EQ(capture.err, std::string("KelM2TuvThrowError : T : ") + t.name + " : KelThrow : errorid " +
+                               std::to_string(e->GetId()) + "\n\n");
+    EXPECT_EQ(capture.out, "");
     EXPECT_TRUE(e->IsA(t.internal ? "KelM2TuvInternalError" : "KelM2TuvInputError"));
     EXPECT_STREQ(e->GetMsgId(), t.key);
     EXPECT_STREQ(e->GetMsgCatalog(), "KelM2TuvCatalogError");
@@ -127,9 +133,34 @@ TEST(KelM2TuvThrowError, EveryCatalogueKeyIsThrownAndCaughtAsItsClass) {
   }
 }
 
+TEST(KelM2TuvThrowError, MissingTextsAreLeftOutOfTheLine) {
+  KelM2TuvTraceCapture capture;
+  struct Case { const char* caller; const char* second; const char* line; };
+  const Case cases[] = {
+      {nullptr, nullptr, "KelM2TuvThrowError : KelThrow : errorid 414\n\n"},
+      {"caller", nullptr, "KelM2TuvThrowError : caller : KelThrow : errorid 414\n\n"},
+      {nullptr, "second", "KelM2TuvThrowError : second : KelThrow : errorid 414\n\n"},
+      {"100%s%n", "second", "KelM2TuvThrowError : 100%s%n : second : KelThrow : errorid 414\n\n"},
+  };
+  for (const Case& c : cases) {
+    capture.Clear();
+    KelError* e = Thrown([&] { KelM2TuvThrowError(new KelM2TuvInputError(KelM2TuvKeyThinFace414), c.caller, c.second); });
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(capture.err, c.line);
+    e->Flush();
+  }
+  capture.Clear();
+  KelError* e = Thrown([] { KelM2TuvThrowError_InternalErrorMiscError(nullptr); });
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(capture.err, "KelM2TuvThrowError : KelM2TuvThrowError_InternalErrorMiscError : KelThrow : errorid 300\n\n");
+  e->Flush();
+}
+
 TEST(KelM2TuvThrowError, ANullErrorEndsInTheNullTrapInsteadOfReturning) {
+  KelM2TuvTraceCapture capture;
   KelError* e = Thrown([] { KelM2TuvThrowError(nullptr, "caller", nullptr); });
   ASSERT_NE(e, nullptr);
+  EXPECT_EQ(capture.err, "KelM2TuvThrowError : caller : NULL error\n\n");
   EXPECT_TRUE(e->IsA("KelSysFatalError"));
   EXPECT_EQ(e->GetId(), KelSysFatalError::NullTrapId);
   EXPECT_EQ(e->GetLine(), 94);

@@ -5,7 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "KelM2TuvTraceMode.h"
 #include "KelM2TuvTraceText.h"
+#include "KelXlatorDecodeTool.h"
 
 namespace {
 
@@ -23,6 +25,15 @@ void Check(const Case& c) {
   const int count = c.build(text);
   EXPECT_EQ(text.Str(), std::string("x") + c.added);
   EXPECT_EQ(count, static_cast<int>(std::strlen(c.added)));
+}
+
+// For the builders that answer nothing: what they added, counted here.
+std::function<int(KelUnicodeString&)> Counted(std::function<void(KelUnicodeString&)> build) {
+  return [build](KelUnicodeString& t) {
+    const int before = t.GetLengthInChar();
+    build(t);
+    return t.GetLengthInChar() - before;
+  };
 }
 
 const uint64_t two32 = uint64_t(1) << 32;
@@ -73,25 +84,45 @@ TEST(KelM2TuvTraceText, ValueBuildersBetweenPrefixAndSuffix) {
 }
 
 TEST(KelM2TuvTraceText, MarksAndUpperCaseTokens) {
-  auto count = [](std::function<void(KelUnicodeString&)> f) {
-    return [f](KelUnicodeString& t) {
-      const int before = t.GetLengthInChar();
-      f(t);
-      return t.GetLengthInChar() - before;
-    };
-  };
   const Case cases[] = {
-      {"merror", count([](KelUnicodeString& t) { AddStrMerror(t); }), ": Merror"},
-      {"merror if 1", count([](KelUnicodeString& t) { AddStrMerrorIf(t, 1); }), ": Merror"},
-      {"merror if 0", count([](KelUnicodeString& t) { AddStrMerrorIf(t, 0); }), ""},
-      {"colon", count([](KelUnicodeString& t) { AddStrColon(t); }), ":"},
-      {"upper", count([](KelUnicodeString& t) { AddStrUpper("mFa_1", t); }), "MFA_1"},
-      {"upper null", count([](KelUnicodeString& t) { AddStrUpper(nullptr, t); }), ""},
-      {"selection token", count([](KelUnicodeString& t) { AddStrUpperKey("mfa", 12, t); }), "MFA(k12)"},
-      {"token of a wide key", count([](KelUnicodeString& t) { AddStrUpperKey("med", two32 + 5, t); }), "MED(k5)"},
+      {"merror", Counted([](KelUnicodeString& t) { AddStrMerror(t); }), ": Merror"},
+      {"merror if 1", Counted([](KelUnicodeString& t) { AddStrMerrorIf(t, 1); }), ": Merror"},
+      {"merror if 0", Counted([](KelUnicodeString& t) { AddStrMerrorIf(t, 0); }), ""},
+      {"separator", Counted([](KelUnicodeString& t) { AddStrTraceSeparator(t); }),
+       KelXlatorDecodeTool::GetXlatorCStrTraceSeparator()},
+      {"colon", Counted([](KelUnicodeString& t) { AddStrColon(t); }), ":"},
+      {"upper", Counted([](KelUnicodeString& t) { AddStrUpper("mFa_1", t); }), "MFA_1"},
+      {"upper null", Counted([](KelUnicodeString& t) { AddStrUpper(nullptr, t); }), ""},
+      {"selection token", Counted([](KelUnicodeString& t) { AddStrUpperKey("mfa", 12, t); }), "MFA(k12)"},
+      {"token of a wide key", Counted([](KelUnicodeString& t) { AddStrUpperKey("med", two32 + 5, t); }), "MED(k5)"},
   };
   for (const Case& c : cases) Check(c);
   EXPECT_STREQ(GetMerrorText(), "Merror");
+  KelUnicodeString empty;
+  AddStrTraceSeparator(empty);  // nothing to separate yet
+  EXPECT_TRUE(empty.IsEmpty());
+}
+
+TEST(KelM2TuvTraceText, IdsShowOnlyUnderMobidAsFoundAtTheFirstCall) {
+  KelM2TuvTraceModeSetMask(KelM2TuvTraceModeDefault);  // MOBID off
+  const Case off[] = {
+      {"id", [](KelUnicodeString& t) { return AddStrObjectId(5, t, "<", ">"); }, "<>"},
+      {"append", [](KelUnicodeString& t) { return AppendObjectId(5, t); }, ""},
+      {"upper id", Counted([](KelUnicodeString& t) { AddStrUpperId("vfa", 5, t); }), "VFA"},
+  };
+  for (const Case& c : off) Check(c);
+  KelM2TuvTraceModeSet(KelM2TuvTraceModeBitMOBID, true);
+  Check({"still off", [](KelUnicodeString& t) { return AddStrObjectId(5, t, nullptr, nullptr); }, ""});
+}
+
+TEST(KelM2TuvTraceText, IdsUnderMobid) {
+  KelM2TuvTraceModeSetMask(KelM2TuvTraceModeBitMOBID);
+  const Case on[] = {
+      {"id", [](KelUnicodeString& t) { return AddStrObjectId(5, t, "<", ">"); }, "<(i5)>"},
+      {"append", [](KelUnicodeString& t) { return AppendObjectId(-1, t); }, "(i-1)"},
+      {"upper id", Counted([](KelUnicodeString& t) { AddStrUpperId("vfa", 12, t); }), "VFA(i12)"},
+  };
+  for (const Case& c : on) Check(c);
 }
 
 }  // namespace

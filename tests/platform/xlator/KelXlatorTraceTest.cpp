@@ -1,22 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "KelMathDebug.h"
+#include "KelTestTextFile.h"
 #include "KelXlatorDebugDir.h"
 #include "KelXlatorTrace.h"
-
-namespace {
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-}  // namespace
 
 TEST(KelXlatorTrace, PrintsOnlyWhileActivatedAndInDebugMode) {
   struct Case { int activation; bool debug; bool required; bool prints; };
@@ -48,14 +38,14 @@ TEST(KelXlatorTrace, AFileTraceWritesUnderTheDebugDirectory) {
     EXPECT_EQ(trace.GetFullFileName().Str(), dir + "/__FIrunOUT.TXT");
     EXPECT_EQ(trace.PrintCString("a"), 1);
     EXPECT_EQ(trace.PrintCString("b\n"), 2);
-    EXPECT_EQ(ReadFile(dir + "/__FIrunOUT.TXT"), "ab\n");
+    EXPECT_EQ(KelTestReadTextFile(dir + "/__FIrunOUT.TXT"), "ab\n");
   }
   // A file trace starts its file anew; a log keeps what was there.
   for (KelXlatorTraceType type : {KelXlatorTraceTypeFile, KelXlatorTraceTypeLog}) {
     KelXlatorTrace trace(nullptr, nullptr, 1, type, "__FIrunOUT.TXT");
     trace.PrintCString("c\n");
   }
-  EXPECT_EQ(ReadFile(dir + "/__FIrunOUT.TXT"), "c\nc\n");
+  EXPECT_EQ(KelTestReadTextFile(dir + "/__FIrunOUT.TXT"), "c\nc\n");
 }
 
 TEST(KelXlatorTrace, AnInactiveFileTraceLeavesNoFile) {

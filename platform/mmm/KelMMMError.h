@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+#include "KelError.h"
+
+// A failure of the M-model library itself, as opposed to one the module threw: the module
+// could not be loaded, no bridge is installed, or an M object has no implementation object.
+// Its message key is one of the keys below, in the catalogue "KelMMMCatalogError"; the text
+// says what failed.
+class KelMMMError : public KelError {
+  KEL_DECLARE_CLASS(KelMMMError)
+ public:
+  static constexpr const char* CatalogName = "KelMMMCatalogError";
+  static constexpr const char* ModuleNotLoaded = "ModuleNotLoaded";
+  static constexpr const char* EntryPointMissing = "EntryPointMissing";
+  static constexpr const char* NoBridge = "NoBridge";
+  static constexpr const char* NoImplementation = "NoImplementation";
+
+  KelMMMError(const char* msgId, std::string text);
+  const char* GetText() const { return _text.c_str(); }
+
+ private:
+  std::string _text;
+};
