@@ -10,6 +10,7 @@
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTraceText.h"
 #include "KelM2TuvVars.h"
+#include "KelXlatorTextBuilders.h"
 #include "XlatorVsnprintf.h"
 
 namespace {
@@ -148,7 +149,9 @@ void OutGeometry(const char* prefix, KelGeometry* geometry, const char* format, 
       channel->PrintCString("[NULL KelGeometry]");
       return;
     }
-    KelM2TuvThrowNotBuilt("AddStrAddress");
+    KelUnicodeString text;
+    AddStrAddress(geometry, text);
+    channel->PrintCString(text.ConvertToChar());
   }, format, args);
   va_end(args);
 }
@@ -161,7 +164,9 @@ void OutMathPoint(const char* prefix, const KelMathPoint* point, const char* for
       channel->PrintCString("[NULL KelMathPoint]");
       return;
     }
-    KelM2TuvThrowNotBuilt("AddStrPoint");
+    KelUnicodeString text;
+    AddStrPoint(*point, text);
+    channel->PrintCString(text.ConvertToChar());
   }, format, args);
   va_end(args);
 }

@@ -144,3 +144,16 @@ void KelEdgeCurve::ComputeMaxGap() {
   }
   _maxGap = gap;
 }
+
+bool KelEdgeCurve::MembersRunAlong() const {
+  KelCrvParam middle;
+  middle.SetParam(0.5, GetStartParam(), GetEndParam());
+  KelMathVector reference;
+  Eval(middle, nullptr, &reference);
+  for (int i = 2; i <= GetNumberOfCurves(); ++i) {
+    KelMathVector tangent;
+    GetCurve(i)->Eval(ConvertToMember(middle, i), nullptr, &tangent);
+    if ((tangent * reference) * GetCurveOrientation(i) <= 0) return false;
+  }
+  return true;
+}

@@ -51,7 +51,9 @@ class KelEdgeCurve : public KelCurve {
   virtual KelCrvParam GuessMemberParam(const KelCrvParam& t, int i) const;
   // Measures the largest distance between the first member and the others on samples.
   void ComputeMaxGap();
-  void SetMaxGap(double gap) { _maxGap = gap; }
+  // True when every member, taken in its orientation, runs in the direction of the first
+  // one (checked at the middle of the limits).
+  bool MembersRunAlong() const;
 
  private:
   struct Member {

@@ -47,6 +47,9 @@ class KelGeoFactory : public KelBaseUnknown {
   KelCartesianPoint* CreateCartesianPoint(const KelMathPoint& point);
   KelMacroPoint* CreateMacroPoint();
   KelPointOnEdgeCurve* CreatePointOnEdgeCurve(KelEdgeCurve* edgeCurve, const KelCrvParam& param);
+  // The point on edge curve at the parameter of one of its member curves.
+  KelPointOnEdgeCurve* CreatePointOnEdgeCurve(KelCurve* member, const KelCrvParam& memberParam,
+                                              KelEdgeCurve* edgeCurve);
 
   // The plane through origin with U along dirU and V along the part of dirV square to dirU.
   KelSurface* CreatePlane(const KelMathPoint& origin, const KelMathVector& dirU, const KelMathVector& dirV,

@@ -28,6 +28,7 @@
 #include <cmath>
 #include <string>
 
+#include "GevTkCompatCtx.h"
 #include "KelBasicCurve.h"
 #include "KelCartesianPoint.h"
 #include "KelGeoFactory.h"
@@ -66,11 +67,15 @@ void CheckLength(const KelGeoFactory* factory, double length, const char* what) 
     KEL_GEOMETRIC_REQUEST_ERROR(std::string(what) + " not above the resolution");
 }
 
-// Adopts the surface and sets the limits asked for (which the surface checks).
+// Sets the limits asked for on the new surface; limits it refuses take it out of the
+// factory again before the error goes on.
 template <class S>
 S* WithLimits(S* surface, const KelSurLimits* limits) {
-  if (limits) surface->SetLimits(*limits);
-  return surface;
+  if (!limits) return surface;
+  KelError* error = GevTkCompatCtx([&] { surface->SetLimits(*limits); });
+  if (!error) return surface;
+  surface->GetContainer()->Remove(surface);
+  throw error;
 }
 
 TColStd_Array1OfReal Reals(const std::vector<double>& values) {
@@ -112,6 +117,13 @@ KelMacroPoint* KelGeoFactory::CreateMacroPoint() { return Adopt(new KelMacroPoin
 KelPointOnEdgeCurve* KelGeoFactory::CreatePointOnEdgeCurve(KelEdgeCurve* edgeCurve, const KelCrvParam& param) {
   KEL_NULLTRAP(edgeCurve);
   return Adopt(new KelPointOnEdgeCurve(edgeCurve, param));
+}
+
+KelPointOnEdgeCurve* KelGeoFactory::CreatePointOnEdgeCurve(KelCurve* member, const KelCrvParam& memberParam,
+                                                           KelEdgeCurve* edgeCurve) {
+  KEL_NULLTRAP(edgeCurve);
+  KEL_NULLTRAP(member);
+  return Adopt(new KelPointOnEdgeCurve(edgeCurve, member, memberParam));
 }
 
 KelSurface* KelGeoFactory::CreatePlane(const KelMathPoint& origin, const KelMathVector& dirU,

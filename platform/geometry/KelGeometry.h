@@ -18,6 +18,13 @@ class KelGeometry : public KelBaseUnknown {
   // (the tree of kinds is read from the codes, see KelGeoTypeCodes.h).
   virtual bool IsATypeOf(unsigned int typeCode) const { return KelIsTypeCodeOf(GetTypeId(), typeCode); }
 
+  // The geometry mode: the ordinary state, or explicit geometry, which a geometry user marks
+  // to keep as it is while it relies on it, and gives back afterwards.
+  enum { ImplicitMode = 7, ExplicitMode = 8 };
+  int GetGeometryMode() const { return _mode; }
+  void SetGeometryMode(int mode) { _mode = mode; }
+  bool IsExplicit() const { return _mode == ExplicitMode; }
+
   unsigned int GetPersistentTag() const { return _tag; }
   KelGeoFactory* GetContainer() const { return _container; }
 
@@ -29,4 +36,5 @@ class KelGeometry : public KelBaseUnknown {
   friend class KelGeoFactory;
   KelGeoFactory* _container = nullptr;
   unsigned int _tag = 0;
+  int _mode = ImplicitMode;
 };

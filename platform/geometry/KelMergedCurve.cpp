@@ -19,6 +19,7 @@ KelMergedCurve::KelMergedCurve(KelCurve* c1, KelCurve* c2, const std::vector<std
   AddMember(c2, increasing ? 1 : -1);
   InitLimits(KelCrvLimits(_pairs.front().first, _pairs.back().first));
   ComputeMaxGap();
+  if (!MembersRunAlong()) KEL_GEOMETRIC_REQUEST_ERROR("merged curves matched against their directions");
 }
 
 KelMergedCurve::~KelMergedCurve() = default;

@@ -14,7 +14,8 @@ class KelMergedCurve : public KelEdgeCurve {
   KEL_DECLARE_CLASS(KelMergedCurve)
  public:
   // The pairs must be at least two, strictly increasing in t1 and monotonic in t2 (else a
-  // host error); the second curve's orientation is the sense of t2.
+  // host error); the second curve's orientation is the sense of t2, which must be the sense
+  // in which it runs along the first one (else a host error).
   KelMergedCurve(KelCurve* c1, KelCurve* c2, const std::vector<std::pair<double, double>>& pairs);
   unsigned int GetTypeId() const override { return KelMergedCurveTypeCode; }
   const std::vector<std::pair<double, double>>& GetCorrespondence() const { return _pairs; }

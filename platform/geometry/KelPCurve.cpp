@@ -33,6 +33,10 @@ KelPCurve::KelPCurve(KelSurface* surface, std::unique_ptr<Rep>&& rep, const KelC
 KelPCurve::KelPCurve(KelSurface* surface, const KelSurParam& start, const KelSurParam& end)
     : _surface(surface), _rep(std::make_unique<Rep>()) {
   KEL_NULLTRAP(surface);
+  SetSegment(start, end);
+}
+
+void KelPCurve::SetSegment(const KelSurParam& start, const KelSurParam& end) {
   KelMathVector2D direction = end.GetPoint2D() - start.GetPoint2D();
   double length = direction.Norm();
   if (!(length > KelGetDefaultTolerance().GetParametricEpsilon()))

@@ -41,6 +41,8 @@ class KelPCurve : public KelCurve {
   // start (the p-lines'); start and end closer than the parametric epsilon: host error.
   KelPCurve(KelSurface* surface, const KelSurParam& start, const KelSurParam& end);
   ~KelPCurve() override;
+  // Makes the p-curve that segment, over its whole length; changes nothing on a refusal.
+  void SetSegment(const KelSurParam& start, const KelSurParam& end);
 
  private:
   KelRef<KelSurface> _surface;

@@ -11,6 +11,12 @@ KelPLine::KelPLine(KelSurface* surface, const KelSurParam& start, const KelSurPa
 
 KelPLine::~KelPLine() = default;
 
+void KelPLine::SetEnds(const KelSurParam& start, const KelSurParam& end) {
+  SetSegment(start, end);
+  _start = start;
+  _end = end;
+}
+
 KelIsoParameter KelPLine::GetIsoParameter() const {
   const double eps = KelGetDefaultTolerance().GetParametricEpsilon();
   if (std::fabs(_end.GetParamU() - _start.GetParamU()) <= eps) return KelIsoParamU;

@@ -15,6 +15,9 @@ class KelPLine : public KelPCurve {
   KelIsoParameter GetIsoParameter() const;
   const KelSurParam& GetStartSurParam() const { return _start; }
   const KelSurParam& GetEndSurParam() const { return _end; }
+  // Moves the ends: the p-line becomes the segment from start to end, over its whole length
+  // (ends closer than the parametric epsilon: host error, and nothing changes).
+  void SetEnds(const KelSurParam& start, const KelSurParam& end);
 
  protected:
   ~KelPLine() override;

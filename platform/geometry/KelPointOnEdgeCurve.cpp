@@ -1,6 +1,7 @@
 #include "KelPointOnEdgeCurve.h"
 
 #include "KelEdgeCurve.h"
+#include "KelGeometricError.h"
 #include "KelNullTrap.h"
 
 KEL_IMPLEMENT_CLASS(KelPointOnEdgeCurve, KelPoint)
@@ -8,9 +9,33 @@ KEL_IMPLEMENT_CLASS(KelPointOnEdgeCurve, KelPoint)
 KelPointOnEdgeCurve::KelPointOnEdgeCurve(KelEdgeCurve* edgeCurve, const KelCrvParam& param)
     : _edgeCurve(edgeCurve), _param(param) {
   KEL_NULLTRAP(edgeCurve);
-  for (int i = 1; i <= edgeCurve->GetNumberOfCurves(); ++i)
-    _memberParams.push_back(edgeCurve->ConvertToMember(param, i));
-  _point = edgeCurve->EvalPoint(param);
+  ComputeMemberParams();
+}
+
+KelPointOnEdgeCurve::KelPointOnEdgeCurve(KelEdgeCurve* edgeCurve, KelCurve* member, const KelCrvParam& memberParam)
+    : _edgeCurve(edgeCurve) {
+  KEL_NULLTRAP(edgeCurve);
+  const int i = MemberIndex(member);
+  _param = edgeCurve->ConvertFromMember(i, memberParam);
+  ComputeMemberParams();
+  _memberParams[static_cast<size_t>(i - 1)] = memberParam;
+}
+
+int KelPointOnEdgeCurve::MemberIndex(const KelCurve* member) const {
+  int i = _edgeCurve->Locate(member);
+  if (!i) KEL_GEOMETRIC_REQUEST_ERROR("point on edge curve: the curve is not a member");
+  return i;
+}
+
+void KelPointOnEdgeCurve::ComputeMemberParams() {
+  _memberParams.clear();
+  for (int i = 1; i <= _edgeCurve->GetNumberOfCurves(); ++i)
+    _memberParams.push_back(_edgeCurve->ConvertToMember(_param, i));
+  _point = _edgeCurve->EvalPoint(_param);
+}
+
+void KelPointOnEdgeCurve::AddParam(const KelCurve* member, const KelCrvParam& memberParam) {
+  _memberParams[static_cast<size_t>(MemberIndex(member) - 1)] = memberParam;
 }
 
 KelPointOnEdgeCurve::~KelPointOnEdgeCurve() = default;

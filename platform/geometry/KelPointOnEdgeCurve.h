@@ -14,6 +14,9 @@ class KelPointOnEdgeCurve : public KelPoint {
   KEL_DECLARE_CLASS(KelPointOnEdgeCurve)
  public:
   KelPointOnEdgeCurve(KelEdgeCurve* edgeCurve, const KelCrvParam& param);
+  // The point at the parameter of one member; the other members' parameters follow from it.
+  // A curve that is not a member is refused with a host error.
+  KelPointOnEdgeCurve(KelEdgeCurve* edgeCurve, KelCurve* member, const KelCrvParam& memberParam);
   unsigned int GetTypeId() const override { return KelPointOnEdgeCurveTypeCode; }
 
   KelEdgeCurve* GetEdgeCurve() const { return _edgeCurve.Get(); }
@@ -22,6 +25,9 @@ class KelPointOnEdgeCurve : public KelPoint {
   const KelCrvParam& GetParam(int i) const;
   // The parameter on a member given by its curve; false when it is not a member.
   bool GetParam(const KelCurve* member, KelCrvParam& oParam) const;
+  // Sets the parameter of a member, as the one who builds the point knows it (the end of a
+  // member's limits); a curve that is not a member is refused with a host error.
+  void AddParam(const KelCurve* member, const KelCrvParam& memberParam);
   using KelPoint::GetCoord;
   void GetCoord(KelMathPoint& oPoint) const override { oPoint = _point; }
 
@@ -33,4 +39,7 @@ class KelPointOnEdgeCurve : public KelPoint {
   KelCrvParam _param;
   std::vector<KelCrvParam> _memberParams;
   KelMathPoint _point;
+
+  int MemberIndex(const KelCurve* member) const;
+  void ComputeMemberParams();
 };

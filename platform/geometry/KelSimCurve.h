@@ -9,8 +9,9 @@ class KelSimCurve : public KelEdgeCurve {
   KelSimCurve() = default;
   unsigned int GetTypeId() const override { return KelSimCurveTypeCode; }
   void Add(KelCurve* curve, int orientation) { AddMember(curve, orientation); }
-  // Measures the gap once the members are in.
-  void Complete() { ComputeMaxGap(); }
+  // Once the members are in: measures the gap, and refuses with a host error a member that
+  // runs against its orientation.
+  void Complete();
 
  protected:
   ~KelSimCurve() override;

@@ -1,5 +1,6 @@
 #include "KelSurface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -51,8 +52,10 @@ bool KelSurface::EvalNormal(const KelSurParam& p, KelMathVector& oNormal) const 
   KelMathVector du, dv;
   EvalFirstDerivatives(p, du, dv);
   oNormal = du ^ dv;
-  // A normal shorter than the angular tolerance of the unit tangents is no direction.
-  double scale = du.Norm() * dv.Norm();
+  // A normal that is short against the larger derivative is no direction: the tangents are
+  // parallel, or one of them vanishes (a pole).
+  double larger = std::max(du.Norm(), dv.Norm());
+  double scale = larger * larger;
   if (!(scale > 0) || oNormal.Norm() <= KelGetDefaultTolerance().GetAngular() * scale) {
     oNormal = KelMathVector();
     return false;

@@ -1,16 +1,18 @@
 #pragma once
+#include "KelMMMHeldGeometry.h"
 #include "KelMMMObject.h"
 
-// An M curve: host curves of the caller, borrowed (they live in the caller's factory), with
-// one orientation for all of them. The module asks the curve once for its C2 form (MakeC2)
+// An M curve: host curves of the caller, held with one reference each, with one orientation
+// for all of them. The module asks the curve once for its C2 form (MakeC2)
 // and keeps the answer; a translator may derive from the class to convert in its own way.
 class KelMMMCurve : public KelMMMObject {
  public:
   KelMMMCurve(KelMMMEngine* engine, std::uint64_t key);
+  ~KelMMMCurve() override;
 
-  void AddCurve(KelCurve* curve) { _curves.Append(curve); }
+  void AddCurve(KelCurve* curve);
   void SetOrientation(short orientation) { _orientation = orientation; }
-  const KelListPtrKelCurve& GetCurves() const { return _curves; }
+  const KelListPtrKelCurve& GetCurves() const { return _curves.Get(); }
   short GetOrientation() const { return _orientation; }
 
   // The curve's own conversion, called by the module: appends C2 host curves that stand for
@@ -28,6 +30,6 @@ class KelMMMCurve : public KelMMMObject {
   KelMMMCurve(KelMMMEngine* engine, NoImplementation);
 
  private:
-  KelListPtrKelCurve _curves;
+  KelMMMHeldGeometry<KelCurve> _curves;
   short _orientation = 1;
 };

@@ -1,6 +1,12 @@
+#include "KelFrFNurbsMultiForm.h"
 #include "KelMMMCurve.h"
 #include "KelNullTrap.h"
 
-void KelMMMCurve::MakeC2(KelListPtrKelCurve&, short&) {
-  KelFatalErrorSimple("KelMMMCurve::MakeC2 is not built", __FILE__, __LINE__);
+// The curves held, cut into their C2 pieces without moving them.
+void KelMMMCurve::MakeC2(KelListPtrKelCurve& curves, short& orientation) {
+  for (int i = 1; i <= _curves.Size(); ++i) {
+    KEL_NULLTRAP(_curves[i]);
+    for (KelCurve* piece : KelFrFNurbsMultiForm::MakeC2Pieces(_curves[i])) curves.Append(piece);
+  }
+  orientation = _orientation;
 }

@@ -1,8 +1,18 @@
 #include "KelMMMCurveConverter.h"
 
+#include "KelCurve.h"
+
 KelMMMCurveConverter::KelMMMCurveConverter(KelMMMEngine* engine, std::uint64_t key)
     : KelMMMCurve(engine, NoImplementation{}) {
   Create([&](KelBridgeM2Tuv& b) { return b._NewM2TuvCurveConverter(GetImplEngine(), this, key); });
+}
+
+KelMMMCurveConverter::~KelMMMCurveConverter() { SetCurve(nullptr); }
+
+void KelMMMCurveConverter::SetCurve(KelCurve* curve) {
+  if (curve) curve->AddRef();
+  if (_curve) _curve->Release();
+  _curve = curve;
 }
 
 bool KelMMMCurveConverter::GetBuiltCurve(KelCurve*& curve, short& orientation) {

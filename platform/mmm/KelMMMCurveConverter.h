@@ -1,13 +1,14 @@
 #pragma once
 #include "KelMMMCurve.h"
 
-// An M curve converter: one host curve of the caller, borrowed, which the module has built
+// An M curve converter: one host curve of the caller, held with a reference, which the module has built
 // (BuildCurve) and then converts to C2 pieces itself.
 class KelMMMCurveConverter : public KelMMMCurve {
  public:
   KelMMMCurveConverter(KelMMMEngine* engine, std::uint64_t key);
+  ~KelMMMCurveConverter() override;
 
-  void SetCurve(KelCurve* curve) { _curve = curve; }
+  void SetCurve(KelCurve* curve);
   KelCurve* GetCurve() const { return _curve; }
 
   // The converter's own build, called by the module: the host curve (possibly null) and its
@@ -20,5 +21,5 @@ class KelMMMCurveConverter : public KelMMMCurve {
   bool GetBuiltCurve(KelCurve*& curve, short& orientation);
 
  private:
-  KelCurve* _curve = nullptr;
+  KelCurve* _curve = nullptr;  // one reference held
 };

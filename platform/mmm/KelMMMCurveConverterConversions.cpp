@@ -1,10 +1,17 @@
+#include "KelFrFNurbsMultiForm.h"
 #include "KelMMMCurveConverter.h"
-#include "KelNullTrap.h"
 
-void KelMMMCurveConverter::BuildCurve(KelCurve*&, short&) {
-  KelFatalErrorSimple("KelMMMCurveConverter::BuildCurve is not built", __FILE__, __LINE__);
+void KelMMMCurveConverter::BuildCurve(KelCurve*& curve, short& orientation) {
+  curve = _curve;
+  orientation = GetOrientation();
 }
 
-void KelMMMCurveConverter::MakeC2(KelListPtrKelCurve&, short&) {
-  KelFatalErrorSimple("KelMMMCurveConverter::MakeC2 is not built", __FILE__, __LINE__);
+// The built curve's C2 pieces, or without one those of the curves held.
+void KelMMMCurveConverter::MakeC2(KelListPtrKelCurve& curves, short& orientation) {
+  if (!_curve) {
+    KelMMMCurve::MakeC2(curves, orientation);
+    return;
+  }
+  for (KelCurve* piece : KelFrFNurbsMultiForm::MakeC2Pieces(_curve)) curves.Append(piece);
+  orientation = GetOrientation();
 }

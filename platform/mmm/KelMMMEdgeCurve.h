@@ -1,16 +1,18 @@
 #pragma once
+#include "KelMMMHeldGeometry.h"
 #include "KelMMMObject.h"
 
-// An M edge curve: host edge curves of the caller, borrowed (they live in the caller's
-// factory), with one orientation for all of them. The module asks it once for its C2 form
+// An M edge curve: host edge curves of the caller, held with one reference each, with one
+// orientation for all of them. The module asks it once for its C2 form
 // (MakeC2); a translator may derive from the class to convert in its own way.
 class KelMMMEdgeCurve : public KelMMMObject {
  public:
   KelMMMEdgeCurve(KelMMMEngine* engine, std::uint64_t key);
+  ~KelMMMEdgeCurve() override;
 
-  void AddEdgeCurve(KelEdgeCurve* edgeCurve) { _edgeCurves.Append(edgeCurve); }
+  void AddEdgeCurve(KelEdgeCurve* edgeCurve);
   void SetOrientation(short orientation) { _orientation = orientation; }
-  const KelListPtrKelEdgeCurve& GetEdgeCurves() const { return _edgeCurves; }
+  const KelListPtrKelEdgeCurve& GetEdgeCurves() const { return _edgeCurves.Get(); }
   short GetOrientation() const { return _orientation; }
 
   // The edge curve's own conversion, called by the module: appends C2 host edge curves that
@@ -23,6 +25,6 @@ class KelMMMEdgeCurve : public KelMMMObject {
   bool SetClosureOn();
 
  private:
-  KelListPtrKelEdgeCurve _edgeCurves;
+  KelMMMHeldGeometry<KelEdgeCurve> _edgeCurves;
   short _orientation = 1;
 };

@@ -108,6 +108,10 @@ bool KelMMMEngine::SetMode(const char* keyword) {
 bool KelMMMEngine::MakeTransfer(KelMMMObject* object, KelBody*& result) {
   result = nullptr;
   KelM2TuvMigrObject* implObject = object ? object->GetM2Tuv() : nullptr;
+  if (object && !implObject) {
+    KelMMMCall::ReportNoImplementation(this, "the M object to transfer");
+    return false;
+  }
   return Forward([&](KelBridgeM2Tuv& b, KelM2TuvEngine* engine) { result = b._EngineMakeTransfer(engine, implObject); });
 }
 

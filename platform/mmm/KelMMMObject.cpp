@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "KelMMMEngine.h"
+#include "KelMMMError.h"
 #include "KelMMMObjects.h"
 
 KelMMMObject::KelMMMObject(KelMMMEngine* engine, KelMMMType type) : _engine(engine), _type(type) {}
@@ -13,6 +14,13 @@ KelMMMObject::~KelMMMObject() {
   KelM2TuvMigrObject* object = std::exchange(_m2tuv, nullptr);
   if (!object) return;
   KelMMMCall::Run(_engine, [object](KelBridgeM2Tuv& bridge) { bridge._DeleteM2Tuv(object); });
+}
+
+KelM2TuvMigrObject* KelMMMObject::ImplOf(const KelMMMObject* object) {
+  if (!object) return nullptr;
+  if (!object->_m2tuv)
+    KEL_THROW(new KelMMMError(KelMMMError::NoImplementation, "an M object given has no implementation object"));
+  return object->_m2tuv;
 }
 
 KelM2TuvEngine* KelMMMObject::GetImplEngine() const { return _engine ? _engine->GetImplEngine() : nullptr; }

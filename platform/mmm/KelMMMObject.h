@@ -42,7 +42,10 @@ class KelMMMObject {
   KelMMMObject(KelMMMEngine* engine, KelMMMType type);
 
   KelM2TuvEngine* GetImplEngine() const;
-  static KelM2TuvMigrObject* ImplOf(const KelMMMObject* object) { return object ? object->_m2tuv : nullptr; }
+  // The implementation object of an M object given to an operation, null for none. An M
+  // object without one throws, inside the operation's guarded call, so that the operation
+  // fails rather than hand the module a null in its place.
+  static KelM2TuvMigrObject* ImplOf(const KelMMMObject* object);
 
   // Makes the implementation object: make(bridge) answers it. A creation that answers none
   // is reported like a thrown one.

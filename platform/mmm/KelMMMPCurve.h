@@ -1,16 +1,18 @@
 #pragma once
+#include "KelMMMHeldGeometry.h"
 #include "KelMMMObject.h"
 
-// An M p-curve: host p-curves of the caller on the surface of one face, borrowed (they live
-// in the caller's factory), with one orientation for all of them. The module asks it once
+// An M p-curve: host p-curves of the caller on the surface of one face, held with one
+// reference each, with one orientation for all of them. The module asks it once
 // for its C2 form (MakeC2); a translator may derive from the class to convert in its own way.
 class KelMMMPCurve : public KelMMMObject {
  public:
   KelMMMPCurve(KelMMMEngine* engine, std::uint64_t key);
+  ~KelMMMPCurve() override;
 
-  void AddPCurve(KelPCurve* pcurve) { _pcurves.Append(pcurve); }
+  void AddPCurve(KelPCurve* pcurve);
   void SetOrientation(int orientation) { _orientation = orientation; }
-  const KelListPtrKelPCurve& GetPCurves() const { return _pcurves; }
+  const KelListPtrKelPCurve& GetPCurves() const { return _pcurves.Get(); }
   int GetOrientation() const { return _orientation; }
 
   // The p-curve's own conversion, called by the module: appends C2 host p-curves that stand
@@ -27,6 +29,6 @@ class KelMMMPCurve : public KelMMMObject {
   KelMMMPCurve(KelMMMEngine* engine, NoImplementation);
 
  private:
-  KelListPtrKelPCurve _pcurves;
+  KelMMMHeldGeometry<KelPCurve> _pcurves;
   int _orientation = 1;
 };

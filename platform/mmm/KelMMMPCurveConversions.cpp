@@ -1,6 +1,14 @@
+#include "KelFrFNurbsMultiForm.h"
 #include "KelMMMPCurve.h"
 #include "KelNullTrap.h"
+#include "KelPCurve.h"
 
-void KelMMMPCurve::MakeC2(KelListPtrKelPCurve&, int&) {
-  KelFatalErrorSimple("KelMMMPCurve::MakeC2 is not built", __FILE__, __LINE__);
+// The p-curves held, cut into their C2 pieces on the same surface without moving them.
+void KelMMMPCurve::MakeC2(KelListPtrKelPCurve& pcurves, int& orientation) {
+  for (int i = 1; i <= _pcurves.Size(); ++i) {
+    KEL_NULLTRAP(_pcurves[i]);
+    for (KelCurve* piece : KelFrFNurbsMultiForm::MakeC2Pieces(_pcurves[i]))
+      pcurves.Append(static_cast<KelPCurve*>(piece));
+  }
+  orientation = _orientation;
 }

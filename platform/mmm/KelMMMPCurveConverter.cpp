@@ -1,6 +1,7 @@
 #include "KelMMMPCurveConverter.h"
 
 #include "KelMMMSurfConverter.h"
+#include "KelPCurve.h"
 
 KelMMMPCurveConverter::KelMMMPCurveConverter(KelMMMEngine* engine, std::uint64_t key,
                                              KelMMMSurfConverter* surfConverter)
@@ -8,6 +9,14 @@ KelMMMPCurveConverter::KelMMMPCurveConverter(KelMMMEngine* engine, std::uint64_t
   Create([&](KelBridgeM2Tuv& b) {
     return b._NewM2TuvPCurveConverter(GetImplEngine(), this, key, ImplOf(surfConverter));
   });
+}
+
+KelMMMPCurveConverter::~KelMMMPCurveConverter() { SetPCurve(nullptr); }
+
+void KelMMMPCurveConverter::SetPCurve(KelPCurve* pcurve) {
+  if (pcurve) pcurve->AddRef();
+  if (_pcurve) _pcurve->Release();
+  _pcurve = pcurve;
 }
 
 bool KelMMMPCurveConverter::GetBuiltPCurve(KelPCurve*& pcurve, short& orientation) {

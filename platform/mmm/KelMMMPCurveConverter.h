@@ -3,15 +3,16 @@
 
 class KelMMMSurfConverter;
 
-// An M p-curve converter: one host p-curve of the caller, borrowed, on the surface that a
+// An M p-curve converter: one host p-curve of the caller, held with a reference, on the surface that a
 // surface converter builds. The module has it built (BuildPCurve) and then hands it to the
 // surface converter's geometry.
 class KelMMMPCurveConverter : public KelMMMPCurve {
  public:
   KelMMMPCurveConverter(KelMMMEngine* engine, std::uint64_t key, KelMMMSurfConverter* surfConverter);
+  ~KelMMMPCurveConverter() override;
 
   KelMMMSurfConverter* GetSurfConverter() const { return _surfConverter; }
-  void SetPCurve(KelPCurve* pcurve) { _pcurve = pcurve; }
+  void SetPCurve(KelPCurve* pcurve);
   KelPCurve* GetPCurve() const { return _pcurve; }
 
   // The converter's own build, called by the module: the host p-curve (possibly null) and its
@@ -26,5 +27,5 @@ class KelMMMPCurveConverter : public KelMMMPCurve {
 
  private:
   KelMMMSurfConverter* _surfConverter;  // not owned
-  KelPCurve* _pcurve = nullptr;
+  KelPCurve* _pcurve = nullptr;  // one reference held
 };

@@ -1,14 +1,24 @@
+#include "KelFrFNurbsMultiForm.h"
 #include "KelMMMPCurveConverter.h"
-#include "KelNullTrap.h"
+#include "KelPCurve.h"
 
-void KelMMMPCurveConverter::BuildPCurve(KelPCurve*&, short&) {
-  KelFatalErrorSimple("KelMMMPCurveConverter::BuildPCurve is not built", __FILE__, __LINE__);
+void KelMMMPCurveConverter::BuildPCurve(KelPCurve*& pcurve, short& orientation) {
+  pcurve = _pcurve;
+  orientation = static_cast<short>(GetOrientation());
 }
 
-void KelMMMPCurveConverter::MakeC2(KelListPtrKelPCurve&, int&) {
-  KelFatalErrorSimple("KelMMMPCurveConverter::MakeC2 is not built", __FILE__, __LINE__);
+// The built p-curve's C2 pieces, or without one those of the p-curves held.
+void KelMMMPCurveConverter::MakeC2(KelListPtrKelPCurve& pcurves, int& orientation) {
+  if (!_pcurve) {
+    KelMMMPCurve::MakeC2(pcurves, orientation);
+    return;
+  }
+  for (KelCurve* piece : KelFrFNurbsMultiForm::MakeC2Pieces(_pcurve)) pcurves.Append(static_cast<KelPCurve*>(piece));
+  orientation = GetOrientation();
 }
 
-void KelMMMPCurveConverter::MakeC2(KelListPtrKelPCurve&, short&) {
-  KelFatalErrorSimple("KelMMMPCurveConverter::MakeC2 is not built", __FILE__, __LINE__);
+void KelMMMPCurveConverter::MakeC2(KelListPtrKelPCurve& pcurves, short& orientation) {
+  int wide = orientation;
+  MakeC2(pcurves, wide);
+  orientation = static_cast<short>(wide);
 }

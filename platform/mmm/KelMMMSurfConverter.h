@@ -1,7 +1,7 @@
 #pragma once
 #include "KelMMMSurface.h"
 
-// An M surface converter: one host surface of the caller, borrowed, which the module has
+// An M surface converter: one host surface of the caller (SetSurface), which the module has
 // built (BuildSurface) and then converts itself; p-curve converters stand on it.
 class KelMMMSurfConverter : public KelMMMSurface {
  public:

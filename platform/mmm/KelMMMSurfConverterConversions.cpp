@@ -1,6 +1,7 @@
 #include "KelMMMSurfConverter.h"
-#include "KelNullTrap.h"
 
-void KelMMMSurfConverter::BuildSurface(KelSurface*&, short&) {
-  KelFatalErrorSimple("KelMMMSurfConverter::BuildSurface is not built", __FILE__, __LINE__);
+// The surface built is the first of the grid held (a converter holds a grid of one).
+void KelMMMSurfConverter::BuildSurface(KelSurface*& surface, short& orientation) {
+  surface = GetSurfaces().Size() > 0 ? GetSurfaces()[1] : nullptr;
+  orientation = GetOrientation();
 }

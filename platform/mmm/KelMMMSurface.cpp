@@ -1,13 +1,17 @@
 #include "KelMMMSurface.h"
 
+#include "KelSurface.h"
+
 KelMMMSurface::KelMMMSurface(KelMMMEngine* engine, std::uint64_t key) : KelMMMObject(engine, KelMMMSurfaceType) {
   Create([&](KelBridgeM2Tuv& b) { return b._NewM2TuvSurface(GetImplEngine(), this, key); });
 }
 
 KelMMMSurface::KelMMMSurface(KelMMMEngine* engine, NoImplementation) : KelMMMObject(engine, KelMMMSurfaceType) {}
 
+KelMMMSurface::~KelMMMSurface() = default;
+
 void KelMMMSurface::SetSurfaces(const KelListPtrKelSurface& surfaces, int nu, int nv) {
-  _surfaces = surfaces;
+  _surfaces.Assign(surfaces);
   _nu = nu;
   _nv = nv;
 }

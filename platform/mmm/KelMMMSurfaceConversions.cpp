@@ -1,6 +1,40 @@
+#include <vector>
+
+#include "KelFrFNurbsBipar.h"
+#include "KelGeometricError.h"
 #include "KelMMMSurface.h"
 #include "KelNullTrap.h"
 
-void KelMMMSurface::MakeC2(KelListPtrKelSurface&, int&, int&, short&) {
-  KelFatalErrorSimple("KelMMMSurface::MakeC2 is not built", __FILE__, __LINE__);
+// The grid held, each surface cut into its C2 pieces without moving it. The pieces make one
+// grid when every surface of a row of the grid is cut alike along u and every surface of a
+// column alike along v; another grid is refused with a host error.
+void KelMMMSurface::MakeC2(KelListPtrKelSurface& surfaces, int& nu, int& nv, short& orientation) {
+  if (_nu < 1 || _nv < 1 || _surfaces.Size() != _nu * _nv)
+    KEL_GEOMETRIC_REQUEST_ERROR("M surface grid without its surfaces");
+  struct Cut {
+    std::vector<KelSurface*> pieces;
+    int nu = 0, nv = 0;
+  };
+  std::vector<Cut> cuts(static_cast<size_t>(_nu * _nv));
+  for (int k = 0; k < _nu * _nv; ++k) {
+    KEL_NULLTRAP(_surfaces[k + 1]);
+    Cut& cut = cuts[static_cast<size_t>(k)];
+    cut.pieces = KelFrFNurbsBipar::MakeC2Grid(_surfaces[k + 1], cut.nu, cut.nv);
+  }
+  auto at = [&](int i, int j) -> const Cut& { return cuts[static_cast<size_t>(i * _nv + j)]; };
+  for (int i = 0; i < _nu; ++i)
+    for (int j = 0; j < _nv; ++j)
+      if (at(i, j).nu != at(i, 0).nu || at(i, j).nv != at(0, j).nv)
+        KEL_GEOMETRIC_REQUEST_ERROR("M surface grid whose C2 pieces make no grid");
+  int totalNu = 0, totalNv = 0;
+  for (int i = 0; i < _nu; ++i) totalNu += at(i, 0).nu;
+  for (int j = 0; j < _nv; ++j) totalNv += at(0, j).nv;
+  // Row by row of the new grid: u outer, then v.
+  for (int i = 0; i < _nu; ++i)
+    for (int a = 0; a < at(i, 0).nu; ++a)
+      for (int j = 0; j < _nv; ++j)
+        for (int b = 0; b < at(0, j).nv; ++b) surfaces.Append(at(i, j).pieces[static_cast<size_t>(a * at(i, j).nv + b)]);
+  nu = totalNu;
+  nv = totalNv;
+  orientation = _orientation;
 }

@@ -190,8 +190,18 @@ int KelBody::GetNeighbourFaces(const KelCell* cell, KelListPtrKelFace& faces) co
   return faces.Size();
 }
 
-void KelBody::Completed(bool freeze, const char* name, KelTopData*) {
+namespace {
+// The body's own check runs every rule, those of both labels included.
+KelTopChecker BodyChecker() {
   KelTopChecker checker;
+  checker.AddLabel(KelTopChecker::FaceLoopSenseLabel);
+  checker.AddLabel(KelTopChecker::BodyNullAreaLabel);
+  return checker;
+}
+}  // namespace
+
+void KelBody::Completed(bool freeze, const char* name, KelTopData*) {
+  KelTopChecker checker = BodyChecker();
   if (checker.Run(this)) {
     std::string text = name && *name ? std::string(name) + " : " : std::string();
     text += "body " + std::to_string(GetPersistentTag()) + " is not valid : " + checker.GetAnomaly(1).text;
@@ -203,7 +213,7 @@ void KelBody::Completed(bool freeze, const char* name, KelTopData*) {
 bool KelBody::Exists(int, int) const { return GetContainer() != nullptr; }
 
 int KelBody::Check() const {
-  KelTopChecker checker;
+  KelTopChecker checker = BodyChecker();
   return checker.Run(this);
 }
 

@@ -22,7 +22,7 @@ class KelTopData;
 class KelBody : public KelGeometry {
   KEL_DECLARE_CLASS(KelBody)
  public:
-  enum : unsigned int { TypeCode = 0x8000004 };
+  enum : unsigned int { TypeCode = KelBodyTypeCode };
   unsigned int GetTypeId() const override { return TypeCode; }
 
   // A new body in the factory, which holds it; the pointer is borrowed.

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "KelDomain.h"
+#include "KelGeoFactory.h"
 #include "KelNullTrap.h"
 
 KEL_IMPLEMENT_CLASS(KelCell, KelGeometry)
@@ -61,10 +62,6 @@ KelCell::~KelCell() {
   }
 }
 
-bool KelCell::IsATypeOf(unsigned int typeCode) const {
-  return typeCode == TypeCode || typeCode == GetTypeId();
-}
-
 KelDomain* KelCell::GetDomain(int position) const {
   if (position < 1 || position > GetNbDomains())
     KelFatalErrorSimple("cell domain position out of range", __FILE__, __LINE__);
@@ -112,4 +109,9 @@ bool KelCell::IsBoundedBy(const KelCell* cell) const {
   KelListPtrKelCell cells;
   GetBoundingCells(cells);
   return cells.Locate(cell) != 0;
+}
+
+double KelCell::ResolutionOf(const KelGeometry* object) {
+  return object && object->GetContainer() ? object->GetContainer()->GetResolution()
+                                          : KelGetDefaultTolerance().GetResolution();
 }

@@ -23,8 +23,9 @@ class KelDomain;
 class KelCell : public KelGeometry {
   KEL_DECLARE_CLASS(KelCell)
  public:
-  enum : unsigned int { TypeCode = 0x8010003 };
-  bool IsATypeOf(unsigned int typeCode) const override;
+  // The kind of every cell in the host's tree of type codes (see KelGeoTypeCodes.h): vertex
+  // 0x8010005, edge 0x8011005, face 0x8012005, volume 0x8013005.
+  enum : unsigned int { TypeCode = 0x8010004 };
   virtual int GetDimension() const = 0;
 
   // The domains that bound the cell, in order (1-based). For a face the first is its outer
@@ -46,6 +47,9 @@ class KelCell : public KelGeometry {
   // (face: the edges of its loops; volume: the faces of its shells; edge: its vertices).
   virtual void GetBoundingCells(KelListPtrKelCell& cells) const;
   bool IsBoundedBy(const KelCell* cell) const;
+
+  // The resolution of the object's factory, or the host's default one outside a factory.
+  static double ResolutionOf(const KelGeometry* object);
 
   static void* operator new(std::size_t size);
   static void operator delete(void* block, std::size_t size);

@@ -18,10 +18,6 @@ KelDomain::~KelDomain() {
   }
 }
 
-bool KelDomain::IsATypeOf(unsigned int typeCode) const {
-  return typeCode == TypeCode || typeCode == GetTypeId();
-}
-
 KelCell* KelDomain::GetCell(int position, int* orientation) const {
   if (position < 1 || position > GetNbCells())
     KelFatalErrorSimple("domain cell position out of range", __FILE__, __LINE__);
@@ -52,6 +48,17 @@ void KelDomain::AddCell(KelCell* cell, int orientation) {
   cell->AddRef();
   cell->_users.push_back(this);
   _cells.push_back({cell, orientation});
+}
+
+void KelDomain::ReplaceCell(int position, KelCell* cell, int orientation) {
+  KelCell* old = GetCell(position);
+  AddCell(cell, orientation);
+  Use use = _cells.back();
+  _cells.pop_back();
+  _cells[static_cast<size_t>(position - 1)] = use;
+  auto it = std::find(old->_users.begin(), old->_users.end(), this);
+  if (it != old->_users.end()) old->_users.erase(it);
+  old->Release();
 }
 
 int KelDomain::RemoveCell(const KelCell* cell) {

@@ -18,9 +18,10 @@ class KelCell;
 class KelDomain : public KelGeometry {
   KEL_DECLARE_CLASS(KelDomain)
  public:
-  enum : unsigned int { TypeCode = 0x8020003 };
+  // The kind of every domain in the host's tree of type codes: lump 0x8021005, shell
+  // 0x8022005, loop 0x8023005, wire 0x8024005. A body is 0x8000004.
+  enum : unsigned int { TypeCode = 0x8020004 };
   enum { LooseLocation = 3, OuterLocation = 1, InnerLocation = -1 };
-  bool IsATypeOf(unsigned int typeCode) const override;
   // The dimension of the domain's cells: lump 3, shell 2, loop and wire 1.
   virtual int GetDimension() const = 0;
 
@@ -35,6 +36,8 @@ class KelDomain : public KelGeometry {
   // Appends the cell with the orientation (+1 or -1; anything else is a broken invariant,
   // as is a cell of another dimension). A cell may be used more than once.
   void AddCell(KelCell* cell, int orientation);
+  // Puts the cell, with the orientation, in place of the use at the position.
+  void ReplaceCell(int position, KelCell* cell, int orientation);
   // Takes out the first use of the cell; answers 1 when there was one.
   int RemoveCell(const KelCell* cell);
   // The first position of the cell from position from, 0 when absent.

@@ -1,11 +1,27 @@
 #include "KelFace.h"
 
+#include "KelEdge.h"
 #include "KelLoop.h"
 #include "KelNullTrap.h"
+#include "KelSurface.h"
+#include "KelTopExport.h"
 
 KEL_IMPLEMENT_CLASS(KelFace, KelCell)
 
-KelFace::~KelFace() = default;
+KelFace::~KelFace() {
+  // Edges that outlive the face forget their p-curves on it.
+  while (!_pcurveEdges.empty()) _pcurveEdges.back()->RemovePCurves(this);
+  if (_surface) _surface->Release();
+}
+
+void KelFace::SetSurface(KelSurface* surface, int orientation) {
+  if (orientation != 1 && orientation != -1)
+    KelFatalErrorSimple("face orientation is neither +1 nor -1", __FILE__, __LINE__);
+  if (surface) surface->AddRef();
+  if (_surface) _surface->Release();
+  _surface = surface;
+  _orientation = orientation;
+}
 
 bool KelFace::AcceptsDomain(const KelDomain* domain) const {
   return domain && domain->IsATypeOf(KelLoop::TypeCode);
@@ -19,3 +35,5 @@ void KelFace::AddBoundingCell(KelCell* edge, int orientation, KelLoop* loop) {
   if (!loop->IsOwnedBy(this)) KelFatalErrorSimple("loop is not a domain of the face", __FILE__, __LINE__);
   loop->AddCell(edge, orientation);
 }
+
+double KelFace::GetArea() const { return KelTopExport(this).GetArea(); }

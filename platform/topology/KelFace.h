@@ -1,7 +1,11 @@
 #pragma once
+#include <vector>
+
 #include "KelCell.h"
 
+class KelEdge;
 class KelLoop;
+class KelSurface;
 
 // A face: a cell of dimension 2 on a surface, bounded by loops (its domains: the first is the
 // outer loop, location 1; the others are inner loops, location -1).
@@ -20,7 +24,7 @@ class KelLoop;
 class KelFace : public KelCell {
   KEL_DECLARE_CLASS(KelFace)
  public:
-  enum : unsigned int { TypeCode = 0x8012005 };
+  enum : unsigned int { TypeCode = KelFaceTypeCode };
   unsigned int GetTypeId() const override { return TypeCode; }
   int GetDimension() const override { return 2; }
 
@@ -29,11 +33,24 @@ class KelFace : public KelCell {
   // Adds the edge to the loop, one of this face's loops, with its orientation in the loop.
   void AddBoundingCell(KelCell* edge, int orientation, KelLoop* loop);
 
+  // The surface with the face's orientation against it (+1 or -1); the face holds a
+  // reference on the surface and replaces the one it had.
+  void SetSurface(KelSurface* surface, int orientation);
+  KelSurface* GetSurface() const { return _surface; }
+  int GetSurfaceOrientation() const { return _orientation; }
+  // The area of the face in space, measured on its export (which throws when the face lacks
+  // geometry).
+  double GetArea() const;
+
  protected:
   ~KelFace() override;
   bool AcceptsDomain(const KelDomain* domain) const override;
 
  private:
   friend class KelBody;
+  friend class KelEdge;
   KelFace() = default;
+  KelSurface* _surface = nullptr;  // one reference
+  int _orientation = 1;
+  std::vector<KelEdge*> _pcurveEdges;  // edges with p-curves on this face, not held
 };

@@ -3,6 +3,7 @@
 
 class KelEdge;
 class KelFace;
+class KelPCurve;
 
 // A loop: a domain of a face made of edges, each with its orientation in the loop (+1 the
 // loop runs along the edge's curve, see KelEdge). Location 1 for the outer loop of its face,
@@ -23,6 +24,13 @@ class KelLoop : public KelDomain {
   // Completion, once the edges are in: answers 1 when the edges chain, each one's oriented
   // end being the next one's oriented start and the last closing on the first.
   int Done() const;
+  // The p-curve of the use at the position on the loop's face (for a seam, the one of that
+  // use) and the sense in which the loop runs along it (+1 its own direction); null when
+  // the edge has none on the face.
+  const KelPCurve* GetUsePCurve(int position, int& sense) const;
+  // The signed area that the loop encloses in its face's parameter plane, positive when it
+  // runs counterclockwise there; 0 when a p-curve is missing or the loop has no face.
+  double GetSignedArea() const;
   // Reverses the order of the edges and their orientations: the loop runs the other way.
   void Invert();
 

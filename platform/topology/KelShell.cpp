@@ -4,6 +4,7 @@
 
 #include "KelFace.h"
 #include "KelLoop.h"
+#include "KelTopExport.h"
 
 KEL_IMPLEMENT_CLASS(KelShell, KelDomain)
 
@@ -39,4 +40,9 @@ bool KelShell::IsClosed() const {
   for (const auto& u : uses)
     if (u.second != 2) return false;
   return !uses.empty();
+}
+
+KelMathBox KelShell::GetBoundingBox() const {
+  if (!GetNbFaces()) return KelMathBox();
+  return KelTopExport(this).GetBoundingBox();
 }

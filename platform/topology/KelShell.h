@@ -1,5 +1,6 @@
 #pragma once
 #include "KelDomain.h"
+#include "KelMathBox.h"
 
 class KelFace;
 
@@ -27,6 +28,9 @@ class KelShell : public KelDomain {
   void Invert();
   // Closed when it has faces and every edge of its faces is used exactly twice by them.
   bool IsClosed() const;
+  // The box of the shell's export (which throws when a face lacks geometry); empty without
+  // faces.
+  KelMathBox GetBoundingBox() const;
 
  protected:
   ~KelShell() override;

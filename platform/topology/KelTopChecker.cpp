@@ -1,9 +1,19 @@
 #include "KelTopChecker.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "KelBody.h"
 #include "KelEdge.h"
+#include "KelEdgeCurve.h"
+#include "KelError.h"
+#include "KelGeoFactory.h"
+#include "KelPCurve.h"
+#include "KelSurface.h"
+#include "KelTopError.h"
+#include "KelTopExport.h"
+#include "GevTkCompatCtx.h"
 #include "KelFace.h"
 #include "KelLoop.h"
 #include "KelNullTrap.h"
@@ -43,6 +53,7 @@ int KelTopChecker::Run(const KelGeometry* object) {
   } else if (object->IsATypeOf(KelCell::TypeCode)) {
     CheckCell(static_cast<const KelCell*>(object));
   }
+  if (!_nbErrors) CheckExport(object);
   return _nbErrors;
 }
 
@@ -54,20 +65,24 @@ void KelTopChecker::CheckDomain(const KelDomain* domain) {
   if (!_visited.insert(domain).second) return;
   CheckAlive(domain);
   if (domain->IsATypeOf(KelShell::TypeCode)) CheckShell(static_cast<const KelShell*>(domain));
-  if (domain->IsATypeOf(KelWire::TypeCode) && !KelEdge::AreChained(domain, false))
+  if (domain->IsATypeOf(KelWire::TypeCode) && domain->GetNbCells() && !KelEdge::AreChained(domain, false))
     Report(WireNotChained, true, domain, "its edges do not chain");
   if (domain->IsATypeOf(KelLoop::TypeCode) && !KelEdge::AreChained(domain, true))
     Report(LoopNotClosed, true, domain, "its edges do not chain into a closed loop");
   for (int i = 1; i <= domain->GetNbCells(); ++i) CheckCell(domain->GetCell(i));
+  if (domain->IsATypeOf(KelWire::TypeCode)) {
+    const auto* wire = static_cast<const KelWire*>(domain);
+    for (int i = 1; i <= wire->GetNbVertices(); ++i) CheckCell(wire->GetVertex(i));
+  }
 }
 
 void KelTopChecker::CheckCell(const KelCell* cell) {
   if (!_visited.insert(cell).second) return;
   CheckAlive(cell);
-  if (cell->IsATypeOf(KelEdge::TypeCode)) {
-    const auto* edge = static_cast<const KelEdge*>(cell);
-    if (!edge->GetVertex(KelEdge::StartSide) || !edge->GetVertex(KelEdge::EndSide))
-      Report(EdgeWithoutVertex, true, edge, "lacks a vertex");
+  if (cell->IsATypeOf(KelEdge::TypeCode)) CheckEdge(static_cast<const KelEdge*>(cell));
+  if (cell->IsATypeOf(KelVertex::TypeCode)) {
+    KelMathPoint p;
+    if (!static_cast<const KelVertex*>(cell)->GetCoord(p)) Report(VertexWithoutPoint, true, cell, "has no point");
   }
   if (cell->IsATypeOf(KelFace::TypeCode)) CheckFace(static_cast<const KelFace*>(cell));
   if (cell->IsATypeOf(KelVolume::TypeCode)) {
@@ -81,12 +96,108 @@ void KelTopChecker::CheckCell(const KelCell* cell) {
   for (int i = 1; i <= bounding.Size(); ++i) CheckCell(bounding[i]);
 }
 
+void KelTopChecker::CheckEdge(const KelEdge* edge) {
+  if (!edge->GetVertex(KelEdge::StartSide) || !edge->GetVertex(KelEdge::EndSide))
+    Report(EdgeWithoutVertex, true, edge, "lacks a vertex");
+  const KelEdgeCurve* curve = edge->GetCurve();
+  if (!curve) {
+    Report(EdgeWithoutCurve, true, edge, "has no curve");
+    return;
+  }
+  KelCrvParam span[2];
+  edge->GetSpan(span[0], span[1]);
+  for (int i = 0; i < 2; ++i) {
+    const KelVertex* vertex = edge->GetVertex(i == 0 ? KelEdge::StartSide : KelEdge::EndSide);
+    KelMathPoint p;
+    if (!vertex || !vertex->GetCoord(p)) continue;
+    const double gap = p.DistanceTo(curve->EvalPoint(span[i]));
+    if (gap > vertex->GetTolerance() + curve->GetMaxGap())
+      Report(VertexOffEdge, true, vertex, "lies " + std::to_string(gap) + " from the " + (i ? "end" : "start") + " of " +
+                                              std::string(edge->ClassName()) + " " + std::to_string(edge->GetPersistentTag()));
+  }
+}
+
 void KelTopChecker::CheckFace(const KelFace* face) {
   if (!face->GetNbLoops()) Report(FaceWithoutLoop, true, face, "has no loop");
+  if (!face->GetSurface()) Report(FaceWithoutSurface, true, face, "has no surface");
+  const int errors = _nbErrors;
   for (int i = 1; i <= face->GetNbLoops(); ++i) {
+    const KelLoop* loop = face->GetLoop(i);
     const int expected = i == 1 ? KelDomain::OuterLocation : KelDomain::InnerLocation;
-    if (face->GetLoop(i)->GetLocation() != expected)
-      Report(LoopLocation, true, face->GetLoop(i), i == 1 ? "first loop is not outer" : "later loop is not inner");
+    if (loop->GetLocation() != expected)
+      Report(LoopLocation, true, loop, i == 1 ? "first loop is not outer" : "later loop is not inner");
+    for (int e = 1; e <= loop->GetNbEdges(); ++e)
+      if (!loop->GetEdge(e)->GetPCurve(face))
+        Report(EdgeWithoutPCurve, true, loop->GetEdge(e), "has no p-curve on " + Named(face));
+  }
+  if (_nbErrors != errors || !face->GetSurface()) return;
+  for (int i = 1; i <= face->GetNbLoops(); ++i) CheckLoopGeometry(face->GetLoop(i), i == 1);
+  if (_nbErrors == errors && _labels.count(BodyNullAreaLabel)) {
+    double area = 0;
+    KelError* error = GevTkCompatCtx([&] { area = face->GetArea(); });
+    const double resolution = KelCell::ResolutionOf(face);
+    if (error) {
+      Report(OcctInvalid, true, face, std::string("cannot measure its area : ") + error->GetMsgId());
+      error->Flush();
+    } else if (area <= resolution * resolution) {
+      Report(NullAreaFace, true, face, "has a null area");
+    }
+  }
+}
+
+void KelTopChecker::CheckLoopGeometry(const KelLoop* loop, bool outer) {
+  const KelFace* face = loop->GetFace();
+  const KelSurface* surface = face->GetSurface();
+  const int n = loop->GetNbEdges();
+  for (int i = 1; i <= n; ++i) {
+    int s1 = 0, s2 = 0, o1 = 0;
+    const KelPCurve* p1 = loop->GetUsePCurve(i, s1);
+    const KelPCurve* p2 = loop->GetUsePCurve(i == n ? 1 : i + 1, s2);
+    const KelEdge* edge = loop->GetEdge(i, &o1);
+    if (!s1 || !s2) {
+      Report(LoopOpenInParameters, true, loop, "cannot tell the direction of a p-curve of " + Named(edge));
+      continue;
+    }
+    const KelSurParam end = p1->EvalSurParam(s1 > 0 ? p1->GetEndParam() : p1->GetStartParam());
+    const KelSurParam start = p2->EvalSurParam(s2 > 0 ? p2->GetStartParam() : p2->GetEndParam());
+    const KelVertex* vertex = edge->GetOrientedEnd(o1);
+    KelMathVector du, dv;
+    surface->EvalFirstDerivatives(end, du, dv);
+    const double speed = std::max({du.Norm(), dv.Norm(), 1e-12});
+    const double tolerance = (vertex ? vertex->GetTolerance() : KelCell::ResolutionOf(face)) / speed;
+    const double gap = std::sqrt(end.SquareDistanceTo(start));
+    if (gap > tolerance)
+      Report(LoopOpenInParameters, true, loop, "p-curves " + std::to_string(i) + " and " + std::to_string(i == n ? 1 : i + 1) +
+                                                   " are " + std::to_string(gap) + " apart in the parameter plane");
+  }
+  if (!_labels.count(FaceLoopSenseLabel)) return;
+  const double area = loop->GetSignedArea() * face->GetSurfaceOrientation();
+  const double resolution = KelCell::ResolutionOf(face);
+  if (std::fabs(area) <= resolution * resolution)
+    Report(LoopSense, true, loop, "has no area to tell its sense by (KelOrientationLoop=0)");
+  else if ((area > 0) != outer)
+    Report(LoopSense, true, loop, outer ? "outer loop runs clockwise (KelOrientationLoop=-1)"
+                                        : "inner loop runs counterclockwise (KelOrientationLoop=1)");
+}
+
+void KelTopChecker::CheckExport(const KelGeometry* object) {
+  const bool exportable = object->IsATypeOf(KelBody::TypeCode) || object->IsATypeOf(KelVolume::TypeCode) ||
+                          object->IsATypeOf(KelShell::TypeCode) || object->IsATypeOf(KelFace::TypeCode) ||
+                          object->IsATypeOf(KelWire::TypeCode);
+  if (!exportable) return;
+  bool valid = true;
+  std::string faults;
+  KelError* error = GevTkCompatCtx([&] {
+    KelTopExport exported(object);
+    valid = exported.IsValid();
+    if (!valid) faults = exported.GetFaults();
+  });
+  if (error) {
+    const auto* topError = dynamic_cast<const KelTopError*>(error);
+    Report(OcctInvalid, true, object, std::string("cannot be exported : ") + (topError ? topError->GetText() : error->GetMsgId()));
+    error->Flush();
+  } else if (!valid) {
+    Report(OcctInvalid, true, object, "refused by BRepCheck : " + faults);
   }
 }
 

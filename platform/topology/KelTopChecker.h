@@ -10,6 +10,7 @@ class KelCell;
 class KelShell;
 class KelFace;
 class KelLoop;
+class KelEdge;
 
 // One fault found by the host's rule set.
 struct KelTopAnomaly {
@@ -36,9 +37,24 @@ struct KelTopAnomaly {
 // A shell of a volume must be closed; a loose shell may be open, but its shared edges still
 // obey ShellEdgeSense.
 //
-// Labels, asked by the explicit check operator, add rules: 88 (faces) the sense of each loop
-// in the parameter plane, reported with "(KelOrientationLoop=0)" in the text when a loop has
-// no area to tell its sense by; 80 (bodies) the faces of null area.
+// Geometry:
+//  FaceWithoutSurface, EdgeWithoutCurve, VertexWithoutPoint  the cell lacks its geometry;
+//  EdgeWithoutPCurve    a face uses an edge that has no p-curve on it;
+//  VertexOffEdge        a vertex lies farther from the end of an edge's curve than the two
+//                       tolerances (the vertex's spread, the edge curve's gap) allow;
+//  LoopOpenInParameters consecutive p-curves of a loop do not meet in the parameter plane,
+//                       within the vertex's tolerance brought to the parameter plane by the
+//                       surface's first derivatives there (a loop that crosses a seam
+//                       without an edge along it is open there, however closed in space);
+//  OcctInvalid          once the rules above find no error, Open CASCADE's BRepCheck refuses
+//                       the export of the checked body, volume, shell, face or wire (or the
+//                       export itself fails).
+//
+// Labels add rules: 88 (faces) LoopSense, the sense of each loop in the parameter plane
+// against its face's orientation (outer loops counterclockwise for a face +1 on its surface,
+// see KelFace), with "(KelOrientationLoop=0)" in the text when a loop has no area to tell
+// its sense by; 80 (bodies) NullAreaFace, a face of null area. A body's own check and its
+// completion run with both labels.
 class KelTopChecker {
  public:
   enum Rule {
@@ -51,6 +67,15 @@ class KelTopChecker {
     ShellNonManifold,
     ShellEdgeSense,
     VolumeShellOpen,
+    FaceWithoutSurface,
+    EdgeWithoutCurve,
+    VertexWithoutPoint,
+    EdgeWithoutPCurve,
+    VertexOffEdge,
+    LoopOpenInParameters,
+    OcctInvalid,
+    LoopSense,
+    NullAreaFace,
   };
   enum { FaceLoopSenseLabel = 88, BodyNullAreaLabel = 80 };
 
@@ -71,6 +96,9 @@ class KelTopChecker {
   void CheckCell(const KelCell* cell);
   void CheckShell(const KelShell* shell);
   void CheckFace(const KelFace* face);
+  void CheckEdge(const KelEdge* edge);
+  void CheckLoopGeometry(const KelLoop* loop, bool outer);
+  void CheckExport(const KelGeometry* object);
 
   std::set<int> _labels;
   std::set<const KelGeometry*> _visited;

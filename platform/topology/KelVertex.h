@@ -4,9 +4,19 @@
 #include "KelCell.h"
 
 class KelEdge;
+class KelMacroPoint;
+class KelPoint;
+class KelPointOnEdgeCurve;
+class KelMathPoint;
 
 // A vertex: a cell of dimension 0 that bounds edges. It knows each edge it bounds with its
-// side on that edge (+1 the edge's start, -1 its end; a closed edge lists its vertex twice).
+// side on that edge (+1 the edge's start, -1 its end; a closed edge lists its vertex twice)
+// and, for each such end, the point on the edge's edge curve where the edge ends there.
+//
+// Its point is a macro point, gathering the points on edge curve of the edges that meet
+// there: the vertex stands at their barycentre, and their spread (the largest distance
+// between two of them) is its tolerance, never below the factory's resolution. A lone vertex
+// (bounding no edge) may stand on a point of any kind.
 class KelVertex : public KelCell {
   KEL_DECLARE_CLASS(KelVertex)
  public:
@@ -18,6 +28,20 @@ class KelVertex : public KelCell {
   int GetNbEdges() const { return static_cast<int>(_edges.size()); }
   KelEdge* GetEdge(int position, int* side = nullptr) const;
 
+  // The vertex holds a reference on its point and replaces the one it had. mode is the
+  // host's and is not looked at (the module passes 1).
+  void SetPoint(KelPoint* point, int mode = 1);
+  KelPoint* GetPoint() const { return _point; }
+  // The point when it is a macro point, else null.
+  KelMacroPoint* GetMacroPoint() const;
+  // The end of the edge on the side must be bound to this vertex (a broken invariant
+  // otherwise); the vertex holds a reference on the point.
+  void SetPointOnEdgeCurve(const KelEdge* edge, KelPointOnEdgeCurve* point, int side);
+  KelPointOnEdgeCurve* GetPointOnEdgeCurve(const KelEdge* edge, int side) const;
+  // Where the vertex stands; false without point, or on a macro point without points.
+  bool GetCoord(KelMathPoint& point) const;
+  double GetTolerance() const;
+
  protected:
   ~KelVertex() override;
 
@@ -28,6 +52,8 @@ class KelVertex : public KelCell {
   struct EdgeEnd {
     KelEdge* edge;  // not held: the edge holds the vertex
     int side;
+    KelPointOnEdgeCurve* point;  // one reference, or null
   };
   std::vector<EdgeEnd> _edges;
+  KelPoint* _point = nullptr;  // one reference
 };

@@ -3,7 +3,11 @@
 #include <functional>
 #include <string>
 
+#include "KelBasicCurve.h"
 #include "KelCrvLimits.h"
+#include "KelGeoFactory.h"
+#include "KelRef.h"
+#include "KelXlatorTraceMode.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvTracePrint.h"
 
@@ -92,6 +96,9 @@ TEST(KelM2TuvTracePrint, ValuePrintersAndTheirNullForms) {
   KelM2TuvTraceCapture capture;
   const KelCrvLimits limits(0.25, 1.5);
   const KelCrvParam param(-2);
+  const KelMathPoint point(1, -2.5, 0);
+  KelRef<KelGeoFactory> factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory());
+  KelGeometry* line = factory->CreateLine(KelMathPoint(0, 0, 0), KelMathPoint(1, 0, 0));
   const Case cases[] = {
       {"limits", [&] { OutCrvLimits("L ", &limits, " n=%d\n", 3); }, "L sta : (0,0.250) end : (0,1.500) n=3\n", ""},
       {"no limits", [] { OutCrvLimits(nullptr, nullptr, nullptr); }, "[NULL KelCrvLimits]", ""},
@@ -99,7 +106,10 @@ TEST(KelM2TuvTracePrint, ValuePrintersAndTheirNullForms) {
       {"no param", [] { OutCrvParam("P ", nullptr, "%s", "!"); }, "P [NULL KelCrvParam]!", ""},
       {"no geometry", [] { OutGeometry("G ", nullptr, nullptr); }, "G [NULL KelGeometry]", ""},
       {"no point", [] { OutMathPoint("M ", nullptr, "\n"); }, "M [NULL KelMathPoint]\n", ""},
+      {"point", [&] { OutMathPoint("M ", &point, "\n"); }, "M (1,-2.5,0)\n", ""},
+      {"geometry without addresses", [&] { OutGeometry("G ", line, " g"); }, "G @ g", ""},
   };
+  KelXlatorTraceModeNOADRset(true);
   CheckAll(capture, cases, std::size(cases));
 }
 

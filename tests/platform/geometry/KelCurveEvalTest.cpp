@@ -5,17 +5,12 @@
 
 #include "KelBasicCurve.h"
 #include "KelGeoFactory.h"
+#include "KelGeoTestTools.h"
 #include "KelMathConstants.h"
 #include "KelPLine.h"
 #include "KelSurface.h"
 
 namespace {
-
-void ExpectNear(const KelMathVector& a, const KelMathVector& b, const char* what) {
-  EXPECT_NEAR(a.x, b.x, 1e-9) << what;
-  EXPECT_NEAR(a.y, b.y, 1e-9) << what;
-  EXPECT_NEAR(a.z, b.z, 1e-9) << what;
-}
 
 struct CurveCase {
   const char* name;
@@ -59,9 +54,9 @@ TEST(KelCurve, EvaluatesPointAndDerivativesInClosedForm) {
     KelMathPoint p;
     KelMathVector d1, d2;
     curve->Eval(KelCrvParam(c.t), &p, &d1, &d2);
-    ExpectNear(p - KelMathPoint(), c.point - KelMathPoint(), c.name);
-    ExpectNear(d1, c.d1, c.name);
-    ExpectNear(d2, c.d2, c.name);
+    ExpectNearPoint(p, c.point, c.name);
+    ExpectNearVector(d1, c.d1, c.name);
+    ExpectNearVector(d2, c.d2, c.name);
     EXPECT_EQ(curve->GetTypeId(), c.type) << c.name;
     EXPECT_TRUE(curve->IsATypeOf(KelCurveTypeCode)) << c.name;
     factory->Release();

@@ -8,8 +8,11 @@
 #include "KelFace.h"
 #include "KelGeoFactory.h"
 #include "KelLoop.h"
+#include "KelPLine.h"
+#include "KelPNurbs.h"
 #include "KelRef.h"
 #include "KelShell.h"
+#include "KelSurface.h"
 #include "KelTopChecker.h"
 #include "KelTopCubeFixture.h"
 #include "KelTopError.h"
@@ -101,6 +104,24 @@ TEST(KelTopologyCells, RuleSetFindsEachFault) {
       {"face used twice", [](KelTopCube& c) { c.shell->AddFace(c.faces[0], 1); }, KelTopChecker::ShellNonManifold, 4},
       {"edge removed from the factory",
        [](KelTopCube& c) { c.factory->Remove(c.edges[3]); }, KelTopChecker::DeadCell, 1},
+      {"surface taken off", [](KelTopCube& c) { c.faces[2]->SetSurface(nullptr, 1); }, KelTopChecker::FaceWithoutSurface, 1},
+      {"curve taken off", [](KelTopCube& c) { c.edges[5]->SetCurve(nullptr, 1); }, KelTopChecker::EdgeWithoutCurve, 1},
+      {"p-curve taken off", [](KelTopCube& c) { c.edges[0]->RemovePCurves(c.faces[2]); },
+       KelTopChecker::EdgeWithoutPCurve, 1},
+      {"vertex put at the opposite corner",
+       [](KelTopCube& c) { c.vertices[0]->SetPoint(c.vertices[7]->GetPoint(), 1); }, KelTopChecker::VertexOffEdge, 3},
+      {"p-curve shifted in the parameter plane",
+       [](KelTopCube& c) {
+         // Face y=0 has U along x and V along z: its edge (0,1) runs from (0,0) to (1,0).
+         c.edges[0]->AddPCurve(c.faces[2], c.factory->CreatePLine(c.planes[2], {0, 0.5}, {1, 0.5}), 1);
+       },
+       KelTopChecker::LoopOpenInParameters, 2},
+      {"p-curve bulging away from its edge's line",
+       [](KelTopCube& c) {
+         KelPNurbs* arc = c.factory->CreatePNurbs(c.planes[2], 2, {{0, 0}, {0.5, 0.3}, {1, 0}}, {}, {0, 1}, {3, 3});
+         c.edges[0]->AddPCurve(c.faces[2], arc, 1);
+       },
+       KelTopChecker::OcctInvalid, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -156,15 +177,26 @@ TEST(KelTopologyCells, FrozenBodyRefusesChanges) {
   EXPECT_EQ(cube.body->GetNbDomains(), 1);
 }
 
-TEST(KelTopologyCells, LoopInversionRunsTheOtherWay) {
+TEST(KelTopologyCells, FaceTurnedOverByItsLoopItsSurfaceAndItsShell) {
   KelTopCube cube;
-  KelLoop* loop = cube.faces[0]->GetLoop(1);
+  KelFace* face = cube.faces[0];
+  KelLoop* loop = face->GetLoop(1);
   KelEdge* first = loop->GetEdge(1);
   loop->Invert();
   EXPECT_EQ(loop->GetEdge(4), first);
   EXPECT_EQ(loop->Done(), 1);
-  // Turned loop and turned face together keep the shell consistent.
-  EXPECT_NE(cube.body->Check(), 0);
-  cube.shell->SetOrientation(cube.shell->FindCell(cube.faces[0]), -1);
+  // The loop alone turned: it runs the wrong way in the parameter plane and along its edges.
+  KelTopChecker checker;
+  checker.AddLabel(KelTopChecker::FaceLoopSenseLabel);
+  checker.Run(cube.body);
+  EXPECT_EQ(CountRule(checker, KelTopChecker::LoopSense), 1);
+  EXPECT_EQ(CountRule(checker, KelTopChecker::ShellEdgeSense), 4);
+  // The face's normal turned with it: the loop's sense agrees again, the shell does not.
+  face->SetSurface(face->GetSurface(), -face->GetSurfaceOrientation());
+  checker.Run(cube.body);
+  EXPECT_EQ(CountRule(checker, KelTopChecker::LoopSense), 0);
+  EXPECT_EQ(CountRule(checker, KelTopChecker::ShellEdgeSense), 4);
+  // And its orientation in the shell: the same face as before, valid.
+  cube.shell->SetOrientation(cube.shell->FindCell(face), -1);
   EXPECT_EQ(cube.body->Check(), 0);
 }

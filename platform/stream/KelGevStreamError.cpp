@@ -1,0 +1,11 @@
+#include "KelGevStreamError.h"
+
+#include <utility>
+
+KEL_IMPLEMENT_CLASS(KelGevStreamError, KelError)
+
+KelGevStreamError::KelGevStreamError(const char* msgId, std::string text)
+    : KelError(msgId, CatalogName), _text(std::move(text)) {
+  const char* params[] = {_text.c_str()};
+  SetNLSDiagnosticParams(1, params);
+}

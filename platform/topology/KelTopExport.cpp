@@ -1,0 +1,383 @@
+#include "KelTopExport.h"
+
+#include <BRepCheck.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepCheck_ListOfStatus.hxx>
+#include <BRepCheck_Result.hxx>
+#include <BRepCheck_Status.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepGProp.hxx>
+#include <Bnd_Box.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <Geom2d_Curve.hxx>
+#include <GeomLib.hxx>
+#include <Geom_Curve.hxx>
+#include <Geom_Surface.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <Interface_Static.hxx>
+#include <Precision.hxx>
+#include <STEPControl_Writer.hxx>
+#include <Standard_Failure.hxx>
+#include <TopAbs.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Pnt.hxx>
+
+#include <map>
+#include <sstream>
+
+#include "KelBody.h"
+#include "KelEdge.h"
+#include "KelEdgeCurve.h"
+#include "KelFace.h"
+#include "KelGeoFactory.h"
+#include "KelLoop.h"
+#include "KelLump.h"
+#include "KelOcctHandles.h"
+#include "KelPCurve.h"
+#include "KelShell.h"
+#include "KelTopError.h"
+#include "KelVertex.h"
+#include "KelVolume.h"
+#include "KelWire.h"
+
+struct KelTopExport::Shape {
+  TopoDS_Shape shape;
+};
+
+namespace {
+
+std::string Named(const KelGeometry* object) {
+  return std::string(object->ClassName()) + " " + std::to_string(object->GetPersistentTag());
+}
+
+[[noreturn]] void Refuse(const KelGeometry* object, const std::string& why) {
+  KEL_TOP_THROW(KelTopError::InvalidBodyId, "cannot export " + Named(object) + " : " + why);
+}
+
+TopAbs_Orientation Orientation(int orientation) { return orientation > 0 ? TopAbs_FORWARD : TopAbs_REVERSED; }
+
+// Builds the shapes of one export; cells shared by several owners become one shape each.
+class Builder {
+ public:
+  TopoDS_Shape Body(const KelBody* body);
+  TopoDS_Solid Volume(const KelVolume* volume);
+  TopoDS_Shell Shell(const KelShell* shell);
+  TopoDS_Face Face(const KelFace* face);
+  TopoDS_Wire Wire(const KelWire* wire);
+  TopoDS_Shape LoneVertices(const KelWire* wire);
+
+ private:
+  TopoDS_Vertex Vertex(const KelVertex* vertex);
+  struct EdgeShape {
+    TopoDS_Edge edge;
+    double first, last;
+  };
+  const EdgeShape& Edge(const KelEdge* edge);
+  void AddPCurves(const KelEdge* edge, const KelFace* face, const TopoDS_Face& shape);
+
+  BRep_Builder _builder;
+  std::map<const KelVertex*, TopoDS_Vertex> _vertices;
+  std::map<const KelEdge*, EdgeShape> _edges;
+  std::map<const KelFace*, TopoDS_Face> _faces;
+};
+
+TopoDS_Vertex Builder::Vertex(const KelVertex* vertex) {
+  auto it = _vertices.find(vertex);
+  if (it != _vertices.end()) return it->second;
+  KelMathPoint p;
+  if (!vertex->GetCoord(p)) Refuse(vertex, "no point");
+  TopoDS_Vertex shape;
+  _builder.MakeVertex(shape, gp_Pnt(p.x, p.y, p.z), vertex->GetTolerance());
+  return _vertices[vertex] = shape;
+}
+
+const Builder::EdgeShape& Builder::Edge(const KelEdge* edge) {
+  auto it = _edges.find(edge);
+  if (it != _edges.end()) return it->second;
+  const KelEdgeCurve* curve = edge->GetCurve();
+  if (!curve) Refuse(edge, "no curve");
+  const KelVertex* start = edge->GetVertex(KelEdge::StartSide);
+  const KelVertex* end = edge->GetVertex(KelEdge::EndSide);
+  if (!start || !end) Refuse(edge, "a vertex is missing");
+  KelCrvParam ts, te;
+  edge->GetSpan(ts, te);
+  double f = 0, l = 0;
+  Handle(Geom_Curve) c3d = KelOcctEdgeCurve3d(curve, f, l);
+  if (c3d.IsNull()) Refuse(edge, "its edge curve has no 3D curve");
+  // The kernel parameter of an edge-curve parameter, by the affine map of the edge curve's
+  // limits onto the kernel range.
+  const double low = curve->GetStartParam().GetParam(), high = curve->GetEndParam().GetParam();
+  auto kernel = [&](double t) { return high - low == 0 ? f : f + (t - low) / (high - low) * (l - f); };
+  double a = kernel(ts.GetParam()), b = kernel(te.GetParam());
+  if (a > b) {
+    c3d = c3d->Reversed();
+    a = c3d->ReversedParameter(a);
+    b = c3d->ReversedParameter(b);
+  }
+  const double tolerance = std::max(KelCell::ResolutionOf(edge), curve->GetMaxGap());
+  EdgeShape& shape = _edges[edge];
+  _builder.MakeEdge(shape.edge, c3d, tolerance);
+  TopoDS_Vertex vs = Vertex(start), ve = Vertex(end);
+  _builder.Add(shape.edge, vs.Oriented(TopAbs_FORWARD));
+  _builder.Add(shape.edge, ve.Oriented(TopAbs_REVERSED));
+  _builder.Range(shape.edge, a, b);
+  shape.first = a;
+  shape.last = b;
+  return shape;
+}
+
+void Builder::AddPCurves(const KelEdge* edge, const KelFace* face, const TopoDS_Face& shape) {
+  const EdgeShape& e = Edge(edge);
+  const double tolerance = BRep_Tool::Tolerance(e.edge);
+  // The p-curves of the edge on the face, indexed by the sense of their use in the FORWARD
+  // face: the use's orientation in the loop times the face's orientation on its surface.
+  Handle(Geom2d_Curve) bySense[2];
+  int count = 0;
+  for (int i = 1; i <= edge->GetNbPCurves(); ++i) {
+    KelFace* on = nullptr;
+    int orientation = 0;
+    const KelPCurve* pcurve = edge->GetPCurve(i, &on, &orientation);
+    if (on != face) continue;
+    Handle(Geom2d_Curve) c2d = KelOcctPCurve2d(pcurve);
+    double p0 = pcurve->GetStartParam().GetParam(), p1 = pcurve->GetEndParam().GetParam();
+    const int sense = edge->GetPCurveSense(pcurve);
+    if (!sense) Refuse(edge, "cannot tell the direction of its p-curve on " + Named(face));
+    if (sense < 0) {
+      c2d = c2d->Reversed();
+      const double r0 = c2d->ReversedParameter(p1), r1 = c2d->ReversedParameter(p0);
+      p0 = r0;
+      p1 = r1;
+    }
+    Handle(Geom2d_Curve) ranged;
+    GeomLib::SameRange(Precision::PConfusion(), c2d, p0, p1, e.first, e.last, ranged);
+    bySense[orientation * face->GetSurfaceOrientation() > 0 ? 0 : 1] = ranged;
+    ++count;
+  }
+  if (!count) Refuse(edge, "no p-curve on " + Named(face));
+  if (count == 1) {
+    _builder.UpdateEdge(e.edge, bySense[0].IsNull() ? bySense[1] : bySense[0], shape, tolerance);
+    return;
+  }
+  if (bySense[0].IsNull() || bySense[1].IsNull()) Refuse(edge, "two p-curves for one use on " + Named(face));
+  _builder.UpdateEdge(e.edge, bySense[0], bySense[1], shape, tolerance);
+}
+
+TopoDS_Face Builder::Face(const KelFace* face) {
+  auto it = _faces.find(face);
+  if (it != _faces.end()) return it->second;
+  if (!face->GetSurface()) Refuse(face, "no surface");
+  Handle(Geom_Surface) surface = KelOcctSurface(face->GetSurface());
+  TopoDS_Face shape;
+  _builder.MakeFace(shape, surface, KelCell::ResolutionOf(face));
+  for (int l = 1; l <= face->GetNbLoops(); ++l) {
+    const KelLoop* loop = face->GetLoop(l);
+    TopoDS_Wire wire;
+    _builder.MakeWire(wire);
+    for (int i = 1; i <= loop->GetNbEdges(); ++i) {
+      int orientation = 0;
+      const KelEdge* edge = loop->GetEdge(i, &orientation);
+      _builder.Add(wire, Edge(edge).edge.Oriented(Orientation(orientation)));
+    }
+    for (int i = 1; i <= loop->GetNbEdges(); ++i) {
+      const KelEdge* edge = loop->GetEdge(i);
+      if (loop->FindCell(edge) == i) AddPCurves(edge, face, shape);
+    }
+    wire.Closed(BRep_Tool::IsClosed(wire));
+    _builder.Add(shape, face->GetSurfaceOrientation() > 0 ? wire : TopoDS::Wire(wire.Reversed()));
+  }
+  return _faces[face] = shape;
+}
+
+TopoDS_Shell Builder::Shell(const KelShell* shell) {
+  TopoDS_Shell shape;
+  _builder.MakeShell(shape);
+  for (int i = 1; i <= shell->GetNbFaces(); ++i) {
+    int orientation = 0;
+    const KelFace* face = shell->GetFace(i, &orientation);
+    _builder.Add(shape, Face(face).Oriented(Orientation(orientation * face->GetSurfaceOrientation())));
+  }
+  shape.Closed(BRep_Tool::IsClosed(shape));
+  return shape;
+}
+
+TopoDS_Solid Builder::Volume(const KelVolume* volume) {
+  TopoDS_Solid shape;
+  _builder.MakeSolid(shape);
+  for (int i = 1; i <= volume->GetNbShells(); ++i) _builder.Add(shape, Shell(volume->GetShell(i)));
+  return shape;
+}
+
+TopoDS_Shape Builder::LoneVertices(const KelWire* wire) {
+  TopoDS_Compound compound;
+  _builder.MakeCompound(compound);
+  for (int i = 1; i <= wire->GetNbVertices(); ++i) _builder.Add(compound, Vertex(wire->GetVertex(i)));
+  return compound;
+}
+
+TopoDS_Wire Builder::Wire(const KelWire* wire) {
+  TopoDS_Wire shape;
+  _builder.MakeWire(shape);
+  for (int i = 1; i <= wire->GetNbEdges(); ++i) {
+    int orientation = 0;
+    const KelEdge* edge = wire->GetEdge(i, &orientation);
+    _builder.Add(shape, Edge(edge).edge.Oriented(Orientation(orientation)));
+  }
+  shape.Closed(BRep_Tool::IsClosed(shape));
+  return shape;
+}
+
+TopoDS_Shape Builder::Body(const KelBody* body) {
+  TopoDS_Compound compound;
+  _builder.MakeCompound(compound);
+  int count = 0;
+  TopoDS_Shape single;
+  auto add = [&](const TopoDS_Shape& s) {
+    _builder.Add(compound, s);
+    single = s;
+    ++count;
+  };
+  for (int i = 1; i <= body->GetNbDomains(); ++i) {
+    const KelDomain* domain = body->GetDomain(i);
+    if (domain->IsATypeOf(KelLump::TypeCode)) {
+      const auto* lump = static_cast<const KelLump*>(domain);
+      for (int v = 1; v <= lump->GetNbCells(); ++v) add(Volume(lump->GetVolume(v)));
+    } else if (domain->IsATypeOf(KelShell::TypeCode)) {
+      add(Shell(static_cast<const KelShell*>(domain)));
+    } else if (domain->IsATypeOf(KelWire::TypeCode)) {
+      const auto* wire = static_cast<const KelWire*>(domain);
+      if (wire->GetNbEdges()) add(Wire(wire));
+      if (wire->GetNbVertices()) add(LoneVertices(wire));
+    }
+  }
+  return count == 1 ? single : TopoDS_Shape(compound);
+}
+
+int Count(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) {
+  TopTools_IndexedMapOfShape map;
+  TopExp::MapShapes(shape, kind, map);
+  return map.Extent();
+}
+
+}  // namespace
+
+KelTopExport::KelTopExport(const KelGeometry* object) : _shape(new Shape) {
+  if (!object) KEL_TOP_THROW(KelTopError::InvalidBodyId, "cannot export a null object");
+  KelOcctSilence();
+  try {
+    Builder builder;
+    if (object->IsATypeOf(KelBody::TypeCode))
+      _shape->shape = builder.Body(static_cast<const KelBody*>(object));
+    else if (object->IsATypeOf(KelVolume::TypeCode))
+      _shape->shape = builder.Volume(static_cast<const KelVolume*>(object));
+    else if (object->IsATypeOf(KelShell::TypeCode))
+      _shape->shape = builder.Shell(static_cast<const KelShell*>(object));
+    else if (object->IsATypeOf(KelFace::TypeCode))
+      _shape->shape = builder.Face(static_cast<const KelFace*>(object));
+    else if (object->IsATypeOf(KelWire::TypeCode))
+      _shape->shape = builder.Wire(static_cast<const KelWire*>(object));
+    else
+      Refuse(object, "not a body, volume, shell, face or wire");
+  } catch (const Standard_Failure& failure) {
+    KEL_TOP_THROW(KelTopError::OcctFailureId, "export of " + Named(object) + " : " + failure.GetMessageString());
+  }
+}
+
+KelTopExport::~KelTopExport() = default;
+
+bool KelTopExport::IsValid() const {
+  try {
+    return BRepCheck_Analyzer(_shape->shape).IsValid();
+  } catch (const Standard_Failure&) {
+    return false;
+  }
+}
+
+std::string KelTopExport::GetFaults() const {
+  std::ostringstream faults;
+  try {
+    BRepCheck_Analyzer analyzer(_shape->shape);
+    if (analyzer.IsValid()) return "";
+    const TopAbs_ShapeEnum kinds[] = {TopAbs_VERTEX, TopAbs_EDGE, TopAbs_WIRE, TopAbs_FACE, TopAbs_SHELL, TopAbs_SOLID};
+    for (TopAbs_ShapeEnum kind : kinds) {
+      TopTools_IndexedMapOfShape map;
+      TopExp::MapShapes(_shape->shape, kind, map);
+      for (int i = 1; i <= map.Extent(); ++i) {
+        const Handle(BRepCheck_Result)& result = analyzer.Result(map(i));
+        if (result.IsNull()) continue;
+        auto print = [&](const BRepCheck_ListOfStatus& statuses) {
+          for (const BRepCheck_Status status : statuses)
+            if (status != BRepCheck_NoError) {
+              faults << TopAbs::ShapeTypeToString(kind) << " " << i << " : ";
+              BRepCheck::Print(status, faults);
+            }
+        };
+        print(result->Status());
+        for (result->InitContextIterator(); result->MoreShapeInContext(); result->NextShapeInContext())
+          print(result->StatusOnShape());
+      }
+    }
+  } catch (const Standard_Failure& failure) {
+    faults << failure.GetMessageString() << "\n";
+  }
+  return faults.str();
+}
+
+double KelTopExport::GetVolume() const {
+  GProp_GProps props;
+  BRepGProp::VolumeProperties(_shape->shape, props);
+  return props.Mass();
+}
+
+double KelTopExport::GetArea() const {
+  GProp_GProps props;
+  BRepGProp::SurfaceProperties(_shape->shape, props);
+  return props.Mass();
+}
+
+KelMathBox KelTopExport::GetBoundingBox() const {
+  Bnd_Box box;
+  BRepBndLib::AddOptimal(_shape->shape, box, false, false);
+  if (box.IsVoid()) return KelMathBox();
+  double x0, y0, z0, x1, y1, z1;
+  box.Get(x0, y0, z0, x1, y1, z1);
+  return KelMathBox(KelMathPoint(x0, y0, z0), KelMathPoint(x1, y1, z1));
+}
+
+int KelTopExport::GetNbSolids() const { return Count(_shape->shape, TopAbs_SOLID); }
+int KelTopExport::GetNbFaces() const { return Count(_shape->shape, TopAbs_FACE); }
+int KelTopExport::GetNbEdges() const { return Count(_shape->shape, TopAbs_EDGE); }
+int KelTopExport::GetNbVertices() const { return Count(_shape->shape, TopAbs_VERTEX); }
+
+void KelTopExport::WriteBrep(const std::string& path) const {
+  bool written = false;
+  try {
+    written = BRepTools::Write(_shape->shape, path.c_str());
+  } catch (const Standard_Failure&) {
+    written = false;
+  }
+  if (!written) KEL_TOP_THROW(KelTopError::FileId, "cannot write " + path);
+}
+
+void KelTopExport::WriteStep(const std::string& path) const {
+  IFSelect_ReturnStatus status = IFSelect_RetFail;
+  try {
+    STEPControl_Writer writer;
+    if (writer.Transfer(_shape->shape, STEPControl_AsIs) == IFSelect_RetDone) status = writer.Write(path.c_str());
+  } catch (const Standard_Failure&) {
+    status = IFSelect_RetFail;
+  }
+  if (status != IFSelect_RetDone) KEL_TOP_THROW(KelTopError::FileId, "cannot write " + path);
+}

@@ -1,0 +1,58 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "KelMathBox.h"
+
+class KelGeometry;
+
+// The export of host topology to Open CASCADE: a body (or a volume, a shell, a face) becomes
+// a TopoDS_Shape built with the low-level builder, so that nothing is repaired on the way and
+// OCCT's validity check judges what the host made.
+//
+// What becomes what:
+//   vertex  a TopoDS_Vertex at the barycentre of its macro point, of tolerance its spread
+//           (never below the factory's resolution);
+//   edge    a TopoDS_Edge on the 3D curve of its edge curve over the edge's span, taken in the
+//           edge's direction (its start vertex FORWARD, its end vertex REVERSED), with one
+//           p-curve per face that uses it (two on a seam: the first for the use that runs
+//           along the edge in the FORWARD face), each brought to the edge's range;
+//   loop    a TopoDS_Wire of its edges, FORWARD for a use +1 and REVERSED for -1;
+//   face    a TopoDS_Face built FORWARD on its surface, its wires added FORWARD when the face
+//           is +1 on its surface and REVERSED when it is -1; in a shell the face takes the
+//           product of its orientations on its surface and in the shell;
+//   shell   a TopoDS_Shell; volume a TopoDS_Solid of its shells;
+//   body    its single solid, or a TopoDS_Compound of the solids of its lumps, its loose
+//           shells and the wires of its wire domains.
+// A cell without the geometry it needs (an edge without curve, a face without surface or
+// without a p-curve of one of its edges) cannot be exported: the construction throws a
+// KelTopError naming it, and so does a failure inside OCCT.
+class KelTopExport {
+ public:
+  explicit KelTopExport(const KelGeometry* object);
+  ~KelTopExport();
+  KelTopExport(const KelTopExport&) = delete;
+  KelTopExport& operator=(const KelTopExport&) = delete;
+
+  // OCCT's validity check (BRepCheck_Analyzer) of the whole shape.
+  bool IsValid() const;
+  // The texts of the faults OCCT finds, one per faulty sub-shape, empty when valid.
+  std::string GetFaults() const;
+  double GetVolume() const;
+  double GetArea() const;
+  // The box of the shape, as tight as its geometry allows; empty for an empty shape.
+  KelMathBox GetBoundingBox() const;
+  int GetNbSolids() const;
+  int GetNbFaces() const;
+  int GetNbEdges() const;
+  int GetNbVertices() const;
+
+  // The shape as a BREP file and as a STEP file at the given path; a failure to write is a
+  // KelTopError.
+  void WriteBrep(const std::string& path) const;
+  void WriteStep(const std::string& path) const;
+
+ private:
+  struct Shape;  // the TopoDS_Shape
+  std::unique_ptr<Shape> _shape;
+};

@@ -1,0 +1,28 @@
+#pragma once
+#include "KelMathPoint.h"
+#include "KelMathPoint2D.h"
+#include "KelUnicodeString.h"
+
+// The toolkit's own text builders. Each appends to text, between an optional prefix and an
+// optional suffix (null means none), and answers the number of characters it added.
+
+// printf-style text; outside text goes in through "%s".
+int AddStr(KelUnicodeString& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// "(x,y,z)" with each coordinate in "%g", or in the caller's format for the three values.
+int AddStrPoint(const KelMathPoint& point, KelUnicodeString& text, const char* prefix = nullptr,
+                const char* suffix = nullptr, const char* format = nullptr);
+// "(u,v)" with each value in "%g", or in the caller's format for the two values.
+int AddStrPoint2D(const KelMathPoint2D& point, KelUnicodeString& text, const char* prefix = nullptr,
+                  const char* suffix = nullptr, const char* format = nullptr);
+// The address as "0x..." ("(nil)" for null); with the NOADR trace flag set, "@" in its place,
+// so that traces of two runs compare equal.
+int AddStrAddress(const void* address, KelUnicodeString& text, const char* prefix = nullptr,
+                  const char* suffix = nullptr);
+// The address, then " [<className> DELETED]" when deleted.
+int AddStrAddressBool(const void* address, bool deleted, const char* className, KelUnicodeString& text,
+                      const char* prefix = nullptr, const char* suffix = nullptr);
+// A migration level as "L<level>".
+int AddStrLevel(int level, KelUnicodeString& text, const char* prefix = nullptr, const char* suffix = nullptr);
+// A persistent tag as "#<tag>".
+int AddStrTag(unsigned int tag, KelUnicodeString& text, const char* prefix = nullptr,
+              const char* suffix = nullptr);

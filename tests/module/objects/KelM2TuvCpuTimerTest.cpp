@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "KelM2TuvCpuTimer.h"
+#include "KelM2TuvTraceCapture.h"
+
+namespace {
+
+using State = KelM2TuvCpuTimer::PhaseState;
+
+struct Op {
+  bool start;
+  int phase;
+};
+
+TEST(KelM2TuvCpuTimer, PhaseStates) {
+  struct Case {
+    const char* what;
+    std::vector<Op> ops;
+    State states[3];
+  };
+  const Case cases[] = {
+      {"nothing used", {}, {State::Unused, State::Unused, State::Unused}},
+      {"started and stopped", {{true, 0}, {false, 0}}, {State::Measured, State::Unused, State::Unused}},
+      {"still running", {{true, 2}}, {State::Unused, State::Unused, State::Running}},
+      {"twice measured", {{true, 1}, {false, 1}, {true, 1}, {false, 1}}, {State::Unused, State::Measured, State::Unused}},
+      {"started twice", {{true, 0}, {true, 0}, {false, 0}}, {State::Incoherent, State::Unused, State::Unused}},
+      {"stopped without start", {{false, 1}}, {State::Unused, State::Incoherent, State::Unused}},
+      {"incoherent for good", {{true, 2}, {true, 2}, {false, 2}, {true, 2}, {false, 2}},
+       {State::Unused, State::Unused, State::Incoherent}},
+      {"phases out of range", {{true, 3}, {false, -1}, {true, 99}}, {State::Unused, State::Unused, State::Unused}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KelM2TuvCpuTimer timer;
+    for (const Op& op : c.ops) op.start ? timer.Start(op.phase) : timer.Stop(op.phase);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(timer.GetState(i), c.states[i]) << "phase " << i;
+  }
+}
+
+TEST(KelM2TuvCpuTimer, SecondsAreProcessorSeconds) {
+  KelM2TuvCpuTimer timer;
+  timer.Start(0);
+  const clock_t begin = clock();
+  volatile double sink = 0.0;
+  while (clock() - begin < CLOCKS_PER_SEC / 5) sink = sink + 1.0;
+  timer.Stop(0);
+  EXPECT_GE(timer.GetSeconds(0), 0.2);
+  EXPECT_LT(timer.GetSeconds(0), 10.0);
+  EXPECT_NEAR(timer.GetSeconds(1), 0.0, 1e-12);
+}
+
+TEST(KelM2TuvCpuTimer, TheLatestTimerIsTheCurrentOneUntilItDies) {
+  EXPECT_EQ(KelM2TuvCpuTimer::GetCurrentTimer(), nullptr);
+  auto first = std::make_unique<KelM2TuvCpuTimer>();
+  EXPECT_EQ(KelM2TuvCpuTimer::GetCurrentTimer(), first.get());
+  auto second = std::make_unique<KelM2TuvCpuTimer>();
+  EXPECT_EQ(KelM2TuvCpuTimer::GetCurrentTimer(), second.get());
+  // The older timer's end leaves the current one alone.
+  first.reset();
+  EXPECT_EQ(KelM2TuvCpuTimer::GetCurrentTimer(), second.get());
+  second.reset();
+  EXPECT_EQ(KelM2TuvCpuTimer::GetCurrentTimer(), nullptr);
+}
+
+TEST(KelM2TuvCpuTimer, ATimerWithoutObjectDumpsNothing) {
+  KelM2TuvTraceCapture capture;
+  KelM2TuvCpuTimer timer;
+  timer.SetObject(nullptr);
+  timer.Start(0);
+  timer.Stop(0);
+  timer.Dump("label");
+  EXPECT_EQ(capture.err, "");
+  EXPECT_EQ(capture.out, "");
+}
+
+}  // namespace
