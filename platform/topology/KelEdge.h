@@ -81,6 +81,11 @@ class KelEdge : public KelCell {
   // Forgets every p-curve of the edge on the face.
   void RemovePCurves(KelFace* face);
 
+  // The hidden-seam mark (KelTopHiddenSeamCellDecorator): the edge lies along the seam of the
+  // surface between the two faces, which came from one face of the caller.
+  void SetHiddenSeam(const KelFace* face1, const KelFace* face2);
+  bool IsHiddenSeam() const { return _hiddenSeam; }
+
   void SetSharpness(const KelFace* face1, const KelFace* face2, short sharpness1, short sharpness2);
   // False when none was set for the pair (in either order).
   bool GetSharpness(const KelFace* face1, const KelFace* face2, short& sharpness1, short& sharpness2) const;
@@ -109,4 +114,6 @@ class KelEdge : public KelCell {
     short sharpness1, sharpness2;
   };
   std::vector<Sharpness> _sharpness;
+  bool _hiddenSeam = false;
+  const KelFace* _hiddenSeamFaces[2] = {nullptr, nullptr};  // identity only
 };

@@ -24,6 +24,8 @@ class KelTopOperator : public KelGevVirtual {
   KelTopOperator(const KelTopOperator&) = delete;
   KelTopOperator& operator=(const KelTopOperator&) = delete;
 
+  // Operators made by the host's creation functions are removed by their caller after use.
+  void Remove() { delete this; }
   KelGeoFactory* GetFactory() const { return _factory; }
   KelTopData* GetTopData() { return &_topData; }
   void SetFreezeMode(int mode) { _freezeMode = mode; }

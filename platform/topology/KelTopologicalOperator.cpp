@@ -138,8 +138,8 @@ int KelTopologicalOperator::MergeVertices(KelVertex* kept, KelVertex* merged, in
     kept->SetPointOnEdgeCurve(end.edge, end.point.Get(), end.side);
     if (modified && !modified->Locate(end.edge)) modified->Append(end.edge);
   }
-  if (KelMacroPoint* from = merged->GetPoint()) {
-    if (KelMacroPoint* to = kept->GetPoint()) {
+  if (KelMacroPoint* from = merged->GetMacroPoint()) {
+    if (KelMacroPoint* to = kept->GetMacroPoint()) {
       for (int i = 1; i <= from->GetNumberOfPoints(); ++i) to->AddPoint(from->GetPoint(i));
     } else {
       kept->SetPoint(from, 1);
