@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GevTkCompatCtx.h"
+#include "KelBasicCurve.h"
 #include "KelCartesianPoint.h"
 #include "KelDistanceMinPtCrv.h"
 #include "KelExtGeoOperator.h"
@@ -8,7 +9,7 @@
 #include "KelGeoOpFaultInjection.h"
 #include "KelGeoOpTimer.h"
 #include "KelGeoOperator.h"
-#include "KelBasicCurve.h"
+#include "KelGevStream.h"
 
 namespace {
 
@@ -87,7 +88,8 @@ TEST(KelExtGeoOperator, TheHostStreamsAreNotBuilt) {
   TimedOperator host(nullptr);
   extension.Attach(&host);
   EXPECT_EQ(extension.GetOperator(), &host);
-  KelError* error = GevTkCompatCtx([&] { extension.WriteInputExt(*static_cast<KelGevStream*>(nullptr)); });
+  KelGevStream stream;
+  KelError* error = GevTkCompatCtx([&] { extension.WriteInputExt(stream); });
   ASSERT_NE(error, nullptr);
   EXPECT_TRUE(error->IsAKindOf("KelSysFatalError"));
   error->Flush();
