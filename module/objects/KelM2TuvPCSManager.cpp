@@ -47,8 +47,8 @@ float lastReportedShare = 0.0f;
 
 // "UNKNOWN" for a null object.
 KelUnicodeString ObjectText(KelM2TuvObject* object) {
-  KelUnicodeString text;
   if (!object) return KelUnicodeString("UNKNOWN");
+  KelUnicodeString text;
   CStrObjectNoData(object, text, nullptr, nullptr);
   return text;
 }
