@@ -54,7 +54,6 @@ class KelEdgeCurve : public KelCurve {
   // True when every member, taken in its orientation, runs in the direction of the first
   // one (checked at the middle of the limits).
   bool MembersRunAlong() const;
-  void SetMaxGap(double gap) { _maxGap = gap; }
 
  private:
   struct Member {

@@ -72,30 +72,34 @@ Handle(Geom_Curve) KelOcctCurve(const KelCurve* curve, double& first, double& la
 
 Handle(Geom_Curve) KelOcctEdgeCurve3d(const KelEdgeCurve* edgeCurve, double& first, double& last) {
   KEL_NULLTRAP(edgeCurve);
+  // A basic member gives its own curve, of its own parameter; else the first p-curve draws it.
   int chosen = 0;
   for (int i = 1; i <= edgeCurve->GetNumberOfCurves() && !chosen; ++i)
-    if (!dynamic_cast<const KelPCurve*>(edgeCurve->GetCurve(i))) chosen = i;
-  if (!chosen && edgeCurve->GetNumberOfCurves() > 0) chosen = 1;
+    if (dynamic_cast<const KelBasicCurve*>(edgeCurve->GetCurve(i))) chosen = i;
+  for (int i = 1; i <= edgeCurve->GetNumberOfCurves() && !chosen; ++i)
+    if (dynamic_cast<const KelPCurve*>(edgeCurve->GetCurve(i))) chosen = i;
   if (!chosen) return nullptr;
   // The member's range that matches the edge curve's limits, in the edge curve's direction.
-  KelCurve* member = edgeCurve->GetCurve(chosen);
+  const KelCurve* member = edgeCurve->GetCurve(chosen);
   double a = edgeCurve->ConvertToMember(edgeCurve->GetStartParam(), chosen).GetParam();
   double b = edgeCurve->ConvertToMember(edgeCurve->GetEndParam(), chosen).GetParam();
-  double memberFirst = 0, memberLast = 0;
   Handle(Geom_Curve) curve;
-  if (auto pcurve = dynamic_cast<const KelPCurve*>(member)) {
-    curve = CurveOnSurface(pcurve, std::min(a, b), std::max(a, b));
-  } else {
-    curve = KelOcctCurve(member, memberFirst, memberLast);
-  }
+  if (auto basic = dynamic_cast<const KelBasicCurve*>(member))
+    curve = KelOcctBasicCurve(basic);
+  else
+    curve = CurveOnSurface(static_cast<const KelPCurve*>(member), std::min(a, b), std::max(a, b));
   if (curve.IsNull()) return curve;
   if (edgeCurve->GetCurveOrientation(chosen) > 0) {
     first = a;
     last = b;
     return curve;
   }
-  Handle(Geom_Curve) reversed = curve->Reversed();
-  first = curve->ReversedParameter(a);
-  last = curve->ReversedParameter(b);
+  Handle(Geom_Curve) reversed;
+  try {
+    reversed = curve->Reversed();
+    first = curve->ReversedParameter(a);
+    last = curve->ReversedParameter(b);
+  }
+  KEL_OCCT_CATCH("reversing the 3D curve of an edge curve")
   return reversed;
 }

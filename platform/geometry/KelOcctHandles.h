@@ -28,9 +28,9 @@ opencascade::handle<Geom_Curve> KelOcctCurve(const KelCurve* curve, double& firs
 opencascade::handle<Geom2d_Curve> KelOcctPCurve2d(const KelPCurve* pcurve);
 // The kernel's surface of a surface, whose parameters are the surface's.
 opencascade::handle<Geom_Surface> KelOcctSurface(const KelSurface* surface);
-// The 3D curve of an edge curve: that of its first member with a 3D geometry of its own
-// (a basic curve or an edge curve's 3D member), else the one drawn by its first p-curve;
-// first and last match the edge curve's current limits in its direction.
+// The 3D curve of an edge curve: that of its first basic member, else the one drawn by its
+// first p-curve (null without either); first and last match the edge curve's current
+// limits in its direction.
 opencascade::handle<Geom_Curve> KelOcctEdgeCurve3d(const KelEdgeCurve* edgeCurve, double& first,
                                                    double& last);
 

@@ -50,6 +50,17 @@ void KelDomain::AddCell(KelCell* cell, int orientation) {
   _cells.push_back({cell, orientation});
 }
 
+void KelDomain::ReplaceCell(int position, KelCell* cell, int orientation) {
+  KelCell* old = GetCell(position);
+  AddCell(cell, orientation);
+  Use use = _cells.back();
+  _cells.pop_back();
+  _cells[static_cast<size_t>(position - 1)] = use;
+  auto it = std::find(old->_users.begin(), old->_users.end(), this);
+  if (it != old->_users.end()) old->_users.erase(it);
+  old->Release();
+}
+
 int KelDomain::RemoveCell(const KelCell* cell) {
   int position = FindCell(cell);
   if (!position) return 0;

@@ -201,3 +201,9 @@ int KelEdge::GetPCurveSense(const KelPCurve* pcurve) const {
   if (dot < 0) return -1;
   return 0;
 }
+
+void KelEdge::SetHiddenSeam(const KelFace* face1, const KelFace* face2) {
+  _hiddenSeam = true;
+  _hiddenSeamFaces[0] = face1;
+  _hiddenSeamFaces[1] = face2;
+}

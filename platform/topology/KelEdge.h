@@ -25,9 +25,9 @@ class KelVertex;
 // P-curves: for each face whose loops use the edge, the p-curve of the edge on the face's
 // surface, with the orientation of the use it serves (+1 the loop runs along the edge) and the
 // points on edge curve between which it runs. An edge used twice by one face (a seam of a
-// closed surface) has two p-curves on that face, one per use; an edge used once has one, of
-// orientation +1 whatever the sense of the use. A p-curve may run either way along the edge:
-// the export reads its direction from the geometry.
+// closed surface) has two p-curves on that face, one per use; when the face uses the edge
+// once, its one p-curve serves that use whatever orientation it was recorded with. A p-curve
+// may run either way along the edge: its direction is read from the geometry.
 //
 // Sharpness: the host keeps, per pair of faces bounded by the edge, the two 16-bit values
 // that the module's sharpness evaluation gives (sharp 1 or smooth 2, and the convexity).
@@ -81,6 +81,11 @@ class KelEdge : public KelCell {
   // Forgets every p-curve of the edge on the face.
   void RemovePCurves(KelFace* face);
 
+  // The hidden-seam mark (KelTopHiddenSeamCellDecorator): the edge lies along the seam of the
+  // surface between the two faces, which came from one face of the caller.
+  void SetHiddenSeam(const KelFace* face1, const KelFace* face2);
+  bool IsHiddenSeam() const { return _hiddenSeam; }
+
   void SetSharpness(const KelFace* face1, const KelFace* face2, short sharpness1, short sharpness2);
   // False when none was set for the pair (in either order).
   bool GetSharpness(const KelFace* face1, const KelFace* face2, short& sharpness1, short& sharpness2) const;
@@ -109,4 +114,6 @@ class KelEdge : public KelCell {
     short sharpness1, sharpness2;
   };
   std::vector<Sharpness> _sharpness;
+  bool _hiddenSeam = false;
+  const KelFace* _hiddenSeamFaces[2] = {nullptr, nullptr};  // identity only
 };

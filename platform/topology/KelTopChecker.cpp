@@ -65,11 +65,15 @@ void KelTopChecker::CheckDomain(const KelDomain* domain) {
   if (!_visited.insert(domain).second) return;
   CheckAlive(domain);
   if (domain->IsATypeOf(KelShell::TypeCode)) CheckShell(static_cast<const KelShell*>(domain));
-  if (domain->IsATypeOf(KelWire::TypeCode) && !KelEdge::AreChained(domain, false))
+  if (domain->IsATypeOf(KelWire::TypeCode) && domain->GetNbCells() && !KelEdge::AreChained(domain, false))
     Report(WireNotChained, true, domain, "its edges do not chain");
   if (domain->IsATypeOf(KelLoop::TypeCode) && !KelEdge::AreChained(domain, true))
     Report(LoopNotClosed, true, domain, "its edges do not chain into a closed loop");
   for (int i = 1; i <= domain->GetNbCells(); ++i) CheckCell(domain->GetCell(i));
+  if (domain->IsATypeOf(KelWire::TypeCode)) {
+    const auto* wire = static_cast<const KelWire*>(domain);
+    for (int i = 1; i <= wire->GetNbVertices(); ++i) CheckCell(wire->GetVertex(i));
+  }
 }
 
 void KelTopChecker::CheckCell(const KelCell* cell) {

@@ -77,6 +77,7 @@ class Builder {
   TopoDS_Shell Shell(const KelShell* shell);
   TopoDS_Face Face(const KelFace* face);
   TopoDS_Wire Wire(const KelWire* wire);
+  TopoDS_Shape LoneVertices(const KelWire* wire);
 
  private:
   TopoDS_Vertex Vertex(const KelVertex* vertex);
@@ -219,6 +220,13 @@ TopoDS_Solid Builder::Volume(const KelVolume* volume) {
   return shape;
 }
 
+TopoDS_Shape Builder::LoneVertices(const KelWire* wire) {
+  TopoDS_Compound compound;
+  _builder.MakeCompound(compound);
+  for (int i = 1; i <= wire->GetNbVertices(); ++i) _builder.Add(compound, Vertex(wire->GetVertex(i)));
+  return compound;
+}
+
 TopoDS_Wire Builder::Wire(const KelWire* wire) {
   TopoDS_Wire shape;
   _builder.MakeWire(shape);
@@ -249,7 +257,9 @@ TopoDS_Shape Builder::Body(const KelBody* body) {
     } else if (domain->IsATypeOf(KelShell::TypeCode)) {
       add(Shell(static_cast<const KelShell*>(domain)));
     } else if (domain->IsATypeOf(KelWire::TypeCode)) {
-      add(Wire(static_cast<const KelWire*>(domain)));
+      const auto* wire = static_cast<const KelWire*>(domain);
+      if (wire->GetNbEdges()) add(Wire(wire));
+      if (wire->GetNbVertices()) add(LoneVertices(wire));
     }
   }
   return count == 1 ? single : TopoDS_Shape(compound);

@@ -21,7 +21,7 @@ KelEdge* KelVertex::GetEdge(int position, int* side) const {
   return e.edge;
 }
 
-void KelVertex::SetPoint(KelMacroPoint* point, int) {
+void KelVertex::SetPoint(KelPoint* point, int) {
   if (point) point->AddRef();
   if (_point) _point->Release();
   _point = point;
@@ -41,12 +41,19 @@ KelPointOnEdgeCurve* KelVertex::GetPointOnEdgeCurve(const KelEdge* edge, int sid
   return nullptr;
 }
 
+KelMacroPoint* KelVertex::GetMacroPoint() const {
+  return _point && _point->IsATypeOf(KelMacroPointTypeCode) ? static_cast<KelMacroPoint*>(_point) : nullptr;
+}
+
 bool KelVertex::GetCoord(KelMathPoint& point) const {
-  if (!_point || !_point->GetNumberOfPoints()) return false;
+  if (!_point) return false;
+  const KelMacroPoint* macro = GetMacroPoint();
+  if (macro && !macro->GetNumberOfPoints()) return false;
   _point->GetCoord(point);
   return true;
 }
 
 double KelVertex::GetTolerance() const {
-  return std::max(_point ? _point->GetMaxGap() : 0.0, ResolutionOf(this));
+  const KelMacroPoint* macro = GetMacroPoint();
+  return std::max(macro ? macro->GetMaxGap() : 0.0, ResolutionOf(this));
 }

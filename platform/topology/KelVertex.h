@@ -5,6 +5,7 @@
 
 class KelEdge;
 class KelMacroPoint;
+class KelPoint;
 class KelPointOnEdgeCurve;
 class KelMathPoint;
 
@@ -14,7 +15,8 @@ class KelMathPoint;
 //
 // Its point is a macro point, gathering the points on edge curve of the edges that meet
 // there: the vertex stands at their barycentre, and their spread (the largest distance
-// between two of them) is its tolerance, never below the factory's resolution.
+// between two of them) is its tolerance, never below the factory's resolution. A lone vertex
+// (bounding no edge) may stand on a point of any kind.
 class KelVertex : public KelCell {
   KEL_DECLARE_CLASS(KelVertex)
  public:
@@ -28,13 +30,15 @@ class KelVertex : public KelCell {
 
   // The vertex holds a reference on its point and replaces the one it had. mode is the
   // host's and is not looked at (the module passes 1).
-  void SetPoint(KelMacroPoint* point, int mode = 1);
-  KelMacroPoint* GetPoint() const { return _point; }
+  void SetPoint(KelPoint* point, int mode = 1);
+  KelPoint* GetPoint() const { return _point; }
+  // The point when it is a macro point, else null.
+  KelMacroPoint* GetMacroPoint() const;
   // The end of the edge on the side must be bound to this vertex (a broken invariant
   // otherwise); the vertex holds a reference on the point.
   void SetPointOnEdgeCurve(const KelEdge* edge, KelPointOnEdgeCurve* point, int side);
   KelPointOnEdgeCurve* GetPointOnEdgeCurve(const KelEdge* edge, int side) const;
-  // The barycentre of the macro point's points; false without point or points.
+  // Where the vertex stands; false without point, or on a macro point without points.
   bool GetCoord(KelMathPoint& point) const;
   double GetTolerance() const;
 
@@ -51,5 +55,5 @@ class KelVertex : public KelCell {
     KelPointOnEdgeCurve* point;  // one reference, or null
   };
   std::vector<EdgeEnd> _edges;
-  KelMacroPoint* _point = nullptr;  // one reference
+  KelPoint* _point = nullptr;  // one reference
 };

@@ -1,10 +1,14 @@
 #include "KelWire.h"
 
 #include "KelEdge.h"
+#include "KelNullTrap.h"
+#include "KelVertex.h"
 
 KEL_IMPLEMENT_CLASS(KelWire, KelDomain)
 
-KelWire::~KelWire() = default;
+KelWire::~KelWire() {
+  for (KelVertex* v : _vertices) v->Release();
+}
 
 void KelWire::AddEdge(KelEdge* edge, int orientation) { AddCell(edge, orientation); }
 
@@ -13,3 +17,15 @@ KelEdge* KelWire::GetEdge(int position, int* orientation) const {
 }
 
 bool KelWire::IsClosed() const { return KelEdge::AreChained(this, true); }
+
+void KelWire::AddVertex(KelVertex* vertex) {
+  KEL_NULLTRAP(vertex);
+  vertex->AddRef();
+  _vertices.push_back(vertex);
+}
+
+KelVertex* KelWire::GetVertex(int position) const {
+  if (position < 1 || position > GetNbVertices())
+    KelFatalErrorSimple("wire vertex position out of range", __FILE__, __LINE__);
+  return _vertices[static_cast<size_t>(position - 1)];
+}

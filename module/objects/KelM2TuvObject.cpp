@@ -1,0 +1,353 @@
+#include "KelM2TuvObject.h"
+
+#include <cstdarg>
+#include <string>
+
+#include "KelM2TuvEngine.h"
+#include "KelM2TuvThrowError.h"
+#include "KelM2TuvTrace.h"
+#include "KelM2TuvTraceChannels.h"
+#include "KelM2TuvTraceLevel.h"
+#include "KelM2TuvTraceMode.h"
+#include "KelM2TuvTraceText.h"
+#include "KelMathDebug.h"
+#include "KelNullTrap.h"
+#include "KelXlatorDecodeTool.h"
+#include "XlatorVsnprintf.h"
+
+KEL_IMPLEMENT_CLASS(KelM2TuvObject, KelGevVirtual)
+
+namespace {
+
+const char* const TypeTexts[KelM2TuvTypeCount] = {
+    "???", "MBO", "MLU", "MVO", "MSH", "MFA", "MSU", "MLO", "WIR", "MED", "MCV",
+    "MPC", "MVX", "VFA", "VCO", "VED", "PAT", "PAS", "OAN", "BOR", "COU", "CMG",
+    "MRG", "SUS", "PCM", "ZEM", "CVE", "CVB", "EXM", "CMR", "OSM", "HSM", "CEC"};
+
+KelM2TuvTrace* MainChannel() { return KelM2TuvTraceChannels::GetTrace(); }
+KelM2TuvTrace* ErrorChannel() { return KelM2TuvTraceChannels::GetErrorTrace(); }
+bool Prints(KelM2TuvTrace* channel) { return channel && channel->IsActive(); }
+
+bool IsDebugMode() {
+  static const bool debug = KelMathDebug::IsActive();
+  return debug;
+}
+
+// The host's level text and one blank, for an object that has a level. The toolkit's level
+// text is not in our platform yet, and the objects that have a level come with the level loop.
+void AppendLevelText(int level, KelUnicodeString&) {
+  if (level == KelM2TuvObject::NoLevel) return;
+  KelM2TuvThrowNotBuilt("AddStrLevel");
+}
+
+// Appends the message, each further line starting under its first character.
+void AppendIndented(const char* message, int indent, KelUnicodeString& line) {
+  const std::string blanks(static_cast<size_t>(indent), ' ');
+  std::string text;
+  for (const char* c = message; *c; ++c) {
+    text += *c;
+    if (*c == '\n' && c[1] != '\0') text += blanks;
+  }
+  line.Append(text.c_str());
+}
+
+struct LineShape {
+  bool withData;
+  bool indent;       // further lines of the message under its first character
+  const char* end;   // after the message, or null
+};
+
+// Level text, identity, formatted message and end; answers the characters added.
+int AppendObjectLine(const KelM2TuvObject& object, const LineShape& shape, KelUnicodeString& line,
+                     const char* format, va_list args) {
+  const int start = line.GetLengthInChar();
+  AppendLevelText(object.CurrentLevel(), line);
+  if (shape.withData)
+    object.TraceThis(line, nullptr, nullptr);
+  else
+    object.TraceThisNoData(line, nullptr, nullptr);
+  if (format) {
+    char message[XlatorTraceLineBufferSize];
+    XlatorVsnprintf(message, XlatorTraceLineBufferSize, format, args);
+    if (shape.indent)
+      AppendIndented(message, line.GetLengthInChar() - start, line);
+    else
+      line.Append(message);
+  }
+  line.Append(shape.end);
+  return line.GetLengthInChar() - start;
+}
+
+int PrintObjectLine(KelM2TuvTrace* channel, const KelM2TuvObject& object, const LineShape& shape,
+                    const char* format, va_list args) {
+  if (!Prints(channel)) return 0;
+  KelUnicodeString line;
+  AppendObjectLine(object, shape, line, format, args);
+  return channel->PrintCUS(line);
+}
+
+// The text overloads hand their text to the formatted writers through "%s".
+int PrintObjectText(KelM2TuvTrace* channel, const KelM2TuvObject& object, const LineShape& shape,
+                    const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int printed = PrintObjectLine(channel, object, shape, format, args);
+  va_end(args);
+  return printed;
+}
+
+int PrintFormatted(KelM2TuvTrace* channel, const char* format, va_list args) {
+  if (!format || !Prints(channel)) return 0;
+  char line[XlatorTraceLineBufferSize];
+  XlatorVsnprintf(line, XlatorTraceLineBufferSize, format, args);
+  return channel->PrintCString(line);
+}
+
+int PrintText(KelM2TuvTrace* channel, const char* text, const char* end) {
+  if (!Prints(channel)) return 0;
+  KelUnicodeString line(text);
+  line.Append(end);
+  return channel->PrintCUS(line);
+}
+
+constexpr LineShape WithData{true, false, nullptr};
+constexpr LineShape NoData{false, false, nullptr};
+
+}  // namespace
+
+#define KEL_M2TUV_OBJECT_LINE(channel, shape)                           \
+  va_list args;                                                          \
+  va_start(args, format);                                                \
+  const int printed = PrintObjectLine(channel, *this, shape, format, args); \
+  va_end(args);                                                          \
+  return printed
+
+KelM2TuvObject::KelM2TuvObject(KelM2TuvEngine* engine, int type)
+    : _errTraceActive(0), _traceLevel(0), _engine(engine), _type(type), _idm2tuv(-1), _streamStatus(1) {
+  if (_engine) _idm2tuv = _engine->IncrM2TuvObjectIdType(type);
+  _errTraceActive = IsErrTraceActive() ? 1 : 0;
+  _traceLevel = GetTraceLevel();
+}
+
+KelM2TuvObject::~KelM2TuvObject() {
+  _engine = nullptr;
+  _errTraceActive = 0;
+  _traceLevel = 0;
+}
+
+void KelM2TuvObject::SetID(int id) {
+  _idm2tuv = id;
+  if (!_engine) return;
+  const int last = _engine->LastM2TuvObjectIdNoType();
+  if (id > last) _engine->OperM2TuvObjectIdNoType(id - last);
+}
+
+void KelM2TuvObject::TraceName(KelUnicodeString& text) const { text.Append(TraceNameChar()); }
+
+const char* KelM2TuvObject::TraceNameChar() const { return TraceNameChar(_type); }
+
+const char* KelM2TuvObject::TraceNameChar(const int& type) {
+  if (type < 0 || type >= KelM2TuvTypeCount) return TypeTexts[KelM2TuvTypeUnknown];
+  return TypeTexts[type];
+}
+
+const char* KelM2TuvObject::TraceNameChar(const KelM2TuvObject* object) {
+  return object ? object->TraceNameChar() : TypeTexts[KelM2TuvTypeUnknown];
+}
+
+// The engine does not hold its factory, top data and managers yet: an object with an engine
+// that asks for them fails loudly.
+KelGeoFactory* KelM2TuvObject::GetFactory() const {
+  if (!_engine) return nullptr;
+  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetFactory");
+}
+
+KelGeoFactoryProtected* KelM2TuvObject::GetImplicitFactoryProtected() const {
+  if (!_engine) return nullptr;
+  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetImplicitFactoryProtected");
+}
+
+KelTopData* KelM2TuvObject::GetTopData() const {
+  if (!_engine) return nullptr;
+  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetTopData");
+}
+
+KelSoftwareConfiguration* KelM2TuvObject::GetSoftwareConfiguration() const {
+  if (!GetTopData()) return nullptr;
+  KelM2TuvThrowNotBuilt("KelTopData::GetSoftwareConfiguration");
+}
+
+KelM2TuvCellMerger* KelM2TuvObject::GetCellMerger() const {
+  KEL_NULLTRAP(_engine);
+  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetCellMerger");
+}
+
+KelM2TuvCellMerger* KelM2TuvObject::GetOrMakeCellMerger() const {
+  if (!_engine) return nullptr;
+  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetOrMakeCellMerger");
+}
+
+KelM2TuvCellManager* KelM2TuvObject::GetOrMakeCellManager() const {
+  if (!_engine) return nullptr;
+  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetOrMakeCellManager");
+}
+
+int KelM2TuvObject::GetLevelOf(const KelM2TuvObject* object) { return object ? object->CurrentLevel() : NoLevel; }
+
+void KelM2TuvObject::TraceIdent(KelUnicodeString& text) const { AddStrObjectId(_idm2tuv, text, nullptr, nullptr); }
+
+int KelM2TuvObject::TraceThisNoData(KelUnicodeString& text, const char* prefix, const char* suffix) const {
+  const int start = text.GetLengthInChar();
+  text.Append(prefix);
+  TraceName(text);
+  TraceIdent(text);
+  text.Append(suffix);
+  return text.GetLengthInChar() - start;
+}
+
+int KelM2TuvObject::TraceThis(KelUnicodeString& text, const char* prefix, const char* suffix) const {
+  const int start = text.GetLengthInChar();
+  text.Append(prefix);
+  TraceName(text);
+  TraceIdent(text);
+  KelUnicodeString data;
+  TraceData(data);
+  if (!data.IsEmpty()) {
+    AddStrTraceSeparator(text);
+    text.Append(data);
+  }
+  text.Append(suffix);
+  return text.GetLengthInChar() - start;
+}
+
+KelUnicodeString KelM2TuvObject::GetObjectName(const char* blankReplacement, bool withData) const {
+  KelUnicodeString name;
+  if (withData)
+    TraceThis(name, nullptr, nullptr);
+  else
+    TraceThisNoData(name, nullptr, nullptr);
+  // One pass over the text: a replacement that holds blanks is not replaced again.
+  if (blankReplacement) name.ReplaceAll(" ", blankReplacement);
+  return name;
+}
+
+int KelM2TuvObject::EvalStream_V(const char* selection, XlatorDecodeData& data) const {
+  if (!selection) return XLATORDECODEUNDEF;
+  return KelXlatorDecodeTool::CStrFind_I(selection, _idm2tuv, data);
+}
+
+void KelM2TuvObject::Stream(KelGevStream&) { KelM2TuvThrowNotBuilt("KelM2TuvObject::Stream"); }
+
+int KelM2TuvObject::CheckMObject() { KelM2TuvThrowNotBuilt("KelM2TuvObject::CheckMObject"); }
+
+void KelM2TuvObject::UnstreamMObjectHeader(KelGevStream&, KelM2TuvGenericHeader&) {
+  KelM2TuvThrowNotBuilt("KelM2TuvObject::UnstreamMObjectHeader");
+}
+
+bool KelM2TuvObject::IsObjectToStream(KelM2TuvStream_t kind) {
+  if (!IsDebugMode()) return false;
+  if (_streamStatus == 1) {
+    // The descriptors live in the engine's stream collector, which comes with the object
+    // streams; an object without engine has none and is selected by nothing.
+    if (_engine) KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetStreamCollector");
+    _streamStatus = 0;
+  }
+  return (_streamStatus & static_cast<unsigned int>(kind)) != 0;
+}
+
+int KelM2TuvObject::StreamObject(const char*, KelM2TuvStream_t, unsigned char) {
+  if (!_engine) return 0;
+  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetStreamCollector");
+}
+
+void KelM2TuvObject::DumperThisMTREE(const char*) {
+  if (!KelM2TuvTraceModeMTREEget()) return;
+  KelM2TuvThrowNotBuilt("KelM2TuvDumper");
+}
+
+void KelM2TuvObject::DumperGeomMTREE(KelGeometry*, const char*) {
+  if (!KelM2TuvTraceModeMTREEget()) return;
+  KelM2TuvThrowNotBuilt("KelM2TuvDumper");
+}
+
+int KelM2TuvObject::OutStr(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int printed = PrintFormatted(MainChannel(), format, args);
+  va_end(args);
+  return printed;
+}
+
+int KelM2TuvObject::OutStr(const KelUnicodeString& text) { return OutStr("%s", text.ConvertToChar()); }
+
+int KelM2TuvObject::ErrStr(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int printed = PrintFormatted(ErrorChannel(), format, args);
+  va_end(args);
+  return printed;
+}
+
+int KelM2TuvObject::ErrStr(const KelUnicodeString& text) { return ErrStr("%s", text.ConvertToChar()); }
+
+int KelM2TuvObject::OutStr1(const char* text) { return PrintText(MainChannel(), text, " {\n"); }
+
+int KelM2TuvObject::OutStr2(const char* text) { return PrintText(MainChannel(), text, " }\n"); }
+
+int KelM2TuvObject::OutObjectLevel(const char* format, ...) const { KEL_M2TUV_OBJECT_LINE(MainChannel(), WithData); }
+
+int KelM2TuvObject::ErrObjectLevel(const char* format, ...) const { KEL_M2TUV_OBJECT_LINE(ErrorChannel(), WithData); }
+
+int KelM2TuvObject::OutObjectLevelNoDataFMT(const char* format, ...) const {
+  KEL_M2TUV_OBJECT_LINE(MainChannel(), NoData);
+}
+
+int KelM2TuvObject::OutObjectLevelNoData(const char* text) const {
+  return PrintObjectText(MainChannel(), *this, NoData, text ? "%s" : nullptr, text);
+}
+
+int KelM2TuvObject::OutObjectLevelNoData(const KelUnicodeString& text) const {
+  return OutObjectLevelNoData(text.ConvertToChar());
+}
+
+int KelM2TuvObject::ErrObjectLevelNoData(const char* format, ...) const {
+  KEL_M2TUV_OBJECT_LINE(ErrorChannel(), NoData);
+}
+
+int KelM2TuvObject::OutMethod1(const char* format, ...) const {
+  KEL_M2TUV_OBJECT_LINE(MainChannel(), (LineShape{true, false, " {\n"}));
+}
+
+int KelM2TuvObject::OutMethod2(const char* format, ...) const {
+  KEL_M2TUV_OBJECT_LINE(MainChannel(), (LineShape{true, false, " }\n"}));
+}
+
+int KelM2TuvObject::OutNoData1(const char* format, ...) const {
+  KEL_M2TUV_OBJECT_LINE(MainChannel(), (LineShape{false, true, " {\n"}));
+}
+
+int KelM2TuvObject::OutNoData2(const char* format, ...) const {
+  KEL_M2TUV_OBJECT_LINE(MainChannel(), (LineShape{false, true, " }\n"}));
+}
+
+int KelM2TuvObject::OutNoData(const char* format, ...) const {
+  KEL_M2TUV_OBJECT_LINE(MainChannel(), (LineShape{false, true, "\n"}));
+}
+
+int KelM2TuvObject::StrObjectLevel(KelUnicodeString& text, const char* format, ...) const {
+  va_list args;
+  va_start(args, format);
+  const int added = AppendObjectLine(*this, WithData, text, format, args);
+  va_end(args);
+  return added;
+}
+
+int KelM2TuvObject::StrObjectLevelNoData(const KelM2TuvObject* object, KelUnicodeString& text, const char* format,
+                                         ...) {
+  if (!object) return 0;
+  va_list args;
+  va_start(args, format);
+  const int added = AppendObjectLine(*object, NoData, text, format, args);
+  va_end(args);
+  return added;
+}

@@ -1,0 +1,87 @@
+#include "KelConfusionZoneFinder.h"
+
+#include <cmath>
+
+#include "KelCurve.h"
+#include "KelGeoOpKernel.h"
+
+namespace {
+
+const int kSamples = 64;
+const int kBisections = 50;
+
+// Narrows the change of state between a (confused when aIn) and b down to its parameter.
+double Boundary(double a, double b, bool aIn, double tolerance, const KelConfusionZoneFinder::Distance& distance,
+                double& t2) {
+  for (int k = 0; k < kBisections; ++k) {
+    double m = 0.5 * (a + b);
+    double seed = t2;
+    bool in = distance(m, seed) <= tolerance;
+    if (in == aIn) {
+      a = m;
+      if (in) t2 = seed;
+    } else {
+      b = m;
+      if (in) t2 = seed;
+    }
+  }
+  // The confused side of the boundary.
+  double edge = aIn ? a : b;
+  distance(edge, t2);
+  return edge;
+}
+
+}  // namespace
+
+KelConfusionZoneFinder::Distance KelConfusionZoneFinder::DistanceInSpace(const KelCurve* curve1,
+                                                                         const KelCurve* curve2,
+                                                                         const KelCrvLimits& limits2) {
+  return [curve1, curve2, limits2](double t1, double& t2) {
+    double seed = t2;
+    return KelOpDistancePointCurve(curve2, curve1->EvalPoint(KelCrvParam(t1)), limits2, &seed, t2);
+  };
+}
+
+std::vector<KelConfusionZone> KelConfusionZoneFinder::Find(const KelCurve* curve1, const KelCrvLimits& limits1,
+                                                           const KelCurve* curve2, const KelCrvLimits& limits2,
+                                                           double tolerance, const Distance& distance,
+                                                           double lengthTolerance) {
+  std::vector<KelConfusionZone> zones;
+  const double low = limits1.GetLow(), high = limits1.GetHigh();
+  if (!(high > low)) return zones;
+  std::vector<double> t(kSamples + 1), t2(kSamples + 1);
+  std::vector<bool> in(kSamples + 1);
+  double seed = limits2.GetLow();
+  for (int k = 0; k <= kSamples; ++k) {
+    t[k] = k == kSamples ? high : low + (high - low) * k / kSamples;
+    in[k] = distance(t[k], seed) <= tolerance;
+    t2[k] = seed;
+  }
+  const double span2 = std::fabs(limits2.GetLength());
+  auto isEnd2 = [&](double v, double end) { return std::fabs(v - end) <= 1.0e-9 * std::max(1.0, span2); };
+  for (int k = 0; k <= kSamples; ++k) {
+    if (!in[k] || (k > 0 && in[k - 1])) continue;
+    int last = k;
+    while (last < kSamples && in[last + 1]) ++last;
+    KelConfusionZone zone{t[k], t[last], t2[k], t2[last]};
+    if (k > 0) zone.start1 = Boundary(t[k], t[k - 1], true, tolerance, distance, zone.start2 = t2[k]);
+    if (last < kSamples) zone.end1 = Boundary(t[last], t[last + 1], true, tolerance, distance, zone.end2 = t2[last]);
+    // Where the second curve ends inside the zone, the zone ends at the point facing that
+    // end rather than a tolerance beyond it.
+    auto snap = [&](double& t1, double t2) {
+      if (!isEnd2(t2, limits2.GetLow()) && !isEnd2(t2, limits2.GetHigh())) return;
+      KelCrvLimits within(zone.start1, zone.end1);
+      KelOpDistancePointCurve(curve1, curve2->EvalPoint(KelCrvParam(t2)), within, nullptr, t1);
+    };
+    if (k > 0) snap(zone.start1, zone.start2);
+    if (last < kSamples) snap(zone.end1, zone.end2);
+    const double length1 = curve1->EvalPoint(KelCrvParam(zone.start1)).DistanceTo(curve1->EvalPoint(KelCrvParam(zone.end1)));
+    const double length2 = curve2->EvalPoint(KelCrvParam(zone.start2)).DistanceTo(curve2->EvalPoint(KelCrvParam(zone.end2)));
+    const bool whole1 = k == 0 && last == kSamples;
+    const bool whole2 = (isEnd2(zone.start2, limits2.GetLow()) && isEnd2(zone.end2, limits2.GetHigh())) ||
+                        (isEnd2(zone.start2, limits2.GetHigh()) && isEnd2(zone.end2, limits2.GetLow()));
+    if ((length1 > 2 * lengthTolerance && length2 > 2 * lengthTolerance) || whole1 || whole2) zones.push_back(zone);
+    k = last;
+  }
+  return zones;
+}

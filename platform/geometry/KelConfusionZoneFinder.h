@@ -1,0 +1,36 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "KelCrvLimits.h"
+
+class KelCurve;
+
+// A stretch where two curves run within a tolerance of each other: its parameters on the
+// first curve (start1 < end1) and the matching parameters on the second curve (start2 is
+// the point of the second curve facing start1, so start2 > end2 when they run opposite).
+struct KelConfusionZone {
+  double start1, end1, start2, end2;
+};
+
+// Finds the confusion zones of two limited curves by walking the first one: a point of the
+// first curve is confused when its distance to the second one is within the tolerance; the
+// walk samples the first curve and narrows every change of state down by bisection.
+//
+// A stretch is a confusion, not a crossing, when it is longer in space than twice the
+// length tolerance on both curves, or when it covers either curve whole (a short curve lying along a longer
+// one). A crossing at an angle above 45 degrees therefore never makes a zone.
+class KelConfusionZoneFinder {
+ public:
+  // tolerance is in the unit of the distance (a length of space, or of a parameter plane);
+  // lengthTolerance is the length of space it stands for.
+  // The distance of the point of the first curve at t1 to the second curve; t2 comes in
+  // as a seed and goes out as the parameter of the nearest point.
+  using Distance = std::function<double(double t1, double& t2)>;
+
+  static std::vector<KelConfusionZone> Find(const KelCurve* curve1, const KelCrvLimits& limits1,
+                                            const KelCurve* curve2, const KelCrvLimits& limits2, double tolerance,
+                                            const Distance& distance, double lengthTolerance);
+  // The distance of space, for curves of any kind.
+  static Distance DistanceInSpace(const KelCurve* curve1, const KelCurve* curve2, const KelCrvLimits& limits2);
+};

@@ -1,0 +1,201 @@
+#include "KelIntersectionPCrvPCrv.h"
+
+#include <Adaptor2d_Curve2d.hxx>
+#include <Adaptor3d_Curve.hxx>
+#include <Extrema_ExtCC.hxx>
+#include <Extrema_POnCurv.hxx>
+#include <Geom2dInt_GInter.hxx>
+#include <IntRes2d_IntersectionPoint.hxx>
+#include <Standard_Failure.hxx>
+
+#include <algorithm>
+#include <cmath>
+
+#include "KelConfusionZoneFinder.h"
+#include "KelGeoFactory.h"
+#include "KelGeoOpFaultInjection.h"
+#include "KelGeoOpKernel.h"
+#include "KelNullTrap.h"
+#include "KelPCurve.h"
+#include "KelPointOnCurve.h"
+
+KEL_IMPLEMENT_CLASS(KelIntersectionPCrvPCrv, KelGeoOperator)
+
+KelIntersectionPCrvPCrv::KelIntersectionPCrvPCrv(KelGeoFactory* factory, KelSoftwareConfiguration* configuration,
+                                                 KelPCurve* pcurve1, const KelCrvLimits& limits1, KelPCurve* pcurve2,
+                                                 const KelCrvLimits& limits2)
+    : KelGeoOperator(factory, configuration), _pcurve{pcurve1, pcurve2}, _limits{limits1, limits2} {
+  _extremityTol = _confusionTol = factory ? factory->GetResolution() : KelOpResolution(pcurve1);
+}
+
+KelIntersectionPCrvPCrv::~KelIntersectionPCrvPCrv() = default;
+
+int KelIntersectionPCrvPCrv::RunOperator() {
+  _points.clear();
+  _zones.clear();
+  _current = 1;
+  const bool sameSurface = _pcurve[0]->GetSurface() == _pcurve[1]->GetSurface();
+  FindZones(sameSurface);
+  if (sameSurface)
+    FindPointsOnSurface();
+  else
+    FindPointsInSpace();
+  std::sort(_points.begin(), _points.end(),
+            [](const Point& a, const Point& b) { return a.on[0].param < b.on[0].param; });
+  return 0;
+}
+
+KelPointPositionOnCurve KelIntersectionPCrvPCrv::PositionOn(int side, double param) const {
+  const KelPCurve* pc = _pcurve[side];
+  const KelMathPoint p = pc->EvalPoint(KelCrvParam(param));
+  const double toStart = p.DistanceTo(pc->EvalPoint(KelCrvParam(_limits[side].GetLow())));
+  const double toEnd = p.DistanceTo(pc->EvalPoint(KelCrvParam(_limits[side].GetHigh())));
+  if (toStart <= _extremityTol && toStart <= toEnd) return KelPointAtStart;
+  if (toEnd <= _extremityTol) return KelPointAtEnd;
+  return KelPointInside;
+}
+
+void KelIntersectionPCrvPCrv::FindZones(bool sameSurface) {
+  KelConfusionZoneFinder::Distance distance;
+  double tolerance = _confusionTol;
+  if (sameSurface) {
+    // In the parameter plane, under the confusion tolerance turned parametric.
+    tolerance = KelOpParametricTolerance(_pcurve[0]->GetSurface(), _confusionTol);
+    const KelPCurve* pc1 = _pcurve[0];
+    const KelPCurve* pc2 = _pcurve[1];
+    const KelCrvLimits limits2 = _limits[1];
+    distance = [pc1, pc2, limits2](double t1, double& t2) {
+      KelMathPoint2D p;
+      pc1->Eval2D(KelCrvParam(t1), &p);
+      return KelOpDistancePointPCurve2d(pc2, p, limits2, t2);
+    };
+  } else {
+    distance = KelConfusionZoneFinder::DistanceInSpace(_pcurve[0], _pcurve[1], _limits[1]);
+  }
+  for (const KelConfusionZone& found :
+       KelConfusionZoneFinder::Find(_pcurve[0], _limits[0], _pcurve[1], _limits[1], tolerance, distance,
+                                    _confusionTol)) {
+    Zone zone;
+    const double start[2] = {found.start1, found.start2}, end[2] = {found.end1, found.end2};
+    for (int side = 0; side < 2; ++side) {
+      zone.start[side] = {start[side], PositionOn(side, start[side])};
+      zone.end[side] = {end[side], PositionOn(side, end[side])};
+      zone.startPoint[side] = KelRef<KelPointOnCurve>::Adopt(new KelPointOnCurve(_pcurve[side], KelCrvParam(start[side])));
+      zone.endPoint[side] = KelRef<KelPointOnCurve>::Adopt(new KelPointOnCurve(_pcurve[side], KelCrvParam(end[side])));
+    }
+    _zones.push_back(std::move(zone));
+  }
+}
+
+void KelIntersectionPCrvPCrv::AddPoint(double t1, double t2) {
+  // A crossing inside a confusion belongs to it.
+  for (const Zone& zone : _zones)
+    if (t1 >= zone.start[0].param - 1.0e-9 && t1 <= zone.end[0].param + 1.0e-9) return;
+  const KelMathPoint p = _pcurve[0]->EvalPoint(KelCrvParam(t1));
+  for (const Point& known : _points)
+    if (p.DistanceTo(_pcurve[0]->EvalPoint(KelCrvParam(known.on[0].param))) <= _extremityTol) return;
+  Point point;
+  point.on[0] = {t1, PositionOn(0, t1)};
+  point.on[1] = {t2, PositionOn(1, t2)};
+  _points.push_back(point);
+}
+
+void KelIntersectionPCrvPCrv::FindPointsOnSurface() {
+  Handle(Adaptor2d_Curve2d) c1 = KelOpPCurveAdaptor2d(_pcurve[0], _limits[0]);
+  Handle(Adaptor2d_Curve2d) c2 = KelOpPCurveAdaptor2d(_pcurve[1], _limits[1]);
+  if (c1.IsNull() || c2.IsNull()) return;
+  const double tolerance = KelOpParametricTolerance(_pcurve[0]->GetSurface(), _extremityTol);
+  Geom2dInt_GInter inter(*c1, *c2, tolerance, tolerance);
+  if (!inter.IsDone()) return;
+  for (int i = 1; i <= inter.NbPoints(); ++i) AddPoint(inter.Point(i).ParamOnFirst(), inter.Point(i).ParamOnSecond());
+}
+
+void KelIntersectionPCrvPCrv::FindPointsInSpace() {
+  // The ends of each p-curve that touch the other one, then the inner closest pairs.
+  for (int side = 0; side < 2; ++side) {
+    const int other = 1 - side;
+    for (double t : {_limits[side].GetLow(), _limits[side].GetHigh()}) {
+      double u = _limits[other].GetLow();
+      double d = KelOpDistancePointCurve(_pcurve[other], _pcurve[side]->EvalPoint(KelCrvParam(t)), _limits[other],
+                                         nullptr, u);
+      if (d <= _extremityTol) side == 0 ? AddPoint(t, u) : AddPoint(u, t);
+    }
+  }
+  Handle(Adaptor3d_Curve) a1 = KelOpCurveAdaptor(_pcurve[0]), a2 = KelOpCurveAdaptor(_pcurve[1]);
+  if (a1.IsNull() || a2.IsNull()) return;
+  Extrema_ExtCC extrema(*a1, *a2, _limits[0].GetLow(), _limits[0].GetHigh(), _limits[1].GetLow(),
+                        _limits[1].GetHigh());
+  if (!extrema.IsDone() || extrema.IsParallel()) return;
+  for (int i = 1; i <= extrema.NbExt(); ++i) {
+    if (std::sqrt(extrema.SquareDistance(i)) > _extremityTol) continue;
+    Extrema_POnCurv p1, p2;
+    extrema.Points(i, p1, p2);
+    AddPoint(p1.Parameter(), p2.Parameter());
+  }
+}
+
+int KelIntersectionPCrvPCrv::Side(const KelPCurve* pcurve) const {
+  if (pcurve == _pcurve[0]) return 0;
+  if (pcurve == _pcurve[1]) return 1;
+  KelFatalErrorSimple("KelIntersectionPCrvPCrv: the p-curve is not one of the intersection", __FILE__, __LINE__);
+}
+
+const KelIntersectionPCrvPCrv::Point& KelIntersectionPCrvPCrv::PointAt(int i) const {
+  if (i < 1 || i > GetNumberOfPoints())
+    KelFatalErrorSimple("KelIntersectionPCrvPCrv: point number out of range", __FILE__, __LINE__);
+  return _points[static_cast<size_t>(i - 1)];
+}
+
+const KelIntersectionPCrvPCrv::Zone& KelIntersectionPCrvPCrv::CurrentZone() const {
+  if (_current < 1 || _current > GetNumberOfConfusions())
+    KelFatalErrorSimple("KelIntersectionPCrvPCrv: no current confusion", __FILE__, __LINE__);
+  return _zones[static_cast<size_t>(_current - 1)];
+}
+
+void KelIntersectionPCrvPCrv::SetCurrentConfusion(int i) {
+  _current = i;
+  CurrentZone();
+}
+
+KelMathPoint KelIntersectionPCrvPCrv::GetPoint(int i) const {
+  return _pcurve[0]->EvalPoint(KelCrvParam(PointAt(i).on[0].param));
+}
+KelCrvParam KelIntersectionPCrvPCrv::GetPointParam(int i, const KelPCurve* pcurve) const {
+  return KelCrvParam(PointAt(i).on[Side(pcurve)].param);
+}
+KelPointPositionOnCurve KelIntersectionPCrvPCrv::GetPointPositionOnCurve(int i, const KelPCurve* pcurve) const {
+  return PointAt(i).on[Side(pcurve)].position;
+}
+KelCrvParam KelIntersectionPCrvPCrv::GetStartConfusionParam(const KelPCurve* pcurve) const {
+  return KelCrvParam(CurrentZone().start[Side(pcurve)].param);
+}
+KelCrvParam KelIntersectionPCrvPCrv::GetEndConfusionParam(const KelPCurve* pcurve) const {
+  return KelCrvParam(CurrentZone().end[Side(pcurve)].param);
+}
+KelCrvLimits KelIntersectionPCrvPCrv::GetConfusionLimits(const KelPCurve* pcurve) const {
+  const Zone& zone = CurrentZone();
+  const int side = Side(pcurve);
+  return KelCrvLimits(std::min(zone.start[side].param, zone.end[side].param),
+                      std::max(zone.start[side].param, zone.end[side].param));
+}
+KelPointOnCurve* KelIntersectionPCrvPCrv::GetConfusionStartPoint(const KelPCurve* pcurve) const {
+  return CurrentZone().startPoint[Side(pcurve)].Get();
+}
+KelPointOnCurve* KelIntersectionPCrvPCrv::GetConfusionEndPoint(const KelPCurve* pcurve) const {
+  return CurrentZone().endPoint[Side(pcurve)].Get();
+}
+KelPointPositionOnCurve KelIntersectionPCrvPCrv::GetConfusionStartPositionOnCurve(const KelPCurve* pcurve) const {
+  return CurrentZone().start[Side(pcurve)].position;
+}
+KelPointPositionOnCurve KelIntersectionPCrvPCrv::GetConfusionEndPositionOnCurve(const KelPCurve* pcurve) const {
+  return CurrentZone().end[Side(pcurve)].position;
+}
+
+KelIntersectionPCrvPCrv* KelCreateIntersection(KelGeoFactory* factory, KelSoftwareConfiguration* configuration,
+                                               KelPCurve* pcurve1, const KelCrvLimits* limits1, KelPCurve* pcurve2,
+                                               const KelCrvLimits* limits2, int) {
+  if (!pcurve1 || !pcurve2) return nullptr;
+  return KelGeoOpNew<KelIntersectionPCrvPCrv>(factory, configuration, pcurve1,
+                                              limits1 ? *limits1 : pcurve1->GetLimits(), pcurve2,
+                                              limits2 ? *limits2 : pcurve2->GetLimits());
+}

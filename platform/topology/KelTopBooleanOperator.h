@@ -1,0 +1,23 @@
+#pragma once
+#include "KelTopOperator.h"
+
+class KelBody;
+class KelEdge;
+class KelFace;
+class KelLoop;
+
+// The part of the host's boolean operator that the module uses: finding the loop of a face
+// that holds an edge.
+class KelTopBooleanOperator : public KelTopOperator {
+  KEL_DECLARE_CLASS(KelTopBooleanOperator)
+ public:
+  KelTopBooleanOperator(KelGeoFactory* factory, const KelTopData* topData, KelBody* body);
+  // The first loop of the face that uses the edge; null when none does or either is null.
+  KelLoop* RetrieveLoop(const KelEdge* edge, const KelFace* face) const;
+
+ private:
+  KelBody* _body;  // not held
+};
+
+// A new operator, removed by the caller (Remove).
+KelTopBooleanOperator* KelCreateTopBooleanOperator(KelGeoFactory* factory, const KelTopData* topData, KelBody* body);

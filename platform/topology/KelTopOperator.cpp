@@ -1,0 +1,89 @@
+#include "KelTopOperator.h"
+
+#include <Standard_Failure.hxx>
+
+#include "KelBody.h"
+#include "KelExtTopOperator.h"
+#include "KelGevOutput.h"
+#include "KelGevStream.h"
+#include "KelMathStreamImpl.h"
+#include "KelNullTrap.h"
+#include "KelTopError.h"
+
+KEL_IMPLEMENT_CLASS(KelTopOperator, KelGevVirtual)
+
+KelTopOperator::KelTopOperator(KelGeoFactory* factory, const KelTopData* topData, int freezeMode,
+                               KelExtTopOperator* extension)
+    : _factory(factory), _topData(topData ? *topData : KelTopData()), _freezeMode(freezeMode), _extension(extension) {
+  if (_extension) _extension->_operator = this;
+}
+
+KelTopOperator::~KelTopOperator() {
+  delete _extension;
+  SetResult(nullptr);
+  for (int i = 1; i <= _inputs.Size(); ++i) _inputs[i]->Release();
+}
+
+int KelTopOperator::Run() {
+  int status = 0;
+  try {
+    status = RunOperator();
+  } catch (const Standard_Failure& failure) {
+    KEL_TOP_THROW(KelTopError::OcctFailureId, std::string(ClassName()) + " : " + failure.GetMessageString());
+  }
+  if (_freezeMode && GetResult()) GetResult()->Completed(true, ClassName(), &_topData);
+  return status;
+}
+
+int KelTopOperator::RunOperator() {
+  if (!_extension) KelFatalErrorSimple("KelTopOperator::RunOperator is not built for this operator", __FILE__, __LINE__);
+  return _extension->RunOperator();
+}
+
+void KelTopOperator::SetResult(KelBody* body) {
+  if (body) body->AddRef();
+  if (_result) _result->Release();
+  _result = body;
+}
+
+int KelTopOperator::CheckOutput(KelGevOutput& output) {
+  const KelBody* result = GetResult();
+  const int diagnostic = result && result->Check() == 0 ? 0 : 2;
+  output << "KelTopOperator::CheckOutput : " << (diagnostic ? "refused" : "accepted") << "\n";
+  return diagnostic;
+}
+
+void KelTopOperator::RequireDefinitionOfInputAndOutputObjects() {
+  if (_extension) _extension->KelExtTopOperator::RequireDefinitionOfInputAndOutputObjects();
+}
+
+KelExtTopOperator* KelTopOperator::RequireExtensible() {
+  if (!_extension) {
+    _extension = new KelExtTopOperator();
+    _extension->_operator = this;
+  }
+  return _extension;
+}
+
+void KelTopOperator::AddInputObjects(const KelListPtrKelGeometry& objects, int) {
+  for (int i = 1; i <= objects.Size(); ++i) {
+    KelGeometry* object = objects[i];
+    if (!object || _inputs.Locate(object)) continue;
+    object->AddRef();
+    _inputs.Append(object);
+  }
+}
+
+void KelTopOperator::WriteInput(KelGevStream& stream) const {
+  stream.GetMathStreamImpl()->WriteShort("KelTopOperatorFreezeMode", static_cast<short>(_freezeMode));
+  stream.WriteListOfLinkedObjects("KelTopOperatorInputs", _inputs);
+}
+
+void KelTopOperator::LoadInOutput(KelGevStream& stream) {
+  short freezeMode = 0;
+  stream.GetMathStreamImpl()->ReadShort("KelTopOperatorFreezeMode", freezeMode);
+  _freezeMode = freezeMode;
+  KelListPtrKelGeometry inputs;
+  stream.ReadListOfLinkedObjects("KelTopOperatorInputs", inputs);
+  AddInputObjects(inputs);
+}

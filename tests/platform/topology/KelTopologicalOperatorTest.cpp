@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "GevTkCompatCtx.h"
+#include "KelBasicCurve.h"
+#include "KelBody.h"
+#include "KelEdge.h"
+#include "KelFace.h"
+#include "KelGeoFactory.h"
+#include "KelGeoFactoryProtected.h"
+#include "KelGevJournalList.h"
+#include "KelLoop.h"
+#include "KelMacroPoint.h"
+#include "KelPLine.h"
+#include "KelPointOnEdgeCurve.h"
+#include "KelRef.h"
+#include "KelSimCurve.h"
+#include "KelSurface.h"
+#include "KelTopCubeFixture.h"
+#include "KelTopData.h"
+#include "KelTopError.h"
+#include "KelTopExport.h"
+#include "KelTopologicalOperator.h"
+#include "KelVertex.h"
+
+namespace {
+
+KelVertex* VertexAt(KelTopCube& cube, KelEdge* edge, KelEdgeCurve* curve, int side) {
+  KelVertex* vertex = cube.body->CreateVertex();
+  KelMacroPoint* macro = cube.factory->CreateMacroPoint();
+  KelPointOnEdgeCurve* point =
+      cube.factory->CreatePointOnEdgeCurve(curve, side > 0 ? curve->GetStartParam() : curve->GetEndParam());
+  macro->AddPoint(point);
+  vertex->SetPoint(macro, 1);
+  edge->SetVertex(vertex, side);
+  vertex->SetPointOnEdgeCurve(edge, point, side);
+  return vertex;
+}
+
+// Face y=0 (U along x, V along z) stops using the cube's edge from vertex 0 to vertex 1 and
+// uses a copy of its own instead, with its own vertices, shifted by `offset` along z and
+// running from vertex 1 to vertex 0 when reversed.
+KelEdge* SplitOffEdge01(KelTopCube& cube, bool reversed, double offset) {
+  const KelMathPoint p0(0, 0, offset), p1(1, 0, offset);
+  KelEdgeCurve* curve = cube.factory->GetProtectedInterface()->CreateSimCurve(
+      cube.factory->CreateLine(reversed ? p1 : p0, reversed ? p0 : p1));
+  KelEdge* copy = cube.body->CreateEdge();
+  copy->SetCurve(curve, 1);
+  VertexAt(cube, copy, curve, KelEdge::StartSide);
+  VertexAt(cube, copy, curve, KelEdge::EndSide);
+  KelEdge* original = cube.EdgeBetween(0, 1);
+  KelLoop* loop = cube.faces[2]->GetLoop(1);
+  const int position = loop->FindCell(original);
+  loop->ReplaceCell(position, copy, loop->GetOrientation(position) * (reversed ? -1 : 1));
+  original->RemovePCurves(cube.faces[2]);
+  const KelSurParam a(0, offset), b(1, offset);
+  copy->AddPCurve(cube.faces[2], cube.factory->CreatePLine(cube.planes[2], reversed ? b : a, reversed ? a : b), 1);
+  return copy;
+}
+
+}  // namespace
+
+TEST(KelTopologicalOperator, MergeOfTwoConfusedEdgesLeavesOne) {
+  for (bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "copy running the other way" : "copy running the same way");
+    KelTopCube cube;
+    KelEdge* copy = SplitOffEdge01(cube, reversed, 0);
+    KelRef<KelEdge> held(copy);
+    EXPECT_NE(cube.body->Check(), 0);
+
+    KelGevJournalList journal;
+    KelTopData topData(nullptr, &journal);
+    KelTopologicalOperator op(cube.factory, &topData, cube.body);
+    KelEdge* kept = cube.EdgeBetween(0, 1);
+    EXPECT_EQ(op.ComputeMerge(kept, copy, 1e-3, 1), kept->GetCurve());
+
+    EXPECT_EQ(copy->GetContainer(), nullptr);
+    EXPECT_EQ(copy->GetNbUsers(), 0);
+    KelListPtrKelCell edges, vertices;
+    cube.body->GetCells(1, edges);
+    cube.body->GetCells(0, vertices);
+    EXPECT_EQ(edges.Size(), 12);
+    EXPECT_EQ(vertices.Size(), 8);
+    KelListPtrKelGeometry lasts;
+    journal.FindLasts(copy, lasts);
+    ASSERT_EQ(lasts.Size(), 1);
+    EXPECT_EQ(lasts[1], kept);
+    EXPECT_EQ(cube.body->Check(), 0);
+    KelTopExport exported(cube.body);
+    EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
+    EXPECT_NEAR(exported.GetVolume(), 1.0, 1e-9);
+  }
+}
+
+TEST(KelTopologicalOperator, EdgesApartAreNotMerged) {
+  KelTopCube cube;
+  KelEdge* copy = SplitOffEdge01(cube, false, 0.1);
+  KelTopologicalOperator op(cube.factory, nullptr, cube.body);
+  KelError* error = GevTkCompatCtx([&] { op.ComputeMerge(cube.EdgeBetween(0, 1), copy, 1e-3, 1); });
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->GetId(), KelTopError::InvalidBodyId);
+  error->Flush();
+  EXPECT_EQ(copy->GetContainer(), cube.factory);
+  EXPECT_EQ(copy->GetNbUsers(), 1);
+}
+
+TEST(KelTopologicalOperator, JournalFollowsImagesToTheLast) {
+  KelTopCube cube;
+  KelGevJournalList journal;
+  KelGeometry* a = cube.edges[0];
+  KelGeometry* b = cube.edges[1];
+  KelGeometry* c = cube.edges[2];
+  journal.Report(KelGevJournal::Creation, cube.planes[0], cube.faces[0]);
+  journal.Report(KelGevJournal::Modification, a, b);
+  journal.Report(KelGevJournal::Modification, b, b);
+  journal.Report(KelGevJournal::Modification, b, c);
+  journal.Report(KelGevJournal::Deletion, cube.edges[3], nullptr);
+  struct Case {
+    KelGeometry* of;
+    std::vector<KelGeometry*> lasts;
+  };
+  const Case cases[] = {{a, {b, c}}, {c, {c}}, {cube.edges[3], {}}, {cube.planes[0], {cube.planes[0]}}};
+  for (const Case& k : cases) {
+    KelListPtrKelGeometry lasts;
+    journal.FindLasts(k.of, lasts);
+    ASSERT_EQ(lasts.Size(), static_cast<int>(k.lasts.size()));
+    for (size_t i = 0; i < k.lasts.size(); ++i) EXPECT_EQ(lasts[static_cast<int>(i) + 1], k.lasts[i]);
+  }
+}
