@@ -34,8 +34,9 @@ const KelTopAnomaly& KelTopChecker::GetAnomaly(int position) const {
   return _anomalies[static_cast<size_t>(position - 1)];
 }
 
-void KelTopChecker::Report(int rule, bool error, const KelGeometry* object, const std::string& text) {
-  _anomalies.push_back({rule, error, Named(object) + " : " + text, object});
+void KelTopChecker::Report(int rule, bool error, const KelGeometry* object, const std::string& text, double gap) {
+  const int label = rule == LoopSense ? FaceLoopSenseLabel : rule == NullAreaFace ? BodyNullAreaLabel : 0;
+  _anomalies.push_back({rule, error, Named(object) + " : " + text, object, label, gap});
   if (error) ++_nbErrors;
 }
 
@@ -53,7 +54,7 @@ int KelTopChecker::Run(const KelGeometry* object) {
   } else if (object->IsATypeOf(KelCell::TypeCode)) {
     CheckCell(static_cast<const KelCell*>(object));
   }
-  if (!_nbErrors) CheckExport(object);
+  if (!_nbErrors && _occtVerdict) CheckExport(object);
   return _nbErrors;
 }
 
@@ -112,8 +113,8 @@ void KelTopChecker::CheckEdge(const KelEdge* edge) {
     if (!vertex || !vertex->GetCoord(p)) continue;
     const double gap = p.DistanceTo(curve->EvalPoint(span[i]));
     if (gap > vertex->GetTolerance() + curve->GetMaxGap())
-      Report(VertexOffEdge, true, vertex, "lies " + std::to_string(gap) + " from the " + (i ? "end" : "start") + " of " +
-                                              std::string(edge->ClassName()) + " " + std::to_string(edge->GetPersistentTag()));
+      Report(VertexOffEdge, true, vertex, "lies " + std::to_string(gap) + " from the " + (i ? "end" : "start") + " of " + Named(edge),
+             gap);
   }
 }
 
@@ -168,7 +169,8 @@ void KelTopChecker::CheckLoopGeometry(const KelLoop* loop, bool outer) {
     const double gap = std::sqrt(end.SquareDistanceTo(start));
     if (gap > tolerance)
       Report(LoopOpenInParameters, true, loop, "p-curves " + std::to_string(i) + " and " + std::to_string(i == n ? 1 : i + 1) +
-                                                   " are " + std::to_string(gap) + " apart in the parameter plane");
+                                                   " are " + std::to_string(gap) + " apart in the parameter plane",
+             gap * speed);
   }
   if (!_labels.count(FaceLoopSenseLabel)) return;
   const double area = loop->GetSignedArea() * face->GetSurfaceOrientation();
