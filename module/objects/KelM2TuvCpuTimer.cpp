@@ -14,8 +14,7 @@ KelM2TuvCpuTimer* currentTimer = nullptr;
 }  // namespace
 
 KelM2TuvCpuTimer::KelM2TuvCpuTimer()
-    : _startTick(Now()),
-      _names{"CPU_M2Tuv_MakeTransfer", "CPU_M2Tuv_creation_CEC", "CPU_M2Tuv_transfor_CIC"} {
+    : _names{"CPU_M2Tuv_MakeTransfer", "CPU_M2Tuv_creation_CEC", "CPU_M2Tuv_transfor_CIC"} {
   currentTimer = this;
 }
 

@@ -9,7 +9,6 @@ KelM2TuvInterruptManager::KelM2TuvInterruptManager(KelM2TuvEngine* engine) : _en
 KelM2TuvInterruptManager::~KelM2TuvInterruptManager() {
   for (int i = 1; i <= _errors.Size(); ++i)
     if (_errors[i]) _errors[i]->Release();
-  _engine = nullptr;
 }
 
 void KelM2TuvInterruptManager::RegisterInterruptedObject(KelM2TuvObject* object, KelError* error) {
