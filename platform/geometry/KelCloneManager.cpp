@@ -46,16 +46,25 @@ int KelCloneManager::RunOperator() {
   return 0;
 }
 
+KelSurface* KelCloneManager::SurfaceOfCopy(const KelPCurve* pcurve) {
+  KelSurface* surface = pcurve->GetSurface();
+  if (KelGeometry* image = ReadImage(surface)) return static_cast<KelSurface*>(image);
+  // A surface also to be copied is copied first; else the copy stays on the same surface.
+  if (std::find(_inputs.begin(), _inputs.end(), surface) != _inputs.end())
+    return static_cast<KelSurface*>(MakeImage(surface));
+  return surface;
+}
+
 KelGeometry* KelCloneManager::Copy(KelGeometry* object) {
   KelGeoFactory* factory = GetFactory();
   if (auto pline = dynamic_cast<KelPLine*>(object)) {
-    auto surface = static_cast<KelSurface*>(MakeImage(pline->GetSurface()));
+    KelSurface* surface = SurfaceOfCopy(pline);
     KelPLine* copy = factory->CreatePLine(surface, pline->GetStartSurParam(), pline->GetEndSurParam());
     copy->SetLimits(pline->GetLimits());
     return copy;
   }
   if (auto pcurve = dynamic_cast<KelPCurve*>(object)) {
-    auto surface = static_cast<KelSurface*>(MakeImage(pcurve->GetSurface()));
+    KelSurface* surface = SurfaceOfCopy(pcurve);
     Handle(Geom2d_Curve) c = KelOcctPCurve2d(pcurve);
     KEL_NULLTRAP(!c.IsNull());
     return KelOcctMakePCurve(factory, surface, Handle(Geom2d_Curve)::DownCast(c->Copy()),

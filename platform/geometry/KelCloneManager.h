@@ -5,12 +5,14 @@
 #include "KelGeoOperator.h"
 
 class KelGeometry;
+class KelPCurve;
+class KelSurface;
 
 // Copies geometry into the factory: every object added gets an image, a new object of the
-// same geometry and current limits. An image can be given beforehand (SetImage): a p-curve
-// is then copied onto the image of its surface, so that giving a surface itself as its own
-// image copies its p-curves onto it. Curves, p-curves and surfaces are copied; the copy of
-// any other kind of object is not built and stops on the fatal routine.
+// same geometry and current limits. A p-curve is copied onto the image of its surface: the
+// one given beforehand (SetImage), the copy of its surface when the surface is added too,
+// else its own surface. Curves, p-curves and surfaces are copied; the copy of any other
+// kind of object is not built and stops on the fatal routine.
 class KelCloneManager : public KelGeoOperator {
   KEL_DECLARE_CLASS(KelCloneManager)
  public:
@@ -30,6 +32,7 @@ class KelCloneManager : public KelGeoOperator {
 
  private:
   KelGeometry* Copy(KelGeometry* object);
+  KelSurface* SurfaceOfCopy(const KelPCurve* pcurve);
   std::vector<KelGeometry*> _inputs;                             // not owned
   std::vector<std::pair<KelGeometry*, KelGeometry*>> _images;  // not owned
 };

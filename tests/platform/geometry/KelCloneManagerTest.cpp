@@ -19,8 +19,8 @@ struct CloneCase {
   std::function<KelPCurve*(KelGeoFactory*, KelSurface*)> make;
 };
 
-// The identity image of a p-curve, with its surface as its own image: a new p-curve of the
-// same kind, on the same surface, of the same points and current limits.
+// The identity image of a p-curve, with its surface as its own image, and its clone: a new
+// p-curve of the same kind, on the same surface, of the same points and current limits.
 TEST(KelTransfoManager, CopiesAPCurveOntoItsOwnSurface) {
   const CloneCase cases[] = {
       {"p-line", [](KelGeoFactory* f, KelSurface* s) { return f->CreatePLine(s, {0, 0}, {3, 4}); }},
@@ -39,7 +39,7 @@ TEST(KelTransfoManager, CopiesAPCurveOntoItsOwnSurface) {
       KelCloneManager* manager = byCloneManager ? new KelCloneManager(factory)
                                                 : new KelTransfoManager(KelMathTransformation(), factory, 10);
       manager->Add(pcurve);
-      manager->SetImage(cylinder, cylinder);
+      if (!byCloneManager) manager->SetImage(cylinder, cylinder);  // the clone manager keeps it unasked
       EXPECT_EQ(manager->Run(), 0);
       auto copy = dynamic_cast<KelPCurve*>(manager->ReadImage(pcurve));
       ASSERT_NE(copy, nullptr) << c.name;
@@ -57,6 +57,25 @@ TEST(KelTransfoManager, CopiesAPCurveOntoItsOwnSurface) {
       manager->Remove();
       factory->Release();
     }
+}
+
+// A surface added with its p-curve is copied, and the p-curve's copy lies on the copy.
+TEST(KelCloneManager, CopiesAPCurveOntoTheCopyOfItsSurface) {
+  KelGeoFactory* factory = new KelGeoFactory();
+  KelSurface* plane = factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  KelPCurve* pline = factory->CreatePLine(plane, {0, 0}, {3, 4});
+  KelCloneManager manager(factory);
+  manager.Add(pline);
+  manager.Add(plane);
+  EXPECT_EQ(manager.Run(), 0);
+  auto surfaceCopy = dynamic_cast<KelSurface*>(manager.ReadImage(plane));
+  auto plineCopy = dynamic_cast<KelPCurve*>(manager.ReadImage(pline));
+  ASSERT_NE(surfaceCopy, nullptr);
+  ASSERT_NE(plineCopy, nullptr);
+  EXPECT_NE(surfaceCopy, plane);
+  EXPECT_EQ(plineCopy->GetSurface(), surfaceCopy);
+  EXPECT_NEAR(plineCopy->EvalPoint(KelCrvParam(2.5)).DistanceTo({1.5, 2, 0}), 0, 1e-12);
+  factory->Release();
 }
 
 TEST(KelTransfoManager, AnotherTransformationIsNotBuilt) {
