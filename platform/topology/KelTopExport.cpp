@@ -63,12 +63,9 @@ struct KelTopExport::Shape {
 
 namespace {
 
-std::string Named(const KelGeometry* object) {
-  return std::string(object->ClassName()) + " " + std::to_string(object->GetPersistentTag());
-}
 
 [[noreturn]] void Refuse(const KelGeometry* object, const std::string& why) {
-  KEL_TOP_THROW(KelTopError::InvalidBodyId, "cannot export " + Named(object) + " : " + why);
+  KEL_TOP_THROW(KelTopError::InvalidBodyId, "cannot export " + KelTopNamed(object) + " : " + why);
 }
 
 TopAbs_Orientation Orientation(int orientation) { return orientation > 0 ? TopAbs_FORWARD : TopAbs_REVERSED; }
@@ -158,7 +155,7 @@ void Builder::AddPCurves(const KelEdge* edge, const KelFace* face, const TopoDS_
     Handle(Geom2d_Curve) c2d = KelOcctPCurve2d(pcurve);
     double p0 = pcurve->GetStartParam().GetParam(), p1 = pcurve->GetEndParam().GetParam();
     const int sense = edge->GetPCurveSense(pcurve);
-    if (!sense) Refuse(edge, "cannot tell the direction of its p-curve on " + Named(face));
+    if (!sense) Refuse(edge, "cannot tell the direction of its p-curve on " + KelTopNamed(face));
     if (sense < 0) {
       c2d = c2d->Reversed();
       const double r0 = c2d->ReversedParameter(p1), r1 = c2d->ReversedParameter(p0);
@@ -170,12 +167,12 @@ void Builder::AddPCurves(const KelEdge* edge, const KelFace* face, const TopoDS_
     bySense[orientation * face->GetSurfaceOrientation() > 0 ? 0 : 1] = ranged;
     ++count;
   }
-  if (!count) Refuse(edge, "no p-curve on " + Named(face));
+  if (!count) Refuse(edge, "no p-curve on " + KelTopNamed(face));
   if (count == 1) {
     _builder.UpdateEdge(e.edge, bySense[0].IsNull() ? bySense[1] : bySense[0], shape, tolerance);
     return;
   }
-  if (bySense[0].IsNull() || bySense[1].IsNull()) Refuse(edge, "two p-curves for one use on " + Named(face));
+  if (bySense[0].IsNull() || bySense[1].IsNull()) Refuse(edge, "two p-curves for one use on " + KelTopNamed(face));
   _builder.UpdateEdge(e.edge, bySense[0], bySense[1], shape, tolerance);
 }
 
@@ -369,7 +366,7 @@ KelTopExport::KelTopExport(const KelGeometry* object) : _shape(new Shape) {
     Builder builder;
     _shape->shape = ExportOne(builder, object);
   } catch (const Standard_Failure& failure) {
-    KEL_TOP_THROW(KelTopError::OcctFailureId, "export of " + Named(object) + " : " + failure.GetMessageString());
+    KEL_TOP_THROW(KelTopError::OcctFailureId, "export of " + KelTopNamed(object) + " : " + failure.GetMessageString());
   }
 }
 
