@@ -76,6 +76,7 @@ void PrintTo(const IdentityCase& c, std::ostream* os) { *os << c.name; }
 class KelM2TuvIdentity : public testing::TestWithParam<IdentityCase> {};
 
 TEST_P(KelM2TuvIdentity, FollowsTheTraceModes) {
+  KelM2TuvVars::CreateVars();  // before the engine would make it, resetting the modes
   KelM2TuvTraceModeSetMask(GetParam().mask);
   KelM2TuvEngine engine;
   KelM2TuvTestMigrObject object(&engine, nullptr, KelM2TuvTypeMFA, GetParam().key);
@@ -97,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<IdentityCase>& info) { return std::string(info.param.name); });
 
 TEST(KelM2TuvObject, PlainObjectsShowTheirIdUnderMOBID) {
+  KelM2TuvVars::CreateVars();  // before the engine would make it, resetting the modes
   KelM2TuvTraceModeSetMask(MOBID);
   KelM2TuvEngine engine;
   KelM2TuvTestObject object(&engine, KelM2TuvTypeVED);
