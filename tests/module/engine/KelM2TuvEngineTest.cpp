@@ -206,3 +206,27 @@ TEST(KelM2TuvEngine, DeletesWhatIsLeftKindByKindThroughTheMObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KelM2TuvEngine, DeletesEdgeCurvesBeforeSurfacesOnlyWhenTheyWereImported) {
+  const struct {
+    const char* mode;
+    std::vector<KelMMMType> order;
+  } cases[] = {
+      {"IMPORT_EDGECURVES", {KelMMMPCurveType, KelMMMEdgeCurveType, KelMMMSurfaceType}},
+      {nullptr, {KelMMMPCurveType, KelMMMSurfaceType, KelMMMEdgeCurveType}},
+  };
+  for (const auto& c : cases) {
+    std::vector<KelMMMType> deleted;
+    auto* engine = new KelM2TuvEngine;
+    engine->SetMode(c.mode);
+    MakeBoundMObject(engine, KelMMMEdgeCurveType, KelM2TuvTypeCEC, 1, &deleted);
+    MakeBoundMObject(engine, KelMMMSurfaceType, KelM2TuvTypeMSU, 2, &deleted);
+    MakeBoundMObject(engine, KelMMMPCurveType, KelM2TuvTypeMPC, 3, &deleted);
+    delete engine;
+    EXPECT_EQ(deleted, c.order) << (c.mode ? c.mode : "no mode");
+  }
+}
+
+}  // namespace
