@@ -95,13 +95,22 @@ class Builder {
   std::map<const KelFace*, TopoDS_Face> _faces;
 };
 
+// An edge's tolerance: the gap between the members of its edge curve, never below the
+// factory's resolution.
+double EdgeTolerance(const KelEdge* edge) {
+  return std::max(KelCell::ResolutionOf(edge), edge->GetCurve() ? edge->GetCurve()->GetMaxGap() : 0.0);
+}
+
 TopoDS_Vertex Builder::Vertex(const KelVertex* vertex) {
   auto it = _vertices.find(vertex);
   if (it != _vertices.end()) return it->second;
   KelMathPoint p;
   if (!vertex->GetCoord(p)) Refuse(vertex, "no point");
+  // OCCT wants a vertex no tighter than the edges it bounds.
+  double tolerance = vertex->GetTolerance();
+  for (int i = 1; i <= vertex->GetNbEdges(); ++i) tolerance = std::max(tolerance, EdgeTolerance(vertex->GetEdge(i)));
   TopoDS_Vertex shape;
-  _builder.MakeVertex(shape, gp_Pnt(p.x, p.y, p.z), vertex->GetTolerance());
+  _builder.MakeVertex(shape, gp_Pnt(p.x, p.y, p.z), tolerance);
   return _vertices[vertex] = shape;
 }
 
@@ -128,7 +137,7 @@ const Builder::EdgeShape& Builder::Edge(const KelEdge* edge) {
     a = c3d->ReversedParameter(a);
     b = c3d->ReversedParameter(b);
   }
-  const double tolerance = std::max(KelCell::ResolutionOf(edge), curve->GetMaxGap());
+  const double tolerance = EdgeTolerance(edge);
   EdgeShape& shape = _edges[edge];
   _builder.MakeEdge(shape.edge, c3d, tolerance);
   TopoDS_Vertex vs = Vertex(start), ve = Vertex(end);

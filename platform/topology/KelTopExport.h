@@ -13,8 +13,10 @@ class KelGeometry;
 //
 // What becomes what:
 //   vertex  a TopoDS_Vertex at the barycentre of its macro point, of tolerance its spread
-//           (never below the factory's resolution);
-//   edge    a TopoDS_Edge on the 3D curve of its edge curve over the edge's span, taken in the
+//           (never below the factory's resolution), raised to its edges' tolerances since
+//           OCCT wants a vertex no tighter than its edges;
+//   edge    a TopoDS_Edge of tolerance the gap of its edge curve (never below the resolution),
+//           on the 3D curve of its edge curve over the edge's span, taken in the
 //           edge's direction (its start vertex FORWARD, its end vertex REVERSED), with one
 //           p-curve per face that uses it (two on a seam: the first for the use that runs
 //           along the edge in the FORWARD face), each brought to the edge's range;
