@@ -37,6 +37,7 @@
 #include <gp_Pnt.hxx>
 
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "KelBody.h"
@@ -93,6 +94,7 @@ class Builder {
   std::map<const KelVertex*, TopoDS_Vertex> _vertices;
   std::map<const KelEdge*, EdgeShape> _edges;
   std::map<const KelFace*, TopoDS_Face> _faces;
+  std::set<const Geom_Surface*> _surfaces;
 };
 
 // An edge's tolerance: the gap between the members of its edge curve, never below the
@@ -190,6 +192,9 @@ TopoDS_Face Builder::Face(const KelFace* face) {
   if (it != _faces.end()) return it->second;
   if (!face->GetSurface()) Refuse(face, "no surface");
   Handle(Geom_Surface) surface = KelOcctSurface(face->GetSurface());
+  // OCCT files an edge's p-curves by surface: faces that share one surface get a copy each,
+  // so that the p-curve of an edge on one face never replaces its p-curve on another.
+  if (!_surfaces.insert(surface.get()).second) surface = Handle(Geom_Surface)::DownCast(surface->Copy());
   TopoDS_Face shape;
   _builder.MakeFace(shape, surface, KelCell::ResolutionOf(face));
   for (int l = 1; l <= face->GetNbLoops(); ++l) {
