@@ -18,6 +18,8 @@ struct KelTopAnomaly {
   bool error;  // false: a warning
   std::string text;
   const KelGeometry* object;
+  int label;   // the label whose rule found it (88, 80), 0 for the base rules
+  double gap;  // for VertexOffEdge and LoopOpenInParameters: the gap in space, else 0
 };
 
 // The host's rule set: what makes a body, a domain or a cell valid. Every cell reached from
@@ -46,6 +48,8 @@ struct KelTopAnomaly {
 //                       within the vertex's tolerance brought to the parameter plane by the
 //                       surface's first derivatives there (a loop that crosses a seam
 //                       without an edge along it is open there, however closed in space);
+//                       its gap is the parameter-plane gap in space units, by those
+//                       derivatives;
 //  OcctInvalid          once the rules above find no error, Open CASCADE's BRepCheck refuses
 //                       the export of the checked body, volume, shell, face or wire (or the
 //                       export itself fails).
@@ -80,6 +84,8 @@ class KelTopChecker {
   enum { FaceLoopSenseLabel = 88, BodyNullAreaLabel = 80 };
 
   void AddLabel(int label) { _labels.insert(label); }
+  // Whether the OCCT verdict runs (it does unless switched off).
+  void SetOcctVerdict(bool on) { _occtVerdict = on; }
   // Checks the object (a body, a domain or a cell); answers the number of errors. The
   // anomalies of an earlier run are forgotten.
   int Run(const KelGeometry* object);
@@ -90,7 +96,7 @@ class KelTopChecker {
   const KelTopAnomaly& GetAnomaly(int position) const;  // 1-based
 
  private:
-  void Report(int rule, bool error, const KelGeometry* object, const std::string& text);
+  void Report(int rule, bool error, const KelGeometry* object, const std::string& text, double gap = 0);
   void CheckAlive(const KelGeometry* object);
   void CheckDomain(const KelDomain* domain);
   void CheckCell(const KelCell* cell);
@@ -104,4 +110,5 @@ class KelTopChecker {
   std::set<const KelGeometry*> _visited;
   std::vector<KelTopAnomaly> _anomalies;
   int _nbErrors = 0;
+  bool _occtVerdict = true;
 };

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "KelListPtrs.h"
 #include "KelMathBox.h"
 
 class KelGeometry;
@@ -30,6 +31,13 @@ class KelGeometry;
 class KelTopExport {
  public:
   explicit KelTopExport(const KelGeometry* object);
+  // The shapes of several geometries as one TopoDS_Compound, for the debug saves: bodies and
+  // cells as above, curves (p-curves and edge curves included) as edges over their current
+  // limits, surfaces as faces over their limits without wires, points as vertices. What
+  // cannot be exported (a cell lacking geometry, another kind) is left out and counted, so
+  // that a save shows what it can of a faulty model.
+  explicit KelTopExport(const KelListPtrKelGeometry& objects);
+  int GetNbLeftOut() const { return _leftOut; }
   ~KelTopExport();
   KelTopExport(const KelTopExport&) = delete;
   KelTopExport& operator=(const KelTopExport&) = delete;
@@ -55,4 +63,5 @@ class KelTopExport {
  private:
   struct Shape;  // the TopoDS_Shape
   std::unique_ptr<Shape> _shape;
+  int _leftOut = 0;
 };

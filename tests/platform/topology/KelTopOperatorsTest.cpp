@@ -8,6 +8,8 @@
 #include "KelEdge.h"
 #include "KelFace.h"
 #include "KelGeoFactory.h"
+#include "KelHealing.h"
+#include "KelTopBodyHealerOperator.h"
 #include "KelLoop.h"
 #include "KelMathConstants.h"
 #include "KelPositionPtFaceOperator.h"
@@ -143,4 +145,19 @@ TEST(KelTopOperators, HiddenSeamOfACylinderBand) {
   EXPECT_FALSE(KelTopHiddenSeamCellQuery::IsActive(f.factory));
   EXPECT_FALSE(skin->GetResult()->IsFrozen());
   skin->Remove();
+}
+
+TEST(KelTopOperators, HealersCannotHeal) {
+  KelTopCube cube;
+  KelTopBodyHealerOperator* healer = KelCreateBodyHealerOperator(cube.factory, nullptr, cube.body);
+  EXPECT_EQ(healer->Run(), KelTopBodyHealerOperator::CannotHeal);
+  KelListPtrKelBody bodies;
+  healer->GetResultBodies(bodies);
+  EXPECT_EQ(bodies.Size(), 0);
+  healer->Remove();
+  KelHealing* healing = KelCreateHealing(cube.factory, nullptr, cube.body);
+  healing->SetOption(0);
+  EXPECT_EQ(healing->Run(), KelHealing::CannotHeal);
+  EXPECT_EQ(healing->GetResult(), nullptr);
+  healing->Remove();
 }

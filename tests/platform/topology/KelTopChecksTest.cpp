@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "KelBody.h"
+#include "KelEdge.h"
+#include "KelExplicitCheckOperator.h"
+#include "KelFace.h"
+#include "KelFaceChecker.h"
+#include "KelGeoFactory.h"
+#include "KelLoop.h"
+#include "KelPLine.h"
+#include "KelShell.h"
+#include "KelSurface.h"
+#include "KelTopCubeFixture.h"
+
+TEST(KelTopChecks, FaceCheckerGivesEachFaultyFaceItsDiagnoses) {
+  KelTopCube cube;
+  KelFaceChecker* clean = KelCreateFaceChecker(cube.factory, nullptr, cube.body);
+  clean->Run();
+  EXPECT_EQ(clean->GetNbDiagnoses(), 0);
+  EXPECT_EQ(clean->GetCheckDiagnosisList()->NextInvalidFace(), nullptr);
+  clean->Release();
+
+  // Face y=0 gets its edge (0,1) moved 0.5 up in the parameter plane: two gaps of 0.5; face
+  // z=1 loses its surface.
+  cube.edges[0]->AddPCurve(cube.faces[2], cube.factory->CreatePLine(cube.planes[2], {0, 0.5}, {1, 0.5}), 1);
+  cube.faces[1]->SetSurface(nullptr, 1);
+  KelFaceChecker* checker = KelCreateFaceChecker(cube.factory, nullptr, cube.body);
+  checker->Run();
+  EXPECT_EQ(checker->GetNbDiagnoses(), 3);
+  KelCheckDiagnosisList* list = checker->GetCheckDiagnosisList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->NextInvalidFace(), cube.faces[1]);
+  const KelFaceCheckDiagnosis* d = list->CurrentDiagnosis();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->IsOfKind(2));
+  EXPECT_STREQ(d->GetName(), "FaceWithoutSurface");
+  EXPECT_EQ(list->NextFaceDiagnosis(), nullptr);
+  EXPECT_EQ(list->NextInvalidFace(), cube.faces[2]);
+  int gaps = 0;
+  for (d = list->CurrentDiagnosis(); d; d = list->NextFaceDiagnosis()) {
+    EXPECT_TRUE(d->IsOfKind(8));
+    EXPECT_NEAR(d->GetGapDistance(), 0.5, 1e-9);
+    ++gaps;
+  }
+  EXPECT_EQ(gaps, 2);
+  EXPECT_EQ(list->NextInvalidFace(), nullptr);
+  checker->Release();
+}
+
+TEST(KelTopChecks, ExplicitCheckLabelsAndCounts) {
+  KelTopCube cube;
+  // Face x=1 turned against its loop: its outer loop runs clockwise for its orientation.
+  cube.faces[5]->SetSurface(cube.faces[5]->GetSurface(), -1);
+  struct Case {
+    std::vector<int> labels;
+    int option;
+    int errors;
+    int label;
+  };
+  const Case cases[] = {{{}, 0, 0, 0}, {{88}, 0, 1, 88}, {{}, 1, 1, 0}};
+  for (const Case& c : cases) {
+    KelExplicitCheckOperator* op = KelPGMCreateExplicitCheckOperator(cube.factory, nullptr);
+    op->SetGeometry(cube.faces[5]);
+    for (int label : c.labels) op->AddAnomalyLabel(label);
+    op->SetOption(c.option);
+    op->Run();
+    EXPECT_EQ(op->GetNbErrors(), c.errors);
+    EXPECT_EQ(op->GetNbWarnings(), 0);
+    if (c.errors) {
+      EXPECT_EQ(op->GetAnomalyLabel(1), c.label);
+      if (c.label == 88) {
+        EXPECT_NE(std::string(op->GetAnomalyText(1)).find("(KelOrientationLoop=-1)"), std::string::npos);
+      }
+    }
+    op->Release();
+  }
+}
