@@ -8,11 +8,11 @@
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
-#include "KelM2TuvTraceMode.h"
 #include "KelM2TuvTracePrint.h"
 #include "KelM2TuvVars.h"
 #include "KelMMMObject.h"
 #include "KelNullTrap.h"
+#include "KelXlatorTextBuilders.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ int KeyCheckLevel() {
 
 void AppendObject(const char* label, const KelM2TuvMigrObject* object, KelUnicodeString& text) {
   object->TraceThisNoData(text, label, nullptr);
-  if (!KelM2TuvTraceModeNOADRget()) text.AppendPrintf(" %p", static_cast<const void*>(object));
+  AddStrAddress(object, text, " ", nullptr);
 }
 
 }  // namespace

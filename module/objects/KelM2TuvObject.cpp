@@ -12,6 +12,8 @@
 #include "KelM2TuvTraceText.h"
 #include "KelMathDebug.h"
 #include "KelNullTrap.h"
+#include "KelTopData.h"
+#include "KelXlatorTextBuilders.h"
 #include "KelXlatorDecodeTool.h"
 #include "XlatorVsnprintf.h"
 
@@ -33,11 +35,9 @@ bool IsDebugMode() {
   return debug;
 }
 
-// The host's level text and one blank, for an object that has a level. The toolkit's level
-// text is not in our platform yet, and the objects that have a level come with the level loop.
-void AppendLevelText(int level, KelUnicodeString&) {
-  if (level == KelM2TuvObject::NoLevel) return;
-  KelM2TuvThrowNotBuilt("AddStrLevel");
+// The toolkit's level text and one blank, for an object that has a level.
+void AppendLevelText(int level, KelUnicodeString& line) {
+  if (level != KelM2TuvObject::NoLevel) AddStrLevel(level, line, nullptr, " ");
 }
 
 // Appends the message, each further line starting under its first character.
@@ -115,6 +115,7 @@ constexpr LineShape NoData{false, false, nullptr};
 
 }  // namespace
 
+// The body of every variadic object writer: its message to its channel in its shape.
 #define KEL_M2TUV_OBJECT_LINE(channel, shape)                           \
   va_list args;                                                          \
   va_start(args, format);                                                \
@@ -173,8 +174,8 @@ KelTopData* KelM2TuvObject::GetTopData() const {
 }
 
 KelSoftwareConfiguration* KelM2TuvObject::GetSoftwareConfiguration() const {
-  if (!GetTopData()) return nullptr;
-  KelM2TuvThrowNotBuilt("KelTopData::GetSoftwareConfiguration");
+  KelTopData* topData = GetTopData();
+  return topData ? topData->GetSoftwareConfiguration() : nullptr;
 }
 
 KelM2TuvCellMerger* KelM2TuvObject::GetCellMerger() const {
@@ -190,6 +191,10 @@ KelM2TuvCellMerger* KelM2TuvObject::GetOrMakeCellMerger() const {
 KelM2TuvCellManager* KelM2TuvObject::GetOrMakeCellManager() const {
   if (!_engine) return nullptr;
   KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetOrMakeCellManager");
+}
+
+void KelM2TuvObject::Report(KelGevJournal::Type, const KelGeometry*, const KelGeometry*, KelGevJournalInfo*) {
+  if (_engine) KelM2TuvThrowNotBuilt("KelM2TuvEngine::Report");
 }
 
 int KelM2TuvObject::GetLevelOf(const KelM2TuvObject* object) { return object ? object->CurrentLevel() : NoLevel; }

@@ -1,10 +1,12 @@
 #pragma once
+#include "KelGevJournal.h"
 #include "KelGevVirtual.h"
 #include "KelListPtrs.h"
 #include "KelUnicodeString.h"
 
 class KelGeoFactory;
 class KelGeoFactoryProtected;
+class KelGevJournalInfo;
 class KelGevStream;
 class KelM2TuvCellManager;
 class KelM2TuvCellMerger;
@@ -99,6 +101,9 @@ class KelM2TuvObject : public KelGevVirtual {
   KelM2TuvCellMerger* GetCellMerger() const;
   KelM2TuvCellMerger* GetOrMakeCellMerger() const;
   KelM2TuvCellManager* GetOrMakeCellManager() const;
+  // Hands a journal report to the engine; nothing without engine.
+  void Report(KelGevJournal::Type type, const KelGeometry* geometry1, const KelGeometry* geometry2,
+              KelGevJournalInfo* info);
 
   // The object's level, NoLevel for a null object.
   static int GetLevelOf(const KelM2TuvObject* object);

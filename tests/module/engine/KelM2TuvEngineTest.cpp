@@ -9,7 +9,7 @@
 #include "GevTkCompatCtx.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvObjects.h"
-#include "KelM2TuvTraceMode.h"
+#include "KelXlatorTraceMode.h"
 #include "KelNullTrap.h"
 
 namespace {
@@ -80,7 +80,7 @@ TEST_P(KelM2TuvKeyRedefinition, FollowsKelM2TuvCHKKEY) {
   const KeyCase& c = GetParam();
   KelM2TuvVars::CreateVars();
   KelM2TuvVars::KelM2TuvCHKKEY = c.level;
-  KelM2TuvTraceModeSetMask(KelM2TuvTraceModeBitNOADR);
+  KelXlatorTraceModeNOADRset(true);
   KelM2TuvTraceCapture capture;
   KelM2TuvEngine engine;
   capture.Clear();
@@ -95,7 +95,7 @@ TEST_P(KelM2TuvKeyRedefinition, FollowsKelM2TuvCHKKEY) {
   KelError* error = GevTkCompatCtx(
       [&] { second->SetM2Tuv(new KelM2TuvTestMigrObject(&engine, second, KelM2TuvTypeMFA, 7)); });
   EXPECT_TRUE(Has(capture.err, "KelM2TuvEngine::Store : key 7 : import_key_value_redeclaration\n"
-                               " : stored object MFA(k7) : current object MFA(k7)"));
+                               " : stored object MFA(k7) @ : current object MFA(k7) @"));
   EXPECT_TRUE(Has(capture.err, c.severity)) << capture.err;
   EXPECT_TRUE(Has(capture.err, std::string(" : do nothing/throw/abend according to KelM2TuvCHKKEY=(undef or "
                                            "<1)/=1/>1 : value=") + std::to_string(c.level) + c.outcome))

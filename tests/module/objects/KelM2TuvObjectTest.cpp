@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -158,6 +159,16 @@ TEST(KelM2TuvObject, TraceLinesGoToTheirChannel) {
   EXPECT_EQ(KelM2TuvObject::StrObjectLevelNoData(nullptr, text, "!"), 0);
   EXPECT_EQ(text.Str(), "|MFA(k5) d : 1MFA(k5)!");
 
+  // An object in the level loop starts its lines with its level.
+  struct Leveled : KelM2TuvTestMigrObject {
+    Leveled() : KelM2TuvTestMigrObject(nullptr, nullptr, KelM2TuvTypeMFA, 5) {}
+    int CurrentLevel() const override { return 3; }
+  } leveled;
+  capture.Clear();
+  const int printed = leveled.OutNoData(" : a\nb");
+  EXPECT_EQ(capture.out, "L3 MFA(k5) : a\n          b\n");
+  EXPECT_EQ(printed, static_cast<int>(capture.out.size()));
+
   // An inactive channel: nothing printed, nothing answered.
   KelM2TuvTraceChannels::GetTrace()->SetActive(0);
   capture.Clear();
@@ -189,6 +200,14 @@ TEST(KelM2TuvMigrObject, AKeyedObjectIsFoundUntilItGoes) {
   EXPECT_EQ(Identity(unkeyed), "MED(k0)");
   delete keyed;
   EXPECT_EQ(engine.Find(8), nullptr);
+}
+
+TEST(KelM2TuvMigrObject, ObjectsWithoutKeyAreAnnouncedOnRequest) {
+  setenv("KelM2TuvNullKey", "1", 1);
+  KelM2TuvTraceCapture capture;
+  KelM2TuvTestMigrObject unkeyed(nullptr, nullptr, KelM2TuvTypeMED, 0);
+  KelM2TuvTestMigrObject keyed(nullptr, nullptr, KelM2TuvTypeMFA, 1);
+  EXPECT_EQ(capture.out, "KelM2TuvMigrObject : null key : MED\n");
 }
 
 TEST(KelM2TuvMigrObject, UnbindsItsMObjectOnlyWhileItDesignatesIt) {
