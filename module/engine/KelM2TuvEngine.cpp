@@ -162,6 +162,8 @@ KelM2TuvEngine::~KelM2TuvEngine() {
     delete _ownTopData;
     _ownTopData = nullptr;
   }
+  delete _healingReport;
+  _healingReport = nullptr;
   KelM2TuvVars::DeleteVars();
   _nmaketransfer = 0;
   _currentObject = nullptr;

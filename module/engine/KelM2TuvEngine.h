@@ -133,6 +133,16 @@ class KelM2TuvEngine : public KelTopOperator {
   KelSoftwareConfiguration* GetSoftwareConfigurationMMM();
   KelM2TuvInterruptManager* GetInterruptManager() const { return _interruptManager; }
   KelGevJournalList* GetHealingReport() const { return _healingReport; }
+
+  // The result: healing under "KelM2TuvHeal" (the healed body becomes the target body; any
+  // failure leaves the body given as it was), completion with the freeze that
+  // "KelM2TuvFreezeBody" asks for, and the checks of results that serve debugging.
+  KelBody* HealBody(KelBody*& ioBody);
+  void F_CompleteBodyControlFreeze(KelM2TuvMigrObject* object, KelBody* body, KelTopData* topdata);
+  static int CheckBodyCells(KelBody* body);
+  // Under "KelM2TuvCheckGRC", a result cell of the object outside the engine's bodies goes to
+  // the host's fatal routine.
+  void CheckGRC(KelM2TuvMigrObject* object, KelListPtrKelCell& cells);
   const KelM2TuvLoop* GetCurrentMLoop() const { return _currentMLoop; }
   void SetCurrentMLoop(const KelM2TuvLoop* loop) { _currentMLoop = loop; }
   void Get__current_MOB_MakeTansfer__nmaketransfer(KelM2TuvMigrObject*& object, int& count) const;
@@ -209,6 +219,10 @@ class KelM2TuvEngine : public KelTopOperator {
   int GetNbM2TuvObjectCreatedByType(int type) const;
 
  private:
+  KelBody* HealBody1(KelBody*& ioBody);
+  KelBody* HealBody2(KelBody*& ioBody);
+  // The healed body in place of the body given, in the engine and in the factory.
+  void TakeHealedBody(KelBody*& ioBody, KelBody* healed);
   void Init();
   void CommonToConstructorsAfterInit(KelGeoFactory* factory, double resolution, double confusion);
   void TraceTolerances() const;
@@ -273,3 +287,7 @@ class KelM2TuvEngine : public KelTopOperator {
   unsigned int _lpcMergerRuns = 0;
   KelMMMEngine* _mEngine = nullptr;
 };
+
+// Three checks of the body in the trace, with their verdicts; the sum of their values. Only
+// while tracing, with a body and an object.
+int MultipleCheckBodyCells(KelBody* body, KelM2TuvMigrObject* object, const char* title);

@@ -2,6 +2,7 @@
 // is dropped and the body given goes on, still open to the driver's own completion.
 #include "GevTkCompatCtx.h"
 #include "KelBody.h"
+#include "KelCell.h"
 #include "KelDomain.h"
 #include "KelGeoFactory.h"
 #include "KelGevJournalList.h"
