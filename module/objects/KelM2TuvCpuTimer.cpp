@@ -2,10 +2,10 @@
 
 #include <ctime>
 
+#include "KelM2TuvObject.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTracePrint.h"
-#include "KelM2TuvTraceText.h"
 
 namespace {
 
@@ -14,8 +14,7 @@ KelM2TuvCpuTimer* currentTimer = nullptr;
 }  // namespace
 
 KelM2TuvCpuTimer::KelM2TuvCpuTimer()
-    : _startTick(Now()),
-      _names{"CPU_M2Tuv_MakeTransfer", "CPU_M2Tuv_creation_CEC", "CPU_M2Tuv_transfor_CIC"} {
+    : _names{"CPU_M2Tuv_MakeTransfer", "CPU_M2Tuv_creation_CEC", "CPU_M2Tuv_transfor_CIC"} {
   currentTimer = this;
 }
 
@@ -32,7 +31,7 @@ void KelM2TuvCpuTimer::SetObject(KelM2TuvObject* object) {
   if (!object) return;
   _object = object;
   _objectText.Clear();
-  CStrObjectTrace(object, _objectText, nullptr, nullptr);
+  object->TraceThis(_objectText, nullptr, nullptr);
 }
 
 void KelM2TuvCpuTimer::Start(int phase) {
@@ -50,8 +49,16 @@ void KelM2TuvCpuTimer::Stop(int phase) {
 }
 
 bool KelM2TuvCpuTimer::IsTimedObject() const {
-  // Lumps, volumes and shells of 3 faces or more: the object classes are not built yet.
-  KelM2TuvThrowNotBuilt("KelM2TuvCpuTimer::IsTimedObject");
+  switch (_object->GetM2TuvObjectTp()) {
+    case KelM2TuvTypeMLU:
+    case KelM2TuvTypeMVO:
+      return true;
+    case KelM2TuvTypeMSH:
+      // Shells of 3 faces or more: the shell's faces are not reachable yet.
+      KelM2TuvThrowNotBuilt("KelM2TuvShell face count");
+    default:
+      return false;
+  }
 }
 
 void KelM2TuvCpuTimer::Dump(const char* label) const {

@@ -42,7 +42,6 @@ class KelM2TuvCpuTimer {
   static int64_t Now();
   bool IsTimedObject() const;
 
-  int64_t _startTick;
   std::array<KelUnicodeString, NbPhases> _names;
   std::array<PhaseState, NbPhases> _states{};
   std::array<int64_t, NbPhases> _startTicks{};

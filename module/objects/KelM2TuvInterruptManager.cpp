@@ -1,18 +1,18 @@
 #include "KelM2TuvInterruptManager.h"
 
 #include "KelError.h"
+#include "KelM2TuvObject.h"
 #include "KelM2TuvTracePrint.h"
-#include "KelM2TuvTraceText.h"
 
 KelM2TuvInterruptManager::KelM2TuvInterruptManager(KelM2TuvEngine* engine) : _engine(engine) {}
 
 KelM2TuvInterruptManager::~KelM2TuvInterruptManager() {
   for (int i = 1; i <= _errors.Size(); ++i)
     if (_errors[i]) _errors[i]->Release();
-  _engine = nullptr;
 }
 
 void KelM2TuvInterruptManager::RegisterInterruptedObject(KelM2TuvObject* object, KelError* error) {
+  if (!object) return;
   const int position = _objects.Locate(object);
   if (position != 0) {
     if (!error || _errors[position]) return;
@@ -43,6 +43,7 @@ void KelM2TuvInterruptManager::Dump() const {
   OutPrintf("::M2TuvInterruptManager::Dumping list of %d object(s)\n", _objects.Size());
   for (int i = 1; i <= _objects.Size(); ++i) {
     KelUnicodeString text;
-    OutPrintf("%s\n", CStrObjectNoData(_objects[i], text, "::M2TuvInterruptManager::Dump ", nullptr));
+    _objects[i]->TraceThisNoData(text, "::M2TuvInterruptManager::Dump ", nullptr);
+    OutPrintf("%s\n", text.ConvertToChar());
   }
 }

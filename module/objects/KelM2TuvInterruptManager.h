@@ -1,6 +1,6 @@
 #pragma once
-#include "KelListPtr.h"
 #include "KelListPtrs.h"
+#include "KelM2TuvObjects.h"
 
 class KelError;
 class KelM2TuvEngine;
@@ -15,7 +15,8 @@ class KelM2TuvObject;
 // null error); an object is listed at most once. Errors are recognised by identity, so the
 // register holds one reference on each listed error, released when its entry goes: a later
 // error can never reuse the storage of a listed one. The objects are not owned; an object
-// that is deleted while the register lives is taken out through ForgetObject.
+// that is deleted while the register lives is taken out through ForgetObject, so that no
+// entry outlives its object.
 class KelM2TuvInterruptManager {
  public:
   explicit KelM2TuvInterruptManager(KelM2TuvEngine* engine);
@@ -23,7 +24,7 @@ class KelM2TuvInterruptManager {
   KelM2TuvInterruptManager(const KelM2TuvInterruptManager&) = delete;
   KelM2TuvInterruptManager& operator=(const KelM2TuvInterruptManager&) = delete;
 
-  // A new object is appended, with its error or none. An object listed without error takes
+  // A null object is no interruption and is not listed. A new object is appended, with its error or none. An object listed without error takes
   // the error and moves to the end. An object listed with an error keeps it: the first error
   // stays the object's interruption. The caller's own reference on the error is never taken:
   // the caller goes on to throw the error.
@@ -44,7 +45,7 @@ class KelM2TuvInterruptManager {
  private:
   void RemoveAt(int position);
 
-  KelListPtr<KelM2TuvObject> _objects;  // not owned
-  KelListPtrKelError _errors;           // one reference held on each non-null error
-  KelM2TuvEngine* _engine;              // not owned
+  KelM2TuvObjects _objects;    // not owned
+  KelListPtrKelError _errors;  // one reference held on each non-null error
+  KelM2TuvEngine* _engine;     // not owned
 };

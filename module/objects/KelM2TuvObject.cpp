@@ -115,6 +115,7 @@ constexpr LineShape NoData{false, false, nullptr};
 
 }  // namespace
 
+// The body of every variadic object writer: its message to its channel in its shape.
 #define KEL_M2TUV_OBJECT_LINE(channel, shape)                           \
   va_list args;                                                          \
   va_start(args, format);                                                \

@@ -11,9 +11,9 @@
 #include "KelM2TuvInternalError.h"
 #include "KelM2TuvInterruptManager.h"
 #include "KelM2TuvMemorySource.h"
+#include "KelM2TuvObject.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTracePrint.h"
-#include "KelM2TuvTraceText.h"
 #include "KelM2TuvVars.h"
 
 namespace {
@@ -47,22 +47,30 @@ float lastReportedShare = 0.0f;
 
 // "UNKNOWN" for a null object.
 KelUnicodeString ObjectText(KelM2TuvObject* object) {
-  KelUnicodeString text;
   if (!object) return KelUnicodeString("UNKNOWN");
-  CStrObjectNoData(object, text, nullptr, nullptr);
+  KelUnicodeString text;
+  object->TraceThisNoData(text, nullptr, nullptr);
   return text;
 }
 
 // "MFACE", "MSHELL", "MSURFACE", or empty for a null object or any other type.
 const char* TypeName(KelM2TuvObject* object) {
-  if (!object) return "";
-  KelM2TuvThrowNotBuilt("KelM2TuvObject::GetM2TuvObjectTp");
+  switch (object ? object->GetM2TuvObjectTp() : KelM2TuvTypeUnknown) {
+    case KelM2TuvTypeMFA: return "MFACE";
+    case KelM2TuvTypeMSH: return "MSHELL";
+    case KelM2TuvTypeMSU: return "MSURFACE";
+    default: return "";
+  }
 }
 
 // The register of the object's engine; says on the main channel why there is none.
 KelM2TuvInterruptManager* RegisterOf(KelM2TuvObject* object) {
   if (!object) {
     OutPrintf("Unable to obtain Interrupt Manager - M2Tuv Object is null.\n");
+    return nullptr;
+  }
+  if (!object->GetEngine()) {
+    OutPrintf("Unable to obtain Interrupt Manager - M2Tuv Engine from object is null.\n");
     return nullptr;
   }
   KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetInterruptManager");

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 
 class KelM2TuvMemorySource;
 class KelM2TuvObject;
@@ -11,6 +10,8 @@ class KelM2TuvObject;
 // face. Driven by switches: "KelM2TuvLowMemory" 0 off, 1 the ratio test, 2 the allocation
 // probe, any other value only the forcing switch "KelM2TuvForceMemoryKO" ("ALL", "FAC",
 // "SUR", "SHE"). The ratio, step and probe size are read once per process, on first use.
+// The figures and the probe block come from a memory source (KelM2TuvMemorySource says how
+// the Linux figures stand for the guard's).
 //
 // Byte counts are 64-bit throughout, and the probe size is bounded (ProbeMegabytesMin to
 // ProbeMegabytesMax), so that a large "KelM2TuvSizeMemory" can neither overflow the block

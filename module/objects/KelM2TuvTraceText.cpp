@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "KelM2TuvObject.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceMode.h"
 #include "KelXlatorDecodeTool.h"
@@ -45,7 +46,10 @@ int AddStrExtremity(int extremity, KelUnicodeString& text, const char* prefix, c
   });
 }
 
-int AddStrObjectIdOf(KelM2TuvObject*, KelUnicodeString&, const char*, const char*) { KelM2TuvThrowNotBuilt(__func__); }
+int AddStrObjectIdOf(KelM2TuvObject* object, KelUnicodeString& text, const char* prefix, const char* suffix) {
+  return AppendBetween(text, prefix, suffix,
+                       [&] { AddStrObjectId(object ? object->GetM2TuvObjectId() : 0, text, nullptr, nullptr); });
+}
 
 bool IsObjectIdTraced() {
   static const bool mobid = KelM2TuvTraceModeMOBIDget();
@@ -78,11 +82,42 @@ void AddStrMerrorIf(KelUnicodeString& text, int flag) {
 
 const char* GetMerrorText() { return "Merror"; }
 
-int AddStrObjectExtremity(KelM2TuvObject*, int, KelUnicodeString&, const char*, const char*) { KelM2TuvThrowNotBuilt(__func__); }
+namespace {
+const char* const NullObjectText = "[NULL m2tuvobject]";
+}  // namespace
 
-const char* CStrObjectNoData(KelM2TuvObject*, KelUnicodeString&, const char*, const char*) { KelM2TuvThrowNotBuilt(__func__); }
+int AddStrObjectExtremity(KelM2TuvObject* object, int extremity, KelUnicodeString& text, const char* prefix,
+                          const char* suffix) {
+  int added = 0;
+  if (object) {
+    added += object->TraceThisNoData(text, prefix, nullptr);
+  } else {
+    added += text.Append(prefix);
+    added += text.Append(NullObjectText);
+  }
+  added += text.Append(".");
+  return added + AddStrExtremity(extremity, text, nullptr, suffix);
+}
 
-const char* CStrObjectTrace(KelM2TuvObject*, KelUnicodeString&, const char*, const char*) { KelM2TuvThrowNotBuilt(__func__); }
+const char* CStrObjectNoData(KelM2TuvObject* object, KelUnicodeString& text, const char* prefix,
+                             const char* suffix) {
+  if (object) {
+    object->TraceThisNoData(text, prefix, suffix);
+  } else {
+    AppendBetween(text, prefix, suffix, [&] { text.Append(NullObjectText); });
+  }
+  return text.ConvertToChar();
+}
+
+const char* CStrObjectTrace(KelM2TuvObject* object, KelUnicodeString& text, const char* prefix,
+                            const char* suffix) {
+  if (object) {
+    object->TraceThis(text, prefix, suffix);
+  } else {
+    AppendBetween(text, prefix, suffix, [&] { text.Append(NullObjectText); });
+  }
+  return text.ConvertToChar();
+}
 
 int AddStrPatchParamPoint(const KelM2TuvPatchParam&, KelUnicodeString&, const char*, const char*, const char*, int) {
   KelM2TuvThrowNotBuilt(__func__);

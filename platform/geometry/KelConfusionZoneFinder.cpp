@@ -10,25 +10,19 @@ namespace {
 const int kSamples = 64;
 const int kBisections = 50;
 
-// Narrows the change of state between a (confused when aIn) and b down to its parameter.
-double Boundary(double a, double b, bool aIn, double tolerance, const KelConfusionZoneFinder::Distance& distance,
+// Narrows the change of state between inside (confused) and outside down to its parameter,
+// on the confused side; t2 follows the nearest point of the second curve there.
+double Boundary(double inside, double outside, double tolerance, const KelConfusionZoneFinder::Distance& distance,
                 double& t2) {
   for (int k = 0; k < kBisections; ++k) {
-    double m = 0.5 * (a + b);
+    const double m = 0.5 * (inside + outside);
     double seed = t2;
-    bool in = distance(m, seed) <= tolerance;
-    if (in == aIn) {
-      a = m;
-      if (in) t2 = seed;
-    } else {
-      b = m;
-      if (in) t2 = seed;
-    }
+    const bool in = distance(m, seed) <= tolerance;
+    if (in) t2 = seed;
+    (in ? inside : outside) = m;
   }
-  // The confused side of the boundary.
-  double edge = aIn ? a : b;
-  distance(edge, t2);
-  return edge;
+  distance(inside, t2);
+  return inside;
 }
 
 }  // namespace
@@ -64,8 +58,8 @@ std::vector<KelConfusionZone> KelConfusionZoneFinder::Find(const KelCurve* curve
     int last = k;
     while (last < kSamples && in[last + 1]) ++last;
     KelConfusionZone zone{t[k], t[last], t2[k], t2[last]};
-    if (k > 0) zone.start1 = Boundary(t[k], t[k - 1], true, tolerance, distance, zone.start2 = t2[k]);
-    if (last < kSamples) zone.end1 = Boundary(t[last], t[last + 1], true, tolerance, distance, zone.end2 = t2[last]);
+    if (k > 0) zone.start1 = Boundary(t[k], t[k - 1], tolerance, distance, zone.start2 = t2[k]);
+    if (last < kSamples) zone.end1 = Boundary(t[last], t[last + 1], tolerance, distance, zone.end2 = t2[last]);
     // Where the second curve ends inside the zone, the zone ends at the point facing that
     // end rather than a tolerance beyond it.
     auto snap = [&](double& t1, double t2) {

@@ -47,6 +47,6 @@ int KelGeoOperator::Run() {
 
 void KelGeoOperator::Dump(KelGevOutput&) const {}
 void KelGeoOperator::DumpOutput(KelGevOutput&) const {}
-void KelGeoOperator::WriteInput(KelGevStream&) const {}
-void KelGeoOperator::WriteOutput(KelGevStream&) const {}
+void KelGeoOperator::WriteInput(KelGevStream&) {}
+void KelGeoOperator::WriteOutput(KelGevStream&) {}
 KelIGevStreamFactory* KelGeoOperator::IsRecordable(short&, short&) { return nullptr; }

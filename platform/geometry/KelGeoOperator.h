@@ -40,15 +40,15 @@ class KelGeoOperator : public KelGevVirtual {
   // 0: no diagnostic.
   virtual int CheckInput() const { return 0; }
   virtual int CheckOutput() const { return 0; }
-  virtual void WriteInput(KelGevStream& stream) const;
-  virtual void WriteOutput(KelGevStream& stream) const;
-  virtual int ValidateOutput() const { return 0; }
+  virtual void WriteInput(KelGevStream& stream);
+  virtual void WriteOutput(KelGevStream& stream);
+  virtual int ValidateOutput() { return 0; }
   // The stream factory that records the operator (the caller owns it), or null when the
   // operator is not recordable; both levels are left alone then.
   virtual KelIGevStreamFactory* IsRecordable(short& runtimeLevel, short& streamVersion);
 
  protected:
-  KelGeoOperator(KelGeoFactory* factory, KelSoftwareConfiguration* configuration)
+  explicit KelGeoOperator(KelGeoFactory* factory, KelSoftwareConfiguration* configuration = nullptr)
       : _factory(factory), _configuration(configuration) {}
   virtual int RunOperator() = 0;
 

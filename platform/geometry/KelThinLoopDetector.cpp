@@ -18,21 +18,14 @@ KelThinLoopDetector::KelThinLoopDetector(KelGeoFactory* factory, KelSoftwareConf
   for (int i = 1; i <= _data.Size(); ++i) KEL_NULLTRAP(_data[i]._pcurve);
 }
 
-double KelThinLoopDetector::DistanceToElement(const KelMathPoint& point, size_t element) const {
-  const PCurveDataElement& e = _data[static_cast<int>(_used[element]) + 1];
-  double t = e._limits.GetLow();
-  return KelOpDistancePointCurve(e._pcurve, point, e._limits, nullptr, t);
-}
-
 bool KelThinLoopDetector::IsAlongTheOthers(size_t from, size_t count) const {
   const size_t n = _used.size();
   auto inRun = [&](size_t k) { return (k + n - from) % n < count; };
   for (size_t k = 0; k < n; ++k) {
     if (!inRun(k)) continue;
-    for (const KelMathPoint& p : _samples[k]) {
+    for (const std::vector<bool>& nearTo : _near[k]) {
       bool near = false;
-      for (size_t other = 0; other < n && !near; ++other)
-        if (!inRun(other)) near = DistanceToElement(p, other) <= _tolerance;
+      for (size_t other = 0; other < n && !near; ++other) near = !inRun(other) && nearTo[other];
       if (!near) return false;
     }
   }
@@ -41,10 +34,11 @@ bool KelThinLoopDetector::IsAlongTheOthers(size_t from, size_t count) const {
 
 int KelThinLoopDetector::RunOperator() {
   _used.clear();
-  _samples.clear();
+  _near.clear();
   _side1.RemoveAll();
   _side2.RemoveAll();
   _unused.RemoveAll();
+  std::vector<std::vector<KelMathPoint>> samples;  // per usable element
   for (int i = 1; i <= _data.Size(); ++i) {
     const PCurveDataElement& e = _data[i];
     if (KelXlatorLengthGeomTool::GetCurveLength(e._pcurve, &e._limits) <= _tolerance) {
@@ -52,13 +46,26 @@ int KelThinLoopDetector::RunOperator() {
       continue;
     }
     _used.push_back(static_cast<size_t>(i - 1));
-    std::vector<KelMathPoint> samples;
+    samples.emplace_back();
     for (int k = 0; k <= kSamples; ++k) {
       KelCrvParam t;
       t.SetParam(static_cast<double>(k) / kSamples, e._limits.GetStartParam(), e._limits.GetEndParam());
-      samples.push_back(e._pcurve->EvalPoint(t));
+      samples.back().push_back(e._pcurve->EvalPoint(t));
     }
-    _samples.push_back(samples);
+  }
+  // Which samples lie near which other elements, once for all the splits tried.
+  for (size_t k = 0; k < _used.size(); ++k) {
+    _near.emplace_back();
+    for (const KelMathPoint& p : samples[k]) {
+      std::vector<bool> nearTo(_used.size(), false);
+      for (size_t other = 0; other < _used.size(); ++other) {
+        if (other == k) continue;
+        const PCurveDataElement& e = _data[static_cast<int>(_used[other]) + 1];
+        double t = e._limits.GetLow();
+        nearTo[other] = KelOpDistancePointCurve(e._pcurve, p, e._limits, nullptr, t) <= _tolerance;
+      }
+      _near.back().push_back(nearTo);
+    }
   }
   const size_t n = _used.size();
   if (n < 2) {

@@ -4,7 +4,6 @@
 #include "KelGeoOperator.h"
 #include "KelListPtrs.h"
 #include "KelListValPCurveDataElement.h"
-#include "KelMathPoint.h"
 
 // Whether a loop of p-curves is thin: whether it splits into two runs of consecutive
 // p-curves (its two sides) such that every point of each side lies within the tolerance (a
@@ -38,12 +37,12 @@ class KelThinLoopDetector : public KelGeoOperator {
   // Whether every sample of the elements in [from, from + count) (cyclic, over the used
   // elements) lies within the tolerance of one of the others.
   bool IsAlongTheOthers(size_t from, size_t count) const;
-  double DistanceToElement(const KelMathPoint& point, size_t element) const;
 
   double _tolerance;
   KelListValPCurveDataElement _data;
   std::vector<size_t> _used;                   // positions in _data of the usable elements
-  std::vector<std::vector<KelMathPoint>> _samples;  // per usable element
+  // Per usable element, per sample: whether it lies within the tolerance of each usable element.
+  std::vector<std::vector<std::vector<bool>>> _near;
   int _result = 0;
   KelListPtrKelPCurve _side1, _side2, _unused;
 };

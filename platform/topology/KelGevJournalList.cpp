@@ -5,6 +5,7 @@
 #include "KelGeometry.h"
 #include "KelGevOutput.h"
 #include "KelSoftwareConfiguration.h"
+#include "KelTopError.h"
 
 KelGevJournalList::KelGevJournalList(KelSoftwareConfiguration* configuration, KelGevJournalList* parent)
     : _configuration(configuration), _parent(parent) {
@@ -55,9 +56,6 @@ void KelGevJournalList::Collect(const KelGeometry* geometry, KelListPtrKelGeomet
 }
 
 void KelGevJournalList::Dump(KelGevOutput& output) const {
-  auto name = [&](const KelGeometry* g) {
-    if (!g) return std::string("-");
-    return std::string(g->ClassName()) + " " + std::to_string(g->GetPersistentTag());
-  };
+  auto name = [&](const KelGeometry* g) { return g ? KelTopNamed(g) : std::string("-"); };
   for (const Item& item : _items) output << "journal " << static_cast<int>(item.type) << " : " << name(item.first) << " -> " << name(item.second) << "\n";
 }

@@ -22,12 +22,6 @@
 #include "KelVolume.h"
 #include "KelWire.h"
 
-namespace {
-std::string Named(const KelGeometry* object) {
-  return std::string(object->ClassName()) + " " + std::to_string(object->GetPersistentTag());
-}
-}  // namespace
-
 const KelTopAnomaly& KelTopChecker::GetAnomaly(int position) const {
   if (position < 1 || position > GetNbAnomalies())
     KelFatalErrorSimple("anomaly position out of range", __FILE__, __LINE__);
@@ -36,7 +30,7 @@ const KelTopAnomaly& KelTopChecker::GetAnomaly(int position) const {
 
 void KelTopChecker::Report(int rule, bool error, const KelGeometry* object, const std::string& text, double gap) {
   const int label = rule == LoopSense ? FaceLoopSenseLabel : rule == NullAreaFace ? BodyNullAreaLabel : 0;
-  _anomalies.push_back({rule, error, Named(object) + " : " + text, object, label, gap});
+  _anomalies.push_back({rule, error, KelTopNamed(object) + " : " + text, object, label, gap});
   if (error) ++_nbErrors;
 }
 
@@ -113,7 +107,7 @@ void KelTopChecker::CheckEdge(const KelEdge* edge) {
     if (!vertex || !vertex->GetCoord(p)) continue;
     const double gap = p.DistanceTo(curve->EvalPoint(span[i]));
     if (gap > vertex->GetTolerance() + curve->GetMaxGap())
-      Report(VertexOffEdge, true, vertex, "lies " + std::to_string(gap) + " from the " + (i ? "end" : "start") + " of " + Named(edge),
+      Report(VertexOffEdge, true, vertex, "lies " + std::to_string(gap) + " from the " + (i ? "end" : "start") + " of " + KelTopNamed(edge),
              gap);
   }
 }
@@ -129,7 +123,7 @@ void KelTopChecker::CheckFace(const KelFace* face) {
       Report(LoopLocation, true, loop, i == 1 ? "first loop is not outer" : "later loop is not inner");
     for (int e = 1; e <= loop->GetNbEdges(); ++e)
       if (!loop->GetEdge(e)->GetPCurve(face))
-        Report(EdgeWithoutPCurve, true, loop->GetEdge(e), "has no p-curve on " + Named(face));
+        Report(EdgeWithoutPCurve, true, loop->GetEdge(e), "has no p-curve on " + KelTopNamed(face));
   }
   if (_nbErrors != errors || !face->GetSurface()) return;
   for (int i = 1; i <= face->GetNbLoops(); ++i) CheckLoopGeometry(face->GetLoop(i), i == 1);
@@ -156,7 +150,7 @@ void KelTopChecker::CheckLoopGeometry(const KelLoop* loop, bool outer) {
     const KelPCurve* p2 = loop->GetUsePCurve(i == n ? 1 : i + 1, s2);
     const KelEdge* edge = loop->GetEdge(i, &o1);
     if (!s1 || !s2) {
-      Report(LoopOpenInParameters, true, loop, "cannot tell the direction of a p-curve of " + Named(edge));
+      Report(LoopOpenInParameters, true, loop, "cannot tell the direction of a p-curve of " + KelTopNamed(edge));
       continue;
     }
     const KelSurParam end = p1->EvalSurParam(s1 > 0 ? p1->GetEndParam() : p1->GetStartParam());
@@ -220,8 +214,8 @@ void KelTopChecker::CheckShell(const KelShell* shell) {
   }
   for (const auto& u : uses) {
     if (u.second.second > 2)
-      Report(ShellNonManifold, true, u.first, "used by " + std::to_string(u.second.second) + " faces of " + Named(shell));
+      Report(ShellNonManifold, true, u.first, "used by " + std::to_string(u.second.second) + " faces of " + KelTopNamed(shell));
     else if (u.second.second == 2 && u.second.first != 0)
-      Report(ShellEdgeSense, true, u.first, "run along in the same sense by its two faces in " + Named(shell));
+      Report(ShellEdgeSense, true, u.first, "run along in the same sense by its two faces in " + KelTopNamed(shell));
   }
 }

@@ -17,6 +17,10 @@ class KelTopError : public KelError {
   std::string _text;
 };
 
+class KelGeometry;
+// How errors and anomalies name an object: its class and its persistent tag.
+std::string KelTopNamed(const KelGeometry* object);
+
 // Throws a new KelTopError from the given place.
 [[noreturn]] void KelTopThrow(int id, const std::string& text, const char* file, int line);
 #define KEL_TOP_THROW(id, text) KelTopThrow((id), (text), __FILE__, __LINE__)

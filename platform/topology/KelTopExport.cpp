@@ -15,6 +15,7 @@
 #include <Geom2d_Curve.hxx>
 #include <GeomLib.hxx>
 #include <Geom_Curve.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_Surface.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
@@ -36,6 +37,7 @@
 #include <gp_Pnt.hxx>
 
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "KelBody.h"
@@ -47,7 +49,10 @@
 #include "KelLump.h"
 #include "KelOcctHandles.h"
 #include "KelPCurve.h"
+#include "KelPoint.h"
+#include "KelSurface.h"
 #include "KelShell.h"
+#include "GevTkCompatCtx.h"
 #include "KelTopError.h"
 #include "KelVertex.h"
 #include "KelVolume.h"
@@ -59,12 +64,9 @@ struct KelTopExport::Shape {
 
 namespace {
 
-std::string Named(const KelGeometry* object) {
-  return std::string(object->ClassName()) + " " + std::to_string(object->GetPersistentTag());
-}
 
 [[noreturn]] void Refuse(const KelGeometry* object, const std::string& why) {
-  KEL_TOP_THROW(KelTopError::InvalidBodyId, "cannot export " + Named(object) + " : " + why);
+  KEL_TOP_THROW(KelTopError::InvalidBodyId, "cannot export " + KelTopNamed(object) + " : " + why);
 }
 
 TopAbs_Orientation Orientation(int orientation) { return orientation > 0 ? TopAbs_FORWARD : TopAbs_REVERSED; }
@@ -92,15 +94,25 @@ class Builder {
   std::map<const KelVertex*, TopoDS_Vertex> _vertices;
   std::map<const KelEdge*, EdgeShape> _edges;
   std::map<const KelFace*, TopoDS_Face> _faces;
+  std::set<const Geom_Surface*> _surfaces;
 };
+
+// An edge's tolerance: the gap between the members of its edge curve, never below the
+// factory's resolution.
+double EdgeTolerance(const KelEdge* edge) {
+  return std::max(KelCell::ResolutionOf(edge), edge->GetCurve() ? edge->GetCurve()->GetMaxGap() : 0.0);
+}
 
 TopoDS_Vertex Builder::Vertex(const KelVertex* vertex) {
   auto it = _vertices.find(vertex);
   if (it != _vertices.end()) return it->second;
   KelMathPoint p;
   if (!vertex->GetCoord(p)) Refuse(vertex, "no point");
+  // OCCT wants a vertex no tighter than the edges it bounds.
+  double tolerance = vertex->GetTolerance();
+  for (int i = 1; i <= vertex->GetNbEdges(); ++i) tolerance = std::max(tolerance, EdgeTolerance(vertex->GetEdge(i)));
   TopoDS_Vertex shape;
-  _builder.MakeVertex(shape, gp_Pnt(p.x, p.y, p.z), vertex->GetTolerance());
+  _builder.MakeVertex(shape, gp_Pnt(p.x, p.y, p.z), tolerance);
   return _vertices[vertex] = shape;
 }
 
@@ -127,7 +139,7 @@ const Builder::EdgeShape& Builder::Edge(const KelEdge* edge) {
     a = c3d->ReversedParameter(a);
     b = c3d->ReversedParameter(b);
   }
-  const double tolerance = std::max(KelCell::ResolutionOf(edge), curve->GetMaxGap());
+  const double tolerance = EdgeTolerance(edge);
   EdgeShape& shape = _edges[edge];
   _builder.MakeEdge(shape.edge, c3d, tolerance);
   TopoDS_Vertex vs = Vertex(start), ve = Vertex(end);
@@ -154,7 +166,7 @@ void Builder::AddPCurves(const KelEdge* edge, const KelFace* face, const TopoDS_
     Handle(Geom2d_Curve) c2d = KelOcctPCurve2d(pcurve);
     double p0 = pcurve->GetStartParam().GetParam(), p1 = pcurve->GetEndParam().GetParam();
     const int sense = edge->GetPCurveSense(pcurve);
-    if (!sense) Refuse(edge, "cannot tell the direction of its p-curve on " + Named(face));
+    if (!sense) Refuse(edge, "cannot tell the direction of its p-curve on " + KelTopNamed(face));
     if (sense < 0) {
       c2d = c2d->Reversed();
       const double r0 = c2d->ReversedParameter(p1), r1 = c2d->ReversedParameter(p0);
@@ -166,12 +178,12 @@ void Builder::AddPCurves(const KelEdge* edge, const KelFace* face, const TopoDS_
     bySense[orientation * face->GetSurfaceOrientation() > 0 ? 0 : 1] = ranged;
     ++count;
   }
-  if (!count) Refuse(edge, "no p-curve on " + Named(face));
+  if (!count) Refuse(edge, "no p-curve on " + KelTopNamed(face));
   if (count == 1) {
     _builder.UpdateEdge(e.edge, bySense[0].IsNull() ? bySense[1] : bySense[0], shape, tolerance);
     return;
   }
-  if (bySense[0].IsNull() || bySense[1].IsNull()) Refuse(edge, "two p-curves for one use on " + Named(face));
+  if (bySense[0].IsNull() || bySense[1].IsNull()) Refuse(edge, "two p-curves for one use on " + KelTopNamed(face));
   _builder.UpdateEdge(e.edge, bySense[0], bySense[1], shape, tolerance);
 }
 
@@ -180,6 +192,9 @@ TopoDS_Face Builder::Face(const KelFace* face) {
   if (it != _faces.end()) return it->second;
   if (!face->GetSurface()) Refuse(face, "no surface");
   Handle(Geom_Surface) surface = KelOcctSurface(face->GetSurface());
+  // OCCT files an edge's p-curves by surface: faces that share one surface get a copy each,
+  // so that the p-curve of an edge on one face never replaces its p-curve on another.
+  if (!_surfaces.insert(surface.get()).second) surface = Handle(Geom_Surface)::DownCast(surface->Copy());
   TopoDS_Face shape;
   _builder.MakeFace(shape, surface, KelCell::ResolutionOf(face));
   for (int l = 1; l <= face->GetNbLoops(); ++l) {
@@ -273,25 +288,99 @@ int Count(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) {
 
 }  // namespace
 
+namespace {
+
+TopoDS_Shape ExportOne(Builder& builder, const KelGeometry* object) {
+  if (!object) KEL_TOP_THROW(KelTopError::InvalidBodyId, "cannot export a null object");
+  if (object->IsATypeOf(KelBody::TypeCode)) return builder.Body(static_cast<const KelBody*>(object));
+  if (object->IsATypeOf(KelVolume::TypeCode)) return builder.Volume(static_cast<const KelVolume*>(object));
+  if (object->IsATypeOf(KelShell::TypeCode)) return builder.Shell(static_cast<const KelShell*>(object));
+  if (object->IsATypeOf(KelFace::TypeCode)) return builder.Face(static_cast<const KelFace*>(object));
+  if (object->IsATypeOf(KelWire::TypeCode)) return builder.Wire(static_cast<const KelWire*>(object));
+  Refuse(object, "not a body, volume, shell, face or wire");
+}
+
+// A curve, surface or point of a debug save.
+TopoDS_Shape ExportGeometry(const KelGeometry* object) {
+  BRep_Builder builder;
+  const double tolerance = KelCell::ResolutionOf(object);
+  if (object->IsATypeOf(KelCurveTypeCode)) {
+    double f = 0, l = 0;
+    Handle(Geom_Curve) curve = KelOcctCurve(static_cast<const KelCurve*>(object), f, l);
+    if (curve.IsNull()) Refuse(object, "no 3D curve");
+    if (f > l) {
+      curve = curve->Reversed();
+      f = curve->ReversedParameter(f);
+      l = curve->ReversedParameter(l);
+    }
+    TopoDS_Edge edge;
+    builder.MakeEdge(edge, curve, tolerance);
+    TopoDS_Vertex v0, v1;
+    builder.MakeVertex(v0, curve->Value(f), tolerance);
+    builder.MakeVertex(v1, curve->Value(l), tolerance);
+    builder.Add(edge, v0.Oriented(TopAbs_FORWARD));
+    builder.Add(edge, v1.Oriented(TopAbs_REVERSED));
+    builder.Range(edge, f, l);
+    return edge;
+  }
+  if (object->IsATypeOf(KelSurfaceTypeCode)) {
+    const auto* surface = static_cast<const KelSurface*>(object);
+    const KelSurLimits& limits = surface->GetLimits();
+    TopoDS_Face face;
+    builder.MakeFace(face,
+                     new Geom_RectangularTrimmedSurface(KelOcctSurface(surface), limits.GetLowU(), limits.GetHighU(),
+                                                        limits.GetLowV(), limits.GetHighV()),
+                     tolerance);
+    return face;
+  }
+  if (object->IsATypeOf(KelPointTypeCode)) {
+    const KelMathPoint p = static_cast<const KelPoint*>(object)->GetCoord();
+    TopoDS_Vertex vertex;
+    builder.MakeVertex(vertex, gp_Pnt(p.x, p.y, p.z), tolerance);
+    return vertex;
+  }
+  Refuse(object, "of a kind a save cannot show");
+}
+
+}  // namespace
+
+KelTopExport::KelTopExport(const KelListPtrKelGeometry& objects) : _shape(new Shape) {
+  KelOcctSilence();
+  BRep_Builder compoundBuilder;
+  TopoDS_Compound compound;
+  compoundBuilder.MakeCompound(compound);
+  for (int i = 1; i <= objects.Size(); ++i) {
+    const KelGeometry* object = objects[i];
+    if (!object) continue;
+    TopoDS_Shape shape;
+    KelError* error = GevTkCompatCtx([&] {
+      try {
+        Builder builder;
+        const bool topological = object->IsATypeOf(KelBody::TypeCode) || object->IsATypeOf(KelCell::TypeCode) ||
+                                 object->IsATypeOf(KelDomain::TypeCode);
+        shape = topological ? ExportOne(builder, object) : ExportGeometry(object);
+      } catch (const Standard_Failure& failure) {
+        KEL_TOP_THROW(KelTopError::OcctFailureId, failure.GetMessageString());
+      }
+    });
+    if (error) {
+      error->Flush();
+      ++_leftOut;
+      continue;
+    }
+    compoundBuilder.Add(compound, shape);
+  }
+  _shape->shape = compound;
+}
+
 KelTopExport::KelTopExport(const KelGeometry* object) : _shape(new Shape) {
   if (!object) KEL_TOP_THROW(KelTopError::InvalidBodyId, "cannot export a null object");
   KelOcctSilence();
   try {
     Builder builder;
-    if (object->IsATypeOf(KelBody::TypeCode))
-      _shape->shape = builder.Body(static_cast<const KelBody*>(object));
-    else if (object->IsATypeOf(KelVolume::TypeCode))
-      _shape->shape = builder.Volume(static_cast<const KelVolume*>(object));
-    else if (object->IsATypeOf(KelShell::TypeCode))
-      _shape->shape = builder.Shell(static_cast<const KelShell*>(object));
-    else if (object->IsATypeOf(KelFace::TypeCode))
-      _shape->shape = builder.Face(static_cast<const KelFace*>(object));
-    else if (object->IsATypeOf(KelWire::TypeCode))
-      _shape->shape = builder.Wire(static_cast<const KelWire*>(object));
-    else
-      Refuse(object, "not a body, volume, shell, face or wire");
+    _shape->shape = ExportOne(builder, object);
   } catch (const Standard_Failure& failure) {
-    KEL_TOP_THROW(KelTopError::OcctFailureId, "export of " + Named(object) + " : " + failure.GetMessageString());
+    KEL_TOP_THROW(KelTopError::OcctFailureId, "export of " + KelTopNamed(object) + " : " + failure.GetMessageString());
   }
 }
 

@@ -1,7 +1,24 @@
 #include "XlatorSaveTuvNGev.h"
 
-#include "KelNullTrap.h"
+#include <string>
 
-int XlatorSaveTuvNGev(const char*, const char*, const KelXlatorSaveTuvCollector*) {
-  KelFatalErrorSimple("XlatorSaveTuvNGev: the model file export of host topology is not built", __FILE__, __LINE__);
+#include "GevTkCompatCtx.h"
+#include "KelListPtrs.h"
+#include "KelTopExport.h"
+#include "KelXlatorDebugDir.h"
+#include "KelXlatorSaveTuvCollector.h"
+
+int XlatorSaveTuvNGev(const char* name, const char* tag, const KelXlatorSaveTuvCollector* collector) {
+  if (!name || !*name || !collector) return 0;
+  std::string file = tag && *tag ? std::string(tag) + "_" : std::string();
+  file += std::string(name) + ".brep";
+  const std::string path = KelXlatorDebugDir::PathOf(file.c_str());
+  if (path.empty()) return 0;
+  KelListPtrKelGeometry geometry;
+  for (int i = 1; i <= collector->GetSize(); ++i)
+    if (KelGeometry* g = collector->GetGeometry(i)) geometry.Append(g);
+  KelError* error = GevTkCompatCtx([&] { KelTopExport(geometry).WriteBrep(path); });
+  if (!error) return 1;
+  error->Flush();
+  return 0;
 }

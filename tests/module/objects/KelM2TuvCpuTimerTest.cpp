@@ -2,9 +2,12 @@
 
 #include <ctime>
 #include <memory>
+#include <regex>
+#include <string>
 #include <vector>
 
 #include "KelM2TuvCpuTimer.h"
+#include "KelM2TuvTestObjects.h"
 #include "KelM2TuvTraceCapture.h"
 
 namespace {
@@ -75,6 +78,51 @@ TEST(KelM2TuvCpuTimer, ATimerWithoutObjectDumpsNothing) {
   timer.Dump("label");
   EXPECT_EQ(capture.err, "");
   EXPECT_EQ(capture.out, "");
+}
+
+TEST(KelM2TuvCpuTimer, DumpsOneLinePerUsedPhaseOfALumpOrAVolume) {
+  struct Case {
+    const char* what;
+    int type;
+    const char* label;
+    const char* lines;  // a pattern of the whole error text
+  };
+  const char* seconds = "[0-9]+\\.[0-9]{6}";
+  const std::string measured = std::string("CPU_M2Tuv_MakeTransfer : ") + seconds + "\n";
+  const std::string incoherent = std::string("_incoherence_CPU_ : CPU_M2Tuv_creation_CEC : ") + seconds + "\n";
+  const std::string lump = "L : MLU : " + measured + "L : MLU : " + incoherent;
+  const std::string volume = "MVO : " + measured + "MVO : " + incoherent;
+  const Case cases[] = {
+      {"a lump, labelled", KelM2TuvTypeMLU, "L", lump.c_str()},
+      {"a volume, without label", KelM2TuvTypeMVO, nullptr, volume.c_str()},
+      {"a face is not timed", KelM2TuvTypeMFA, "L", ""},
+      {"nor a body", KelM2TuvTypeMBO, "L", ""},
+  };
+  KelM2TuvTraceCapture capture;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KelM2TuvTestObject object(nullptr, c.type);
+    KelM2TuvCpuTimer timer;
+    timer.SetObject(&object);
+    timer.Start(0);
+    timer.Stop(0);
+    timer.Stop(1);
+    capture.Clear();
+    timer.Dump(c.label);
+    EXPECT_TRUE(std::regex_match(capture.err, std::regex(c.lines))) << capture.err;
+    EXPECT_EQ(capture.out, "");
+  }
+
+  // Nothing while the error channel is silent.
+  KelM2TuvTraceChannels::GetErrorTrace()->SetActive(0);
+  KelM2TuvTestObject object(nullptr, KelM2TuvTypeMLU);
+  KelM2TuvCpuTimer timer;
+  timer.SetObject(&object);
+  timer.Start(0);
+  timer.Stop(0);
+  capture.Clear();
+  timer.Dump("L");
+  EXPECT_EQ(capture.err, "");
 }
 
 }  // namespace

@@ -1,25 +1,29 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <utility>
 #include <vector>
 
 #include "KelError.h"
+#include "KelM2TuvEngine.h"
 #include "KelM2TuvInterruptManager.h"
+#include "KelM2TuvTestObjects.h"
 #include "KelM2TuvTraceCapture.h"
+#include "KelM2TuvTraceMode.h"
 
 namespace {
 
-// The register only compares object addresses (Dump aside), so distinct addresses stand for
-// the objects here.
-std::array<char, 3> slots;
-KelM2TuvObject* Object(int i) { return reinterpret_cast<KelM2TuvObject*>(&slots[static_cast<size_t>(i)]); }
 constexpr int A = 0, B = 1, C = 2;
 constexpr int None = -1;
 
+KelM2TuvObject* Object(int i) {
+  static KelM2TuvTestObject objects[] = {{nullptr, KelM2TuvTypeMFA}, {nullptr, KelM2TuvTypeMSH},
+                                         {nullptr, KelM2TuvTypeMVO}};
+  return i == None ? nullptr : &objects[i];
+}
+
 struct Step {
-  int object;
-  int error;  // index into the case's errors, or None
+  int object;  // index into objects, or None
+  int error;   // index into the case's errors, or None
 };
 
 struct Case {
@@ -37,6 +41,7 @@ TEST(KelM2TuvInterruptManager, RegistrationSequences) {
       {"a replaced entry moves to the end", {{A, None}, {B, 0}, {A, 1}}, {{B, 0}, {A, 1}}, {2, 2, 1}},
       {"the same error again changes nothing", {{A, 0}, {A, 0}}, {{A, 0}}, {2, 1, 1}},
       {"objects without error", {{A, None}, {B, None}, {C, 2}}, {{A, None}, {B, None}, {C, 2}}, {1, 1, 2}},
+      {"a null object is no interruption", {{None, 0}, {None, None}}, {}, {1, 1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -108,6 +113,29 @@ TEST(KelM2TuvInterruptManager, TheEmptyDumpIsItsHeading) {
   KelM2TuvInterruptManager(nullptr).Dump();
   EXPECT_EQ(capture.out, "::M2TuvInterruptManager::Dumping list of 0 object(s)\n");
   EXPECT_EQ(capture.err, "");
+}
+
+TEST(KelM2TuvInterruptManager, TheDumpNamesEachObjectInListOrder) {
+  KelM2TuvTraceModeSetMask(KelM2TuvTraceModeBitMOBID);
+  KelM2TuvTraceCapture capture;
+  KelM2TuvEngine engine;
+  KelM2TuvTestObject face(&engine, KelM2TuvTypeMFA);    // id 1
+  KelM2TuvTestObject shell(&engine, KelM2TuvTypeMSH);   // id 2
+  KelM2TuvTestObject volume(&engine, KelM2TuvTypeMVO);  // id 3
+  KelError* error = new KelError("LowMemoryERR_310");
+  KelM2TuvInterruptManager interrupts(&engine);
+  interrupts.RegisterInterruptedObject(&volume, nullptr);
+  interrupts.RegisterInterruptedObject(&face, error);
+  interrupts.RegisterInterruptedObject(&shell, error);
+  interrupts.RegisterInterruptedObject(&volume, error);
+  capture.Clear();
+  interrupts.Dump();
+  EXPECT_EQ(capture.out,
+            "::M2TuvInterruptManager::Dumping list of 3 object(s)\n"
+            "::M2TuvInterruptManager::Dump MFA(i1)\n"
+            "::M2TuvInterruptManager::Dump MSH(i2)\n"
+            "::M2TuvInterruptManager::Dump MVO(i3)\n");
+  error->Flush();
 }
 
 }  // namespace

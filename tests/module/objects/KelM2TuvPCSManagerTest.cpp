@@ -10,6 +10,7 @@
 #include "KelM2TuvInternalError.h"
 #include "KelM2TuvMemorySource.h"
 #include "KelM2TuvPCSManager.h"
+#include "KelM2TuvTestObjects.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVars.h"
 
@@ -150,5 +151,50 @@ TEST_P(KelM2TuvPCSManagerScenario, CheckMemory) {
 
 INSTANTIATE_TEST_SUITE_P(, KelM2TuvPCSManagerScenario, testing::ValuesIn(kScenarios),
                          [](const testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+
+// Forcing reads its switch at each call, so its cases share one process.
+TEST(KelM2TuvPCSManager, ForcingChoosesTheObjectTypes) {
+  struct Case {
+    const char* forced;
+    int type;
+    bool interrupted;
+  };
+  const Case cases[] = {
+      {"FAC", KelM2TuvTypeMFA, true},  {"FAC", KelM2TuvTypeMSH, false}, {"SHE", KelM2TuvTypeMSH, true},
+      {"SHE", KelM2TuvTypeMFA, false}, {"SUR", KelM2TuvTypeMSU, true},  {"SUR", KelM2TuvTypeMLO, false},
+      {"ALL", KelM2TuvTypeMLO, true},  {"fac", KelM2TuvTypeMFA, false}, {"FACE", KelM2TuvTypeMFA, false},
+      {"", KelM2TuvTypeMFA, false},
+  };
+  KelM2TuvVars::KelM2TuvLowMemory = 3;
+  KelM2TuvTraceCapture capture;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.forced) + " on " + KelM2TuvObject::TraceNameChar(c.type));
+    KelM2TuvVars::KelM2TuvForceMemoryKO = c.forced;
+    KelM2TuvTestObject object(nullptr, c.type);
+    capture.Clear();
+    KelError* error = GevTkCompatCtx([&] { KelM2TuvPCSManager::CheckMemory(&object); });
+    EXPECT_EQ(error != nullptr, c.interrupted);
+    if (!c.interrupted) {
+      EXPECT_EQ(capture.out, "");
+    }
+    if (error) {
+      EXPECT_STREQ(error->GetMsgId(), "LowMemoryERR_310");
+      error->Flush();
+    }
+  }
+
+  // A face without engine: the forcing lines, then why it is not registered.
+  KelM2TuvVars::KelM2TuvForceMemoryKO = "FAC";
+  KelM2TuvTestObject face(nullptr, KelM2TuvTypeMFA);
+  capture.Clear();
+  KelError* error = GevTkCompatCtx([&] { KelM2TuvPCSManager::CheckMemory(&face); });
+  ASSERT_NE(error, nullptr);
+  error->Flush();
+  EXPECT_EQ(capture.out,
+            "KelM2TuvPCSManager> KelM2TuvForceMemoryKO=FAC\n"
+            "KelM2TuvPCSManager> Object type is MFACE : FORCING LOW MEMORY ERROR from MFA\n"
+            "Unable to obtain Interrupt Manager - M2Tuv Engine from object is null.\n");
+  EXPECT_EQ(capture.err, "");
+}
 
 }  // namespace

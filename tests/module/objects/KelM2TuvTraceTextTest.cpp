@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "KelM2TuvTestObjects.h"
 #include "KelM2TuvTraceMode.h"
 #include "KelM2TuvTraceText.h"
 #include "KelXlatorDecodeTool.h"
@@ -123,6 +124,33 @@ TEST(KelM2TuvTraceText, IdsUnderMobid) {
       {"upper id", Counted([](KelUnicodeString& t) { AddStrUpperId("vfa", 12, t); }), "VFA(i12)"},
   };
   for (const Case& c : on) Check(c);
+}
+
+TEST(KelM2TuvTraceText, ObjectBuildersAndTheirNullForms) {
+  KelM2TuvTraceModeSetMask(KelM2TuvTraceModeBitMOBID);
+  const Case nulls[] = {
+      {"id of none", [](KelUnicodeString& t) { return AddStrObjectIdOf(nullptr, t, "<", ">"); }, "<(i0)>"},
+      {"extremity of none", [](KelUnicodeString& t) { return AddStrObjectExtremity(nullptr, 1, t, "<", ">"); },
+       "<[NULL m2tuvobject].End>"},
+      {"no data of none", Counted([](KelUnicodeString& t) { CStrObjectNoData(nullptr, t, "<", ">"); }),
+       "<[NULL m2tuvobject]>"},
+      {"trace of none", Counted([](KelUnicodeString& t) { CStrObjectTrace(nullptr, t, "<", ">"); }),
+       "<[NULL m2tuvobject]>"},
+  };
+  for (const Case& c : nulls) Check(c);
+
+  // Without an engine the object has id -1; its data shows only in the full trace.
+  KelM2TuvTestMigrObject face(nullptr, nullptr, 5, 12, "DATA");
+  KelUnicodeString id, plain, full, extremity;
+  AddStrObjectIdOf(&face, id, nullptr, nullptr);
+  EXPECT_EQ(id.Str(), "(i-1)");
+  EXPECT_STREQ(CStrObjectNoData(&face, plain, "<", ">"), plain.ConvertToChar());
+  CStrObjectTrace(&face, full, "<", ">");
+  EXPECT_NE(plain.Find("MFA(k12)"), -1) << plain.Str();
+  EXPECT_EQ(plain.Find("DATA"), -1) << plain.Str();
+  EXPECT_NE(full.Find("DATA"), -1) << full.Str();
+  AddStrObjectExtremity(&face, 0, extremity, "<", ">");
+  EXPECT_NE(extremity.Find(".Sta>"), -1) << extremity.Str();
 }
 
 }  // namespace

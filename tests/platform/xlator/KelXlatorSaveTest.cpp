@@ -3,6 +3,9 @@
 #include <string>
 
 #include "GevTkCompatCtx.h"
+#include "KelBasicCurve.h"
+#include "KelGeoFactory.h"
+#include "KelSurface.h"
 #include "KelGeometry.h"
 #include "KelTestTextFile.h"
 #include "KelXlatorDebugDir.h"
@@ -59,10 +62,18 @@ TEST(XlatorSaveTuvText, WritesTheTextUnderTheDebugDirectory) {
   EXPECT_EQ(XlatorSaveTuvText("", "M2Tuv", "t", nullptr), 0);
 }
 
-TEST(XlatorSaveTuvNGev, FailsLoudlyUntilTheModelExportIsBuilt) {
+TEST(XlatorSaveTuvNGev, WritesTheCollectorsGeometryAsABrepFile) {
+  KelGeoFactory* factory = new KelGeoFactory(1e-3);
   KelXlatorSaveTuvCollector collector(20);
-  KelError* error = GevTkCompatCtx([&] { XlatorSaveTuvNGev("DebugModel", "M2Tuv", &collector); });
-  ASSERT_NE(error, nullptr);
-  EXPECT_TRUE(error->IsAKindOf("KelSysFatalError"));
-  error->Flush();
+  collector.Append(factory->CreateLine({0, 0, 0}, {1, 0, 0}));
+  collector.Append(factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
+  collector.Append(nullptr, "a note");
+  const std::string dir = KelXlatorDebugDir::GetDirectory();
+  EXPECT_EQ(XlatorSaveTuvNGev("../DebugModel", "M2Tuv", &collector), 1);
+  const std::string brep = KelTestReadTextFile(dir + "/M2Tuv___DebugModel.brep");
+  EXPECT_NE(brep.find("Curves 1"), std::string::npos);
+  EXPECT_NE(brep.find("Surfaces 1"), std::string::npos);
+  EXPECT_EQ(XlatorSaveTuvNGev(nullptr, "M2Tuv", &collector), 0);
+  EXPECT_EQ(XlatorSaveTuvNGev("DebugModel", "M2Tuv", nullptr), 0);
+  factory->Release();
 }
