@@ -1,3 +1,4 @@
+#include "KelBasicCurve.h"
 #include "KelGeoFactoryProtected.h"
 #include "KelM2TuvEdgeCurve.h"
 #include "KelM2TuvGeometryTestSupport.h"
