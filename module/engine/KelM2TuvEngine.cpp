@@ -50,8 +50,8 @@ bool IsTraced() { return GetTraceLevel() != 0; }
 
 }  // namespace
 
-KelM2TuvEngine* KelM2TuvEngine::Create(KelGeoFactory* factory, double resolution, double confusion,
-                                       KelMMMEngine* mEngine, KelTopData* topData) {
+KelM2TuvEngine* KelM2TuvCreateEngine(KelGeoFactory* factory, double resolution, double confusion,
+                                     KelMMMEngine* mEngine, KelTopData* topData) {
   auto* replayOperator = new (std::nothrow) KelExtTopMEngineOperator();
   if (!replayOperator) return nullptr;
   auto* engine =
@@ -60,6 +60,8 @@ KelM2TuvEngine* KelM2TuvEngine::Create(KelGeoFactory* factory, double resolution
   if (!engine) delete replayOperator;
   return engine;
 }
+
+extern "C" KelSoftwareConfiguration* GetGlobalKelM2TuvSoftwareConfiguration() { return nullptr; }
 
 KelM2TuvEngine::KelM2TuvEngine(KelGeoFactory* factory, double resolution, double confusion, KelTopData* topData,
                                KelExtTopMEngineOperator* replayOperator, KelMMMEngine* mEngine)

@@ -51,10 +51,6 @@ class KelSoftwareConfiguration;
 class KelM2TuvEngine : public KelTopOperator {
   KEL_DECLARE_CLASS(KelM2TuvEngine)
  public:
-  // The engine with its replay operator, or null when either cannot be made.
-  static KelM2TuvEngine* Create(KelGeoFactory* factory, double resolution, double confusion, KelMMMEngine* mEngine,
-                                KelTopData* topData);
-
   // The engine owns the replay operator through its host base. Without factory the factory
   // tolerances are the resolution and the confusion.
   explicit KelM2TuvEngine(KelGeoFactory* factory = nullptr, double resolution = 0.0, double confusion = 0.0,
@@ -273,3 +269,10 @@ class KelM2TuvEngine : public KelTopOperator {
   unsigned int _lpcMergerRuns = 0;
   KelMMMEngine* _mEngine = nullptr;
 };
+
+// The engine with its replay operator, or null when either cannot be made.
+KelM2TuvEngine* KelM2TuvCreateEngine(KelGeoFactory* factory, double resolution, double confusion,
+                                     KelMMMEngine* mEngine, KelTopData* topData);
+
+// The module's process-wide software configuration, which nothing sets: null.
+extern "C" KelSoftwareConfiguration* GetGlobalKelM2TuvSoftwareConfiguration();
