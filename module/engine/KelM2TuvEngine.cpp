@@ -122,9 +122,9 @@ void KelM2TuvEngine::CommonToConstructorsAfterInit(KelGeoFactory* factory, doubl
   if (_madeWithTopData && !_ownTopData)
     _ownTopData = new KelTopData(KelTopOperator::GetTopData()->GetSoftwareConfiguration(), nullptr);
 
-  if (factory && KelTopHiddenSeamCellQuery::IsActive(factory)) KelM2TuvVars::KelM2TuvHIDDENSEAM = 1;
-  OutPrintf("KelM2TuvEngine : KelTopHiddenSeamCellQuery::IsActive(_factory) : %s\n",
-            factory && KelTopHiddenSeamCellQuery::IsActive(factory) ? "TRUE" : "FALSE");
+  const bool hiddenSeams = factory && KelTopHiddenSeamCellQuery::IsActive(factory);
+  if (hiddenSeams) KelM2TuvVars::KelM2TuvHIDDENSEAM = 1;
+  OutPrintf("KelM2TuvEngine : KelTopHiddenSeamCellQuery::IsActive(_factory) : %s\n", hiddenSeams ? "TRUE" : "FALSE");
   OutPrintf("KelM2TuvEngine : M2TuvMODE(KelM2TuvHIDDENSEAM) : %d\n", KelM2TuvVars::KelM2TuvHIDDENSEAM);
   OutPrintf("KelM2TuvEngine : M2TuvMODE(KelTopHiddenSeamCell) : %d\n", KelM2TuvVars::KelTopHiddenSeamCell);
 }
@@ -199,11 +199,6 @@ void KelM2TuvEngine::TraceObjectCounts() const {
 int KelM2TuvEngine::RunOperator() {
   KelExtTopOperator* replayOperator = RequireExtensible();
   return replayOperator->RunOperator();
-}
-
-KelBody* KelM2TuvEngine::GetResult() const {
-  KelExtTopOperator* replayOperator = const_cast<KelM2TuvEngine*>(this)->RequireExtensible();
-  return replayOperator->GetResult();
 }
 
 void KelM2TuvEngine::RequireDefinitionOfInputAndOutputObjects() {

@@ -60,13 +60,11 @@ class KelM2TuvEngine : public KelTopOperator {
   KelM2TuvEngine(const KelM2TuvEngine&) = delete;
   KelM2TuvEngine& operator=(const KelM2TuvEngine&) = delete;
 
-  // Host operator: the run, the result and the inputs are the replay operator's.
-  int CheckOutput(KelGevOutput& output) override { return KelTopOperator::CheckOutput(output); }
+  // Host operator: the run and the inputs are the replay operator's; the result, the output
+  // check and SetResult are the host base's, which the replay operator answers too.
   int RunOperator() override;
-  KelBody* GetResult() const override;
   void RequireDefinitionOfInputAndOutputObjects() override;
   virtual void ProgressStatus() {}
-  void SetResult(KelBody* body) override { KelTopOperator::SetResult(body); }
   // The M object the next run of the operator transfers.
   void SetObjectT(KelMMMObject* object);
 
