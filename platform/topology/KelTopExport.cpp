@@ -476,20 +476,32 @@ std::string KelTopExport::GetFaults() const {
 }
 
 double KelTopExport::GetVolume() const {
-  GProp_GProps props;
-  BRepGProp::VolumeProperties(_shape->shape, props);
-  return props.Mass();
+  try {
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(_shape->shape, props);
+    return props.Mass();
+  } catch (const Standard_Failure& failure) {
+    KEL_TOP_THROW(KelTopError::OcctFailureId, std::string("volume : ") + failure.GetMessageString());
+  }
 }
 
 double KelTopExport::GetArea() const {
-  GProp_GProps props;
-  BRepGProp::SurfaceProperties(_shape->shape, props);
-  return props.Mass();
+  try {
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(_shape->shape, props);
+    return props.Mass();
+  } catch (const Standard_Failure& failure) {
+    KEL_TOP_THROW(KelTopError::OcctFailureId, std::string("area : ") + failure.GetMessageString());
+  }
 }
 
 KelMathBox KelTopExport::GetBoundingBox() const {
   Bnd_Box box;
-  BRepBndLib::AddOptimal(_shape->shape, box, false, false);
+  try {
+    BRepBndLib::AddOptimal(_shape->shape, box, false, false);
+  } catch (const Standard_Failure& failure) {
+    KEL_TOP_THROW(KelTopError::OcctFailureId, std::string("bounding box : ") + failure.GetMessageString());
+  }
   if (box.IsVoid()) return KelMathBox();
   double x0, y0, z0, x1, y1, z1;
   box.Get(x0, y0, z0, x1, y1, z1);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <Geom2d_Curve.hxx>
+#include <Standard_Failure.hxx>
 
 #include "KelBody.h"
 #include "KelCell.h"
@@ -241,6 +242,15 @@ KelEdge* KelTopologicalOperator::SplitAt(KelEdge* edge, double ratio, KelVertex*
 }
 
 int KelTopologicalOperator::SplitEdge(KelEdge* edge, KelFace* face, KelListPtrKelEdge& results, KelRawCollint& flags) {
+  try {
+    return SplitEdgeEnds(edge, face, results, flags);
+  } catch (const Standard_Failure& failure) {
+    KEL_TOP_THROW(KelTopError::OcctFailureId, std::string("SplitEdge : ") + failure.GetMessageString());
+  }
+}
+
+int KelTopologicalOperator::SplitEdgeEnds(KelEdge* edge, KelFace* face, KelListPtrKelEdge& results,
+                                          KelRawCollint& flags) {
   KEL_NULLTRAP(edge);
   KEL_NULLTRAP(face);
   if (!edge->GetCurve()) KEL_TOP_THROW(KelTopError::InvalidBodyId, "a cut without curve");

@@ -64,6 +64,7 @@ class KelTopologicalOperator : public KelTopOperator {
   void Journal(const KelGeometry* from, const KelGeometry* to);
   // Splits the edge at the ratio of its span, the new vertex there; answers the new piece.
   KelEdge* SplitAt(KelEdge* edge, double ratio, KelVertex* vertex);
+  int SplitEdgeEnds(KelEdge* edge, KelFace* face, KelListPtrKelEdge& results, KelRawCollint& flags);
   void Disconnect(KelShell* shell, KelFace* face, KelEdge* cut);
   KelBody* _body;  // not held: the caller's working body
   struct Cut {
