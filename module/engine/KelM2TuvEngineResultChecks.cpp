@@ -148,8 +148,7 @@ int MultipleCheckBodyCells(KelBody* body, KelM2TuvMigrObject* object, const char
       {" : KelM2TuvEngine::CheckBodyCells(iBody)    : checkvalue1 = %d : %s\n", "BODYCHECKOK1", "BODYCHECKKO1",
        [](KelBody* b) { return KelM2TuvEngine::CheckBodyCells(b); }},
       {" : KelM2TuvTuvChecker::StaticCheckTuv(iBody)  : checkvalue2 = %d : %s\n", "BODYCHECKOK2", "BODYCHECKKO2",
-       // The module's global software configuration is never set.
-       [](KelBody* b) { return KelM2TuvTuvChecker::StaticCheckTuv(b, nullptr); }},
+       [](KelBody* b) { return KelM2TuvTuvChecker::StaticCheckTuv(b, GetGlobalKelM2TuvSoftwareConfiguration()); }},
       {" : iBody->Check()                          : checkvalue3 = %d : %s\n", "BODYCHECKOK3", "BODYCHECKKO3",
        [](KelBody* b) { return b->Check(); }},
   };

@@ -54,7 +54,7 @@ class TestBody {
   void Add(KelFace* face, int orientation) { _shell->AddFace(face, orientation); }
   void Place() { _body->AddDomain(_shell, LooseShellLocation); }
   void TurnOver(KelFace* face, int orientation) { ::TurnOver(_shell, face, orientation); }
-  bool IsValid() const { return ::IsValid(_body, nullptr); }
+  bool IsValid() const { return ::IsValid(_body, GetGlobalKelM2TuvSoftwareConfiguration()); }
 
  private:
   KelGeoFactory* _factory;

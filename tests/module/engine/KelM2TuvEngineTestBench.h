@@ -11,7 +11,7 @@ struct KelM2TuvCubeBench {
   KelTopCube cube;
   KelSoftwareConfiguration* configuration = new KelSoftwareConfiguration();
   KelTopData topData{configuration};
-  std::unique_ptr<KelM2TuvEngine> engine{KelM2TuvEngine::Create(cube.factory, 1e-3, 1e-2, nullptr, &topData)};
+  std::unique_ptr<KelM2TuvEngine> engine{KelM2TuvCreateEngine(cube.factory, 1e-3, 1e-2, nullptr, &topData)};
 
   ~KelM2TuvCubeBench() {
     engine.reset();
