@@ -50,8 +50,8 @@ bool IsTraced() { return GetTraceLevel() != 0; }
 
 }  // namespace
 
-KelM2TuvEngine* KelM2TuvEngine::Create(KelGeoFactory* factory, double resolution, double confusion,
-                                       KelMMMEngine* mEngine, KelTopData* topData) {
+KelM2TuvEngine* KelM2TuvCreateEngine(KelGeoFactory* factory, double resolution, double confusion,
+                                     KelMMMEngine* mEngine, KelTopData* topData) {
   auto* replayOperator = new (std::nothrow) KelExtTopMEngineOperator();
   if (!replayOperator) return nullptr;
   auto* engine =
@@ -60,6 +60,8 @@ KelM2TuvEngine* KelM2TuvEngine::Create(KelGeoFactory* factory, double resolution
   if (!engine) delete replayOperator;
   return engine;
 }
+
+extern "C" KelSoftwareConfiguration* GetGlobalKelM2TuvSoftwareConfiguration() { return nullptr; }
 
 KelM2TuvEngine::KelM2TuvEngine(KelGeoFactory* factory, double resolution, double confusion, KelTopData* topData,
                                KelExtTopMEngineOperator* replayOperator, KelMMMEngine* mEngine)
@@ -120,9 +122,9 @@ void KelM2TuvEngine::CommonToConstructorsAfterInit(KelGeoFactory* factory, doubl
   if (_madeWithTopData && !_ownTopData)
     _ownTopData = new KelTopData(KelTopOperator::GetTopData()->GetSoftwareConfiguration(), nullptr);
 
-  if (factory && KelTopHiddenSeamCellQuery::IsActive(factory)) KelM2TuvVars::KelM2TuvHIDDENSEAM = 1;
-  OutPrintf("KelM2TuvEngine : KelTopHiddenSeamCellQuery::IsActive(_factory) : %s\n",
-            factory && KelTopHiddenSeamCellQuery::IsActive(factory) ? "TRUE" : "FALSE");
+  const bool hiddenSeams = factory && KelTopHiddenSeamCellQuery::IsActive(factory);
+  if (hiddenSeams) KelM2TuvVars::KelM2TuvHIDDENSEAM = 1;
+  OutPrintf("KelM2TuvEngine : KelTopHiddenSeamCellQuery::IsActive(_factory) : %s\n", hiddenSeams ? "TRUE" : "FALSE");
   OutPrintf("KelM2TuvEngine : M2TuvMODE(KelM2TuvHIDDENSEAM) : %d\n", KelM2TuvVars::KelM2TuvHIDDENSEAM);
   OutPrintf("KelM2TuvEngine : M2TuvMODE(KelTopHiddenSeamCell) : %d\n", KelM2TuvVars::KelTopHiddenSeamCell);
 }
@@ -197,11 +199,6 @@ void KelM2TuvEngine::TraceObjectCounts() const {
 int KelM2TuvEngine::RunOperator() {
   KelExtTopOperator* replayOperator = RequireExtensible();
   return replayOperator->RunOperator();
-}
-
-KelBody* KelM2TuvEngine::GetResult() const {
-  KelExtTopOperator* replayOperator = const_cast<KelM2TuvEngine*>(this)->RequireExtensible();
-  return replayOperator->GetResult();
 }
 
 void KelM2TuvEngine::RequireDefinitionOfInputAndOutputObjects() {

@@ -51,10 +51,6 @@ class KelSoftwareConfiguration;
 class KelM2TuvEngine : public KelTopOperator {
   KEL_DECLARE_CLASS(KelM2TuvEngine)
  public:
-  // The engine with its replay operator, or null when either cannot be made.
-  static KelM2TuvEngine* Create(KelGeoFactory* factory, double resolution, double confusion, KelMMMEngine* mEngine,
-                                KelTopData* topData);
-
   // The engine owns the replay operator through its host base. Without factory the factory
   // tolerances are the resolution and the confusion.
   explicit KelM2TuvEngine(KelGeoFactory* factory = nullptr, double resolution = 0.0, double confusion = 0.0,
@@ -64,13 +60,11 @@ class KelM2TuvEngine : public KelTopOperator {
   KelM2TuvEngine(const KelM2TuvEngine&) = delete;
   KelM2TuvEngine& operator=(const KelM2TuvEngine&) = delete;
 
-  // Host operator: the run, the result and the inputs are the replay operator's.
-  int CheckOutput(KelGevOutput& output) override { return KelTopOperator::CheckOutput(output); }
+  // Host operator: the run and the inputs are the replay operator's; the result, the output
+  // check and SetResult are the host base's, which the replay operator answers too.
   int RunOperator() override;
-  KelBody* GetResult() const override;
   void RequireDefinitionOfInputAndOutputObjects() override;
   virtual void ProgressStatus() {}
-  void SetResult(KelBody* body) override { KelTopOperator::SetResult(body); }
   // The M object the next run of the operator transfers.
   void SetObjectT(KelMMMObject* object);
 
@@ -273,3 +267,10 @@ class KelM2TuvEngine : public KelTopOperator {
   unsigned int _lpcMergerRuns = 0;
   KelMMMEngine* _mEngine = nullptr;
 };
+
+// The engine with its replay operator, or null when either cannot be made.
+KelM2TuvEngine* KelM2TuvCreateEngine(KelGeoFactory* factory, double resolution, double confusion,
+                                     KelMMMEngine* mEngine, KelTopData* topData);
+
+// The module's process-wide software configuration, which nothing sets: null.
+extern "C" KelSoftwareConfiguration* GetGlobalKelM2TuvSoftwareConfiguration();
