@@ -103,7 +103,6 @@ class KelM2TuvEngine : public KelTopOperator {
   // Modes: each keyword sets its switches and is recorded once, in order of first use.
   void SetMode(const char* keyword);
   void GetModes(KelListValKelUnicodeString& modes) const;
-  const KelM2TuvModeKeywords& GetModeKeywords() const { return _modes; }
   // Whether the modes hold "KelM2TuvModeImportPim": decided by the first engine that asks,
   // for the whole process.
   short IsPimImport() const;
@@ -193,7 +192,6 @@ class KelM2TuvEngine : public KelTopOperator {
   void GetProgressStatus(double& status) const;
   // Freezes and lets go the transferred bodies.
   void LeastTransferDone();
-  const KelListPtrKelBody& GetTransferedBodies() const { return _transferedBodies; }
 
   // Object store by key.
   void Store(KelM2TuvMigrObject* object);
