@@ -1,34 +1,269 @@
 #include "KelM2TuvEngine.h"
 
+#include <algorithm>
+#include <new>
+
+#include "KelBody.h"
+#include "KelExtTopMEngineOperator.h"
+#include "KelGeoFactory.h"
+#include "KelGetEnv.h"
+#include "KelGevHashTableWithAssoc.h"
+#include "KelGevJournalList.h"
+#include "KelGevOutput.h"
+#include "KelM2TuvInterruptManager.h"
 #include "KelM2TuvMigrObjectHTab.h"
+#include "KelM2TuvObjects.h"
+#include "KelM2TuvThrowError.h"
+#include "KelM2TuvTraceChannels.h"
+#include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTracePrint.h"
+#include "KelM2TuvVars.h"
+#include "KelMMMEngine.h"
+#include "KelTopHiddenSeamCellQuery.h"
+
+KEL_IMPLEMENT_CLASS(KelM2TuvEngine, KelTopOperator)
 
 namespace {
 
 constexpr int TableBuckets = 100;
+constexpr int StoreTableSize = 7;
+constexpr int EngineCountCap = 10000000;
+constexpr unsigned int LPCMergerRunsRestart = 1000000000u;
+constexpr unsigned char OnSpecMPCBit = 1;
+
+int CountNbEngine = 0;
 
 // Owners first, so that an object goes before the objects it refers to; whatever is left,
-// last.
-constexpr KelMMMType DeletionOrder[] = {KelMMMBodyType,  KelMMMLumpType, KelMMMVolumeType, KelMMMShellType,
-                                        KelMMMFaceType,  KelMMMLoopType, KelMMMWireType,   KelMMMEdgeType,
-                                        KelMMMPCurveType, KelMMMSurfaceType, KelMMMUnknownType};
+// last. Edge curves go between p-curves and surfaces, and only when they were imported.
+constexpr KelMMMType DeletionOrderBeforeEdgeCurves[] = {KelMMMBodyType, KelMMMLumpType, KelMMMVolumeType,
+                                                        KelMMMShellType, KelMMMFaceType, KelMMMLoopType,
+                                                        KelMMMWireType, KelMMMEdgeType, KelMMMPCurveType};
+constexpr KelMMMType DeletionOrderAfterEdgeCurves[] = {KelMMMSurfaceType, KelMMMUnknownType};
+
+// With "KelM2TuvFreezeEnd" each transfer froze its own body, so the engine leaves them alone.
+bool IsFreezeEnd() {
+  static const bool set = KelGetEnv("KelM2TuvFreezeEnd") != nullptr;
+  return set;
+}
+
+bool IsTraced() { return GetTraceLevel() != 0; }
 
 }  // namespace
 
-KelM2TuvEngine::KelM2TuvEngine()
-    : _objectTable(new KelM2TuvMigrObjectHTab(KelM2TuvMigrObjectKey, KelM2TuvMigrObjectCompare, TableBuckets)) {}
+KelM2TuvEngine* KelM2TuvCreateEngine(KelGeoFactory* factory, double resolution, double confusion,
+                                     KelMMMEngine* mEngine, KelTopData* topData) {
+  auto* replayOperator = new (std::nothrow) KelExtTopMEngineOperator();
+  if (!replayOperator) return nullptr;
+  auto* engine =
+      new (std::nothrow) KelM2TuvEngine(factory, resolution, confusion, topData, replayOperator, mEngine);
+  // The operator would otherwise be nobody's.
+  if (!engine) delete replayOperator;
+  return engine;
+}
+
+extern "C" KelSoftwareConfiguration* GetGlobalKelM2TuvSoftwareConfiguration() { return nullptr; }
+
+KelM2TuvEngine::KelM2TuvEngine(KelGeoFactory* factory, double resolution, double confusion, KelTopData* topData,
+                               KelExtTopMEngineOperator* replayOperator, KelMMMEngine* mEngine)
+    : KelTopOperator(factory, topData, 0, replayOperator), _madeWithTopData(topData != nullptr) {
+  _mask.Set(OnSpecMPCBit, 0);
+  if (CountNbEngine < EngineCountCap) ++CountNbEngine;
+  Init();
+  CommonToConstructorsAfterInit(factory, resolution, confusion);
+  _deformation = std::max(resolution, factory ? factory->GetResolution(0) : 0.0);
+  _mEngine = mEngine;
+}
+
+void KelM2TuvEngine::Init() {
+  _nmaketransfer = 0;
+  _currentObject = nullptr;
+  KelM2TuvVars::InitForEngine();
+  // The channels are made once per process, from the switches in force then.
+  static bool tracesMade = false;
+  if (!tracesMade) {
+    tracesMade = true;
+    if (!KelM2TuvTraceChannels::GetTrace()) KelM2TuvTraceChannels::TracesInit();
+  }
+  _transfoCMCCIC = 0;
+  TraceModeCIC("KelM2TuvEngine::Init : _modeCIC_");
+}
+
+void KelM2TuvEngine::TraceModeCIC(const char* head) const {
+  if (!IsErrTraceActive()) return;
+  ErrPrintf("%s : KelM2TuvCMCCIC %d : Transfo_CMCCIC_ENG %d\n", head, KelM2TuvVars::KelM2TuvCMCCIC, _transfoCMCCIC);
+}
+
+void KelM2TuvEngine::CommonToConstructorsAfterInit(KelGeoFactory* factory, double resolution, double confusion) {
+  // Marking the factory for C1 continuity needs the host's geometric debug facility.
+  if (KelM2TuvVars::KelImportContinuityMode == 1 || KelM2TuvVars::KelGevC1Modeler == 1 ||
+      KelM2TuvVars::KelDXCnCutter == 1)
+    KelM2TuvThrowNotBuilt("KelM2TuvEngine : C1 continuity of the factory");
+  ErrPrintf("____KelM2TuvEngine_Create : CountNbEngine %d\n", CountNbEngine);
+  _nbCreatedByType = new int[KelM2TuvTypeCount]();
+  // The host's factories are their own implicit factories.
+  _implicitFactory = factory;
+  _implicitFactoryProtected = factory ? factory->GetProtectedInterface() : nullptr;
+  _tolptin = resolution;
+  _tolptin2 = resolution * resolution;
+  _tolcvin = confusion;
+  _tolpttuv = factory ? factory->GetResolution(0) : resolution;
+  _tolcvtuv = factory ? factory->GetResolution(0) : confusion;
+  TraceTolerances();
+
+  if (KelM2TuvVars::KelM2TuvCMCCIC >= 1) _transfoCMCCIC = KelM2TuvVars::KelM2TuvCMCCIC;
+  TraceModeCIC("KelM2TuvEngine::CommonToConstructorsAfterInit : _modeCIC_");
+
+  _objectTable = new KelM2TuvMigrObjectHTab(KelM2TuvMigrObjectKey, KelM2TuvMigrObjectCompare, TableBuckets);
+  _store_MObject_Table = new (std::nothrow) KelGevHashTableWithAssoc(StoreTableSize);
+  if (!_store_MObject_Table) {
+    OutPrintCStr("KelM2TuvEngine::CommonToConstructorsAfterInit :Error during creation : _store_MObject_Table\n");
+    return;
+  }
+  if (_madeWithTopData && !_ownTopData)
+    _ownTopData = new KelTopData(KelTopOperator::GetTopData()->GetSoftwareConfiguration(), nullptr);
+
+  const bool hiddenSeams = factory && KelTopHiddenSeamCellQuery::IsActive(factory);
+  if (hiddenSeams) KelM2TuvVars::KelM2TuvHIDDENSEAM = 1;
+  OutPrintf("KelM2TuvEngine : KelTopHiddenSeamCellQuery::IsActive(_factory) : %s\n", hiddenSeams ? "TRUE" : "FALSE");
+  OutPrintf("KelM2TuvEngine : M2TuvMODE(KelM2TuvHIDDENSEAM) : %d\n", KelM2TuvVars::KelM2TuvHIDDENSEAM);
+  OutPrintf("KelM2TuvEngine : M2TuvMODE(KelTopHiddenSeamCell) : %d\n", KelM2TuvVars::KelTopHiddenSeamCell);
+}
+
+void KelM2TuvEngine::TraceTolerances() const {
+  if (IsTraced()) {
+    OutPrintf("KelM2TuvEngine : _tolptin = %f\n", _tolptin);
+    OutPrintf("KelM2TuvEngine : _tolptin2 = %f\n", _tolptin2);
+    OutPrintf("KelM2TuvEngine : _tolcvin = %f\n", _tolcvin);
+    OutPrintf("KelM2TuvEngine : _tolpttuv = %f\n", _tolpttuv);
+    OutPrintf("KelM2TuvEngine : _tolcvtuv = %f\n", _tolcvtuv);
+  }
+  OutPrintCStr("KelM2TuvEngine : error_production_mode : KelM2TuvThrowError\n");
+}
 
 KelM2TuvEngine::~KelM2TuvEngine() {
-  for (KelMMMType type : DeletionOrder) DeleteType(type);
+  for (KelMMMType type : DeletionOrderBeforeEdgeCurves) DeleteType(type);
+  if (_importEdgeCurves) DeleteType(KelMMMEdgeCurveType);
+  for (KelMMMType type : DeletionOrderAfterEdgeCurves) DeleteType(type);
+
+  if (_workingBody) {
+    if (GetFactory()) GetFactory()->Remove(_workingBody, 1);
+    _workingBody->Release();
+    _workingBody = nullptr;
+  }
+  if (!IsFreezeEnd()) LeastTransferDone();
+  ReleaseResultLists();
+
+  _implicitFactory = nullptr;
+  _implicitFactoryProtected = nullptr;
+  _targetBody = nullptr;
+  _currentMLoop = nullptr;
+  // The journal of the caller's top data is the caller's; the own top data's is ours.
+  if (_ownTopData) {
+    if (IsTraced()) DumpJournal();
+    delete _ownTopData->GetJournal();
+    delete _ownTopData;
+    _ownTopData = nullptr;
+  }
+  KelM2TuvVars::DeleteVars();
+  _nmaketransfer = 0;
+  _currentObject = nullptr;
+  RemoveWarnings();
+  delete _problemObjects;
+  _problemObjects = nullptr;
+
   delete _objectTable;
   _objectTable = nullptr;
+  delete _store_MObject_Table;
+  _store_MObject_Table = nullptr;
+  delete _interruptManager;
+  _interruptManager = nullptr;
   TraceObjectCounts();
+  delete[] _nbCreatedByType;
+  _nbCreatedByType = nullptr;
+  ErrPrintf("____KelM2TuvEngine_Delete : CountNbEngine %d\n", CountNbEngine);
+  delete[] _degenStatusT;
+  _degenStatusT = nullptr;
+  _degenStatusCount = 0;
+  if (_mEngine) _mEngine->SetImplEngineNull();
 }
 
 void KelM2TuvEngine::TraceObjectCounts() const {
+  if (!IsTraced()) return;
   OutPrintf("KelM2TuvEngine::~KelM2TuvEngine : nobj M2Tuv : %d\n", GetM2TuvObjectIdSum());
   for (int type = 1; type < KelM2TuvTypeCount; ++type)
     if (_nbCreatedByType[type] > 0)
       OutPrintf("KelM2TuvEngine::~KelM2TuvEngine : nobjcretyp [%s] : %d\n", KelM2TuvObject::TraceNameChar(type),
                 _nbCreatedByType[type]);
+}
+
+int KelM2TuvEngine::RunOperator() {
+  KelExtTopOperator* replayOperator = RequireExtensible();
+  return replayOperator->RunOperator();
+}
+
+void KelM2TuvEngine::RequireDefinitionOfInputAndOutputObjects() {
+  RequireExtensible()->RequireDefinitionOfInputAndOutputObjects();
+}
+
+void KelM2TuvEngine::SetObjectT(KelMMMObject* object) {
+  auto* replayOperator = dynamic_cast<KelExtTopMEngineOperator*>(RequireExtensible());
+  // Only the creation function gives an engine its replay operator.
+  if (!replayOperator) KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvEngine::SetObjectT : no replay operator");
+  replayOperator->SetObjectT(object);
+}
+
+int KelM2TuvEngine::GetCountNbEngine() { return CountNbEngine; }
+
+KelTopData* KelM2TuvEngine::GetTopData() { return _madeWithTopData ? KelTopOperator::GetTopData() : nullptr; }
+
+KelSoftwareConfiguration* KelM2TuvEngine::GetSoftwareConfigurationMMM() {
+  KelTopData* topData = GetTopData();
+  return topData ? topData->GetSoftwareConfiguration() : nullptr;
+}
+
+void KelM2TuvEngine::Get__current_MOB_MakeTansfer__nmaketransfer(KelM2TuvMigrObject*& object, int& count) const {
+  object = _currentObject;
+  count = _nmaketransfer;
+}
+
+const int* KelM2TuvEngine::GetDegenStatusT(int& count) const {
+  count = _degenStatusCount;
+  return _degenStatusT;
+}
+
+int KelM2TuvEngine::Incr_nb_KelLPCMerger_Run() {
+  if (_lpcMergerRuns > LPCMergerRunsRestart) _lpcMergerRuns = 0;
+  return static_cast<int>(++_lpcMergerRuns);
+}
+
+bool KelM2TuvEngine::IsOnSpecMPC() const { return _mask.Get(OnSpecMPCBit) == 1; }
+
+void KelM2TuvEngine::SetOnSpecMPC(const unsigned char& value) { _mask.Set(OnSpecMPCBit, value); }
+
+int KelM2TuvEngine::MustCheckShellOKClosureInVolume(int v) {
+  if (v >= 0) _checkShellClosure = v;
+  return _checkShellClosure;
+}
+
+int KelM2TuvEngine::MustCheckShellKODontShareFace(int v) {
+  if (v >= 0) _checkShellFaceSharing = v;
+  return _checkShellFaceSharing;
+}
+
+void KelM2TuvEngine::Report(int, KelGeometry*, KelGeometry*, const char*) {}
+
+KelGevJournalList* KelM2TuvEngine::GetEngineJournal() {
+  if (!_ownTopData) return nullptr;
+  if (!_ownTopData->GetJournal())
+    _ownTopData->SetJournal(new KelGevJournalList(_ownTopData->GetSoftwareConfiguration()));
+  return _ownTopData->GetJournal();
+}
+
+void KelM2TuvEngine::DumpJournal() {
+  KelTopData* topData = GetTopData();
+  KelGevJournalList* journal = topData ? topData->GetJournal() : nullptr;
+  if (!journal) return;
+  KelGevOutput output;
+  journal->Dump(output);
+  OutPrintCStr(output.GetText().c_str());
 }

@@ -1,15 +1,33 @@
 #pragma once
 #include <cstdint>
 
+#include "KelListPtrs.h"
+#include "KelM2TuvMask.h"
+#include "KelM2TuvModeKeywords.h"
 #include "KelM2TuvObject.h"
 #include "KelMMMType.h"
+#include "KelTopOperator.h"
 
+class KelExtTopMEngineOperator;
+class KelGeoFactory;
+class KelGeoFactoryProtected;
+class KelGevHashTableWithAssoc;
+class KelGevJournalList;
+class KelM2TuvInputError;
+class KelM2TuvInterruptManager;
+class KelM2TuvLoop;
 class KelM2TuvMigrObject;
 class KelM2TuvMigrObjectHTab;
 class KelM2TuvObjects;
+class KelMMMEngine;
+class KelMMMObject;
+class KelSoftwareConfiguration;
 
 // The per-model hub of the module: every implementation object keeps a pointer to its engine,
-// takes its id from it and, when it carries a key, is stored in it.
+// takes its id from it, reads its tolerances and switches through it and, when it carries a
+// key, is stored in it. The engine is a host topological operator, so that a transfer can be
+// run and recorded as one: its operator extension is the engine's replay operator, which holds
+// the object to transfer and runs MakeTransfer.
 //
 // Ids are serial numbers per group of kinds, from four counters: the untyped one, the patch
 // one, the manager one and the stream one. With "KelM2TuvEngineId" at its default 1 every kind
@@ -21,13 +39,147 @@ class KelM2TuvObjects;
 // check failure according to "KelM2TuvCHKKEY" (below 1, 1, above 1); the same object stored
 // again is no redefinition.
 //
-// Deleting the engine deletes the objects still stored, kind by kind, through their M objects.
-class KelM2TuvEngine {
+// Failures are kept as unsuccessful objects with their errors, in two parallel pairs of lists:
+// the global pair for every transfer of the engine, the local pair for the current one. The
+// engine holds one reference on each error per pair; what is still in a list when the engine
+// goes is released then, so a reader takes entries by emptying the lists. Warnings are kept the
+// same way, with the caller's reference, until a reader empties the lists; reading them does
+// not stop later warnings from being kept.
+//
+// Deleting the engine deletes the objects still stored, kind by kind, through their M objects,
+// and detaches the engine from its M engine.
+class KelM2TuvEngine : public KelTopOperator {
+  KEL_DECLARE_CLASS(KelM2TuvEngine)
  public:
-  KelM2TuvEngine();
-  virtual ~KelM2TuvEngine();
+  // The engine owns the replay operator through its host base. Without factory the factory
+  // tolerances are the resolution and the confusion.
+  explicit KelM2TuvEngine(KelGeoFactory* factory = nullptr, double resolution = 0.0, double confusion = 0.0,
+                          KelTopData* topData = nullptr, KelExtTopMEngineOperator* replayOperator = nullptr,
+                          KelMMMEngine* mEngine = nullptr);
+  ~KelM2TuvEngine() override;
   KelM2TuvEngine(const KelM2TuvEngine&) = delete;
   KelM2TuvEngine& operator=(const KelM2TuvEngine&) = delete;
+
+  // Host operator: the run and the inputs are the replay operator's; the result, the output
+  // check and SetResult are the host base's, which the replay operator answers too.
+  int RunOperator() override;
+  void RequireDefinitionOfInputAndOutputObjects() override;
+  virtual void ProgressStatus() {}
+  // The M object the next run of the operator transfers.
+  void SetObjectT(KelMMMObject* object);
+
+  // One transfer of the object; the body made, or null. An engine made without factory or
+  // without top data answers with an internal error naming what is missing.
+  KelBody* MakeTransfer(KelM2TuvMigrObject* object);
+
+  // Levels of the face migration.
+  static int FirstLevel() { return 0; }
+  static int MakeC2Level() { return 0; }
+  static int PatchLevel() { return 1; }
+  static int GeometricInputCheckLevel() { return 2; }
+  static int RebuildEdgeCurveLevel() { return 6; }
+  static int LastLevel() { return 8; }
+  static int NbLevel() { return 9; }
+
+  // Tolerances, fixed at creation.
+  double GetTolPTIN() const { return _tolptin; }
+  double GetTolPTIN2() const { return _tolptin2; }
+  double GetTolCVIN() const { return _tolcvin; }
+  double GetTolPTTuv() const { return _tolpttuv; }
+  double GetTolCVTuv() const { return _tolcvtuv; }
+  double GetMaxGapBearable() const { return 100.0 * _tolcvin; }
+
+  // Settings, read by the objects when they need them.
+  void SetDeformation(double deformation) { _deformation = deformation; }
+  double GetDeformation() const { return _deformation; }
+  void SetSegmentation(unsigned char segmentation) { _segmentation = segmentation; }
+  unsigned char GetSegmentation() const { return _segmentation; }
+  void SetExoticTopologyManagement(unsigned char management) { _exoticTopologyManagement = management; }
+  unsigned char GetExoticTopologyManagement() const { return _exoticTopologyManagement; }
+  void SetMaxGapRemoval(double maxGap) { _maxGapRemoval = maxGap; }
+  double GetMaxGapRemoval() const { return _maxGapRemoval; }
+
+  // Modes: each keyword sets its switches and is recorded once, in order of first use.
+  void SetMode(const char* keyword);
+  void GetModes(KelListValKelUnicodeString& modes) const;
+  const KelM2TuvModeKeywords& GetModeKeywords() const { return _modes; }
+  // Whether the modes hold "KelM2TuvModeImportPim": decided by the first engine that asks,
+  // for the whole process.
+  short IsPimImport() const;
+  int IsParasolidMode() const { return _parasolidMode; }
+  // The process-wide value the mode "KelM2TuvModeImportPim" sets, read at each use.
+  static int GetPimImportValue();
+
+  // Process-wide switches read once from the environment.
+  static int IsExplicitCheckIntegrationActive();
+  static int IsInternalModeActive();
+  static int IsSpecificSelfIntersectionProcessInactiv();
+  static int IsThinFaceActive();
+  // Engines made in the process, capped at 10,000,000.
+  static int GetCountNbEngine();
+
+  KelGeoFactory* GetImplicitFactory() const { return _implicitFactory; }
+  KelGeoFactoryProtected* GetImplicitFactoryProtected() const { return _implicitFactoryProtected; }
+  KelBody* GetTargetBody() const { return _targetBody; }
+  KelBody* GetWorkingBody() const { return _workingBody; }
+  // The top data the engine was made with, as its operator holds it; null without one.
+  KelTopData* GetTopData();
+  KelSoftwareConfiguration* GetSoftwareConfigurationMMM();
+  KelM2TuvInterruptManager* GetInterruptManager() const { return _interruptManager; }
+  KelGevJournalList* GetHealingReport() const { return _healingReport; }
+  const KelM2TuvLoop* GetCurrentMLoop() const { return _currentMLoop; }
+  void SetCurrentMLoop(const KelM2TuvLoop* loop) { _currentMLoop = loop; }
+  void Get__current_MOB_MakeTansfer__nmaketransfer(KelM2TuvMigrObject*& object, int& count) const;
+  // Null before the first transfer.
+  const int* GetDegenStatusT(int& count) const;
+  int Get_Transfo_CMCCIC_ENG() const { return _transfoCMCCIC; }
+  void Set_Transfo_CMCCIC_ENG(int mode) { _transfoCMCCIC = mode; }
+  int Is_Import_CEC_int() const { return _importEdgeCurves; }
+  int Incr_nb_KelLPCMerger_Run();
+
+  KelM2TuvMask GetEngineMask() const { return _mask; }
+  bool IsOnSpecMPC() const;
+  void SetOnSpecMPC(const unsigned char& value);
+
+  // Shell checks asked for by bodies and volumes: a negative v reads, any other stores.
+  int MustCheckShellOKClosureInVolume(int v);
+  int MustCheckShellKODontShareFace(int v);
+  void ResetMustCheck() { _checkShellClosure = _checkShellFaceSharing = 0; }
+
+  // The report journal is never set: nothing is reported.
+  void Report(int type, KelGeometry* geometry1, KelGeometry* geometry2, const char* info);
+  KelGevJournalList* GetReport() const { return _reportJournal; }
+  // The journal of the engine's own top data, made on first use; null without top data.
+  KelGevJournalList* GetEngineJournal();
+  void DumpJournal();
+
+  // Unsuccessful objects. The caller hands its reference on the error (which may be null).
+  void AddUnsuccessfullObject(KelM2TuvMigrObject* object, KelError* error);
+  KelM2TuvObjects* GetUnsuccessfullObjects(KelListPtrKelError*& errors);
+  KelM2TuvObjects* GetUnsuccessfullObjectsLocal(KelListPtrKelError*& errors);
+  int HasUnsuccessfullObjects() const;
+  int HasUnsuccessfullObjectsLocal() const;
+  // Empties the local pair, releasing its errors.
+  void ReInitData();
+
+  // Warnings. The engine keeps the caller's reference; a null warning is ignored.
+  void AddWarning(KelM2TuvMigrObject* object, KelM2TuvInputError*& warning);
+  // The lists themselves (either may be null); a reader takes the warnings by emptying them.
+  void GetWarnings(KelM2TuvObjects*& objects, KelListPtrKelError*& warnings);
+  void RemoveWarnings();
+
+  // Objects whose problem is solved after the migration; the list holds no reference.
+  void AddMObjectWithProblemToSolve(KelM2TuvMigrObject* object);
+  void RemoveMObjectWithProblemToSolve(KelM2TuvMigrObject* object);
+  void GetMObjectsWithProblemToSolve(KelM2TuvObjects*& objects) const { objects = _problemObjects; }
+  void RemoveMObjectsWithProblemToSolve();
+
+  // Progress: one step per face and level, out of 9 per face made.
+  void UpdateProgressStatus();
+  void GetProgressStatus(double& status) const;
+  // Freezes and lets go the transferred bodies.
+  void LeastTransferDone();
+  const KelListPtrKelBody& GetTransferedBodies() const { return _transferedBodies; }
 
   // Object store by key.
   void Store(KelM2TuvMigrObject* object);
@@ -36,6 +188,9 @@ class KelM2TuvEngine {
   // The stored objects whose M object is of the type (any M object for KelMMMUnknownType),
   // in table order.
   void CollectType(KelMMMType type, KelM2TuvObjects& list) const;
+  // The store by id of rebuilt objects.
+  void StoreMObject(KelM2TuvMigrObject* object);
+  KelM2TuvMigrObject* FindMObjectByID(int id) const;
 
   // Ids. The type code must lie in 1 to 32.
   int IncrM2TuvObjectIdType(int type);
@@ -48,15 +203,74 @@ class KelM2TuvEngine {
   int GetNbM2TuvObjectCreatedByType(int type) const;
 
  private:
+  void Init();
+  void CommonToConstructorsAfterInit(KelGeoFactory* factory, double resolution, double confusion);
+  void TraceTolerances() const;
+  void TraceModeCIC(const char* head) const;
+  // The first step of SetMode: the switches of the keyword.
+  void ApplyModeKeyword(const char* keyword);
+  void ApplyEdgeCurveMode(const char* keyword, int cecAtEntry);
+  void ApplyIntersectionCurveMode(int cicAtEntry);
+  void ReleaseResultLists();
   void DeleteType(KelMMMType type);
   // The store's answer to a key that another object holds already; may throw.
   void CheckKeyRedefinition(const KelM2TuvMigrObject* stored, const KelM2TuvMigrObject* current) const;
   void TraceObjectCounts() const;
+  void TraceProblemObject(const char* function, const KelM2TuvMigrObject* object, const char* what, int rank) const;
 
-  KelM2TuvMigrObjectHTab* _objectTable;  // owned
+  KelM2TuvObjects* _globalObjects = nullptr;
+  KelListPtrKelError* _globalErrors = nullptr;  // one reference each
+  KelM2TuvObjects* _localObjects = nullptr;
+  KelListPtrKelError* _localErrors = nullptr;  // one reference each
+  KelBody* _targetBody = nullptr;              // not held
+  KelBody* _workingBody = nullptr;             // one reference
+  KelGeoFactory* _implicitFactory = nullptr;
+  KelGeoFactoryProtected* _implicitFactoryProtected = nullptr;
+  double _tolptin = 0.0;
+  double _tolptin2 = 0.0;
+  double _tolcvin = 0.0;
+  double _tolpttuv = 0.0;
+  double _tolcvtuv = 0.0;
+  KelM2TuvMigrObjectHTab* _objectTable = nullptr;             // owned
+  KelGevHashTableWithAssoc* _store_MObject_Table = nullptr;  // owned; id -> object
+  KelListPtrKelBody _transferedBodies;                        // one reference each
+  int _progressSteps = 0;
+  double _deformation = 0.0;
+  unsigned char _segmentation = 0;
+  double _maxGapRemoval = 0.0;
+  KelGevJournalList* _reportJournal = nullptr;
+  KelTopData* _ownTopData = nullptr;  // owned, with its journal
+  bool _madeWithTopData = false;
+  unsigned char _exoticTopologyManagement = 1;
   int _idNoType = 0;
   int _idPatch = 0;
   int _idManager = 0;
   int _idStream = 0;
-  int _nbCreatedByType[KelM2TuvTypeCount] = {};
+  int* _nbCreatedByType = nullptr;  // owned, KelM2TuvTypeCount counters
+  const KelM2TuvLoop* _currentMLoop = nullptr;
+  KelGevJournalList* _healingReport = nullptr;
+  int _nmaketransfer = 0;
+  KelM2TuvMigrObject* _currentObject = nullptr;
+  KelM2TuvObjects* _warningObjects = nullptr;
+  KelListPtrKelError* _warnings = nullptr;  // the callers' references
+  KelM2TuvObjects* _problemObjects = nullptr;  // not owned
+  int _checkShellClosure = 0;
+  int _checkShellFaceSharing = 0;
+  KelM2TuvInterruptManager* _interruptManager = nullptr;  // owned
+  KelM2TuvMask _mask;
+  KelM2TuvModeKeywords _modes;
+  int* _degenStatusT = nullptr;  // owned
+  int _degenStatusCount = 0;
+  int _parasolidMode = 0;
+  int _importEdgeCurves = 0;
+  int _transfoCMCCIC = 0;
+  unsigned int _lpcMergerRuns = 0;
+  KelMMMEngine* _mEngine = nullptr;
 };
+
+// The engine with its replay operator, or null when either cannot be made.
+KelM2TuvEngine* KelM2TuvCreateEngine(KelGeoFactory* factory, double resolution, double confusion,
+                                     KelMMMEngine* mEngine, KelTopData* topData);
+
+// The module's process-wide software configuration, which nothing sets: null.
+extern "C" KelSoftwareConfiguration* GetGlobalKelM2TuvSoftwareConfiguration();

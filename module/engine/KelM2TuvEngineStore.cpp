@@ -182,3 +182,11 @@ int KelM2TuvEngine::OperM2TuvObjectIdType(int type, int n) {
 int KelM2TuvEngine::GetNbM2TuvObjectCreatedByType(int type) const {
   return type >= 0 && type < KelM2TuvTypeCount ? _nbCreatedByType[type] : 0;
 }
+
+// Rebuilt objects are found by the ids their records carry; that store comes with the
+// rebuilding of recorded objects.
+void KelM2TuvEngine::StoreMObject(KelM2TuvMigrObject*) { KelM2TuvThrowNotBuilt("KelM2TuvEngine::StoreMObject"); }
+
+KelM2TuvMigrObject* KelM2TuvEngine::FindMObjectByID(int) const {
+  KelM2TuvThrowNotBuilt("KelM2TuvEngine::FindMObjectByID");
+}

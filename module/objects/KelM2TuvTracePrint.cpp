@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "KelCrvLimits.h"
-#include "KelM2TuvThrowError.h"
+#include "KelM2TuvEngine.h"
 #include "KelM2TuvTrace.h"
 #include "KelM2TuvTraceChannels.h"
 #include "KelM2TuvTraceLevel.h"
@@ -26,7 +26,7 @@ bool EnginePrefixOn() {
 }
 
 // The engine class is not built yet.
-int EngineCount() { KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetCountNbEngine"); }
+int EngineCount() { return KelM2TuvEngine::GetCountNbEngine(); }
 
 // "ENG", and the engine count under MOBID, as a piece of its own before the text.
 void PrintEnginePrefix(KelM2TuvTrace* channel) {

@@ -50,6 +50,15 @@ void KelDomain::AddCell(KelCell* cell, int orientation) {
   _cells.push_back({cell, orientation});
 }
 
+void KelDomain::InsertCell(int position, KelCell* cell, int orientation) {
+  if (position < 1 || position > GetNbCells() + 1)
+    KelFatalErrorSimple("domain insertion position out of range", __FILE__, __LINE__);
+  AddCell(cell, orientation);
+  Use use = _cells.back();
+  _cells.pop_back();
+  _cells.insert(_cells.begin() + (position - 1), use);
+}
+
 void KelDomain::ReplaceCell(int position, KelCell* cell, int orientation) {
   KelCell* old = GetCell(position);
   AddCell(cell, orientation);

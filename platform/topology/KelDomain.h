@@ -36,6 +36,8 @@ class KelDomain : public KelGeometry {
   // Appends the cell with the orientation (+1 or -1; anything else is a broken invariant,
   // as is a cell of another dimension). A cell may be used more than once.
   void AddCell(KelCell* cell, int orientation);
+  // Inserts the use before the position (1..size+1), under the rules of AddCell.
+  void InsertCell(int position, KelCell* cell, int orientation);
   // Puts the cell, with the orientation, in place of the use at the position.
   void ReplaceCell(int position, KelCell* cell, int orientation);
   // Takes out the first use of the cell; answers 1 when there was one.

@@ -4,30 +4,41 @@
 #include "KelNullTrap.h"
 #include "KelTopOperator.h"
 
-KEL_IMPLEMENT_CLASS(KelExtTopOperator, KelGevVirtual)
+KEL_IMPLEMENT_CLASS(KelExtTopOperator, KelExtGeoOperator)
 
 KelExtTopOperator::~KelExtTopOperator() = default;
 
-KelTopData* KelExtTopOperator::GetOperatorTopData() const { return _operator ? _operator->GetTopData() : nullptr; }
+KelTopOperator* KelExtTopOperator::GetTopOperator() const { return dynamic_cast<KelTopOperator*>(GetOperator()); }
+
+KelTopData* KelExtTopOperator::GetOperatorTopData() const {
+  KelTopOperator* op = GetTopOperator();
+  return op ? op->GetTopData() : nullptr;
+}
 
 int KelExtTopOperator::RunOperator() {
   KelFatalErrorSimple("KelExtTopOperator::RunOperator is not built for this operator", __FILE__, __LINE__);
 }
 
-KelBody* KelExtTopOperator::GetResult() const { return _operator ? _operator->KelTopOperator::GetResult() : nullptr; }
+KelBody* KelExtTopOperator::GetResult() const {
+  KelTopOperator* op = GetTopOperator();
+  return op ? op->KelTopOperator::GetResult() : nullptr;
+}
 
 void KelExtTopOperator::SetResult(KelBody* body) {
-  KEL_NULLTRAP(_operator);
-  _operator->KelTopOperator::SetResult(body);
+  KelTopOperator* op = GetTopOperator();
+  KEL_NULLTRAP(op);
+  op->KelTopOperator::SetResult(body);
 }
 
 int KelExtTopOperator::CheckInputExt(KelGevOutput&) { return 0; }
 
 int KelExtTopOperator::CheckOutputExt(KelGevOutput& output) {
-  return _operator ? _operator->KelTopOperator::CheckOutput(output) : 2;
+  KelTopOperator* op = GetTopOperator();
+  return op ? op->KelTopOperator::CheckOutput(output) : 2;
 }
 
 void KelExtTopOperator::WriteInputExt(KelGevStream& stream) {
-  KEL_NULLTRAP(_operator);
-  _operator->WriteInput(stream);
+  KelTopOperator* op = GetTopOperator();
+  KEL_NULLTRAP(op);
+  op->KelTopOperator::WriteInput(stream);
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "KelGevVirtual.h"
+#include "KelExtGeoOperator.h"
 
 class KelBody;
 class KelGevOutput;
@@ -7,30 +7,30 @@ class KelGevStream;
 class KelTopData;
 class KelTopOperator;
 
-// The extension of a topological operator: what lets the record/replay tool treat it as a
-// recordable operator, and what runs it when it is attached. Made without operator; the
-// operator that takes it (KelTopOperator's constructor or RequireExtensible) attaches itself
-// and owns it.
-class KelExtTopOperator : public KelGevVirtual {
+// The extension of a topological operator (a geometric operator's extension): what lets the
+// record/replay tool treat it as a recordable operator, and what runs it when it is attached.
+// Made without operator; the operator that takes it (KelTopOperator's constructor or
+// RequireExtensible) attaches itself and owns it.
+class KelExtTopOperator : public KelExtGeoOperator {
   KEL_DECLARE_CLASS(KelExtTopOperator)
  public:
   KelExtTopOperator() = default;
   ~KelExtTopOperator() override;
-  KelExtTopOperator(const KelExtTopOperator&) = delete;
-  KelExtTopOperator& operator=(const KelExtTopOperator&) = delete;
 
-  KelTopOperator* GetTopOperator() const { return _operator; }
+  KelTopOperator* GetTopOperator() const;
   // The top data of the operator; null without operator.
   KelTopData* GetOperatorTopData() const;
-  virtual const char* GetOperatorId() const { return "KelTopOperator"; }
+  const char* GetOperatorId() const override { return "KelTopOperator"; }
 
   // The run of the operator; without an override of its own an extension has nothing to run
   // and fails loudly.
-  virtual int RunOperator();
+  int RunOperator() override;
   // The result held by the operator.
   virtual KelBody* GetResult() const;
   virtual void SetResult(KelBody* body);
   // The host check diagnostics of input and output: 0 accepted, 2 refused.
+  using KelExtGeoOperator::CheckInputExt;
+  using KelExtGeoOperator::CheckOutputExt;
   virtual int CheckInputExt(KelGevOutput& output);
   virtual int CheckOutputExt(KelGevOutput& output);
   // Declares the operator's inputs; the base marks them fully defined.
@@ -38,10 +38,8 @@ class KelExtTopOperator : public KelGevVirtual {
   void SetFullyDefinedForInputAndOutputObjects(bool defined) { _fullyDefined = defined; }
   bool IsFullyDefinedForInputAndOutputObjects() const { return _fullyDefined; }
   // The host's own part of the input stream (the operator's freeze mode and inputs).
-  virtual void WriteInputExt(KelGevStream& stream);
+  void WriteInputExt(KelGevStream& stream) override;
 
  private:
-  friend class KelTopOperator;
-  KelTopOperator* _operator = nullptr;  // not held: the operator owns the extension
   bool _fullyDefined = false;
 };

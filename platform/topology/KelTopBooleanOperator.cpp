@@ -6,8 +6,8 @@
 
 KEL_IMPLEMENT_CLASS(KelTopBooleanOperator, KelTopOperator)
 
-KelTopBooleanOperator::KelTopBooleanOperator(KelGeoFactory* factory, const KelTopData* topData, KelBody* body)
-    : KelTopOperator(factory, topData), _body(body) {}
+KelTopBooleanOperator::KelTopBooleanOperator(KelGeoFactory* factory, const KelTopData* topData, KelBody*)
+    : KelTopOperator(factory, topData) {}
 
 KelLoop* KelTopBooleanOperator::RetrieveLoop(const KelEdge* edge, const KelFace* face) const {
   if (!edge || !face) return nullptr;

@@ -12,6 +12,8 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <Geom2dAPI_Interpolate.hxx>
+#include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Curve.hxx>
 #include <GeomLib.hxx>
 #include <Geom_Curve.hxx>
@@ -22,6 +24,8 @@
 #include <Precision.hxx>
 #include <STEPControl_Writer.hxx>
 #include <Standard_Failure.hxx>
+#include <TColStd_HArray1OfReal.hxx>
+#include <TColgp_HArray1OfPnt2d.hxx>
 #include <TopAbs.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -35,8 +39,11 @@
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Pnt.hxx>
+#include <gp_Pnt2d.hxx>
 
+#include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "KelBody.h"
@@ -84,8 +91,13 @@ class Builder {
   TopoDS_Vertex Vertex(const KelVertex* vertex);
   struct EdgeShape {
     TopoDS_Edge edge;
+    Handle(Geom_Curve) curve;  // the edge's 3D curve, in the edge's direction
     double first, last;
+    // The edge curve's parameter at a parameter of the 3D curve.
+    std::function<double(double)> toEdgeCurve;
   };
+  Handle(Geom2d_Curve) Reparametrized(const KelEdge* edge, const EdgeShape& e, const KelPCurve* pcurve,
+                                      const Handle(Geom_Surface)& surface, Handle(Geom2d_Curve) ranged);
   const EdgeShape& Edge(const KelEdge* edge);
   void AddPCurves(const KelEdge* edge, const KelFace* face, const TopoDS_Face& shape);
 
@@ -93,15 +105,25 @@ class Builder {
   std::map<const KelVertex*, TopoDS_Vertex> _vertices;
   std::map<const KelEdge*, EdgeShape> _edges;
   std::map<const KelFace*, TopoDS_Face> _faces;
+  std::set<const Geom_Surface*> _surfaces;
 };
+
+// An edge's tolerance: the gap between the members of its edge curve, never below the
+// factory's resolution.
+double EdgeTolerance(const KelEdge* edge) {
+  return std::max(KelCell::ResolutionOf(edge), edge->GetCurve() ? edge->GetCurve()->GetMaxGap() : 0.0);
+}
 
 TopoDS_Vertex Builder::Vertex(const KelVertex* vertex) {
   auto it = _vertices.find(vertex);
   if (it != _vertices.end()) return it->second;
   KelMathPoint p;
   if (!vertex->GetCoord(p)) Refuse(vertex, "no point");
+  // OCCT wants a vertex no tighter than the edges it bounds.
+  double tolerance = vertex->GetTolerance();
+  for (int i = 1; i <= vertex->GetNbEdges(); ++i) tolerance = std::max(tolerance, EdgeTolerance(vertex->GetEdge(i)));
   TopoDS_Vertex shape;
-  _builder.MakeVertex(shape, gp_Pnt(p.x, p.y, p.z), vertex->GetTolerance());
+  _builder.MakeVertex(shape, gp_Pnt(p.x, p.y, p.z), tolerance);
   return _vertices[vertex] = shape;
 }
 
@@ -123,13 +145,19 @@ const Builder::EdgeShape& Builder::Edge(const KelEdge* edge) {
   const double low = curve->GetStartParam().GetParam(), high = curve->GetEndParam().GetParam();
   auto kernel = [&](double t) { return high - low == 0 ? f : f + (t - low) / (high - low) * (l - f); };
   double a = kernel(ts.GetParam()), b = kernel(te.GetParam());
-  if (a > b) {
+  const bool reversed = a > b;
+  if (reversed) {
     c3d = c3d->Reversed();
     a = c3d->ReversedParameter(a);
     b = c3d->ReversedParameter(b);
   }
-  const double tolerance = std::max(KelCell::ResolutionOf(edge), curve->GetMaxGap());
+  const double tolerance = EdgeTolerance(edge);
   EdgeShape& shape = _edges[edge];
+  shape.curve = c3d;
+  shape.toEdgeCurve = [c3d, reversed, low, high, f, l](double k) {
+    const double unreversed = reversed ? c3d->ReversedParameter(k) : k;
+    return l - f == 0 ? low : low + (unreversed - f) / (l - f) * (high - low);
+  };
   _builder.MakeEdge(shape.edge, c3d, tolerance);
   TopoDS_Vertex vs = Vertex(start), ve = Vertex(end);
   _builder.Add(shape.edge, vs.Oriented(TopAbs_FORWARD));
@@ -164,6 +192,7 @@ void Builder::AddPCurves(const KelEdge* edge, const KelFace* face, const TopoDS_
     }
     Handle(Geom2d_Curve) ranged;
     GeomLib::SameRange(Precision::PConfusion(), c2d, p0, p1, e.first, e.last, ranged);
+    ranged = Reparametrized(edge, e, pcurve, BRep_Tool::Surface(shape), ranged);
     bySense[orientation * face->GetSurfaceOrientation() > 0 ? 0 : 1] = ranged;
     ++count;
   }
@@ -176,11 +205,47 @@ void Builder::AddPCurves(const KelEdge* edge, const KelFace* face, const TopoDS_
   _builder.UpdateEdge(e.edge, bySense[0], bySense[1], shape, tolerance);
 }
 
+// A p-curve brought to the edge's range by an affine map runs beside the 3D curve at equal
+// parameters only when the edge curve matches its members' parameters affinely. When it does
+// not, and the p-curve is a member, the p-curve is drawn again through the edge curve's own
+// correspondence (ConvertToMember), interpolated at samples of the edge's range: the host's
+// correspondence, written in OCCT's terms. Otherwise the affine form stays, for OCCT to judge.
+Handle(Geom2d_Curve) Builder::Reparametrized(const KelEdge* edge, const EdgeShape& e, const KelPCurve* pcurve,
+                                             const Handle(Geom_Surface)& surface, Handle(Geom2d_Curve) ranged) {
+  const KelEdgeCurve* curve = edge->GetCurve();
+  const int member = curve->Locate(pcurve);
+  if (!member || e.last - e.first <= 0) return ranged;
+  const double tolerance = BRep_Tool::Tolerance(e.edge);
+  const int samples = 33;
+  double deviation = 0;
+  for (int k = 0; k < samples; ++k) {
+    const double t = e.first + (e.last - e.first) * k / (samples - 1);
+    const gp_Pnt2d uv = ranged->Value(t);
+    deviation = std::max(deviation, e.curve->Value(t).Distance(surface->Value(uv.X(), uv.Y())));
+  }
+  if (deviation <= tolerance / 2) return ranged;
+  Handle(TColgp_HArray1OfPnt2d) points = new TColgp_HArray1OfPnt2d(1, samples);
+  Handle(TColStd_HArray1OfReal) params = new TColStd_HArray1OfReal(1, samples);
+  for (int k = 0; k < samples; ++k) {
+    const double t = e.first + (e.last - e.first) * k / (samples - 1);
+    const KelCrvParam m = curve->ConvertToMember(KelCrvParam(e.toEdgeCurve(t)), member);
+    const KelSurParam uv = pcurve->EvalSurParam(m);
+    points->SetValue(k + 1, gp_Pnt2d(uv.GetParamU(), uv.GetParamV()));
+    params->SetValue(k + 1, t);
+  }
+  Geom2dAPI_Interpolate interpolate(points, params, false, Precision::PConfusion());
+  interpolate.Perform();
+  return interpolate.IsDone() ? Handle(Geom2d_Curve)(interpolate.Curve()) : ranged;
+}
+
 TopoDS_Face Builder::Face(const KelFace* face) {
   auto it = _faces.find(face);
   if (it != _faces.end()) return it->second;
   if (!face->GetSurface()) Refuse(face, "no surface");
   Handle(Geom_Surface) surface = KelOcctSurface(face->GetSurface());
+  // OCCT files an edge's p-curves by surface: faces that share one surface get a copy each,
+  // so that the p-curve of an edge on one face never replaces its p-curve on another.
+  if (!_surfaces.insert(surface.get()).second) surface = Handle(Geom_Surface)::DownCast(surface->Copy());
   TopoDS_Face shape;
   _builder.MakeFace(shape, surface, KelCell::ResolutionOf(face));
   for (int l = 1; l <= face->GetNbLoops(); ++l) {
@@ -411,20 +476,32 @@ std::string KelTopExport::GetFaults() const {
 }
 
 double KelTopExport::GetVolume() const {
-  GProp_GProps props;
-  BRepGProp::VolumeProperties(_shape->shape, props);
-  return props.Mass();
+  try {
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(_shape->shape, props);
+    return props.Mass();
+  } catch (const Standard_Failure& failure) {
+    KEL_TOP_THROW(KelTopError::OcctFailureId, std::string("volume : ") + failure.GetMessageString());
+  }
 }
 
 double KelTopExport::GetArea() const {
-  GProp_GProps props;
-  BRepGProp::SurfaceProperties(_shape->shape, props);
-  return props.Mass();
+  try {
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(_shape->shape, props);
+    return props.Mass();
+  } catch (const Standard_Failure& failure) {
+    KEL_TOP_THROW(KelTopError::OcctFailureId, std::string("area : ") + failure.GetMessageString());
+  }
 }
 
 KelMathBox KelTopExport::GetBoundingBox() const {
   Bnd_Box box;
-  BRepBndLib::AddOptimal(_shape->shape, box, false, false);
+  try {
+    BRepBndLib::AddOptimal(_shape->shape, box, false, false);
+  } catch (const Standard_Failure& failure) {
+    KEL_TOP_THROW(KelTopError::OcctFailureId, std::string("bounding box : ") + failure.GetMessageString());
+  }
   if (box.IsVoid()) return KelMathBox();
   double x0, y0, z0, x1, y1, z1;
   box.Get(x0, y0, z0, x1, y1, z1);

@@ -13,14 +13,18 @@ class KelGeometry;
 //
 // What becomes what:
 //   vertex  a TopoDS_Vertex at the barycentre of its macro point, of tolerance its spread
-//           (never below the factory's resolution);
-//   edge    a TopoDS_Edge on the 3D curve of its edge curve over the edge's span, taken in the
+//           (never below the factory's resolution), raised to its edges' tolerances since
+//           OCCT wants a vertex no tighter than its edges;
+//   edge    a TopoDS_Edge of tolerance the gap of its edge curve (never below the resolution),
+//           on the 3D curve of its edge curve over the edge's span, taken in the
 //           edge's direction (its start vertex FORWARD, its end vertex REVERSED), with one
 //           p-curve per face that uses it (two on a seam: the first for the use that runs
 //           along the edge in the FORWARD face), each brought to the edge's range;
 //   loop    a TopoDS_Wire of its edges, FORWARD for a use +1 and REVERSED for -1;
-//   face    a TopoDS_Face built FORWARD on its surface, its wires added FORWARD when the face
-//           is +1 on its surface and REVERSED when it is -1; in a shell the face takes the
+//   face    a TopoDS_Face built FORWARD on its surface (on a copy of it when another face of
+//           the export is on the same surface, since OCCT files p-curves by surface), its
+//           wires added FORWARD when the face is +1 on its surface and REVERSED when it is
+//           -1; in a shell the face takes the
 //           product of its orientations on its surface and in the shell;
 //   shell   a TopoDS_Shell; volume a TopoDS_Solid of its shells;
 //   body    its single solid, or a TopoDS_Compound of the solids of its lumps, its loose

@@ -1,7 +1,5 @@
 #include "KelTopOperator.h"
 
-#include <Standard_Failure.hxx>
-
 #include "KelBody.h"
 #include "KelExtTopOperator.h"
 #include "KelGevOutput.h"
@@ -10,13 +8,18 @@
 #include "KelNullTrap.h"
 #include "KelTopError.h"
 
-KEL_IMPLEMENT_CLASS(KelTopOperator, KelGevVirtual)
+KEL_IMPLEMENT_CLASS(KelTopOperator, KelGeoOperator)
 
 KelTopOperator::KelTopOperator(KelGeoFactory* factory, const KelTopData* topData, int freezeMode,
                                KelExtTopOperator* extension)
-    : _factory(factory), _topData(topData ? *topData : KelTopData()), _freezeMode(freezeMode), _extension(extension) {
-  if (_extension) _extension->_operator = this;
+    : KelGeoOperator(factory, topData ? topData->GetSoftwareConfiguration() : nullptr),
+      _topData(topData ? *topData : KelTopData()),
+      _freezeMode(freezeMode),
+      _extension(extension) {
+  if (_extension) _extension->Attach(this);
 }
+
+const char* KelTopOperator::GetOperatorId() const { return _extension ? _extension->GetOperatorId() : ClassName(); }
 
 KelTopOperator::~KelTopOperator() {
   delete _extension;
@@ -25,12 +28,7 @@ KelTopOperator::~KelTopOperator() {
 }
 
 int KelTopOperator::Run() {
-  int status = 0;
-  try {
-    status = RunOperator();
-  } catch (const Standard_Failure& failure) {
-    KEL_TOP_THROW(KelTopError::OcctFailureId, std::string(ClassName()) + " : " + failure.GetMessageString());
-  }
+  const int status = KelGeoOperator::Run();
   if (_freezeMode && GetResult()) GetResult()->Completed(true, ClassName(), &_topData);
   return status;
 }
@@ -60,7 +58,7 @@ void KelTopOperator::RequireDefinitionOfInputAndOutputObjects() {
 KelExtTopOperator* KelTopOperator::RequireExtensible() {
   if (!_extension) {
     _extension = new KelExtTopOperator();
-    _extension->_operator = this;
+    _extension->Attach(this);
   }
   return _extension;
 }
@@ -74,7 +72,7 @@ void KelTopOperator::AddInputObjects(const KelListPtrKelGeometry& objects, int) 
   }
 }
 
-void KelTopOperator::WriteInput(KelGevStream& stream) const {
+void KelTopOperator::WriteInput(KelGevStream& stream) {
   stream.GetMathStreamImpl()->WriteShort("KelTopOperatorFreezeMode", static_cast<short>(_freezeMode));
   stream.WriteListOfLinkedObjects("KelTopOperatorInputs", _inputs);
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "KelGevVirtual.h"
+#include "KelGeoOperator.h"
 #include "KelListPtrs.h"
 #include "KelTopData.h"
 
@@ -8,39 +8,38 @@ class KelGeoFactory;
 class KelGevOutput;
 class KelGevStream;
 
-// The base of the host's topological operators: made on a factory with a top data (copied),
-// run once, answering a result body. The freeze mode says what becomes of the result at the
+// The base of the host's topological operators: a geometric operator (KelGeoOperator: made by
+// a creation function, run once, read and removed by its caller) on a factory with a top data
+// (copied), answering a result body. The freeze mode says what becomes of the result at the
 // end of Run: 0 it stays as it is, anything else completes and freezes it (KelBody::Completed,
 // which throws when it is not valid).
 //
 // An operator may carry an extension (KelExtTopOperator) that does the run for it and answers
 // the record/replay tool; it owns it. Without one, RunOperator is the derived class's.
-class KelTopOperator : public KelGevVirtual {
+class KelTopOperator : public KelGeoOperator {
   KEL_DECLARE_CLASS(KelTopOperator)
  public:
   KelTopOperator(KelGeoFactory* factory, const KelTopData* topData, int freezeMode = 0,
                  KelExtTopOperator* extension = nullptr);
   ~KelTopOperator() override;
-  KelTopOperator(const KelTopOperator&) = delete;
-  KelTopOperator& operator=(const KelTopOperator&) = delete;
 
-  // Operators made by the host's creation functions are removed by their caller after use.
-  void Remove() { delete this; }
-  KelGeoFactory* GetFactory() const { return _factory; }
+  // The extension's identifier when there is one, else the operator's class name.
+  const char* GetOperatorId() const override;
   KelTopData* GetTopData() { return &_topData; }
   void SetFreezeMode(int mode) { _freezeMode = mode; }
   int GetFreezeMode() const { return _freezeMode; }
 
-  // RunOperator, then the result's completion under the freeze mode. A kernel failure
-  // becomes a host error. Answers RunOperator's status.
+  // The geometric operator's run (RunOperator, kernel failures turned into host errors),
+  // then the result's completion under the freeze mode. Answers RunOperator's status.
   int Run();
   // The work: the extension's when there is one; an operator with neither fails loudly.
-  virtual int RunOperator();
+  int RunOperator() override;
   virtual KelBody* GetResult() const { return _result; }
   // The operator holds a reference on its result.
   virtual void SetResult(KelBody* body);
   // The host check diagnostic of the result: 0 accepted (a body valid for the host's rule
   // set), 2 refused (no result, or an invalid one); a line on the output says which.
+  using KelGeoOperator::CheckOutput;
   virtual int CheckOutput(KelGevOutput& output);
   virtual void RequireDefinitionOfInputAndOutputObjects();
   // The extension, made when the operator has none.
@@ -51,11 +50,10 @@ class KelTopOperator : public KelGevVirtual {
   const KelListPtrKelGeometry& GetInputObjects() const { return _inputs; }
   // The host's own part of a recorded input: the freeze mode and the input objects, written
   // by WriteInput and read back by LoadInOutput (through the stream's links).
-  void WriteInput(KelGevStream& stream) const;
+  void WriteInput(KelGevStream& stream) override;
   void LoadInOutput(KelGevStream& stream);
 
  private:
-  KelGeoFactory* _factory;
   KelTopData _topData;
   int _freezeMode;
   KelExtTopOperator* _extension;  // owned

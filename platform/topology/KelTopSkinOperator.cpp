@@ -56,9 +56,9 @@ int KelTopSkinOperator::RunOperator() {
     int from, to, use;
   };
   const Side sides[4] = {{0, 1, 1}, {1, 2, 1}, {3, 2, -1}, {0, 3, -1}};
+  // A side shrunk to a point: all its points where its start is.
   for (const Side& s : sides)
-    if (_surface->EvalPoint(corner[s.from]).DistanceTo(_surface->EvalPoint(corner[s.to])) <= tolerance &&
-        SameSide(_surface, corner[s.from], corner[s.from], corner[s.from], corner[s.to], tolerance))
+    if (SameSide(_surface, corner[s.from], corner[s.from], corner[s.from], corner[s.to], tolerance))
       KEL_TOP_THROW(KelTopError::NotBuiltId, "a skin with a side shrunk to a point is not built");
 
   KelBody* body = KelBody::Create(factory);

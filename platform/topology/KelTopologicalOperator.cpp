@@ -1,9 +1,14 @@
 #include "KelTopologicalOperator.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
+#include <Geom2d_Curve.hxx>
+#include <Standard_Failure.hxx>
+
 #include "KelBody.h"
+#include "KelCell.h"
 #include "KelDomain.h"
 #include "KelEdge.h"
 #include "KelEdgeCurve.h"
@@ -11,7 +16,10 @@
 #include "KelGeoFactory.h"
 #include "KelGevJournalList.h"
 #include "KelMacroPoint.h"
+#include "KelLoop.h"
 #include "KelNullTrap.h"
+#include "KelOcctHandles.h"
+#include "KelShell.h"
 #include "KelPCurve.h"
 #include "KelPointOnEdgeCurve.h"
 #include "KelRef.h"
@@ -22,29 +30,10 @@ KEL_IMPLEMENT_CLASS(KelTopologicalOperator, KelTopOperator)
 
 namespace {
 
-// Points of the edge's curve over its span, from its start to its end.
-std::vector<KelMathPoint> Samples(const KelEdge* edge, int count) {
-  KelCrvParam s, e;
-  edge->GetSpan(s, e);
-  std::vector<KelMathPoint> points;
-  for (int i = 0; i < count; ++i) {
-    KelCrvParam t;
-    t.SetParam(double(i) / (count - 1), s, e);
-    points.push_back(edge->GetCurve()->EvalPoint(t));
-  }
-  return points;
-}
-
-// The distance from the point to the edge's curve over its span: the nearest of dense
-// samples, refined by golden section between its neighbours.
-double DistanceToEdge(const KelMathPoint& p, const KelEdge* edge) {
-  KelCrvParam s, e;
-  edge->GetSpan(s, e);
-  auto at = [&](double ratio) {
-    KelCrvParam t;
-    t.SetParam(ratio, s, e);
-    return p.DistanceTo(edge->GetCurve()->EvalPoint(t));
-  };
+// The ratio in [0, 1] of the point of the curve nearest to p, the curve given by its points
+// at ratios: the nearest of dense samples, refined by golden section between its neighbours.
+double NearestRatio(const std::function<KelMathPoint(double)>& curve, const KelMathPoint& p, double& distance) {
+  auto at = [&](double ratio) { return p.DistanceTo(curve(ratio)); };
   const int n = 64;
   int best = 0;
   for (int i = 1; i <= n; ++i)
@@ -55,13 +44,43 @@ double DistanceToEdge(const KelMathPoint& p, const KelEdge* edge) {
     const double a = hi - golden * (hi - lo), b = lo + golden * (hi - lo);
     if (at(a) < at(b)) hi = b; else lo = a;
   }
-  return std::min(at((lo + hi) / 2), at(double(best) / n));
+  double ratio = (lo + hi) / 2;
+  if (at(double(best) / n) < at(ratio)) ratio = double(best) / n;
+  distance = at(ratio);
+  return ratio;
+}
+
+// The edge's curve over its span, by ratio from its start to its end.
+std::function<KelMathPoint(double)> EdgePoints(const KelEdge* edge) {
+  KelCrvParam s, e;
+  edge->GetSpan(s, e);
+  return [edge, s, e](double ratio) {
+    KelCrvParam t;
+    t.SetParam(ratio, s, e);
+    return edge->GetCurve()->EvalPoint(t);
+  };
+}
+
+// Points of the edge's curve over its span, from its start to its end.
+std::vector<KelMathPoint> Samples(const KelEdge* edge, int count) {
+  const auto points = EdgePoints(edge);
+  std::vector<KelMathPoint> samples;
+  for (int i = 0; i < count; ++i) samples.push_back(points(double(i) / (count - 1)));
+  return samples;
+}
+
+double DistanceToEdge(const KelMathPoint& p, const KelEdge* edge) {
+  double distance = 0;
+  NearestRatio(EdgePoints(edge), p, distance);
+  return distance;
 }
 
 }  // namespace
 
 KelTopologicalOperator::KelTopologicalOperator(KelGeoFactory* factory, const KelTopData* topData, KelBody* body)
     : KelTopOperator(factory, topData), _body(body) {}
+
+KelTopologicalOperator::~KelTopologicalOperator() = default;
 
 void KelTopologicalOperator::Journal(const KelGeometry* from, const KelGeometry* to) {
   if (KelGevJournalList* journal = GetTopData()->GetJournal()) journal->Report(KelGevJournal::Modification, from, to);
@@ -151,16 +170,219 @@ int KelTopologicalOperator::MergeVertices(KelVertex* kept, KelVertex* merged, in
   return 1;
 }
 
-int KelTopologicalOperator::SplitEdge(KelEdge*, KelFace*, KelListPtrKelEdge&, KelRawCollint&) {
-  KelFatalErrorSimple("KelTopologicalOperator::SplitEdge is not built", __FILE__, __LINE__);
+KelEdge* KelTopologicalOperator::SplitAt(KelEdge* edge, double ratio, KelVertex* vertex) {
+  KEL_NULLTRAP(_body);
+  KelGeoFactory* factory = GetFactory() ? GetFactory() : edge->GetContainer();
+  KEL_NULLTRAP(factory);
+  KelEdgeCurve* curve = edge->GetCurve();
+  KelCrvParam s, e, t;
+  edge->GetSpan(s, e);
+  t.SetParam(ratio, s, e);
+  const KelMathPoint at = curve->EvalPoint(t);
+  // The p-curves first, while the edge still spans its whole length.
+  struct Piece {
+    KelFace* face;
+    int orientation;
+    KelPCurve* first;
+    KelPCurve* second;
+  };
+  std::vector<Piece> pieces;
+  for (int i = 1; i <= edge->GetNbPCurves(); ++i) {
+    KelFace* face = nullptr;
+    int orientation = 0;
+    const KelPCurve* pcurve = edge->GetPCurve(i, &face, &orientation);
+    const KelCrvParam low = pcurve->GetStartParam(), high = pcurve->GetEndParam();
+    double distance = 0;
+    const double r = NearestRatio(
+        [&](double x) {
+          KelCrvParam p;
+          p.SetParam(x, low, high);
+          return pcurve->EvalPoint(p);
+        },
+        at, distance);
+    KelCrvParam cut;
+    cut.SetParam(r, low, high);
+    Handle(Geom2d_Curve) c2d = KelOcctPCurve2d(pcurve);
+    KelPCurve* lowPart = KelOcctMakePCurve(factory, pcurve->GetSurface(), c2d, low.GetParam(), cut.GetParam());
+    KelPCurve* highPart = KelOcctMakePCurve(factory, pcurve->GetSurface(), c2d, cut.GetParam(), high.GetParam());
+    const bool along = edge->GetPCurveSense(pcurve) >= 0;
+    pieces.push_back({face, orientation, along ? lowPart : highPart, along ? highPart : lowPart});
+  }
+  KelPointOnEdgeCurve* point = factory->CreatePointOnEdgeCurve(curve, t);
+  if (KelMacroPoint* macro = vertex->GetMacroPoint()) macro->AddPoint(point);
+  KelEdge* piece = _body->CreateEdge();
+  piece->SetCurve(curve, edge->GetCurveOrientation());
+  KelRef<KelVertex> end(edge->GetVertex(KelEdge::EndSide));
+  KelRef<KelPointOnEdgeCurve> endPoint(end ? end->GetPointOnEdgeCurve(edge, KelEdge::EndSide) : nullptr);
+  edge->SetVertex(vertex, KelEdge::EndSide);
+  vertex->SetPointOnEdgeCurve(edge, point, KelEdge::EndSide);
+  piece->SetVertex(vertex, KelEdge::StartSide);
+  vertex->SetPointOnEdgeCurve(piece, point, KelEdge::StartSide);
+  if (end) {
+    piece->SetVertex(end.Get(), KelEdge::EndSide);
+    end->SetPointOnEdgeCurve(piece, endPoint.Get(), KelEdge::EndSide);
+  }
+  for (const Piece& p : pieces) {
+    edge->AddPCurve(p.face, p.first, p.orientation);
+    piece->AddPCurve(p.face, p.second, p.orientation);
+  }
+  // Every use of the edge runs through both pieces: the new one after it along the edge.
+  std::vector<KelDomain*> users;
+  for (int i = 1; i <= edge->GetNbUsers(); ++i)
+    if (std::find(users.begin(), users.end(), edge->GetUser(i)) == users.end()) users.push_back(edge->GetUser(i));
+  for (KelDomain* domain : users)
+    for (int position = domain->GetNbCells(); position >= 1; --position) {
+      if (domain->GetCell(position) != edge) continue;
+      const int orientation = domain->GetOrientation(position);
+      domain->InsertCell(orientation > 0 ? position + 1 : position, piece, orientation);
+    }
+  Journal(edge, edge);
+  Journal(edge, piece);
+  return piece;
 }
 
-void KelTopologicalOperator::DisconnectShell(KelShell*, int) {
-  KelFatalErrorSimple("KelTopologicalOperator::DisconnectShell is not built", __FILE__, __LINE__);
+int KelTopologicalOperator::SplitEdge(KelEdge* edge, KelFace* face, KelListPtrKelEdge& results, KelRawCollint& flags) {
+  try {
+    return SplitEdgeEnds(edge, face, results, flags);
+  } catch (const Standard_Failure& failure) {
+    KEL_TOP_THROW(KelTopError::OcctFailureId, std::string("SplitEdge : ") + failure.GetMessageString());
+  }
 }
 
-void KelTopologicalOperator::CleanDisconnectInfo(KelShell*) {
-  KelFatalErrorSimple("KelTopologicalOperator::CleanDisconnectInfo is not built", __FILE__, __LINE__);
+int KelTopologicalOperator::SplitEdgeEnds(KelEdge* edge, KelFace* face, KelListPtrKelEdge& results,
+                                          KelRawCollint& flags) {
+  KEL_NULLTRAP(edge);
+  KEL_NULLTRAP(face);
+  if (!edge->GetCurve()) KEL_TOP_THROW(KelTopError::InvalidBodyId, "a cut without curve");
+  for (int side = KelEdge::StartSide; side >= KelEdge::EndSide; side -= 2) {
+    KelVertex* end = edge->GetVertex(side);
+    KelMathPoint p;
+    if (!end || !end->GetCoord(p)) KEL_TOP_THROW(KelTopError::InvalidBodyId, "a cut without its vertices");
+    KelListPtrKelCell bounding;
+    face->GetBoundingCells(bounding);
+    KelVertex* at = nullptr;
+    for (int i = 1; i <= bounding.Size() && !at; ++i) {
+      if (bounding[i] == edge) continue;
+      for (int s : {KelEdge::StartSide, KelEdge::EndSide}) {
+        KelVertex* v = static_cast<KelEdge*>(bounding[i])->GetVertex(s);
+        KelMathPoint q;
+        if (v && v != end && v->GetCoord(q) && q.DistanceTo(p) <= v->GetTolerance() + end->GetTolerance()) at = v;
+      }
+    }
+    if (at) {
+      MergeVertices(at, end, 0, nullptr, nullptr);
+      continue;
+    }
+    KelEdge* split = nullptr;
+    double ratio = 0;
+    for (int i = 1; i <= bounding.Size() && !split; ++i) {
+      auto* e = static_cast<KelEdge*>(bounding[i]);
+      if (e == edge || !e->GetCurve()) continue;
+      double distance = 0;
+      const double r = NearestRatio(EdgePoints(e), p, distance);
+      if (distance <= end->GetTolerance() + std::max(KelCell::ResolutionOf(e), e->GetCurve()->GetMaxGap())) {
+        split = e;
+        ratio = r;
+      }
+    }
+    if (!split) KEL_TOP_THROW(KelTopError::InvalidBodyId, "the cut " + KelTopNamed(edge) + " does not end on the boundary of " + KelTopNamed(face));
+    results.Append(SplitAt(split, ratio, end));
+    flags.Append(0);
+  }
+  _cuts.push_back({KelRef<KelFace>(face), KelRef<KelEdge>(edge)});
+  return results.Size();
+}
+
+void KelTopologicalOperator::Disconnect(KelShell* shell, KelFace* face, KelEdge* cut) {
+  KEL_NULLTRAP(_body);
+  const KelVertex* a = cut->GetVertex(KelEdge::StartSide);
+  const KelVertex* b = cut->GetVertex(KelEdge::EndSide);
+  KelLoop* loop = nullptr;
+  int ia = 0, ib = 0;
+  for (int l = 1; l <= face->GetNbLoops() && !loop; ++l) {
+    KelLoop* candidate = face->GetLoop(l);
+    ia = ib = 0;
+    for (int i = 1; i <= candidate->GetNbEdges(); ++i) {
+      int o = 0;
+      const KelEdge* e = candidate->GetEdge(i, &o);
+      if (!ia && e->GetOrientedStart(o) == a) ia = i;
+      if (!ib && e->GetOrientedStart(o) == b) ib = i;
+    }
+    if (ia && ib) loop = candidate;
+  }
+  if (!loop) KEL_TOP_THROW(KelTopError::InvalidBodyId, "no loop of " + KelTopNamed(face) + " runs through both ends of its cut");
+  // The uses from a to b, and from b back to a.
+  struct Use {
+    KelRef<KelEdge> edge;
+    int orientation;
+  };
+  std::vector<Use> toB, toA;
+  const int n = loop->GetNbEdges();
+  for (int k = 0; k < n; ++k) {
+    const int i = (ia - 1 + k) % n + 1;
+    int o = 0;
+    KelEdge* e = loop->GetEdge(i, &o);
+    const bool first = (ib > ia) ? (i >= ia && i < ib) : (i >= ia || i < ib);
+    (first ? toB : toA).push_back({KelRef<KelEdge>(e), o});
+  }
+  KelPCurve* cutCurve = cut->GetPCurve(face);
+  if (!cutCurve) KEL_TOP_THROW(KelTopError::InvalidBodyId, "the cut " + KelTopNamed(cut) + " has no p-curve on " + KelTopNamed(face));
+  KelRef<KelPCurve> heldCut(cutCurve);
+  while (loop->GetNbCells()) loop->RemoveCell(loop->GetCell(loop->GetNbCells()));
+  for (const Use& u : toB) loop->AddEdge(u.edge.Get(), u.orientation);
+  loop->AddEdge(cut, -1);
+
+  KelFace* other = _body->CreateFace();
+  other->SetSurface(face->GetSurface(), face->GetSurfaceOrientation());
+  KelLoop* otherLoop = _body->CreateLoop(1);
+  other->AddDomain(otherLoop, 10);
+  for (const Use& u : toA) otherLoop->AddEdge(u.edge.Get(), u.orientation);
+  otherLoop->AddEdge(cut, 1);
+  // P-curves go with their uses: all of an edge's that now bounds the new face only, the one of
+  // its use there for an edge (a seam) that bounds both.
+  for (const Use& u : toA) {
+    KelEdge* e = u.edge.Get();
+    const bool shared = std::any_of(toB.begin(), toB.end(), [&](const Use& v) { return v.edge.Get() == e; });
+    struct Entry {
+      KelRef<KelPCurve> pcurve;
+      int orientation;
+      KelRef<KelPointOnEdgeCurve> start, end;
+    };
+    std::vector<Entry> entries;
+    for (int i = 1; i <= e->GetNbPCurves(); ++i) {
+      KelFace* on = nullptr;
+      int o = 0;
+      KelPCurve* pc = e->GetPCurve(i, &on, &o);
+      if (on != face) continue;
+      KelPointOnEdgeCurve *s = nullptr, *t = nullptr;
+      e->GetPCurvePoints(i, s, t);
+      entries.push_back({KelRef<KelPCurve>(pc), o, KelRef<KelPointOnEdgeCurve>(s), KelRef<KelPointOnEdgeCurve>(t)});
+    }
+    if (entries.empty()) continue;
+    e->RemovePCurves(face);
+    for (const Entry& x : entries) {
+      const bool moves = !shared || x.orientation == u.orientation;
+      e->AddPCurve(moves ? other : face, x.pcurve.Get(), x.orientation, x.start.Get(), x.end.Get());
+    }
+  }
+  cut->RemovePCurves(face);
+  cut->AddPCurve(face, cutCurve, -1);
+  cut->AddPCurve(other, cutCurve, 1);
+  shell->AddFace(other, shell->GetFaceOrientation(face) ? shell->GetFaceOrientation(face) : 1);
+  Journal(face, face);
+  Journal(face, other);
+}
+
+void KelTopologicalOperator::DisconnectShell(KelShell* shell, int) {
+  KEL_NULLTRAP(shell);
+  for (Cut& c : _cuts)
+    if (shell->FindCell(c.face.Get())) Disconnect(shell, c.face.Get(), c.edge.Get());
+}
+
+void KelTopologicalOperator::CleanDisconnectInfo(KelShell* shell) {
+  KEL_NULLTRAP(shell);
+  _cuts.erase(std::remove_if(_cuts.begin(), _cuts.end(), [&](const Cut& c) { return shell->FindCell(c.face.Get()) != 0; }),
+              _cuts.end());
 }
 
 void KelTopologicalOperator::ForceActivate(KelBody* body) { KelCXForceActivate(body); }

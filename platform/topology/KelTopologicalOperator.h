@@ -1,6 +1,9 @@
 #pragma once
 #include "KelListPtrs.h"
+#include <vector>
+
 #include "KelRawCollVal.h"
+#include "KelRef.h"
 #include "KelTopOperator.h"
 
 class KelBody;
@@ -19,6 +22,7 @@ class KelTopologicalOperator : public KelTopOperator {
   KEL_DECLARE_CLASS(KelTopologicalOperator)
  public:
   KelTopologicalOperator(KelGeoFactory* factory, const KelTopData* topData, KelBody* body);
+  ~KelTopologicalOperator() override;
   KelBody* GetBody() const { return _body; }
 
   // Merges the second edge into the first when every point of the second lies within the
@@ -35,15 +39,37 @@ class KelTopologicalOperator : public KelTopOperator {
   // the host's and is not looked at. Answers 1 (0 when both are the same vertex).
   int MergeVertices(KelVertex* kept, KelVertex* merged, int mode, KelListPtrKelCell* modified,
                     KelListPtrKelCell* deleted);
-  // The cut of a face by an edge that crosses it, and the disconnection of a shell along the
-  // edges of such cuts, are not built here: each fails loudly with the fatal routine.
+  // The cut of a face by an edge that crosses it from boundary to boundary, in two steps.
+  // SplitEdge brings the edge's ends onto the face's boundary: an end at a vertex of the
+  // face is merged into it, an end on an edge of the face splits that edge there (the piece
+  // from the cut on is a new edge on the same edge curve, with trimmed copies of the p-curves,
+  // put after the first piece in every loop and wire that used the edge, and reported as its
+  // image beside the edge itself). It answers the new pieces in results, each with the flag
+  // 0 (none is for the caller to remove), and their number, and keeps the cut to come. An end
+  // that is on no vertex nor edge of the face is refused with a KelTopError.
   int SplitEdge(KelEdge* edge, KelFace* face, KelListPtrKelEdge& results, KelRawCollint& flags);
+  // Cuts each face of the shell along the edges SplitEdge kept for it: the loop through both
+  // ends of the cut is shared into the part from its start to its end, closed by the cut run
+  // backwards, which stays the face's, and the rest, closed by the cut, which becomes the loop
+  // of a new face on the same surface, put in the shell with the face's orientation and
+  // reported as the face's image beside the face itself. The p-curves go with their uses;
+  // the face's other loops stay with it. mode is the host's and is not looked at.
   void DisconnectShell(KelShell* shell, int mode);
+  // Forgets the cuts kept for the faces of the shell.
   void CleanDisconnectInfo(KelShell* shell);
   // Marks the body active (KelCXForceActivate).
   void ForceActivate(KelBody* body);
 
  private:
   void Journal(const KelGeometry* from, const KelGeometry* to);
+  // Splits the edge at the ratio of its span, the new vertex there; answers the new piece.
+  KelEdge* SplitAt(KelEdge* edge, double ratio, KelVertex* vertex);
+  int SplitEdgeEnds(KelEdge* edge, KelFace* face, KelListPtrKelEdge& results, KelRawCollint& flags);
+  void Disconnect(KelShell* shell, KelFace* face, KelEdge* cut);
   KelBody* _body;  // not held: the caller's working body
+  struct Cut {
+    KelRef<KelFace> face;
+    KelRef<KelEdge> edge;
+  };
+  std::vector<Cut> _cuts;
 };

@@ -35,6 +35,7 @@ TEST(KelM2TuvEngine, IdsFollowTheGroupsOfKelM2TuvEngineId) {
            {KelM2TuvTypeCMG, 1}, {KelM2TuvTypeMRG, 2}, {KelM2TuvTypeCMR, 3}, {KelM2TuvTypeHSM, 3},
            {KelM2TuvTypeOSM, 1}, {KelM2TuvTypeMED, 4}}},
   };
+  KelM2TuvVars::CreateVars();
   for (const Case& c : cases) {
     KelM2TuvVars::KelM2TuvEngineId = c.engineId;
     KelM2TuvEngine engine;
@@ -77,10 +78,12 @@ class KelM2TuvKeyRedefinition : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(KelM2TuvKeyRedefinition, FollowsKelM2TuvCHKKEY) {
   const KeyCase& c = GetParam();
+  KelM2TuvVars::CreateVars();
   KelM2TuvVars::KelM2TuvCHKKEY = c.level;
   KelXlatorTraceModeNOADRset(true);
   KelM2TuvTraceCapture capture;
   KelM2TuvEngine engine;
+  capture.Clear();
   KelMMMObject* first = MakeBoundMObject(&engine, KelMMMFaceType, KelM2TuvTypeMFA, 7);
   KelM2TuvMigrObject* stored = first->GetM2Tuv();
 
@@ -135,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST(KelM2TuvEngine, KeysThatDifferInTheirHighBitsAreNoRedefinition) {
+  KelM2TuvVars::CreateVars();
   KelM2TuvVars::KelM2TuvCHKKEY = 1;
   KelM2TuvEngine engine;
   const uint64_t high = (uint64_t{1} << 32) + 5;
@@ -199,6 +203,30 @@ TEST(KelM2TuvEngine, DeletesWhatIsLeftKindByKindThroughTheMObjects) {
   EXPECT_TRUE(Has(capture.out, "KelM2TuvEngine::~KelM2TuvEngine : nobj M2Tuv : 8\n"
                                "KelM2TuvEngine::~KelM2TuvEngine : nobjcretyp [MBO] : 1\n"));
   EXPECT_TRUE(Has(capture.out, "KelM2TuvEngine::~KelM2TuvEngine : nobjcretyp [MED] : 2\n"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KelM2TuvEngine, DeletesEdgeCurvesBeforeSurfacesOnlyWhenTheyWereImported) {
+  const struct {
+    const char* mode;
+    std::vector<KelMMMType> order;
+  } cases[] = {
+      {"IMPORT_EDGECURVES", {KelMMMPCurveType, KelMMMEdgeCurveType, KelMMMSurfaceType}},
+      {nullptr, {KelMMMPCurveType, KelMMMSurfaceType, KelMMMEdgeCurveType}},
+  };
+  for (const auto& c : cases) {
+    std::vector<KelMMMType> deleted;
+    auto* engine = new KelM2TuvEngine;
+    engine->SetMode(c.mode);
+    MakeBoundMObject(engine, KelMMMEdgeCurveType, KelM2TuvTypeCEC, 1, &deleted);
+    MakeBoundMObject(engine, KelMMMSurfaceType, KelM2TuvTypeMSU, 2, &deleted);
+    MakeBoundMObject(engine, KelMMMPCurveType, KelM2TuvTypeMPC, 3, &deleted);
+    delete engine;
+    EXPECT_EQ(deleted, c.order) << (c.mode ? c.mode : "no mode");
+  }
 }
 
 }  // namespace

@@ -116,6 +116,7 @@ TEST(KelM2TuvInterruptManager, TheEmptyDumpIsItsHeading) {
 }
 
 TEST(KelM2TuvInterruptManager, TheDumpNamesEachObjectInListOrder) {
+  KelM2TuvVars::CreateVars();  // before the engine would make it, resetting the modes
   KelM2TuvTraceModeSetMask(KelM2TuvTraceModeBitMOBID);
   KelM2TuvTraceCapture capture;
   KelM2TuvEngine engine;

@@ -77,6 +77,7 @@ void PrintTo(const IdentityCase& c, std::ostream* os) { *os << c.name; }
 class KelM2TuvIdentity : public testing::TestWithParam<IdentityCase> {};
 
 TEST_P(KelM2TuvIdentity, FollowsTheTraceModes) {
+  KelM2TuvVars::CreateVars();  // before the engine would make it, resetting the modes
   KelM2TuvTraceModeSetMask(GetParam().mask);
   KelM2TuvEngine engine;
   KelM2TuvTestMigrObject object(&engine, nullptr, KelM2TuvTypeMFA, GetParam().key);
@@ -98,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<IdentityCase>& info) { return std::string(info.param.name); });
 
 TEST(KelM2TuvObject, PlainObjectsShowTheirIdUnderMOBID) {
+  KelM2TuvVars::CreateVars();  // before the engine would make it, resetting the modes
   KelM2TuvTraceModeSetMask(MOBID);
   KelM2TuvEngine engine;
   KelM2TuvTestObject object(&engine, KelM2TuvTypeVED);

@@ -1,11 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "GevTkCompatCtx.h"
 #include "KelBody.h"
+#include "KelEdge.h"
+#include "KelEdgeCurve.h"
+#include "KelGeoFactory.h"
+#include "KelGeoFactoryProtected.h"
+#include "KelLoop.h"
+#include "KelMacroPoint.h"
+#include "KelMathConstants.h"
+#include "KelMergedCurve.h"
+#include "KelPLine.h"
+#include "KelPNurbs.h"
+#include "KelPointOnEdgeCurve.h"
+#include "KelSurface.h"
+#include "KelVertex.h"
 #include "KelFace.h"
 #include "KelShell.h"
 #include "KelTopCubeFixture.h"
@@ -55,4 +69,46 @@ TEST(KelTopExport, CellWithoutGeometryCannotBeExported) {
   ASSERT_NE(error, nullptr);
   EXPECT_EQ(error->GetId(), KelTopError::InvalidBodyId);
   error->Flush();
+}
+
+TEST(KelTopExport, PCurveOfAnotherParametrisationFollowsTheEdgeCurve) {
+  // A disk of radius 1 bounded by a circle whose edge curve merges the p-line of the circle on
+  // a cylinder (parameter the angle) with a rational p-curve of it on the disk's plane, whose
+  // parameter is not the angle.
+  KelGeoFactory* factory = new KelGeoFactory(1e-3);
+  KelSurface* cylinder = factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0);
+  KelSurface* plane = factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  KelPLine* onCylinder = factory->CreatePLine(cylinder, {0, 0}, {2 * M_PI, 0});
+  const double w = std::sqrt(0.5);
+  KelPNurbs* onPlane = factory->CreatePNurbs(
+      plane, 2, {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}},
+      {1, w, 1, w, 1, w, 1, w, 1}, {0, 1, 2, 3, 4}, {3, 2, 2, 2, 3});
+  KelEdgeCurve* curve = factory->GetProtectedInterface()->CreateMergedCurve(onCylinder, onPlane);
+  KelBody* body = KelBody::Create(factory);
+  KelEdge* edge = body->CreateEdge();
+  edge->SetCurve(curve, 1);
+  KelVertex* vertex = body->CreateVertex();
+  KelMacroPoint* macro = factory->CreateMacroPoint();
+  vertex->SetPoint(macro, 1);
+  for (int side : {KelEdge::StartSide, KelEdge::EndSide}) {
+    KelPointOnEdgeCurve* point =
+        factory->CreatePointOnEdgeCurve(curve, side > 0 ? curve->GetStartParam() : curve->GetEndParam());
+    macro->AddPoint(point);
+    edge->SetVertex(vertex, side);
+    vertex->SetPointOnEdgeCurve(edge, point, side);
+  }
+  KelFace* disk = body->CreateFace();
+  disk->SetSurface(plane, 1);
+  KelLoop* loop = body->CreateLoop(1);
+  disk->AddDomain(loop, 10);
+  disk->AddBoundingCell(edge, 1, loop);
+  edge->AddPCurve(disk, onPlane, 1);
+  KelShell* shell = body->CreateShell(3);
+  shell->AddFace(disk, 1);
+  body->AddDomain(shell, 3);
+
+  KelTopExport exported(body);
+  EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
+  EXPECT_NEAR(exported.GetArea(), M_PI, 1e-4);
+  factory->Release();
 }

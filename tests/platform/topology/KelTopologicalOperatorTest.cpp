@@ -19,7 +19,10 @@
 #include "KelTopData.h"
 #include "KelTopError.h"
 #include "KelTopExport.h"
+#include "KelTopSkinOperator.h"
 #include "KelTopologicalOperator.h"
+#include "KelShell.h"
+#include "KelMathConstants.h"
 #include "KelVertex.h"
 
 namespace {
@@ -125,4 +128,61 @@ TEST(KelTopologicalOperator, JournalFollowsImagesToTheLast) {
     ASSERT_EQ(lasts.Size(), static_cast<int>(k.lasts.size()));
     for (size_t i = 0; i < k.lasts.size(); ++i) EXPECT_EQ(lasts[static_cast<int>(i) + 1], k.lasts[i]);
   }
+}
+
+TEST(KelTopologicalOperator, CutOfACylinderBandAlongAnIsoMakesTwoFaces) {
+  KelGeoFactory* factory = new KelGeoFactory(1e-3);
+  KelSurface* cylinder = factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0);
+  const KelSurLimits band(0, 2 * M_PI, 0, 1);
+  KelTopSkinOperator* skin = KelCreateTopSkin(factory, nullptr, cylinder, &band);
+  skin->SetFreezeMode(0);
+  skin->Run();
+  KelBody* body = skin->GetResult();
+  KelShell* shell = skin->GetShell();
+  KelFace* face = shell->GetFace(1);
+  KelEdge* bottom = face->GetLoop(1)->GetEdge(1);
+
+  // The cut along U = pi, as the cell manager makes an edge on a face.
+  KelPLine* iso = factory->CreatePLine(cylinder, {M_PI, 0}, {M_PI, 1});
+  KelEdgeCurve* curve = factory->GetProtectedInterface()->CreateSimCurve(iso);
+  KelEdge* cut = body->CreateEdge();
+  cut->SetCurve(curve, 1);
+  KelVertex* from = body->CreateVertex();
+  KelVertex* to = body->CreateVertex();
+  KelPointOnEdgeCurve* p0 = factory->CreatePointOnEdgeCurve(curve, curve->GetStartParam());
+  KelPointOnEdgeCurve* p1 = factory->CreatePointOnEdgeCurve(curve, curve->GetEndParam());
+  for (auto [vertex, point, side] : {std::make_tuple(from, p0, 1), std::make_tuple(to, p1, -1)}) {
+    KelMacroPoint* macro = factory->CreateMacroPoint();
+    macro->AddPoint(point);
+    vertex->SetPoint(macro, 1);
+    cut->SetVertex(vertex, side);
+    vertex->SetPointOnEdgeCurve(cut, point, side);
+  }
+  cut->AddPCurve(face, iso, 1, p0, p1);
+
+  KelGevJournalList journal;
+  KelTopData topData(nullptr, &journal);
+  KelTopologicalOperator op(factory, &topData, body);
+  KelListPtrKelEdge pieces;
+  KelRawCollint flags;
+  EXPECT_EQ(op.SplitEdge(cut, face, pieces, flags), 2);
+  ASSERT_EQ(flags.Size(), 2);
+  EXPECT_EQ(flags[1], 0);
+  op.DisconnectShell(shell, 1);
+  op.CleanDisconnectInfo(shell);
+
+  ASSERT_EQ(shell->GetNbFaces(), 2);
+  EXPECT_EQ(body->Check(), 0);
+  KelTopExport exported(body);
+  EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
+  EXPECT_NEAR(exported.GetArea(), 2 * M_PI, 1e-6);
+  EXPECT_EQ(exported.GetNbEdges(), 6);
+  for (int i = 1; i <= 2; ++i) EXPECT_NEAR(shell->GetFace(i)->GetArea(), M_PI, 1e-6);
+  KelListPtrKelGeometry lasts;
+  journal.FindLasts(bottom, lasts);
+  ASSERT_EQ(lasts.Size(), 2);
+  EXPECT_EQ(lasts[1], bottom);
+  EXPECT_EQ(lasts[2], pieces[1]);
+  skin->Remove();
+  factory->Release();
 }

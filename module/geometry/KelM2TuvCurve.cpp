@@ -1,0 +1,60 @@
+#include "KelM2TuvCurve.h"
+
+#include "KelM2TuvThrowError.h"
+#include "KelM2TuvTraceLevel.h"
+#include "KelM2TuvTraceText.h"
+#include "KelM2TuvVars.h"
+#include "KelMMMCurveConverter.h"
+
+KEL_IMPLEMENT_CLASS(KelM2TuvCurve, KelM2TuvMigrObject)
+
+KelM2TuvCurve::KelM2TuvCurve(KelM2TuvEngine* engine, KelMMMCurve* mcurve, uint64_t key)
+    : KelM2TuvMigrObject(engine, mcurve, KelM2TuvTypeMCV, key) {}
+
+KelM2TuvCurve::KelM2TuvCurve(KelM2TuvEngine* engine, KelMMMCurveConverter* mconverter, uint64_t key)
+    : KelM2TuvMigrObject(engine, mconverter, KelM2TuvTypeMCV, key) {}
+
+KelM2TuvCurve::~KelM2TuvCurve() {
+  _wire = nullptr;
+  _m2tuvWire = nullptr;
+  _LCurves.RemoveAll();
+}
+
+void KelM2TuvCurve::MakeC2(KelListPtrKelCurve& curves, short& orientation) {
+  static const bool traced = GetTraceLevel() >= 100;
+  if (_LCurves.Size() == 0 && GetInterface()) {
+    if (traced) {
+      KelUnicodeString text("KelM2TuvCurve::MakeC2 ");
+      CStrObjectTrace(this, text, nullptr, "\n");
+      OutStr(text);
+    }
+    static_cast<KelMMMCurve*>(GetInterface())->MakeC2(_LCurves, _ori);
+  }
+  orientation = _ori;
+  curves = _LCurves;
+  CheckQuality(curves);
+}
+
+void KelM2TuvCurve::CheckQuality(KelListPtrKelCurve&) {
+  static const int check = KelM2TuvVars::MMM_CHECK_GEOMETRY;
+  if (check == 0) return;
+  KelM2TuvThrowNotBuilt("KelCheckCurve");
+}
+
+KelCurve* KelM2TuvCurve::GetKelCurve(int i) const {
+  if (i < 1 || i > _LCurves.Size()) return nullptr;
+  return _LCurves[i];
+}
+
+void KelM2TuvCurve::Save() { KelM2TuvThrowNotBuilt("GetSaveCollector"); }
+
+void KelM2TuvCurve::Migrate(KelBody* target) {
+  KelM2TuvMigrObject::Migrate(target);
+  KelM2TuvThrowNotBuilt("KelM2TuvCurve::CreateWireGev");
+}
+
+// The wire of a lone curve comes from Migrate, the cells of a wire's curve from the wire.
+void KelM2TuvCurve::GetResultingCells(KelListPtrKelCell&) {
+  if (_wire) KelM2TuvThrowNotBuilt("KelM2TuvCurve::GetResultingCells of its wire");
+  if (_m2tuvWire) KelM2TuvThrowNotBuilt("KelM2TuvWire::GetCells");
+}

@@ -1,0 +1,202 @@
+#include "KelM2TuvPCurve.h"
+
+#include "GevTkCompatCtx.h"
+#include "KelM2TuvGeometryEngine.h"
+#include "KelM2TuvThrowError.h"
+#include "KelM2TuvTraceLevel.h"
+#include "KelM2TuvTracePrint.h"
+#include "KelM2TuvVars.h"
+#include "KelMMMPCurveConverter.h"
+#include "KelPCurve.h"
+#include "KelSurface.h"
+
+KEL_IMPLEMENT_CLASS(KelM2TuvPCurve, KelM2TuvMigrObject)
+
+KelM2TuvPCurve::KelM2TuvPCurve(KelM2TuvEngine* engine, KelMMMPCurve* mpcurve, uint64_t key)
+    : KelM2TuvMigrObject(engine, mpcurve, KelM2TuvTypeMPC, key) {}
+
+KelM2TuvPCurve::KelM2TuvPCurve(KelM2TuvEngine* engine, KelMMMPCurveConverter* mconverter, uint64_t key)
+    : KelM2TuvMigrObject(engine, mconverter, KelM2TuvTypeMPC, key) {}
+
+KelM2TuvPCurve::~KelM2TuvPCurve() {
+  if (_mask.Get(SwitchedToExplicit) == 1)
+    for (int i = 1; i <= _LPCurves.Size(); ++i)
+      if (KelPCurve* pcurve = _LPCurves[i]) pcurve->SetGeometryMode(KelGeometry::ImplicitMode);
+  _LPCurves.RemoveAll();
+  Init();
+}
+
+void KelM2TuvPCurve::Init() {
+  _ori = 0;
+  _oriInMED = 0;
+  _loop = nullptr;
+  _surface = nullptr;
+  _MFace = nullptr;
+}
+
+// The face's level and text come with the face object, not there yet.
+int KelM2TuvPCurve::CurrentLevel() const {
+  if (!_MFace) return NoLevel;
+  KelM2TuvThrowNotBuilt("KelM2TuvFace::CurrentLevel");
+}
+
+void KelM2TuvPCurve::TraceData(KelUnicodeString&) const {
+  if (_MFace) KelM2TuvThrowNotBuilt("KelM2TuvFace::TraceThisNoData");
+}
+
+void KelM2TuvPCurve::MakeC2(KelListPtrKelPCurve& pcurves, int& orientation) {
+  if (_LPCurves.Size() > 0) {
+    pcurves = _LPCurves;
+    orientation = _ori;
+    return;
+  }
+  const bool traced = GetTraceLevel() > 100;
+  if (traced) OutMethod1("::MakeC2");
+  int given = _ori;
+  KelError* held = nullptr;
+  if (GetInterface()) {
+    try {
+      static_cast<KelMMMPCurve*>(GetInterface())->MakeC2(_LPCurves, given);
+    } catch (KelError* error) {
+      ErrPrintf("::MakeC2 : catched error identifier = %d\n", error->GetId());
+      held = error;
+    }
+  }
+  for (int i = 1; i <= _LPCurves.Size(); ++i) {
+    KelPCurve* pcurve = _LPCurves[i];
+    if (!pcurve || pcurve->IsExplicit()) continue;
+    pcurve->SetGeometryMode(KelGeometry::ExplicitMode);
+    _mask.Set(SwitchedToExplicit, 1);
+  }
+  if (KelError* failed = GevTkCompatCtx([&] { RemoveTinyRevolutionEnds(); })) {
+    if (held) held->Flush();
+    throw failed;
+  }
+  _ori = static_cast<short>(given);
+  pcurves = _LPCurves;
+  orientation = _ori;
+  if (traced) OutMethod2("::MakeC2");
+  if (held) throw held;
+}
+
+void KelM2TuvPCurve::RemoveTinyRevolutionEnds() {
+  const int size = _LPCurves.Size();
+  if (size < 3) return;
+  int onRevolution = 0;
+  for (int i = 1; i <= size; ++i) {
+    const KelPCurve* pcurve = _LPCurves[i];
+    if (!pcurve) continue;
+    const KelSurface* surface = pcurve->GetSurface();
+    if (!surface || !surface->IsATypeOf(KelRevolutionSurfaceTypeCode)) break;
+    ++onRevolution;
+  }
+  // A null entry keeps the count below the size.
+  if (onRevolution != size) return;
+  if (_LPCurves[1]->GetSurface() == _LPCurves[size]->GetSurface() || !GetFactory()) return;
+  KelM2TuvThrowNotBuilt("KelRevolutionSurface profile query");
+}
+
+int KelM2TuvPCurve::GetTuvPCurves(KelListPtrKelPCurve& pcurves, KelRawCollint& orientations) const {
+  pcurves.RemoveAll();
+  orientations = KelRawCollint();
+  for (int i = 1; i <= _LPCurves.Size(); ++i) {
+    if (!_LPCurves[i]) continue;
+    pcurves.Append(_LPCurves[i]);
+    orientations.Append(_ori);
+  }
+  return _LPCurves.Size();
+}
+
+void KelM2TuvPCurve::GetAvailableLPC_MPC(KelListPtrKelPCurve& pcurves, KelRawCollint& orientations) {
+  if (!IsInCurrentLoop()) return;
+  for (int i = 1; i <= _LPCurves.Size(); ++i) {
+    if (!_LPCurves[i]) continue;
+    pcurves.Append(_LPCurves[i]);
+    orientations.Append(_ori);
+  }
+}
+
+void KelM2TuvPCurve::SetCurrentLoop() {
+  KelM2TuvLoop* current = KelM2TuvGetCurrentMLoop(GetEngine());
+  if (current && !_loop) _loop = current;
+}
+
+int KelM2TuvPCurve::IsInCurrentLoop() {
+  KelM2TuvLoop* current = KelM2TuvGetCurrentMLoop(GetEngine());
+  if (!current) return 0;
+  if (_loop) return _loop == current ? 1 : 0;
+  KelM2TuvThrowNotBuilt("KelM2TuvFace::GetPatchService");
+}
+
+bool KelM2TuvPCurve::EvalEnd(bool last, KelMathPoint& point, const char* method) const {
+  if (_LPCurves.Size() == 0) {
+    ErrObjectLevel("%s : no pc, exit\n", method);
+    return false;
+  }
+  const KelPCurve* pcurve = _LPCurves[last ? _LPCurves.Size() : 1];
+  if (!pcurve) {
+    ErrObjectLevel("%s : null pc, exit\n", method);
+    return false;
+  }
+  point = pcurve->EvalPoint(last ? pcurve->GetEndParam() : pcurve->GetStartParam());
+  return true;
+}
+
+void KelM2TuvPCurve::GetConsistentStartPoint(KelMathPoint& point) const {
+  const char* method = "::GetConsistentStartPoint";
+  const bool reversed = _oriInMED < 1;
+  if (reversed) ErrObjectLevel("%s : mpc orient in med is not 1.\n", method);
+  EvalEnd(reversed, point, method);
+}
+
+void KelM2TuvPCurve::GetConsistentEndPoint(KelMathPoint& point) const {
+  const char* method = "::GetConsistentEndPoint";
+  const bool reversed = _oriInMED < 1;
+  if (reversed) ErrObjectLevel("%s : mpc orient in med is not 1.\n", method);
+  EvalEnd(!reversed, point, method);
+}
+
+namespace {
+
+// The p-curve's end as the list runs, with the replay traces of the query.
+void EvalListEnd(const KelPCurve* pcurve, bool last, KelMathPoint& point) {
+  const char* method = last ? "GetEndPoint" : "GetStartPoint";
+  const bool traced = GetReplayTraceLevel() != 0;
+  if (traced) OutPrintf("M2Tuv_GevReplay::%s (PCurve)\n", method);
+  if (!pcurve) {
+    if (traced)
+      ErrPrintf("KelM2TuvPCurve::%s ERROR Unexpected behaviour : %s KelPCurve of _LPCurves list not found\n", method,
+                last ? "Last" : "First");
+    return;
+  }
+  if (!pcurve->GetSurface()) {
+    if (traced) ErrPrintf("KelM2TuvPCurve::%s ERROR Unexpected behaviour : KelSurface of KelPCurve not found\n", method);
+    return;
+  }
+  point = pcurve->EvalPoint(last ? pcurve->GetEndParam() : pcurve->GetStartParam());
+  if (traced) OutPrintf("(%g, %g, %g)\n", point.x, point.y, point.z);
+}
+
+}  // namespace
+
+void KelM2TuvPCurve::GetStartPoint(KelMathPoint& point) const {
+  EvalListEnd(_LPCurves.Size() > 0 ? _LPCurves[1] : nullptr, false, point);
+}
+
+void KelM2TuvPCurve::GetEndPoint(KelMathPoint& point) const {
+  EvalListEnd(_LPCurves.Size() > 0 ? _LPCurves[_LPCurves.Size()] : nullptr, true, point);
+}
+
+void KelM2TuvPCurve::CheckPCurves(const KelListPtrKelPCurve&, int) {
+  if (KelM2TuvVars::MMM_CHECK_GEOMETRY == 0) return;
+  KelM2TuvThrowNotBuilt("KelM2TuvGeometryChecker");
+}
+
+void KelM2TuvPCurve::SaveMPC(KelM2TuvEdge* edge, KelM2TuvLoop* loop, KelM2TuvFace* face, int, int) {
+  if (!edge || !loop || !face || _LPCurves.Size() == 0) return;
+  KelM2TuvThrowNotBuilt("GetSaveCollector");
+}
+
+void KelM2TuvPCurve::CorrectTuvGeometryMPC(KelListPtrKelPCurve&, int&, KelM2TuvEdge*) {
+  KelM2TuvThrowNotBuilt("KelM2TuvPCurve::CorrectTuvGeometryMPC");
+}

@@ -1,0 +1,137 @@
+#include "KelM2TuvSurface.h"
+
+#include "KelM2TuvGeometryEngine.h"
+#include "KelM2TuvThrowError.h"
+#include "KelM2TuvTraceLevel.h"
+#include "KelM2TuvTracePrint.h"
+#include "KelM2TuvTraceText.h"
+#include "KelM2TuvVars.h"
+#include "KelMMMSurfConverter.h"
+#include "KelNullTrap.h"
+#include "KelSurface.h"
+
+KEL_IMPLEMENT_CLASS(KelM2TuvSurface, KelM2TuvMigrObject)
+
+KelM2TuvSurface::KelM2TuvSurface(KelM2TuvEngine* engine, KelMMMSurface* msurface, uint64_t key)
+    : KelM2TuvMigrObject(engine, msurface, KelM2TuvTypeMSU, key), _orientation(1) {}
+
+KelM2TuvSurface::KelM2TuvSurface(KelM2TuvEngine* engine, KelMMMSurfConverter* mconverter, uint64_t key)
+    : KelM2TuvMigrObject(engine, mconverter, KelM2TuvTypeMSU, key), _orientation(0) {}
+
+KelM2TuvSurface::~KelM2TuvSurface() {
+  if (IsSwitchedToExplicitGeometry())
+    for (int i = 1; i <= _surfaces.Size(); ++i)
+      if (KelSurface* piece = _surfaces[i]) piece->SetGeometryMode(KelGeometry::ImplicitMode);
+  // A patch service is made by MakePatch only, which does not make one yet.
+  _patchService = nullptr;
+}
+
+void KelM2TuvSurface::MakeC2(KelListPtrKelSurface& surfaces, int& nu, int& nv, short& orientation) {
+  if (_nu * _nv == 0 && GetInterface()) {
+    try {
+      static_cast<KelMMMSurface*>(GetInterface())->MakeC2(_surfaces, _nu, _nv, _orientation);
+    } catch (KelError* error) {
+      // What was appended before the failure is no grid.
+      _surfaces.RemoveAll();
+      _nu = _nv = 0;
+      KelM2TuvReportUnsuccessful(this, error);
+    }
+  }
+  for (int i = 1; i <= _surfaces.Size(); ++i) {
+    KelSurface* piece = _surfaces[i];
+    if (!piece || piece->IsExplicit()) continue;
+    piece->SetGeometryMode(KelGeometry::ExplicitMode);
+    SetSwitchedToExplicitGeometry(true);
+  }
+  CopyOut(surfaces, nu, nv, orientation);
+  if (surfaces.Size() > 0 && _nu * _nv != 0) return;
+  ErrPrintf("KelM2TuvSurface:MakeC2: no surfs provided by MakeC2 : ERROR\n");
+  KelM2TuvThrowError_InputErrorInvalidFace_MFA(nullptr, "KelM2TuvSurface::MakeC2");
+}
+
+void KelM2TuvSurface::CopyOut(KelListPtrKelSurface& surfaces, int& nu, int& nv, short& orientation) const {
+  surfaces = _surfaces;
+  nu = _nu;
+  nv = _nv;
+  orientation = _orientation;
+}
+
+void KelM2TuvSurface::GetAvailableGeometry(KelListPtrKelSurface& surfaces) {
+  if (_surfaces.Size() == 0) {
+    int nu = 0, nv = 0;
+    short orientation = 0;
+    MakeC2(surfaces, nu, nv, orientation);
+    return;
+  }
+  for (int i = 1; i <= _surfaces.Size(); ++i)
+    if (_surfaces[i]) surfaces.Append(_surfaces[i]);
+}
+
+short KelM2TuvSurface::FlagOf(const std::unique_ptr<short[]>& flags, int count, int index) {
+  if (!flags || index < 0 || index >= count) KelGevnull(__FILE__, __LINE__);
+  return flags[static_cast<size_t>(index)];
+}
+
+short KelM2TuvSurface::IsConfusedU(int i) const { return FlagOf(_confusedU, _nu, i); }
+
+short KelM2TuvSurface::IsConfusedV(int j) const { return FlagOf(_confusedV, _nv, j); }
+
+bool KelM2TuvSurface::IsPeriodicAlong(int iso) const {
+  if (iso != 1 && iso != 2) return true;
+  const bool alongU = iso == 2;
+  const int count = alongU ? _nu : _nv;
+  for (int k = 0; k < count; ++k)
+    if (FlagOf(alongU ? _confusedU : _confusedV, count, k) != 1) return false;
+  return true;
+}
+
+bool KelM2TuvSurface::HasBoundDegenerated() const {
+  if (!_patchService) return false;
+  KelM2TuvThrowNotBuilt("KelM2TuvPatchService::HasBoundDegenerated");
+}
+
+void KelM2TuvSurface::MakePatch() {
+  if (_patchService) return;
+  switch (KelM2TuvVars::KelM2TuvHPatch) {
+    case 1:
+      MakePatch(_nu * _nv < 2 ? 1 : 2);
+      return;
+    case 2:
+      MakePatch(1);
+      return;
+    case 3:
+      MakePatch(2);
+      return;
+    default:
+      return;
+  }
+}
+
+void KelM2TuvSurface::MakePatch(int type) {
+  DeleteSPatch();
+  if (type == 0) KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvSurface::MakePatch : type 0");
+  KelM2TuvThrowNotBuilt("KelM2TuvPatchService::Make");
+}
+
+void KelM2TuvSurface::DeleteSPatch() {
+  if (_patchService) KelM2TuvThrowNotBuilt("KelM2TuvPatchService::~KelM2TuvPatchService");
+}
+
+void KelM2TuvSurface::SetSurfacesRevolution() { KelM2TuvThrowNotBuilt("KelM2TuvConfusionGeomTool::AreOppositeSidesConfused"); }
+
+void KelM2TuvSurface::CheckSurfaces() { KelM2TuvThrowNotBuilt("KelM2TuvGeometryChecker"); }
+
+void KelM2TuvSurface::DumpPatchStats() const {
+  if (GetTraceLevel() == 0) return;
+  if (_patchService) KelM2TuvThrowNotBuilt("KelM2TuvPatchService::DumpStats");
+  KelUnicodeString identity;
+  CStrObjectTrace(const_cast<KelM2TuvSurface*>(this), identity, nullptr, nullptr);
+  OutPrintf("%-30s no map used : nu*nv %d <= %d\n", identity.ConvertToChar(), _nu * _nv, 2);
+}
+
+void KelM2TuvSurface::Save() { KelM2TuvThrowNotBuilt("GetSaveCollector"); }
+
+void KelM2TuvSurface::Migrate(KelBody* target) {
+  KelM2TuvMigrObject::Migrate(target);
+  KelM2TuvThrowNotBuilt("KelM2TuvSurfShell::Build");
+}

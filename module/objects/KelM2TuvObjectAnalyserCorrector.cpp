@@ -1,0 +1,155 @@
+#include "KelM2TuvObjectAnalyserCorrector.h"
+
+#include "KelM2TuvEdgeAnalyser.h"
+#include "KelM2TuvEngine.h"
+#include "KelM2TuvGOBPAnalyser.h"
+#include "KelM2TuvInputError.h"
+#include "KelM2TuvMigrObject.h"
+#include "KelM2TuvObjectAnalyserCollector.h"
+#include "KelM2TuvThrowError.h"
+#include "KelM2TuvTraceLevel.h"
+#include "KelM2TuvVars.h"
+#include "KelNullTrap.h"
+
+namespace {
+
+// The engine's result lists, its on-specification flag and the face's diagnosis are reached
+// through these until their classes stand.
+bool IsOnSpecMPC(KelM2TuvEngine*) { KelM2TuvThrowNotBuilt("KelM2TuvEngine::IsOnSpecMPC"); }
+void ManageDiagnosis(KelM2TuvMigrObject*, KelError*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::ManageDiagnosis"); }
+void AddUnsuccessfullObject(KelM2TuvEngine*, KelM2TuvMigrObject*, KelError*) {
+  KelM2TuvThrowNotBuilt("KelM2TuvEngine::AddUnsuccessfullObject");
+}
+void AddWarning(KelM2TuvEngine*, KelM2TuvMigrObject*, KelM2TuvInputWarning*&) {
+  KelM2TuvThrowNotBuilt("KelM2TuvEngine::AddWarning");
+}
+
+KelM2TuvObjectAnalyser* AnalyserAt(const KelM2TuvObjects& list, int position) {
+  return static_cast<KelM2TuvObjectAnalyser*>(list[position]);
+}
+
+// The analysed face, or null when the analyser names no face.
+KelM2TuvMigrObject* AnalysedFace(const KelM2TuvObjectAnalyser& analyser) {
+  KelM2TuvObject* object = analyser.GetAnalysedObject();
+  if (!object || object->GetM2TuvObjectTp() != KelM2TuvTypeMFA) return nullptr;
+  return dynamic_cast<KelM2TuvMigrObject*>(object);
+}
+
+}  // namespace
+
+KelM2TuvObjectAnalyserCorrector::KelM2TuvObjectAnalyserCorrector(const KelM2TuvObjects& analysers, int status)
+    : _analysers(analysers), _status(status) {}
+
+int KelM2TuvObjectAnalyserCorrector::RunCorrector() {
+  const bool traced = GetTraceLevel() >= 1;
+  if (traced) {
+    KelM2TuvObject::OutStr("KelM2TuvObjectAnalyserCorrector::RunCorrector___ANACOR___ [\n");
+    KelM2TuvObject::OutStr("KelM2TuvObjectAnalyserCorrector : _status = %d = %s\n", _status,
+                           AnalyserStatusName(_status));
+  }
+  int result = 0;
+  switch (_status) {
+    case M2TuvAnalyserStatus_MFTHIN:
+    case M2TuvAnalyserStatus_MFTHIN1: result = CorrectThinFaces(traced); break;
+    case M2TuvAnalyserStatus_MEZEDGE: result = CorrectZEdges(); break;
+    case M2TuvAnalyserStatus_MESMILE: result = ReplacePCurveLists(); break;
+    case M2TuvAnalyserStatus_GOBP: result = CorrectGOBP(); break;
+    default: break;  // nothing to correct
+  }
+  if (traced) KelM2TuvObject::OutStr("KelM2TuvObjectAnalyserCorrector::RunCorrector___ANACOR___ ]\n");
+  return result;
+}
+
+int KelM2TuvObjectAnalyserCorrector::CorrectThinFaces(bool traced) {
+  for (int i = 1; i <= _analysers.Size(); ++i) {
+    KelM2TuvObjectAnalyser* analyser = AnalyserAt(_analysers, i);
+    // A corrected analyser is not read further: its face may be gone.
+    if (!analyser || analyser->IsCorrected() || !AnalysedFace(*analyser)) continue;
+    if (traced) analyser->TraceAnalyser(" not_corrected");
+    ReportThinFace(*analyser);
+    analyser->SetCorrected();
+  }
+  return 0;
+}
+
+void KelM2TuvObjectAnalyserCorrector::ReportThinFace(KelM2TuvObjectAnalyser& analyser) {
+  KelM2TuvMigrObject* face = AnalysedFace(analyser);
+  KelM2TuvEngine* engine = face->GetEngine();
+  const bool asError = KelM2TuvVars::KelM2TuvForceThinFaceKO != 0 ||
+                       (KelM2TuvVars::KelM2TuvThinFacePimKO != 0 && engine && IsOnSpecMPC(engine));
+  if (asError) {
+    KelError* error = new KelM2TuvInputError(KelM2TuvKeyThinFace414);
+    ManageDiagnosis(face, error);
+    // The engine takes the reference over; without one nobody would release it.
+    if (engine)
+      AddUnsuccessfullObject(engine, face, error);
+    else
+      error->Flush();
+    return;
+  }
+  KelM2TuvInputWarning* warning = new KelM2TuvInputWarning(KelM2TuvKeyThinFace2003, static_cast<const double*>(nullptr));
+  if (engine)
+    AddWarning(engine, face, warning);
+  else
+    warning->Flush();
+}
+
+int KelM2TuvObjectAnalyserCorrector::CorrectZEdges() {
+  int result = 0;
+  for (int i = 1; i <= _analysers.Size(); ++i) {
+    auto* analyser = dynamic_cast<KelM2TuvEdgeAnalyser*>(AnalyserAt(_analysers, i));
+    if (!analyser) continue;
+    KelListPtrKelPCurve* list = nullptr;
+    short orientation = 2;
+    KelM2Tuvzoper* zoper = analyser->GetZoper(list, orientation);
+    if (!zoper || !list) continue;
+    KelM2TuvThrowNotBuilt("KelM2Tuvzoper::ProcessFctLzLarg");
+    result = 1;
+  }
+  return result;
+}
+
+int KelM2TuvObjectAnalyserCorrector::ReplacePCurveLists() {
+  for (int i = 1; i <= _analysers.Size(); ++i) {
+    auto* analyser = dynamic_cast<KelM2TuvEdgeAnalyser*>(AnalyserAt(_analysers, i));
+    if (!analyser || analyser->GetMarker()) continue;
+    KelListPtrKelPCurve result;
+    analyser->GetResultPCurves(result);
+    KelListPtrKelPCurve* list = nullptr;
+    analyser->GetPCurveList(list);
+    if (result.Size() == 0 || !list) continue;
+    list->RemoveAll();
+    list->Append(result);
+  }
+  return 0;
+}
+
+int KelM2TuvObjectAnalyserCorrector::CorrectGOBP() {
+  for (int i = 1; i <= _analysers.Size(); ++i) {
+    auto* analyser = dynamic_cast<KelM2TuvGOBPAnalyser*>(AnalyserAt(_analysers, i));
+    if (!analyser) KelFatalErrorSimple("GOBP correction of a null or foreign analyser", __FILE__, __LINE__);
+    if (!analyser->IsPending()) continue;
+    analyser->Relimitation();
+    if (KelM2TuvVars::KelM2TuvSplitMakeContours > 1) analyser->Extrapolation();
+    analyser->ClearPending();
+  }
+  return 1;
+}
+
+int KelM2TuvObjectAnalyserCorrector::CorrectShellFaces(const KelM2TuvObjectAnalyserCollector* collector,
+                                                       const KelM2TuvObjects& faces) {
+  if (!collector) return 1;
+  collector->Dump();
+  int result = 1;
+  const int statuses[] = {M2TuvAnalyserStatus_MFTHIN, M2TuvAnalyserStatus_MFTHIN1, M2TuvAnalyserStatus_MSHMULTISH};
+  for (int status : statuses) {
+    KelM2TuvObjects selected;
+    collector->SelectPendingOf(selected, status, faces);
+    if (selected.Size() == 0) continue;
+    const int corrected = KelM2TuvObjectAnalyserCorrector(selected, status).RunCorrector();
+    // A face left thin with a contour of no host face, or confused across shells, leaves the
+    // shell not made; a face merely thin (MFTHIN) does not change what the shell is.
+    if (!corrected && status != M2TuvAnalyserStatus_MFTHIN) result = 0;
+  }
+  return result;
+}

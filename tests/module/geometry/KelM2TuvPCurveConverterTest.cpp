@@ -1,0 +1,102 @@
+#include <cmath>
+#include <functional>
+
+#include "KelGeoFactory.h"
+#include "KelM2TuvGeometryTestSupport.h"
+#include "KelM2TuvPCurveConverter.h"
+#include "KelM2TuvSurfConverter.h"
+#include "KelMMMPCurveConverter.h"
+#include "KelMMMSurfConverter.h"
+#include "KelPCurve.h"
+#include "KelPLine.h"
+#include "KelPNurbs.h"
+#include "KelSurface.h"
+
+namespace {
+
+// A surface converter of a plane with a p-curve converter on it, ready to convert.
+struct PlaneWithPCurve {
+  KelTestFactory factory;
+  KelSurface* plane = factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  KelMMMSurfConverter msurface{nullptr, 1};
+  KelMMMPCurveConverter mpcurve{nullptr, 2, &msurface};
+  KelTestBinder binder;
+  KelM2TuvSurfConverter* surface = nullptr;
+  KelM2TuvPCurveConverter* pcurve = nullptr;
+
+  PlaneWithPCurve() {
+    msurface.SetSurface(plane);
+    surface = binder.Bind<KelM2TuvSurfConverter>(msurface, 1);
+    pcurve = binder.Bind<KelM2TuvPCurveConverter>(mpcurve, 2, surface);
+  }
+  void ConvertSurface() {
+    KelListPtrKelSurface pieces;
+    int nu = 0, nv = 0;
+    short orientation = 0;
+    surface->MakeC2(pieces, nu, nv, orientation);
+  }
+};
+
+}  // namespace
+
+// The p-curve built on the converter's surface comes onto the surface's C2 pieces: a p-line
+// stands for itself, a NURBS p-curve with a C1 knot gives its two C2 pieces on the plane.
+TEST(KelM2TuvPCurveConverter, TheBuiltPCurveComesOntoThePieces) {
+  struct Case {
+    const char* name;
+    std::function<KelPCurve*(KelGeoFactory*, KelSurface*)> make;
+    int pieces;
+  };
+  const Case cases[] = {
+      {"p-line", [](KelGeoFactory* f, KelSurface* s) -> KelPCurve* { return f->CreatePLine(s, {0, 0}, {1, 2}); }, 1},
+      {"NURBS p-curve with a C1 knot",
+       [](KelGeoFactory* f, KelSurface* s) -> KelPCurve* {
+         return f->CreatePNurbs(s, 3, {{0, 0}, {0.4, 1}, {0.8, 0}, {1.2, 1}, {1.6, 0}, {2, 1}}, {}, {0, 1, 2},
+                                {4, 2, 4});
+       },
+       2},
+  };
+  for (const Case& c : cases) {
+    PlaneWithPCurve model;
+    KelPCurve* built = c.make(model.factory.factory, model.plane);
+    model.mpcurve.SetPCurve(built);
+    model.mpcurve.SetOrientation(-1);
+    model.ConvertSurface();
+    KelListPtrKelPCurve pcurves;
+    int orientation = 0;
+    model.pcurve->MakeC2(pcurves, orientation);
+    ASSERT_EQ(pcurves.Size(), c.pieces) << c.name;
+    EXPECT_EQ(orientation, -1) << c.name;
+    for (int i = 1; i <= pcurves.Size(); ++i) {
+      KelPCurve* piece = pcurves[i];
+      EXPECT_EQ(piece->GetSurface(), model.plane) << c.name;
+      EXPECT_EQ(piece == built, c.pieces == 1) << c.name;
+      const double start = piece->GetStartParam().GetParam(), end = piece->GetEndParam().GetParam();
+      for (double s : {0.0, 0.5, 1.0}) {
+        const KelCrvParam t(start + s * (end - start));
+        const KelSurParam a = piece->EvalSurParam(t), b = built->EvalSurParam(t);
+        EXPECT_NEAR(std::hypot(a.GetParamU() - b.GetParamU(), a.GetParamV() - b.GetParamV()), 0, 1e-9) << c.name;
+      }
+    }
+  }
+}
+
+TEST(KelM2TuvPCurveConverter, NoPCurveIsAMiscError) {
+  struct Case {
+    const char* name;
+    bool onOtherSurface;
+    bool withSurfaceConverter;
+  };
+  const Case cases[] = {{"p-curve on another surface", true, true}, {"no surface converter", false, false}};
+  for (const Case& c : cases) {
+    PlaneWithPCurve model;
+    KelSurface* other = model.factory->CreatePlane({0, 0, 1}, {1, 0, 0}, {0, 1, 0});
+    model.mpcurve.SetPCurve(model.factory->CreatePLine(c.onOtherSurface ? other : model.plane, {0, 0}, {1, 0}));
+    model.ConvertSurface();
+    if (!c.withSurfaceConverter) model.pcurve->SetSurfaceConverter(nullptr);
+    KelListPtrKelPCurve pcurves;
+    int orientation = 0;
+    EXPECT_EQ(ThrownKey([&] { model.pcurve->MakeC2(pcurves, orientation); }), "MiscErrorERR_300") << c.name;
+    EXPECT_EQ(pcurves.Size(), 0) << c.name;
+  }
+}

@@ -1,0 +1,78 @@
+#include "KelCubeGeometry.h"
+#include "KelCubeModel.h"
+#include "KelM2TuvGeometryTestSupport.h"
+#include "KelM2TuvSurface.h"
+#include "KelMMMSurface.h"
+#include "KelNullTrap.h"
+#include "KelSurface.h"
+
+TEST(KelM2TuvSurface, EachCubeSurfaceConvertsToOneC2Piece) {
+  KelTestFactory factory;
+  KelCubeModel cube(factory.factory);
+  KelCubeGeometry geometry(cube, factory.factory);
+  KelTestBinder binder;
+  for (int f = 0; f < KelCubeModel::NbFaces; ++f) {
+    auto* surface = binder.Bind<KelM2TuvSurface>(*geometry.surfaces[f], 501 + static_cast<uint64_t>(f));
+    KelListPtrKelSurface pieces;
+    int nu = 0, nv = 0;
+    short orientation = 0;
+    surface->MakeC2(pieces, nu, nv, orientation);
+    ASSERT_EQ(pieces.Size(), 1) << f;
+    EXPECT_EQ(pieces[1], geometry.planes[f]) << f;
+    EXPECT_EQ(nu, 1) << f;
+    EXPECT_EQ(nv, 1) << f;
+    EXPECT_EQ(orientation, 1) << f;
+    // Kept as it is while the surface relies on it.
+    EXPECT_TRUE(geometry.planes[f]->IsExplicit()) << f;
+  }
+}
+
+TEST(KelM2TuvSurface, PiecesGoBackToTheirOrdinaryModeWithTheObject) {
+  KelTestFactory factory;
+  KelSurface* plane = factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  KelMMMSurface msurface(nullptr, 1);
+  msurface.SetSurface(plane);
+  {
+    KelTestBinder binder;
+    KelListPtrKelSurface pieces;
+    binder.Bind<KelM2TuvSurface>(msurface, 1)->GetAvailableGeometry(pieces);
+    ASSERT_EQ(pieces.Size(), 1);
+    EXPECT_TRUE(plane->IsExplicit());
+  }
+  EXPECT_FALSE(plane->IsExplicit());
+}
+
+// An M surface whose own conversion fails leaves the surface without pieces: the face level
+// learns it through the input error.
+TEST(KelM2TuvSurface, NoPieceIsAnInvalidInputFace) {
+  KelMMMSurface msurface(nullptr, 1);  // no grid: its conversion throws
+  KelTestBinder binder;
+  auto* surface = binder.Bind<KelM2TuvSurface>(msurface, 1);
+  KelListPtrKelSurface pieces;
+  int nu = -1, nv = -1;
+  short orientation = 0;
+  EXPECT_EQ(ThrownKey([&] { surface->MakeC2(pieces, nu, nv, orientation); }), "InvalidInputFaceERR_416");
+  EXPECT_EQ(pieces.Size(), 0);
+  EXPECT_EQ(nu, 0);
+  EXPECT_EQ(nv, 0);
+}
+
+TEST(KelM2TuvSurface, ClosureMarksAndConfusionFlags) {
+  KelMMMSurface msurface(nullptr, 1);
+  KelTestBinder binder;
+  auto* surface = binder.Bind<KelM2TuvSurface>(msurface, 1);
+  EXPECT_EQ(surface->GetClosureOnU(), 0);
+  EXPECT_EQ(surface->GetClosureOnV(), 0);
+  surface->SetClosureOnV();
+  EXPECT_EQ(surface->GetClosureOnU(), 0);
+  EXPECT_EQ(surface->GetClosureOnV(), 1);
+  surface->SetClosureOnU();
+  EXPECT_EQ(surface->GetClosureOnU(), 1);
+  // No grid, no flag: nothing keeps the surface from being periodic, but no row can be read.
+  EXPECT_TRUE(surface->IsPeriodicAlong(1));
+  EXPECT_TRUE(surface->IsPeriodicAlong(2));
+  KelError* error = GevTkCompatCtx([&] { surface->IsConfusedU(0); });
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->GetId(), KelSysFatalError::NullTrapId);
+  error->Flush();
+}
