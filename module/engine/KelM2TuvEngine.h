@@ -18,6 +18,7 @@ class KelM2TuvInterruptManager;
 class KelM2TuvLoop;
 class KelM2TuvMigrObject;
 class KelM2TuvMigrObjectHTab;
+class KelM2TuvObjectAnalyserCollector;
 class KelM2TuvObjects;
 class KelMMMEngine;
 class KelMMMObject;
@@ -126,6 +127,9 @@ class KelM2TuvEngine : public KelTopOperator {
   KelTopData* GetTopData();
   KelSoftwareConfiguration* GetSoftwareConfigurationMMM();
   KelM2TuvInterruptManager* GetInterruptManager() const { return _interruptManager; }
+  // The analysers that reported something; the engine owns them through the collector.
+  KelM2TuvObjectAnalyserCollector* GetOrMakeAnalyserCollector();
+  KelM2TuvObjectAnalyserCollector* GetAnalyserCollector() const { return _analyserCollector; }
   KelGevJournalList* GetHealingReport() const { return _healingReport; }
   const KelM2TuvLoop* GetCurrentMLoop() const { return _currentMLoop; }
   void SetCurrentMLoop(const KelM2TuvLoop* loop) { _currentMLoop = loop; }
@@ -257,6 +261,7 @@ class KelM2TuvEngine : public KelTopOperator {
   int _checkShellClosure = 0;
   int _checkShellFaceSharing = 0;
   KelM2TuvInterruptManager* _interruptManager = nullptr;  // owned
+  KelM2TuvObjectAnalyserCollector* _analyserCollector = nullptr;  // owned
   KelM2TuvMask _mask;
   KelM2TuvModeKeywords _modes;
   int* _degenStatusT = nullptr;  // owned

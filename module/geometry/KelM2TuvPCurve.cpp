@@ -92,7 +92,7 @@ void KelM2TuvPCurve::RemoveTinyRevolutionEnds() {
   }
   // A null entry keeps the count below the size.
   if (onRevolution != size) return;
-  if (_LPCurves[1]->GetSurface() == _LPCurves[size]->GetSurface() || !GetFactory()) return;
+  if (_LPCurves[1]->GetSurface() == _LPCurves[size]->GetSurface() || !KelM2TuvGetPieceFactory(this, nullptr)) return;
   KelM2TuvThrowNotBuilt("KelRevolutionSurface profile query");
 }
 
@@ -117,12 +117,12 @@ void KelM2TuvPCurve::GetAvailableLPC_MPC(KelListPtrKelPCurve& pcurves, KelRawCol
 }
 
 void KelM2TuvPCurve::SetCurrentLoop() {
-  KelM2TuvLoop* current = KelM2TuvGetCurrentMLoop(GetEngine());
+  const KelM2TuvLoop* current = KelM2TuvGetCurrentMLoop(GetEngine());
   if (current && !_loop) _loop = current;
 }
 
 int KelM2TuvPCurve::IsInCurrentLoop() {
-  KelM2TuvLoop* current = KelM2TuvGetCurrentMLoop(GetEngine());
+  const KelM2TuvLoop* current = KelM2TuvGetCurrentMLoop(GetEngine());
   if (!current) return 0;
   if (_loop) return _loop == current ? 1 : 0;
   KelM2TuvThrowNotBuilt("KelM2TuvFace::GetPatchService");

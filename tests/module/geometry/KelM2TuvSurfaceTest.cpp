@@ -1,10 +1,12 @@
 #include "KelCubeGeometry.h"
 #include "KelCubeModel.h"
 #include "KelM2TuvGeometryTestSupport.h"
+#include "KelM2TuvDebugSave.h"
 #include "KelM2TuvSurface.h"
 #include "KelMMMSurface.h"
 #include "KelNullTrap.h"
 #include "KelSurface.h"
+#include "KelXlatorSaveTuvCollector.h"
 
 TEST(KelM2TuvSurface, EachCubeSurfaceConvertsToOneC2Piece) {
   KelTestFactory factory;
@@ -75,4 +77,19 @@ TEST(KelM2TuvSurface, ClosureMarksAndConfusionFlags) {
   ASSERT_NE(error, nullptr);
   EXPECT_EQ(error->GetId(), KelSysFatalError::NullTrapId);
   error->Flush();
+}
+
+TEST(KelM2TuvSurface, SaveHandsItsPiecesToTheSharedCollector) {
+  KelTestFactory factory;
+  KelSurface* plane = factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  KelMMMSurface msurface(nullptr, 1);
+  msurface.SetSurface(plane);
+  KelTestBinder binder;
+  auto* surface = binder.Bind<KelM2TuvSurface>(msurface, 1);
+  KelListPtrKelSurface pieces;
+  surface->GetAvailableGeometry(pieces);
+  surface->Save();
+  ASSERT_EQ(GetSaveCollector()->GetSize(), 1);
+  EXPECT_EQ(GetSaveCollector()->GetGeometry(1), plane);
+  ResetSaveCollector();
 }
