@@ -1,5 +1,6 @@
 #include "GevTkCompatCtx.h"
 #include "KelM2TuvCatalogKeys.h"
+#include "KelM2TuvEngine.h"
 #include "KelM2TuvInputError.h"
 #include "KelM2TuvInterruptManager.h"
 #include "KelM2TuvObjectsIter.h"
@@ -14,17 +15,13 @@
 
 namespace {
 
-// The migration levels of a face, as the engine numbers them.
-constexpr int kFirstLevel = 0;
-constexpr int kPatchLevel = 1;
-constexpr int kGeometricInputCheckLevel = 2;
-constexpr int kRebuildEdgeCurveLevel = 6;
-constexpr int kLastLevel = 8;
-
-// The analyser statuses whose corrections end a shell: thin faces of the second kind, and
-// shells that fall apart.
-constexpr int kAnalyserStatusMFTHIN1 = 2;
-constexpr int kAnalyserStatusMSHMULTISH = 7;
+const int kFirstLevel = KelM2TuvEngine::FirstLevel();
+const int kPatchLevel = KelM2TuvEngine::PatchLevel();
+const int kGeometricInputCheckLevel = KelM2TuvEngine::GeometricInputCheckLevel();
+const int kRebuildEdgeCurveLevel = KelM2TuvEngine::RebuildEdgeCurveLevel();
+const int kLastLevel = KelM2TuvEngine::LastLevel();
+// Thin faces of status 1, 3 and 4 stop after this level.
+constexpr int kLastThinLevel = 3;
 
 constexpr int kLowMemoryId = 310;
 // Where the forced failure of "KelM2TuvFaceForceKO" is raised.
@@ -142,9 +139,9 @@ bool KelM2TuvShell::RunFaceLevel(KelM2TuvObject* face, int level, int position, 
   // A thin face stops early: statuses 2 and 5 after level 0, the others after level 3.
   const int thin = services.GetThinStatus(face);
   if (thin >= 1 && thin <= 5) {
-    if (((thin == 2 || thin == 5) && level == kPatchLevel) || (thin != 5 && level == 4))
+    if (((thin == 2 || thin == 5) && level == kPatchLevel) || (thin != 5 && level == kLastThinLevel + 1))
       OutPrintf("KelM2TuvShell::Make thin face with status %i : ignore for the rest of import\n", thin);
-    if (thin == 2 || thin == 5 || level > 3) return false;
+    if (thin == 2 || thin == 5 || level > kLastThinLevel) return false;
   }
   if (level == kPatchLevel && matterSide && services.HasNonManifoldEdge(face)) matterSide = false;
   services.MakeFace(face, level, target, this);
@@ -232,8 +229,7 @@ int KelM2TuvShell::Make_Correction_After_All_Levels(KelShell* target) {
     services.AddWarning(engine, this, warning);
     result = 0;
   }
-  for (int status : {kAnalyserStatusMFTHIN1, kAnalyserStatusMSHMULTISH})
-    if (!services.RunAnalyserCorrector(engine, status)) result = 0;
+  if (!services.CorrectShellFaces(engine, *_faces)) result = 0;
   return result;
 }
 

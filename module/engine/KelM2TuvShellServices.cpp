@@ -1,5 +1,7 @@
 #include "KelM2TuvShellServices.h"
 
+#include "KelM2TuvEngine.h"
+#include "KelM2TuvObjectAnalyserCorrector.h"
 #include "KelM2TuvThrowError.h"
 
 KelM2TuvShellServices& KelM2TuvShellServices::Default() {
@@ -61,23 +63,36 @@ KelM2TuvObject* KelM2TuvShellServices::GetCorrectTuvGeometryMPC(KelM2TuvObject*)
 
 KelM2TuvObject* KelM2TuvShellServices::GetPCurveFace(KelM2TuvObject*) { KelM2TuvThrowNotBuilt("KelM2TuvPCurve face"); }
 
-KelM2TuvInterruptManager* KelM2TuvShellServices::GetInterruptManager(KelM2TuvEngine*) { KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetInterruptManager"); }
 
-void KelM2TuvShellServices::AddUnsuccessfullObject(KelM2TuvEngine*, KelM2TuvMigrObject*, KelError*) { KelM2TuvThrowNotBuilt("KelM2TuvEngine::AddUnsuccessfullObject"); }
+KelM2TuvInterruptManager* KelM2TuvShellServices::GetInterruptManager(KelM2TuvEngine* engine) {
+  return engine->GetInterruptManager();
+}
 
-void KelM2TuvShellServices::AddWarning(KelM2TuvEngine*, KelM2TuvMigrObject*, KelM2TuvInputError*&) { KelM2TuvThrowNotBuilt("KelM2TuvEngine::AddWarning"); }
+void KelM2TuvShellServices::AddUnsuccessfullObject(KelM2TuvEngine* engine, KelM2TuvMigrObject* object,
+                                                   KelError* error) {
+  engine->AddUnsuccessfullObject(object, error);
+}
 
-void KelM2TuvShellServices::UpdateProgressStatus(KelM2TuvEngine*) { KelM2TuvThrowNotBuilt("KelM2TuvEngine::UpdateProgressStatus"); }
+void KelM2TuvShellServices::AddWarning(KelM2TuvEngine* engine, KelM2TuvMigrObject* object,
+                                       KelM2TuvInputError*& warning) {
+  engine->AddWarning(object, warning);
+}
 
-bool KelM2TuvShellServices::IsImportEdgeCurves(KelM2TuvEngine*) { KelM2TuvThrowNotBuilt("KelM2TuvEngine::Is_Import_CEC_int"); }
+void KelM2TuvShellServices::UpdateProgressStatus(KelM2TuvEngine* engine) { engine->UpdateProgressStatus(); }
 
-bool KelM2TuvShellServices::RunAnalyserCorrector(KelM2TuvEngine*, int) { KelM2TuvThrowNotBuilt("KelM2TuvObjectAnalyserCorrector::RunCorrector"); }
+bool KelM2TuvShellServices::IsImportEdgeCurves(KelM2TuvEngine* engine) { return engine->Is_Import_CEC_int() != 0; }
 
-KelBody* KelM2TuvShellServices::GetTargetBody(KelM2TuvEngine*) { KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetTargetBody"); }
+bool KelM2TuvShellServices::CorrectShellFaces(KelM2TuvEngine* engine, const KelM2TuvObjects& faces) {
+  return KelM2TuvObjectAnalyserCorrector::CorrectShellFaces(engine->GetAnalyserCollector(), faces) != 0;
+}
 
-KelBody* KelM2TuvShellServices::GetWorkingBody(KelM2TuvEngine*) { KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetWorkingBody"); }
+KelBody* KelM2TuvShellServices::GetTargetBody(KelM2TuvEngine* engine) { return engine->GetTargetBody(); }
 
-bool KelM2TuvShellServices::MustCheckFaceSharing(KelM2TuvEngine*) { KelM2TuvThrowNotBuilt("KelM2TuvEngine::MustCheckShellKODontShareFace"); }
+KelBody* KelM2TuvShellServices::GetWorkingBody(KelM2TuvEngine* engine) { return engine->GetWorkingBody(); }
+
+bool KelM2TuvShellServices::MustCheckFaceSharing(KelM2TuvEngine* engine) {
+  return engine->MustCheckShellKODontShareFace(-1) != 0;
+}
 
 void KelM2TuvShellServices::CheckResultTopology(KelM2TuvEngine*, KelBody*) { KelM2TuvThrowNotBuilt("KelM2TuvEngine CheckResultTopology"); }
 

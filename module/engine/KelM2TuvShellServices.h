@@ -19,9 +19,9 @@ class KelShell;
 // matter-side walk and its placement stand on their own.
 //
 // Faces, loops, edges and p-curves are passed as the implementation objects the shell's lists
-// hold. The members of this base stand for the calls into faces, loops, edges and the engine's
-// reporting that are not built yet: each throws an internal error naming the call, so that a
-// transfer can never go on as if the call had been made.
+// hold. The engine's members of this base call the engine. Those of faces, loops and edges
+// stand for calls into classes that are not built yet: each throws an internal error naming
+// the call, so that a transfer can never go on as if the call had been made.
 class KelM2TuvShellServices {
  public:
   virtual ~KelM2TuvShellServices() = default;
@@ -78,9 +78,9 @@ class KelM2TuvShellServices {
   virtual void UpdateProgressStatus(KelM2TuvEngine* engine);
   // The mode "IMPORT_EDGECURVES" is set.
   virtual bool IsImportEdgeCurves(KelM2TuvEngine* engine);
-  // The corrector of the engine's collected analysers of the status; true when there was
-  // nothing to correct or the corrector answered true.
-  virtual bool RunAnalyserCorrector(KelM2TuvEngine* engine, int status);
+  // The thin-face and multi-shell corrections of the engine's collected analysers found on the
+  // faces; false when a finding leaves the shell not made.
+  virtual bool CorrectShellFaces(KelM2TuvEngine* engine, const KelM2TuvObjects& faces);
   virtual KelBody* GetTargetBody(KelM2TuvEngine* engine);
   virtual KelBody* GetWorkingBody(KelM2TuvEngine* engine);
   // Faces already in the target body must not be taken by another shell.

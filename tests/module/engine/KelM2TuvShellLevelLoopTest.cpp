@@ -133,7 +133,7 @@ TEST(KelM2TuvShell, LevelLoop) {
     EXPECT_EQ(s.shell.GetNbFaces(), 5 - static_cast<int>(c.unsuccessful.size()));
     for (const auto& failed : c.unsuccessful) EXPECT_FALSE(s.faces.faces[failed.first]->stillOK);
     EXPECT_EQ(s.faces.warnings.size(), c.emptyShell ? 1u : 0u);
-    EXPECT_EQ(s.faces.correctorsRun, (std::vector<int>{2, 7}));
+    EXPECT_EQ(s.faces.corrections, 1);
   }
 }
 
@@ -239,9 +239,9 @@ TEST(KelM2TuvShell, EmptyShellWarns) {
 
 TEST(KelM2TuvShell, AnalyserCorrectionFailsTheShell) {
   LoopShell s(2);
-  s.faces.correctorAnswers[2] = false;
+  s.faces.correctorAnswer = false;
   EXPECT_EQ(s.shell.Make(s.target), 0);
-  EXPECT_EQ(s.faces.correctorsRun, (std::vector<int>{2, 7}));
+  EXPECT_EQ(s.faces.corrections, 1);
 }
 
 TEST(KelM2TuvShell, NotBuiltCallsFailLoudly) {

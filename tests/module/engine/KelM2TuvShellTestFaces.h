@@ -82,8 +82,8 @@ class KelM2TuvShellTestFaces : public KelM2TuvShellServices {
   std::vector<Report> unsuccessful;
   std::vector<Report> warnings;
   int progressSteps = 0;
-  std::map<int, bool> correctorAnswers;  // by status; true when absent
-  std::vector<int> correctorsRun;
+  bool correctorAnswer = true;
+  int corrections = 0;
   KelBody* targetBody = nullptr;
   KelBody* workingBody = nullptr;
   bool faceSharing = false;
@@ -177,10 +177,9 @@ class KelM2TuvShellTestFaces : public KelM2TuvShellServices {
   }
   void UpdateProgressStatus(KelM2TuvEngine*) override { ++progressSteps; }
   bool IsImportEdgeCurves(KelM2TuvEngine*) override { return false; }
-  bool RunAnalyserCorrector(KelM2TuvEngine*, int status) override {
-    correctorsRun.push_back(status);
-    const auto found = correctorAnswers.find(status);
-    return found == correctorAnswers.end() || found->second;
+  bool CorrectShellFaces(KelM2TuvEngine*, const KelM2TuvObjects&) override {
+    ++corrections;
+    return correctorAnswer;
   }
   KelBody* GetTargetBody(KelM2TuvEngine*) override { return targetBody; }
   KelBody* GetWorkingBody(KelM2TuvEngine*) override { return workingBody; }
