@@ -172,6 +172,8 @@ KelM2TuvEngine::~KelM2TuvEngine() {
   }
   delete _analyserCollector;
   _analyserCollector = nullptr;
+  delete _healingReport;
+  _healingReport = nullptr;
   KelM2TuvVars::DeleteVars();
   _nmaketransfer = 0;
   _currentObject = nullptr;
