@@ -55,12 +55,14 @@ void KelM2TuvPCurve::MakeC2(KelListPtrKelPCurve& pcurves, int& orientation) {
   int given = _ori;
   KelError* held = nullptr;
   if (GetInterface()) {
+    if (traced) OutMethod1("::MakeC2 : KelMMMPCurve->MakeC2");
     try {
       static_cast<KelMMMPCurve*>(GetInterface())->MakeC2(_LPCurves, given);
     } catch (KelError* error) {
       ErrPrintf("::MakeC2 : catched error identifier = %d\n", error->GetId());
       held = error;
     }
+    if (traced) OutMethod2("::MakeC2 : KelMMMPCurve->MakeC2");
   }
   for (int i = 1; i <= _LPCurves.Size(); ++i) {
     KelPCurve* pcurve = _LPCurves[i];

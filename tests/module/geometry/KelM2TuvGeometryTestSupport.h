@@ -45,9 +45,9 @@ inline KelNurbsSurface* CubicNurbsSurface(KelGeoFactory* f, bool c1Knot = true) 
   return f->CreateNurbsSurface(3, 1, 6, 2, poles, {}, {0, 1, 2}, {4, 2, 4}, {0, 1}, {2, 2});
 }
 
-// The implementation object of an M object, in the binder's engine: the one the M-model library made
-// for it through the module's bridge, or else one made here and bound to it. Those made here
-// are deleted by the binder, before their M objects go (declare the binder after them).
+// Implementation objects made in the binder's engine and bound to M objects made without an M
+// engine (which therefore have none of their own). The binder deletes them, before their M
+// objects go (declare the binder after them).
 class KelTestBinder {
  public:
   explicit KelTestBinder(KelM2TuvEngine* engine = nullptr) : _engine(engine) {}
@@ -59,7 +59,7 @@ class KelTestBinder {
 
   template <class Impl, class M, class... Args>
   Impl* Bind(M& mobject, uint64_t key, Args... args) {
-    if (KelM2TuvMigrObject* made = mobject.GetM2Tuv()) return dynamic_cast<Impl*>(made);
+    EXPECT_EQ(mobject.GetM2Tuv(), nullptr);
     auto* impl = new Impl(_engine, &mobject, key, args...);
     mobject.SetM2Tuv(impl);
     _made.push_back(impl);

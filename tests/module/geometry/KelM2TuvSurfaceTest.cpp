@@ -8,17 +8,17 @@
 #include "KelSurface.h"
 #include "KelXlatorSaveTuvCollector.h"
 
+// Through the M-model library, as a translator asks.
 TEST(KelM2TuvSurface, EachCubeSurfaceConvertsToOneC2Piece) {
   KelTestFactory factory;
   KelCubeModel cube(factory.factory);
   KelCubeGeometry geometry(cube, factory.factory);
-  KelTestBinder binder;
   for (int f = 0; f < KelCubeModel::NbFaces; ++f) {
-    auto* surface = binder.Bind<KelM2TuvSurface>(*geometry.surfaces[f], 501 + static_cast<uint64_t>(f));
+    ASSERT_NE(dynamic_cast<KelM2TuvSurface*>(geometry.surfaces[f]->GetM2Tuv()), nullptr) << f;
     KelListPtrKelSurface pieces;
     int nu = 0, nv = 0;
     short orientation = 0;
-    surface->MakeC2(pieces, nu, nv, orientation);
+    ASSERT_TRUE(geometry.surfaces[f]->GetC2Surfaces(pieces, nu, nv, orientation)) << f;
     ASSERT_EQ(pieces.Size(), 1) << f;
     EXPECT_EQ(pieces[1], geometry.planes[f]) << f;
     EXPECT_EQ(nu, 1) << f;
