@@ -13,16 +13,8 @@
 
 namespace {
 
-// The engine's result lists, its on-specification flag and the face's diagnosis are reached
-// through these until their classes stand.
-bool IsOnSpecMPC(KelM2TuvEngine*) { KelM2TuvThrowNotBuilt("KelM2TuvEngine::IsOnSpecMPC"); }
+// The face's diagnosis is reached through this until the face class stands.
 void ManageDiagnosis(KelM2TuvMigrObject*, KelError*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::ManageDiagnosis"); }
-void AddUnsuccessfullObject(KelM2TuvEngine*, KelM2TuvMigrObject*, KelError*) {
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::AddUnsuccessfullObject");
-}
-void AddWarning(KelM2TuvEngine*, KelM2TuvMigrObject*, KelM2TuvInputWarning*&) {
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::AddWarning");
-}
 
 KelM2TuvObjectAnalyser* AnalyserAt(const KelM2TuvObjects& list, int position) {
   return static_cast<KelM2TuvObjectAnalyser*>(list[position]);
@@ -76,20 +68,20 @@ void KelM2TuvObjectAnalyserCorrector::ReportThinFace(KelM2TuvObjectAnalyser& ana
   KelM2TuvMigrObject* face = AnalysedFace(analyser);
   KelM2TuvEngine* engine = face->GetEngine();
   const bool asError = KelM2TuvVars::KelM2TuvForceThinFaceKO != 0 ||
-                       (KelM2TuvVars::KelM2TuvThinFacePimKO != 0 && engine && IsOnSpecMPC(engine));
+                       (KelM2TuvVars::KelM2TuvThinFacePimKO != 0 && engine && engine->IsOnSpecMPC());
   if (asError) {
     KelError* error = new KelM2TuvInputError(KelM2TuvKeyThinFace414);
     ManageDiagnosis(face, error);
     // The engine takes the reference over; without one nobody would release it.
     if (engine)
-      AddUnsuccessfullObject(engine, face, error);
+      engine->AddUnsuccessfullObject(face, error);
     else
       error->Flush();
     return;
   }
   KelM2TuvInputWarning* warning = new KelM2TuvInputWarning(KelM2TuvKeyThinFace2003, static_cast<const double*>(nullptr));
   if (engine)
-    AddWarning(engine, face, warning);
+    engine->AddWarning(face, warning);
   else
     warning->Flush();
 }
