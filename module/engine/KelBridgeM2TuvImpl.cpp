@@ -4,15 +4,26 @@
 
 #include "KelAtExit.h"
 #include "KelError.h"
+#include "KelM2TuvCurve.h"
+#include "KelM2TuvCurveConverter.h"
 #include "KelM2TuvDebugSave.h"
+#include "KelM2TuvEdgeCurve.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvMigrObject.h"
+#include "KelM2TuvModule.h"
 #include "KelM2TuvObjects.h"
+#include "KelM2TuvPCurve.h"
+#include "KelM2TuvPCurveConverter.h"
+#include "KelM2TuvSurfConverter.h"
+#include "KelM2TuvSurface.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTrace.h"
 #include "KelM2TuvTraceChannels.h"
 #include "KelM2TuvVars.h"
 #include "KelMMMObjects.h"
+#include "KelRef.h"
+#include "KelSoftwareConfiguration.h"
+#include "KelTopData.h"
 #include "KelXlatorSaveTuvCollector.h"
 
 namespace {
@@ -26,6 +37,22 @@ KelBridgeM2TuvImpl*& Holder() {
 KelMMMObject* MObjectOf(KelM2TuvObject* member) {
   if (!member || !member->IsAKindOf("KelM2TuvMigrObject")) return nullptr;
   return static_cast<KelM2TuvMigrObject*>(member)->GetInterface();
+}
+
+// Appends the M object of each member and its error (null past the end of the errors, so
+// that the two lists stay parallel), then empties both lists: the caller now holds the
+// references the lists held. Answers the number of members.
+int HandOut(KelM2TuvObjects& objects, KelListPtrKelError* errors, KelMMMObjects& outObjects,
+            KelListPtrKelError& outErrors) {
+  const int count = objects.Size();
+  const int nbErrors = errors ? errors->Size() : 0;
+  for (int i = 1; i <= count; ++i) {
+    outObjects.Append(MObjectOf(objects[i]));
+    outErrors.Append(i <= nbErrors ? (*errors)[i] : nullptr);
+  }
+  objects.RemoveAll();
+  if (errors) errors->RemoveAll();
+  return count;
 }
 }  // namespace
 
@@ -91,45 +118,43 @@ KelM2TuvObjects* KelBridgeM2TuvImpl::_BodyGetWires(KelM2TuvMigrObject* body) {
   KelM2TuvThrowNotBuilt("KelM2TuvBody::GetWires");
 }
 
-KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvCurve(KelM2TuvEngine* engine, KelMMMCurve*, std::uint64_t) {
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvCurve(KelM2TuvEngine* engine, KelMMMCurve* mcurve, std::uint64_t key) {
   if (!engine) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvCurve::KelM2TuvCurve");
+  return new (std::nothrow) KelM2TuvCurve(engine, mcurve, key);
 }
 
-void KelBridgeM2TuvImpl::_CurveMakeC2(KelM2TuvMigrObject* curve, KelListPtrKelCurve&, short&) {
-  if (!curve) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvCurve::MakeC2");
+void KelBridgeM2TuvImpl::_CurveMakeC2(KelM2TuvMigrObject* curve, KelListPtrKelCurve& curves, short& orientation) {
+  if (curve) static_cast<KelM2TuvCurve*>(curve)->MakeC2(curves, orientation);
 }
 
 void KelBridgeM2TuvImpl::_CurveSetClosureOn(KelM2TuvMigrObject* curve) {
-  if (!curve) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvCurve::SetClosureOn");
+  if (curve) static_cast<KelM2TuvCurve*>(curve)->SetClosureOn();
 }
 
-KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvEdgeCurve(KelM2TuvEngine* engine, KelMMMEdgeCurve*, std::uint64_t) {
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvEdgeCurve(KelM2TuvEngine* engine, KelMMMEdgeCurve* medgeCurve,
+                                                           std::uint64_t key) {
   if (!engine) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvEdgeCurve::KelM2TuvEdgeCurve");
+  return new (std::nothrow) KelM2TuvEdgeCurve(engine, medgeCurve, key);
 }
 
-void KelBridgeM2TuvImpl::_EdgeCurveMakeC2(KelM2TuvMigrObject* edgeCurve, KelListPtrKelEdgeCurve&, short&) {
-  if (!edgeCurve) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvEdgeCurve::MakeC2");
+void KelBridgeM2TuvImpl::_EdgeCurveMakeC2(KelM2TuvMigrObject* edgeCurve, KelListPtrKelEdgeCurve& edgeCurves,
+                                          short& orientation) {
+  if (edgeCurve) static_cast<KelM2TuvEdgeCurve*>(edgeCurve)->MakeC2(edgeCurves, orientation);
 }
 
 void KelBridgeM2TuvImpl::_EdgeCurveSetClosureOn(KelM2TuvMigrObject* edgeCurve) {
-  if (!edgeCurve) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvEdgeCurve::SetClosureOn");
+  if (edgeCurve) static_cast<KelM2TuvEdgeCurve*>(edgeCurve)->SetClosureOn();
 }
 
-KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvCurveConverter(KelM2TuvEngine* engine, KelMMMCurveConverter*,
-                                                                std::uint64_t) {
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvCurveConverter(KelM2TuvEngine* engine,
+                                                                KelMMMCurveConverter* mconverter, std::uint64_t key) {
   if (!engine) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvCurveConverter::KelM2TuvCurveConverter");
+  return new (std::nothrow) KelM2TuvCurveConverter(engine, mconverter, key);
 }
 
-void KelBridgeM2TuvImpl::_CurveConverterBuildCurve(KelM2TuvMigrObject* converter, KelCurve*&, short&) {
-  if (!converter) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvCurveConverter::BuildCurve");
+void KelBridgeM2TuvImpl::_CurveConverterBuildCurve(KelM2TuvMigrObject* converter, KelCurve*& curve,
+                                                   short& orientation) {
+  if (converter) static_cast<KelM2TuvCurveConverter*>(converter)->BuildCurve(curve, orientation);
 }
 
 KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvEdge(KelM2TuvEngine* engine, KelMMMEdge*, std::uint64_t) {
@@ -170,41 +195,29 @@ KelM2TuvObjects* KelBridgeM2TuvImpl::_EdgeGetPCurves(KelM2TuvMigrObject* edge) {
 // ---------------------------------------------------------------------------------------------
 // The engine.
 
-KelM2TuvEngine* KelBridgeM2TuvImpl::_NewM2TuvEngine(KelGeoFactory*, double, double, KelMMMEngine*, KelTopData*) {
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::Create");
+KelM2TuvEngine* KelBridgeM2TuvImpl::_NewM2TuvEngine(KelGeoFactory* factory, double resolution, double confusion,
+                                                    KelMMMEngine* mengine, KelTopData* topData) {
+  if (topData) return KelM2TuvCreateEngine(factory, resolution, confusion, mengine, topData);
+  auto configuration = KelRef<KelSoftwareConfiguration>::Adopt(KelCreateSoftwareConfiguration());
+  if (!configuration) return KelM2TuvCreateEngine(factory, resolution, confusion, mengine, nullptr);
+  // The engine copies what it keeps of the top data, so this one lives only for the call.
+  KelTopData temporary(configuration.Get());
+  return KelM2TuvCreateEngine(factory, resolution, confusion, mengine, &temporary);
 }
 
 void KelBridgeM2TuvImpl::_DeleteM2TuvEngine(KelM2TuvEngine* engine) { delete engine; }
 
-KelGeoFactory* KelBridgeM2TuvImpl::_EngineGetFactory(KelM2TuvEngine* engine) {
-  if (!engine) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetImplicitFactory");
-}
+KelGeoFactory* KelBridgeM2TuvImpl::_EngineGetFactory(KelM2TuvEngine* engine) { return engine ? engine->GetImplicitFactory() : nullptr; }
 
-double KelBridgeM2TuvImpl::_EngineGetResolution(KelM2TuvEngine* engine) {
-  if (!engine) return 0.0;
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetTolPTIN");
-}
+double KelBridgeM2TuvImpl::_EngineGetResolution(KelM2TuvEngine* engine) { return engine ? engine->GetTolPTIN() : 0.0; }
 
-double KelBridgeM2TuvImpl::_EngineGetConfusion(KelM2TuvEngine* engine) {
-  if (!engine) return 0.0;
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetTolCVIN");
-}
+double KelBridgeM2TuvImpl::_EngineGetConfusion(KelM2TuvEngine* engine) { return engine ? engine->GetTolCVIN() : 0.0; }
 
 int KelBridgeM2TuvImpl::_CopyUnsuccessfullObjects(KelM2TuvObjects* objects, KelListPtrKelError* errors,
                                                   KelMMMObjects& outObjects, KelListPtrKelError& outErrors,
                                                   KelM2TuvObjects* localObjects, KelListPtrKelError* localErrors) {
   if (!objects) return 0;
-  const int count = objects->Size();
-  const int nbErrors = errors ? errors->Size() : 0;
-  for (int i = 1; i <= count; ++i) {
-    outObjects.Append(MObjectOf((*objects)[i]));
-    // Errors past the end of their list come out null, so that the two lists stay parallel.
-    outErrors.Append(i <= nbErrors ? (*errors)[i] : nullptr);
-  }
-  objects->RemoveAll();
-  // The caller holds the references of the errors handed out.
-  if (errors) errors->RemoveAll();
+  const int count = HandOut(*objects, errors, outObjects, outErrors);
   if (localObjects) localObjects->RemoveAll();
   if (localErrors) {
     for (int i = 1; i <= localErrors->Size(); ++i)
@@ -214,30 +227,41 @@ int KelBridgeM2TuvImpl::_CopyUnsuccessfullObjects(KelM2TuvObjects* objects, KelL
   return count;
 }
 
-int KelBridgeM2TuvImpl::_EngineGetUnsuccessfullObjects(KelM2TuvEngine* engine, KelMMMObjects&, KelListPtrKelError&,
-                                                       KelListPtrKelGeometry&) {
+// The geometries are not the bridge's to fill: the errors carry their own.
+int KelBridgeM2TuvImpl::_EngineGetUnsuccessfullObjects(KelM2TuvEngine* engine, KelMMMObjects& objects,
+                                                       KelListPtrKelError& errors, KelListPtrKelGeometry&) {
   if (!engine) return 0;
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetUnsuccessfullObjects");
+  KelListPtrKelError* globalErrors = nullptr;
+  KelM2TuvObjects* globalObjects = engine->GetUnsuccessfullObjects(globalErrors);
+  KelListPtrKelError* localErrors = nullptr;
+  KelM2TuvObjects* localObjects = engine->GetUnsuccessfullObjectsLocal(localErrors);
+  return _CopyUnsuccessfullObjects(globalObjects, globalErrors, objects, errors, localObjects, localErrors);
 }
 
-int KelBridgeM2TuvImpl::_EngineGetWarnings(KelM2TuvEngine* engine, KelMMMObjects&, KelListPtrKelError&) {
+int KelBridgeM2TuvImpl::_EngineGetWarnings(KelM2TuvEngine* engine, KelMMMObjects& objects,
+                                           KelListPtrKelError& warnings) {
   if (!engine) return 0;
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetWarnings");
+  KelM2TuvObjects* warningObjects = nullptr;
+  KelListPtrKelError* warningErrors = nullptr;
+  engine->GetWarnings(warningObjects, warningErrors);
+  return warningObjects ? HandOut(*warningObjects, warningErrors, objects, warnings) : 0;
 }
 
 KelBody* KelBridgeM2TuvImpl::_EngineMakeTransfer(KelM2TuvEngine* engine, KelM2TuvMigrObject* object) {
   if (!engine || !object) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::MakeTransfer");
+  engine->SetObjectT(object->GetInterface());
+  if (!KelM2TuvModule::EngineOperatorTest || engine->IsPimImport() == 1) return engine->MakeTransfer(object);
+  // Run as a host operator, the transfer is recorded with its input and its result.
+  engine->Run();
+  return engine->GetResult();
 }
 
 void KelBridgeM2TuvImpl::_EngineLeastTransferDone(KelM2TuvEngine* engine) {
-  if (!engine) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::LeastTransferDone");
+  if (engine) engine->LeastTransferDone();
 }
 
-void KelBridgeM2TuvImpl::_EngineGetProgressStatus(KelM2TuvEngine* engine, double&) {
-  if (!engine) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetProgressStatus");
+void KelBridgeM2TuvImpl::_EngineGetProgressStatus(KelM2TuvEngine* engine, double& status) {
+  if (engine) engine->GetProgressStatus(status);
 }
 
 KelMMMObject* KelBridgeM2TuvImpl::_EngineFind(KelM2TuvEngine* engine, std::uint64_t key) {
@@ -246,49 +270,32 @@ KelMMMObject* KelBridgeM2TuvImpl::_EngineFind(KelM2TuvEngine* engine, std::uint6
   return object ? object->GetInterface() : nullptr;
 }
 
-void KelBridgeM2TuvImpl::_EngineSetDeformation(KelM2TuvEngine* engine, double) {
-  if (!engine) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::SetDeformation");
+void KelBridgeM2TuvImpl::_EngineSetDeformation(KelM2TuvEngine* engine, double deformation) {
+  if (engine) engine->SetDeformation(deformation);
 }
 
-double KelBridgeM2TuvImpl::_EngineGetDeformation(KelM2TuvEngine* engine) {
-  if (!engine) return 0.0;
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetDeformation");
+double KelBridgeM2TuvImpl::_EngineGetDeformation(KelM2TuvEngine* engine) { return engine ? engine->GetDeformation() : 0.0; }
+
+void KelBridgeM2TuvImpl::_EngineSetSegmentation(KelM2TuvEngine* engine, unsigned char segmentation) {
+  if (engine) engine->SetSegmentation(segmentation);
 }
 
-void KelBridgeM2TuvImpl::_EngineSetSegmentation(KelM2TuvEngine* engine, unsigned char) {
-  if (!engine) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::SetSegmentation");
+unsigned char KelBridgeM2TuvImpl::_EngineGetSegmentation(KelM2TuvEngine* engine) { return engine ? engine->GetSegmentation() : 0; }
+
+void KelBridgeM2TuvImpl::_EngineSetExoticTopologyManagement(KelM2TuvEngine* engine, unsigned char management) {
+  if (engine) engine->SetExoticTopologyManagement(management);
 }
 
-unsigned char KelBridgeM2TuvImpl::_EngineGetSegmentation(KelM2TuvEngine* engine) {
-  if (!engine) return 0;
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetSegmentation");
+unsigned char KelBridgeM2TuvImpl::_EngineGetExoticTopologyManagement(KelM2TuvEngine* engine) { return engine ? engine->GetExoticTopologyManagement() : 0; }
+
+void KelBridgeM2TuvImpl::_EngineSetMaxGapRemoval(KelM2TuvEngine* engine, double maxGap) {
+  if (engine) engine->SetMaxGapRemoval(maxGap);
 }
 
-void KelBridgeM2TuvImpl::_EngineSetExoticTopologyManagement(KelM2TuvEngine* engine, unsigned char) {
-  if (!engine) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::SetExoticTopologyManagement");
-}
+double KelBridgeM2TuvImpl::_EngineGetMaxGapRemoval(KelM2TuvEngine* engine) { return engine ? engine->GetMaxGapRemoval() : 0.0; }
 
-unsigned char KelBridgeM2TuvImpl::_EngineGetExoticTopologyManagement(KelM2TuvEngine* engine) {
-  if (!engine) return 0;
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetExoticTopologyManagement");
-}
-
-void KelBridgeM2TuvImpl::_EngineSetMaxGapRemoval(KelM2TuvEngine* engine, double) {
-  if (!engine) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::SetMaxGapRemoval");
-}
-
-double KelBridgeM2TuvImpl::_EngineGetMaxGapRemoval(KelM2TuvEngine* engine) {
-  if (!engine) return 0.0;
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetMaxGapRemoval");
-}
-
-void KelBridgeM2TuvImpl::_SetMode(KelM2TuvEngine* engine, const char*) {
-  if (!engine) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::SetMode");
+void KelBridgeM2TuvImpl::_SetMode(KelM2TuvEngine* engine, const char* keyword) {
+  if (engine) engine->SetMode(keyword);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -381,25 +388,30 @@ void KelBridgeM2TuvImpl::_ObjectTraceIdent(KelM2TuvMigrObject* object, KelUnicod
 // ---------------------------------------------------------------------------------------------
 // P-curves, p-curve converters, shells, surfaces, surface converters.
 
-KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvPCurve(KelM2TuvEngine* engine, KelMMMPCurve*, std::uint64_t) {
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvPCurve(KelM2TuvEngine* engine, KelMMMPCurve* mpcurve,
+                                                        std::uint64_t key) {
   if (!engine) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvPCurve::KelM2TuvPCurve");
+  return new (std::nothrow) KelM2TuvPCurve(engine, mpcurve, key);
 }
 
-void KelBridgeM2TuvImpl::_PCurveMakeC2(KelM2TuvMigrObject* pcurve, KelListPtrKelPCurve&, short&) {
+void KelBridgeM2TuvImpl::_PCurveMakeC2(KelM2TuvMigrObject* pcurve, KelListPtrKelPCurve& pcurves, short& orientation) {
   if (!pcurve) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvPCurve::MakeC2");
+  int ori = orientation;
+  static_cast<KelM2TuvPCurve*>(pcurve)->MakeC2(pcurves, ori);
+  orientation = static_cast<short>(ori);
 }
 
-KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvPCurveConverter(KelM2TuvEngine* engine, KelMMMPCurveConverter*,
-                                                                 std::uint64_t, KelM2TuvMigrObject*) {
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvPCurveConverter(KelM2TuvEngine* engine,
+                                                                 KelMMMPCurveConverter* mconverter, std::uint64_t key,
+                                                                 KelM2TuvMigrObject* surfConverter) {
   if (!engine) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvPCurveConverter::KelM2TuvPCurveConverter");
+  return new (std::nothrow)
+      KelM2TuvPCurveConverter(engine, mconverter, key, static_cast<KelM2TuvSurfConverter*>(surfConverter));
 }
 
-void KelBridgeM2TuvImpl::_PCurveConverterBuildPCurve(KelM2TuvMigrObject* converter, KelPCurve*&, short&) {
-  if (!converter) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvPCurveConverter::BuildPCurve");
+void KelBridgeM2TuvImpl::_PCurveConverterBuildPCurve(KelM2TuvMigrObject* converter, KelPCurve*& pcurve,
+                                                     short& orientation) {
+  if (converter) static_cast<KelM2TuvPCurveConverter*>(converter)->BuildPCurve(pcurve, orientation);
 }
 
 KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvShell(KelM2TuvEngine* engine, KelMMMShell*, std::uint64_t) {
@@ -420,35 +432,34 @@ KelM2TuvObjects* KelBridgeM2TuvImpl::_ShellGetFaces(KelM2TuvMigrObject* shell) {
   KelM2TuvThrowNotBuilt("KelM2TuvShell::GetFaces");
 }
 
-KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvSurface(KelM2TuvEngine* engine, KelMMMSurface*, std::uint64_t) {
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvSurface(KelM2TuvEngine* engine, KelMMMSurface* msurface,
+                                                         std::uint64_t key) {
   if (!engine) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvSurface::KelM2TuvSurface");
+  return new (std::nothrow) KelM2TuvSurface(engine, msurface, key);
 }
 
-void KelBridgeM2TuvImpl::_SurfaceMakeC2(KelM2TuvMigrObject* surface, KelListPtrKelSurface&, int&, int&, short&) {
-  if (!surface) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvSurface::MakeC2");
+void KelBridgeM2TuvImpl::_SurfaceMakeC2(KelM2TuvMigrObject* surface, KelListPtrKelSurface& surfaces, int& nu, int& nv,
+                                        short& orientation) {
+  if (surface) static_cast<KelM2TuvSurface*>(surface)->MakeC2(surfaces, nu, nv, orientation);
 }
 
 void KelBridgeM2TuvImpl::_SurfaceSetClosureOnU(KelM2TuvMigrObject* surface) {
-  if (!surface) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvSurface::SetClosureOnU");
+  if (surface) static_cast<KelM2TuvSurface*>(surface)->SetClosureOnU();
 }
 
 void KelBridgeM2TuvImpl::_SurfaceSetClosureOnV(KelM2TuvMigrObject* surface) {
-  if (!surface) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvSurface::SetClosureOnV");
+  if (surface) static_cast<KelM2TuvSurface*>(surface)->SetClosureOnV();
 }
 
-KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvSurfConverter(KelM2TuvEngine* engine, KelMMMSurfConverter*,
-                                                               std::uint64_t) {
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvSurfConverter(KelM2TuvEngine* engine, KelMMMSurfConverter* mconverter,
+                                                               std::uint64_t key) {
   if (!engine) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvSurfConverter::KelM2TuvSurfConverter");
+  return new (std::nothrow) KelM2TuvSurfConverter(engine, mconverter, key);
 }
 
-void KelBridgeM2TuvImpl::_SurfConverterBuildSurface(KelM2TuvMigrObject* converter, KelSurface*&, short&) {
-  if (!converter) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvSurfConverter::BuildSurface");
+void KelBridgeM2TuvImpl::_SurfConverterBuildSurface(KelM2TuvMigrObject* converter, KelSurface*& surface,
+                                                    short& orientation) {
+  if (converter) static_cast<KelM2TuvSurfConverter*>(converter)->BuildSurface(surface, orientation);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,8 +10,10 @@
 #include "KelGevHashTableWithAssoc.h"
 #include "KelGevJournalList.h"
 #include "KelGevOutput.h"
+#include "KelM2TuvDebugSave.h"
 #include "KelM2TuvInterruptManager.h"
 #include "KelM2TuvMigrObjectHTab.h"
+#include "KelM2TuvObjectAnalyserCollector.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceChannels.h"
@@ -122,11 +124,15 @@ void KelM2TuvEngine::CommonToConstructorsAfterInit(KelGeoFactory* factory, doubl
   if (_madeWithTopData && !_ownTopData)
     _ownTopData = new KelTopData(KelTopOperator::GetTopData()->GetSoftwareConfiguration(), nullptr);
 
+  delete _analyserCollector;
+  _analyserCollector = new KelM2TuvObjectAnalyserCollector();
+
   const bool hiddenSeams = factory && KelTopHiddenSeamCellQuery::IsActive(factory);
   if (hiddenSeams) KelM2TuvVars::KelM2TuvHIDDENSEAM = 1;
   OutPrintf("KelM2TuvEngine : KelTopHiddenSeamCellQuery::IsActive(_factory) : %s\n", hiddenSeams ? "TRUE" : "FALSE");
   OutPrintf("KelM2TuvEngine : M2TuvMODE(KelM2TuvHIDDENSEAM) : %d\n", KelM2TuvVars::KelM2TuvHIDDENSEAM);
   OutPrintf("KelM2TuvEngine : M2TuvMODE(KelTopHiddenSeamCell) : %d\n", KelM2TuvVars::KelTopHiddenSeamCell);
+  ResetSaveCollector();
 }
 
 void KelM2TuvEngine::TraceTolerances() const {
@@ -164,6 +170,10 @@ KelM2TuvEngine::~KelM2TuvEngine() {
     delete _ownTopData;
     _ownTopData = nullptr;
   }
+  delete _analyserCollector;
+  _analyserCollector = nullptr;
+  delete _healingReport;
+  _healingReport = nullptr;
   KelM2TuvVars::DeleteVars();
   _nmaketransfer = 0;
   _currentObject = nullptr;
@@ -210,6 +220,11 @@ void KelM2TuvEngine::SetObjectT(KelMMMObject* object) {
   // Only the creation function gives an engine its replay operator.
   if (!replayOperator) KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvEngine::SetObjectT : no replay operator");
   replayOperator->SetObjectT(object);
+}
+
+KelM2TuvObjectAnalyserCollector* KelM2TuvEngine::GetOrMakeAnalyserCollector() {
+  if (!_analyserCollector) _analyserCollector = new KelM2TuvObjectAnalyserCollector();
+  return _analyserCollector;
 }
 
 int KelM2TuvEngine::GetCountNbEngine() { return CountNbEngine; }

@@ -55,12 +55,14 @@ void KelM2TuvPCurve::MakeC2(KelListPtrKelPCurve& pcurves, int& orientation) {
   int given = _ori;
   KelError* held = nullptr;
   if (GetInterface()) {
+    if (traced) OutMethod1("::MakeC2 : KelMMMPCurve->MakeC2");
     try {
       static_cast<KelMMMPCurve*>(GetInterface())->MakeC2(_LPCurves, given);
     } catch (KelError* error) {
       ErrPrintf("::MakeC2 : catched error identifier = %d\n", error->GetId());
       held = error;
     }
+    if (traced) OutMethod2("::MakeC2 : KelMMMPCurve->MakeC2");
   }
   for (int i = 1; i <= _LPCurves.Size(); ++i) {
     KelPCurve* pcurve = _LPCurves[i];
@@ -92,7 +94,7 @@ void KelM2TuvPCurve::RemoveTinyRevolutionEnds() {
   }
   // A null entry keeps the count below the size.
   if (onRevolution != size) return;
-  if (_LPCurves[1]->GetSurface() == _LPCurves[size]->GetSurface() || !GetFactory()) return;
+  if (_LPCurves[1]->GetSurface() == _LPCurves[size]->GetSurface() || !KelM2TuvGetPieceFactory(this, nullptr)) return;
   KelM2TuvThrowNotBuilt("KelRevolutionSurface profile query");
 }
 
@@ -117,12 +119,12 @@ void KelM2TuvPCurve::GetAvailableLPC_MPC(KelListPtrKelPCurve& pcurves, KelRawCol
 }
 
 void KelM2TuvPCurve::SetCurrentLoop() {
-  KelM2TuvLoop* current = KelM2TuvGetCurrentMLoop(GetEngine());
+  const KelM2TuvLoop* current = KelM2TuvGetCurrentMLoop(GetEngine());
   if (current && !_loop) _loop = current;
 }
 
 int KelM2TuvPCurve::IsInCurrentLoop() {
-  KelM2TuvLoop* current = KelM2TuvGetCurrentMLoop(GetEngine());
+  const KelM2TuvLoop* current = KelM2TuvGetCurrentMLoop(GetEngine());
   if (!current) return 0;
   if (_loop) return _loop == current ? 1 : 0;
   KelM2TuvThrowNotBuilt("KelM2TuvFace::GetPatchService");

@@ -13,6 +13,7 @@
 #include "KelBridgeM2TuvImpl.h"
 #include "KelError.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvInputError.h"
 #include "KelM2TuvObjects.h"
 #include "KelMMMObjects.h"
 #include "KelMathPoint.h"
@@ -246,6 +247,52 @@ TEST(KelBridgeM2TuvImpl, ObjectsAreFoundByKeyAndLeaveTheEngineWhenDeleted) {
   EXPECT_EQ(mface->GetM2Tuv(), nullptr);
   EXPECT_EQ(bridge._EngineFind(&engine, 42), nullptr);
   delete mface;
+}
+
+// Each reader hands the entries out once, with the engine's reference on each error, and the
+// lists come back empty to the next reader.
+TEST(KelBridgeM2TuvImpl, UnsuccessfulObjectsAndWarningsAreHandedOutOnce) {
+  KelBridgeM2TuvImpl bridge;
+  KelM2TuvEngine engine;
+  KelM2TuvTestMObject* mface = MakeBoundMObject(&engine, KelMMMFaceType, KelM2TuvTypeMFA, 1);
+  KelM2TuvTestMObject* medge = MakeBoundMObject(&engine, KelMMMEdgeType, KelM2TuvTypeMED, 2);
+  KelError* failure = new KelM2TuvInputError("InvalidInputFaceERR_416");
+  engine.AddUnsuccessfullObject(mface->GetM2Tuv(), failure);
+  engine.AddUnsuccessfullObject(medge->GetM2Tuv(), nullptr);
+  KelM2TuvInputError* warning = new KelM2TuvInputError("EmptyShellERR_2002");
+  engine.AddWarning(medge->GetM2Tuv(), warning);
+
+  KelMMMObjects objects;
+  KelListPtrKelError errors;
+  KelListPtrKelGeometry geometries;
+  ASSERT_EQ(bridge._EngineGetUnsuccessfullObjects(&engine, objects, errors, geometries), 2);
+  ASSERT_EQ(objects.Size(), 2);
+  ASSERT_EQ(errors.Size(), 2);
+  EXPECT_EQ(objects[1], mface);
+  EXPECT_EQ(objects[2], medge);
+  EXPECT_EQ(errors[1], failure);
+  EXPECT_EQ(errors[2], nullptr);
+  EXPECT_EQ(geometries.Size(), 0);
+  // The local entry's reference is dropped; the caller holds the global one.
+  EXPECT_EQ(failure->GetRefCount(), 1);
+  EXPECT_EQ(bridge._EngineGetUnsuccessfullObjects(&engine, objects, errors, geometries), 0);
+  EXPECT_EQ(objects.Size() + errors.Size(), 4);
+  EXPECT_EQ(engine.HasUnsuccessfullObjectsLocal(), 0);
+
+  KelMMMObjects warned;
+  KelListPtrKelError warnings;
+  ASSERT_EQ(bridge._EngineGetWarnings(&engine, warned, warnings), 1);
+  ASSERT_EQ(warned.Size(), 1);
+  EXPECT_EQ(warned[1], medge);
+  EXPECT_EQ(warnings[1], warning);
+  EXPECT_EQ(warning->GetRefCount(), 1);
+  EXPECT_EQ(bridge._EngineGetWarnings(&engine, warned, warnings), 0);
+  EXPECT_EQ(warned.Size() + warnings.Size(), 2);
+
+  failure->Flush();
+  warning->Flush();
+  delete mface;
+  delete medge;
 }
 
 TEST(KelBridgeM2TuvImpl, SaveM2TuvErrorWritesOnlyUnderTheDebugDirectory) {
