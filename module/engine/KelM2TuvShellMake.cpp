@@ -43,6 +43,15 @@ int RebuildEdgeCurvesSwitch() {
   return value;
 }
 
+// The reference of the error that stopped the loop, held until the end of Make whichever way
+// it leaves.
+struct HeldError {
+  KelError* error = nullptr;
+  ~HeldError() {
+    if (error) error->Flush();
+  }
+};
+
 void TraceObject(const char* head, const KelM2TuvObject* object, const char* tail) {
   KelUnicodeString text(head);
   if (object) object->TraceThis(text, "", "");
@@ -60,10 +69,10 @@ int KelM2TuvShell::Make(KelShell* target) {
   const int nmfa = GetNbFaces();
   OutPrintf("KelM2TuvShell::Make : n_mfa %d\n", nmfa);
   int ok = 1;
-  KelError* stopError = nullptr;  // one reference, from the face that stopped the loop
+  HeldError stop;  // from the face that stopped the loop
   bool matterSide = KelM2TuvVars::KelM2TuvMatterSideCheck > 0;
   KelM2TuvObjects edges;  // not owning
-  for (int level = kFirstLevel; level <= kLastLevel && !stopError; ++level) {
+  for (int level = kFirstLevel; level <= kLastLevel && !stop.error; ++level) {
     OutPrintf("KelM2TuvShell::Make : n_mfa %d : level %d\n", nmfa, level);
     KelM2TuvPCSManager::CheckMemory(this);
     KelM2TuvObjectsIter iter(*_faces);
@@ -83,15 +92,15 @@ int KelM2TuvShell::Make(KelShell* target) {
       if (!error && !ran) continue;
       if (error) {
         ThrowIfInterruption(error);
-        if (error->GetId() == kLowMemoryId && !stopError) {
+        if (error->GetId() == kLowMemoryId && !stop.error) {
           error->AddRef();
-          stopError = error;
+          stop.error = error;
         }
         FailFace(face, error, iter);
         ok = 0;
       }
       services.UpdateProgressStatus(engine);
-      if (stopError) break;
+      if (stop.error) break;
     }
     if (level == kPatchLevel) {
       if (services.IsImportEdgeCurves(engine)) Make_CEC_Complement();
@@ -117,10 +126,7 @@ int KelM2TuvShell::Make(KelShell* target) {
     }
     OutPrintf("KelM2TuvShell::Make : n_mfa %d : level %d\n", nmfa, level);
   }
-  if (stopError) {
-    ReportUnfinishedFaces(stopError);
-    stopError->Flush();
-  }
+  if (stop.error) ReportUnfinishedFaces(stop.error);
   OutPrintf("KelM2TuvShell::Make : n_mfa %d : End_All_Levels : ok_MSH_Make %d\n", nmfa, ok);
   if (!(services.IsImportEdgeCurves(engine) && KelM2TuvVars::KelMMMCEC)) {
     OutPrintCStr("MAKE_After_All_Levels_PAR_METHODE [\n");
