@@ -8,6 +8,7 @@
 #include "KelM2TuvEdgeAnalyser.h"
 #include "KelM2TuvFaceAnalyser.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvFace.h"
 #include "KelM2TuvGOBPAnalyser.h"
 #include "KelM2TuvObjectAnalyserCollector.h"
 #include "KelM2TuvObjectAnalyserCorrector.h"
@@ -33,7 +34,11 @@ Reports ReportsOf(KelM2TuvEngine& engine, const KelM2TuvObject* face) {
   }
   objects = engine.GetUnsuccessfullObjects(errors);
   for (int i = 1; objects && errors && i <= objects->Size(); ++i)
-    if ((*objects)[i] == face) reports.errors.push_back(errors->operator[](i)->GetMsgId());
+    if ((*objects)[i] == face) {
+      // The face completed the error's diagnosis before it was recorded.
+      EXPECT_NE(errors->operator[](i)->GetDiagnosis(), nullptr);
+      reports.errors.push_back(errors->operator[](i)->GetMsgId());
+    }
   return reports;
 }
 
@@ -71,7 +76,7 @@ TEST(KelM2TuvObjectAnalyserCorrector, TracesFrameTheRunFromTraceLevel1) {
 // sees it otherwise), and the finding counts as reported.
 TEST(KelM2TuvObjectAnalyserCorrector, ThinFaceWithoutEngineIsReleasedAndReportedOnce) {
   KelM2TuvTraceCapture capture;
-  KelM2TuvTestMigrObject face(nullptr, nullptr, KelM2TuvTypeMFA, 0);
+  KelM2TuvFace face(nullptr, nullptr, 0);
   KelM2TuvTestMigrObject edge(nullptr, nullptr, KelM2TuvTypeMED, 0);
   KelM2TuvFaceAnalyser thin(nullptr, &face, 8, M2TuvAnalyserStatus_MFTHIN1);
   KelM2TuvFaceAnalyser notAFace(nullptr, &edge, 8, M2TuvAnalyserStatus_MFTHIN1);
@@ -147,7 +152,7 @@ TEST(KelM2TuvObjectAnalyserCorrector, ThinFaceDecision) {
       KelM2TuvVars::KelM2TuvThinFacePimKO = c.pimKO;
       KelM2TuvEngine engine;
       engine.SetOnSpecMPC(c.onSpec);
-      KelM2TuvTestMigrObject face(&engine, nullptr, KelM2TuvTypeMFA, 0);
+      KelM2TuvFace face(&engine, nullptr, 0);
       KelM2TuvFaceAnalyser analyser(&engine, &face, 8, status);
       KelM2TuvObjects list;
       list.Append(&analyser);
@@ -163,9 +168,8 @@ TEST(KelM2TuvObjectAnalyserCorrector, ThinFaceDecision) {
 // correction reports those of its own faces, once.
 TEST(KelM2TuvObjectAnalyserCorrector, AThinFaceIsReportedOnceWhateverTheNumberOfShells) {
   KelM2TuvEngine engine;
-  KelM2TuvTestMigrObject a(&engine, nullptr, KelM2TuvTypeMFA, 0), b(&engine, nullptr, KelM2TuvTypeMFA, 0),
-      c(&engine, nullptr, KelM2TuvTypeMFA, 0), removed(&engine, nullptr, KelM2TuvTypeMFA, 0),
-      d(&engine, nullptr, KelM2TuvTypeMFA, 0);
+  KelM2TuvFace a(&engine, nullptr, 0), b(&engine, nullptr, 0), c(&engine, nullptr, 0), removed(&engine, nullptr, 0),
+      d(&engine, nullptr, 0);
   KelM2TuvObjectAnalyserCollector collector;
   collector.Add(new KelM2TuvFaceAnalyser(&engine, &a, 8, M2TuvAnalyserStatus_MFTHIN1));
   collector.Add(new KelM2TuvFaceAnalyser(&engine, &b, -1, M2TuvAnalyserStatus_MFGeometryOnly));
