@@ -38,7 +38,9 @@ endfunction()
 # kel_test_folder_at(name dir DEPS ...)
 #   One GoogleTest executable per test folder; each case is discovered and runs in its own
 #   process, since much of the module's state is read once per process. The sanitizer
-#   defaults and the fixture builders are linked into every executable.
+#   defaults and the fixture builders are linked into every executable. The library path
+#   names the library folder: under the sanitizer, a library loaded at run time is looked
+#   up on behalf of the sanitizer's runtime, whose RUNPATH is not ours.
 function(kel_test_folder_at name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -52,5 +54,6 @@ function(kel_test_folder_at name dir)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${_work}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "KEL_DEBUG_DIR=${_work}")
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "KEL_DEBUG_DIR=${_work}"
+               ENVIRONMENT_MODIFICATION "LD_LIBRARY_PATH=path_list_prepend:${KEL_LIB_DIR}")
 endfunction()

@@ -10,8 +10,10 @@
 #include "KelGevHashTableWithAssoc.h"
 #include "KelGevJournalList.h"
 #include "KelGevOutput.h"
+#include "KelM2TuvDebugSave.h"
 #include "KelM2TuvInterruptManager.h"
 #include "KelM2TuvMigrObjectHTab.h"
+#include "KelM2TuvObjectAnalyserCollector.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceChannels.h"
@@ -50,8 +52,8 @@ bool IsTraced() { return GetTraceLevel() != 0; }
 
 }  // namespace
 
-KelM2TuvEngine* KelM2TuvEngine::Create(KelGeoFactory* factory, double resolution, double confusion,
-                                       KelMMMEngine* mEngine, KelTopData* topData) {
+KelM2TuvEngine* KelM2TuvCreateEngine(KelGeoFactory* factory, double resolution, double confusion,
+                                     KelMMMEngine* mEngine, KelTopData* topData) {
   auto* replayOperator = new (std::nothrow) KelExtTopMEngineOperator();
   if (!replayOperator) return nullptr;
   auto* engine =
@@ -60,6 +62,8 @@ KelM2TuvEngine* KelM2TuvEngine::Create(KelGeoFactory* factory, double resolution
   if (!engine) delete replayOperator;
   return engine;
 }
+
+extern "C" KelSoftwareConfiguration* GetGlobalKelM2TuvSoftwareConfiguration() { return nullptr; }
 
 KelM2TuvEngine::KelM2TuvEngine(KelGeoFactory* factory, double resolution, double confusion, KelTopData* topData,
                                KelExtTopMEngineOperator* replayOperator, KelMMMEngine* mEngine)
@@ -120,11 +124,15 @@ void KelM2TuvEngine::CommonToConstructorsAfterInit(KelGeoFactory* factory, doubl
   if (_madeWithTopData && !_ownTopData)
     _ownTopData = new KelTopData(KelTopOperator::GetTopData()->GetSoftwareConfiguration(), nullptr);
 
-  if (factory && KelTopHiddenSeamCellQuery::IsActive(factory)) KelM2TuvVars::KelM2TuvHIDDENSEAM = 1;
-  OutPrintf("KelM2TuvEngine : KelTopHiddenSeamCellQuery::IsActive(_factory) : %s\n",
-            factory && KelTopHiddenSeamCellQuery::IsActive(factory) ? "TRUE" : "FALSE");
+  delete _analyserCollector;
+  _analyserCollector = new KelM2TuvObjectAnalyserCollector();
+
+  const bool hiddenSeams = factory && KelTopHiddenSeamCellQuery::IsActive(factory);
+  if (hiddenSeams) KelM2TuvVars::KelM2TuvHIDDENSEAM = 1;
+  OutPrintf("KelM2TuvEngine : KelTopHiddenSeamCellQuery::IsActive(_factory) : %s\n", hiddenSeams ? "TRUE" : "FALSE");
   OutPrintf("KelM2TuvEngine : M2TuvMODE(KelM2TuvHIDDENSEAM) : %d\n", KelM2TuvVars::KelM2TuvHIDDENSEAM);
   OutPrintf("KelM2TuvEngine : M2TuvMODE(KelTopHiddenSeamCell) : %d\n", KelM2TuvVars::KelTopHiddenSeamCell);
+  ResetSaveCollector();
 }
 
 void KelM2TuvEngine::TraceTolerances() const {
@@ -162,6 +170,10 @@ KelM2TuvEngine::~KelM2TuvEngine() {
     delete _ownTopData;
     _ownTopData = nullptr;
   }
+  delete _analyserCollector;
+  _analyserCollector = nullptr;
+  delete _healingReport;
+  _healingReport = nullptr;
   KelM2TuvVars::DeleteVars();
   _nmaketransfer = 0;
   _currentObject = nullptr;
@@ -199,11 +211,6 @@ int KelM2TuvEngine::RunOperator() {
   return replayOperator->RunOperator();
 }
 
-KelBody* KelM2TuvEngine::GetResult() const {
-  KelExtTopOperator* replayOperator = const_cast<KelM2TuvEngine*>(this)->RequireExtensible();
-  return replayOperator->GetResult();
-}
-
 void KelM2TuvEngine::RequireDefinitionOfInputAndOutputObjects() {
   RequireExtensible()->RequireDefinitionOfInputAndOutputObjects();
 }
@@ -213,6 +220,11 @@ void KelM2TuvEngine::SetObjectT(KelMMMObject* object) {
   // Only the creation function gives an engine its replay operator.
   if (!replayOperator) KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvEngine::SetObjectT : no replay operator");
   replayOperator->SetObjectT(object);
+}
+
+KelM2TuvObjectAnalyserCollector* KelM2TuvEngine::GetOrMakeAnalyserCollector() {
+  if (!_analyserCollector) _analyserCollector = new KelM2TuvObjectAnalyserCollector();
+  return _analyserCollector;
 }
 
 int KelM2TuvEngine::GetCountNbEngine() { return CountNbEngine; }

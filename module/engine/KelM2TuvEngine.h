@@ -18,6 +18,7 @@ class KelM2TuvInterruptManager;
 class KelM2TuvLoop;
 class KelM2TuvMigrObject;
 class KelM2TuvMigrObjectHTab;
+class KelM2TuvObjectAnalyserCollector;
 class KelM2TuvObjects;
 class KelMMMEngine;
 class KelMMMObject;
@@ -51,10 +52,6 @@ class KelSoftwareConfiguration;
 class KelM2TuvEngine : public KelTopOperator {
   KEL_DECLARE_CLASS(KelM2TuvEngine)
  public:
-  // The engine with its replay operator, or null when either cannot be made.
-  static KelM2TuvEngine* Create(KelGeoFactory* factory, double resolution, double confusion, KelMMMEngine* mEngine,
-                                KelTopData* topData);
-
   // The engine owns the replay operator through its host base. Without factory the factory
   // tolerances are the resolution and the confusion.
   explicit KelM2TuvEngine(KelGeoFactory* factory = nullptr, double resolution = 0.0, double confusion = 0.0,
@@ -64,13 +61,11 @@ class KelM2TuvEngine : public KelTopOperator {
   KelM2TuvEngine(const KelM2TuvEngine&) = delete;
   KelM2TuvEngine& operator=(const KelM2TuvEngine&) = delete;
 
-  // Host operator: the run, the result and the inputs are the replay operator's.
-  int CheckOutput(KelGevOutput& output) override { return KelTopOperator::CheckOutput(output); }
+  // Host operator: the run and the inputs are the replay operator's; the result, the output
+  // check and SetResult are the host base's, which the replay operator answers too.
   int RunOperator() override;
-  KelBody* GetResult() const override;
   void RequireDefinitionOfInputAndOutputObjects() override;
   virtual void ProgressStatus() {}
-  void SetResult(KelBody* body) override { KelTopOperator::SetResult(body); }
   // The M object the next run of the operator transfers.
   void SetObjectT(KelMMMObject* object);
 
@@ -108,7 +103,6 @@ class KelM2TuvEngine : public KelTopOperator {
   // Modes: each keyword sets its switches and is recorded once, in order of first use.
   void SetMode(const char* keyword);
   void GetModes(KelListValKelUnicodeString& modes) const;
-  const KelM2TuvModeKeywords& GetModeKeywords() const { return _modes; }
   // Whether the modes hold "KelM2TuvModeImportPim": decided by the first engine that asks,
   // for the whole process.
   short IsPimImport() const;
@@ -132,7 +126,20 @@ class KelM2TuvEngine : public KelTopOperator {
   KelTopData* GetTopData();
   KelSoftwareConfiguration* GetSoftwareConfigurationMMM();
   KelM2TuvInterruptManager* GetInterruptManager() const { return _interruptManager; }
+  // The analysers that reported something; the engine owns them through the collector.
+  KelM2TuvObjectAnalyserCollector* GetOrMakeAnalyserCollector();
+  KelM2TuvObjectAnalyserCollector* GetAnalyserCollector() const { return _analyserCollector; }
   KelGevJournalList* GetHealingReport() const { return _healingReport; }
+
+  // The result: healing under "KelM2TuvHeal" (the healed body becomes the target body; any
+  // failure leaves the body given as it was), completion with the freeze that
+  // "KelM2TuvFreezeBody" asks for, and the checks of results that serve debugging.
+  KelBody* HealBody(KelBody*& ioBody);
+  void F_CompleteBodyControlFreeze(KelM2TuvMigrObject* object, KelBody* body, KelTopData* topdata);
+  static int CheckBodyCells(KelBody* body);
+  // Under "KelM2TuvCheckGRC", a result cell of the object outside the engine's bodies goes to
+  // the host's fatal routine.
+  void CheckGRC(KelM2TuvMigrObject* object, KelListPtrKelCell& cells);
   const KelM2TuvLoop* GetCurrentMLoop() const { return _currentMLoop; }
   void SetCurrentMLoop(const KelM2TuvLoop* loop) { _currentMLoop = loop; }
   void Get__current_MOB_MakeTansfer__nmaketransfer(KelM2TuvMigrObject*& object, int& count) const;
@@ -185,7 +192,6 @@ class KelM2TuvEngine : public KelTopOperator {
   void GetProgressStatus(double& status) const;
   // Freezes and lets go the transferred bodies.
   void LeastTransferDone();
-  const KelListPtrKelBody& GetTransferedBodies() const { return _transferedBodies; }
 
   // Object store by key.
   void Store(KelM2TuvMigrObject* object);
@@ -209,6 +215,10 @@ class KelM2TuvEngine : public KelTopOperator {
   int GetNbM2TuvObjectCreatedByType(int type) const;
 
  private:
+  KelBody* HealBody1(KelBody*& ioBody);
+  KelBody* HealBody2(KelBody*& ioBody);
+  // The healed body in place of the body given, in the engine and in the factory.
+  void TakeHealedBody(KelBody*& ioBody, KelBody* healed);
   void Init();
   void CommonToConstructorsAfterInit(KelGeoFactory* factory, double resolution, double confusion);
   void TraceTolerances() const;
@@ -263,6 +273,7 @@ class KelM2TuvEngine : public KelTopOperator {
   int _checkShellClosure = 0;
   int _checkShellFaceSharing = 0;
   KelM2TuvInterruptManager* _interruptManager = nullptr;  // owned
+  KelM2TuvObjectAnalyserCollector* _analyserCollector = nullptr;  // owned
   KelM2TuvMask _mask;
   KelM2TuvModeKeywords _modes;
   int* _degenStatusT = nullptr;  // owned
@@ -273,3 +284,14 @@ class KelM2TuvEngine : public KelTopOperator {
   unsigned int _lpcMergerRuns = 0;
   KelMMMEngine* _mEngine = nullptr;
 };
+
+// The engine with its replay operator, or null when either cannot be made.
+KelM2TuvEngine* KelM2TuvCreateEngine(KelGeoFactory* factory, double resolution, double confusion,
+                                     KelMMMEngine* mEngine, KelTopData* topData);
+
+// The module's process-wide software configuration, which nothing sets: null.
+extern "C" KelSoftwareConfiguration* GetGlobalKelM2TuvSoftwareConfiguration();
+
+// Three checks of the body in the trace, with their verdicts; the sum of their values. Only
+// while tracing, with a body and an object.
+int MultipleCheckBodyCells(KelBody* body, KelM2TuvMigrObject* object, const char* title);

@@ -5,6 +5,8 @@
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvMigrObject.h"
 #include "KelM2TuvMigrObjectHTab.h"
+#include "KelM2TuvObjectAnalyser.h"
+#include "KelM2TuvObjectAnalyserCollector.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
@@ -68,6 +70,15 @@ void AppendObject(const char* label, const KelM2TuvMigrObject* object, KelUnicod
   AddStrAddress(object, text, " ", nullptr);
 }
 
+void CollectGeometryOnly(const KelM2TuvObjectAnalyserCollector& collector, KelM2TuvObjects& list) {
+  KelM2TuvObjects analysers;
+  collector.Select(analysers, M2TuvAnalyserStatus_MFGeometryOnly);
+  for (int i = 1; i <= analysers.Size(); ++i) {
+    auto* analyser = static_cast<KelM2TuvObjectAnalyser*>(analysers[i]);
+    if (analyser->GetAnalysedObject()) list.Append(analyser->GetAnalysedObject());
+  }
+}
+
 }  // namespace
 
 void KelM2TuvEngine::Store(KelM2TuvMigrObject* object) {
@@ -113,8 +124,11 @@ void KelM2TuvEngine::Remove(KelM2TuvMigrObject* object) {
 
 void KelM2TuvEngine::CollectType(KelMMMType type, KelM2TuvObjects& list) const {
   list.RemoveAll();
-  // In geometry-only mode the objects come from the analysers' entries.
-  if (KelM2TuvVars::KelM2TuvGeometryOnly) KelM2TuvThrowNotBuilt("KelM2TuvObjectAnalyserCollector");
+  // In geometry-only mode the objects are those the analysers kept as geometry only.
+  if (KelM2TuvVars::KelM2TuvGeometryOnly) {
+    if (_analyserCollector) CollectGeometryOnly(*_analyserCollector, list);
+    return;
+  }
   for (int i = 0; i < _objectTable->Size(); ++i) {
     KelM2TuvMigrObject* object = _objectTable->Get(i);
     if (IsOfType(object->GetInterface(), type)) list.Append(object);

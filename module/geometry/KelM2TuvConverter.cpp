@@ -1,6 +1,9 @@
 #include "KelM2TuvConverter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "KelFrFNurbsBipar.h"
 #include "KelFrFNurbsMultiForm.h"
@@ -10,6 +13,9 @@
 #include "KelNullTrap.h"
 #include "KelNurbsSurface.h"
 #include "KelPCurve.h"
+#include "KelPCurveAffineImage.h"
+#include "KelPLine.h"
+#include "KelSurLimits.h"
 
 namespace {
 
@@ -78,16 +84,79 @@ int KelM2TuvConverter::ConvertToValidPCurves(uint64_t key, KelPCurve* pcurve, Ke
   if (nu * nv == 0) return 0;
   // A surface that stays whole is its own piece: the p-curve stays on it.
   if (nu * nv == 1 && pieces[1] == _surface) return ConvertToC2PCurves(pcurve, pcurves);
-  KelM2TuvThrowNotBuilt("KelM2TuvConverter::ConvertToValidPCurves onto NURBS pieces");
+  KelListPtrKelPCurve onSurface, onPieces;
+  ConvertToC2PCurves(pcurve, onSurface);
+  for (int i = 1; i <= onSurface.Size(); ++i)
+    if (!PutOnPieces(onSurface[i], pieces, nu, nv, onPieces)) return 0;
+  pcurves.Append(onPieces);
+  return onPieces.Size();
+}
+
+bool KelM2TuvConverter::PutOnPieces(KelPCurve* pcurve, const KelListPtrKelSurface& pieces, int nu, int nv,
+                                    KelListPtrKelPCurve& onPieces) const {
+  if (pcurve->IsATypeOf(KelPLineTypeCode)) return CutPLineOnPieces(pcurve, pieces, nu, nv, onPieces);
+  if (nu * nv != 1) KelM2TuvThrowNotBuilt("KelM2TuvConverter::ConvertToValidPCurves of a curved p-curve across pieces");
+  KelMathTransformation1D parameterMap;
+  KelPCurve* image = KelMakePCurveAffineImage(FactoryFor(pcurve), pcurve, pieces[1], KelMathAffineMap2D(), parameterMap);
+  if (!image) return false;
+  onPieces.Append(image);
+  return true;
+}
+
+bool KelM2TuvConverter::CutPLineOnPieces(KelPCurve* pline, const KelListPtrKelSurface& pieces, int nu, int nv,
+                                         KelListPtrKelPCurve& onPieces) const {
+  const KelSurParam start = pline->EvalSurParam(pline->GetStartParam());
+  const KelSurParam end = pline->EvalSurParam(pline->GetEndParam());
+  const double du = end.GetParamU() - start.GetParamU(), dv = end.GetParamV() - start.GetParamV();
+  const double eps = KelGetDefaultTolerance().GetParametricEpsilon();
+  // Cuts closer to an end than this would make pieces shorter than a p-line can be.
+  const double fractionEps = 10.0 * eps / std::max(std::hypot(du, dv), eps);
+  auto piece = [&](int i, int j) { return pieces[i * nv + j + 1]; };
+  std::vector<double> cuts = {0.0, 1.0};
+  auto addCut = [&](double along, double from, double bound) {
+    if (std::fabs(along) <= eps) return;
+    const double s = (bound - from) / along;
+    if (s > fractionEps && s < 1.0 - fractionEps) cuts.push_back(s);
+  };
+  for (int i = 1; i < nu; ++i) addCut(du, start.GetParamU(), piece(i, 0)->GetLimits().GetLowU());
+  for (int j = 1; j < nv; ++j) addCut(dv, start.GetParamV(), piece(0, j)->GetLimits().GetLowV());
+  std::sort(cuts.begin(), cuts.end());
+  cuts.erase(std::unique(cuts.begin(), cuts.end(), [&](double a, double b) { return b - a <= fractionEps; }),
+             cuts.end());
+  cuts.back() = 1.0;
+  auto at = [&](double s) { return KelSurParam(start.GetParamU() + s * du, start.GetParamV() + s * dv); };
+  // The row (or column) whose span holds the value; -1 when none does.
+  auto find = [&](int count, double value, bool alongU) {
+    for (int k = 0; k < count; ++k) {
+      const KelSurLimits& limits = (alongU ? piece(k, 0) : piece(0, k))->GetLimits();
+      const double low = alongU ? limits.GetLowU() : limits.GetLowV();
+      const double high = alongU ? limits.GetHighU() : limits.GetHighV();
+      if (value >= low - eps && value <= high + eps) return k;
+    }
+    return -1;
+  };
+  KelListPtrKelPCurve cut;
+  for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+    const KelSurParam middle = at(0.5 * (cuts[k] + cuts[k + 1]));
+    const int i = find(nu, middle.GetParamU(), true), j = find(nv, middle.GetParamV(), false);
+    if (i < 0 || j < 0) return false;
+    cut.Append(FactoryFor(pline)->CreatePLine(piece(i, j), at(cuts[k]), at(cuts[k + 1])));
+  }
+  onPieces.Append(cut);
+  return true;
 }
 
 int KelM2TuvConverter::ConvertToC2PCurves(KelPCurve* pcurve, KelListPtrKelPCurve& pcurves) {
   if (!pcurve) return 0;
   KelListPtrKelCurve pieces;
-  ConvertCurveToC2(_factory ? _factory : pcurve->GetContainer(), pcurve, _curveTolerance, _curveOption, pieces);
+  ConvertCurveToC2(FactoryFor(pcurve), pcurve, _curveTolerance, _curveOption, pieces);
   // The multi-form converter gives p-curves for a p-curve.
   for (int i = 1; i <= pieces.Size(); ++i) pcurves.Append(static_cast<KelPCurve*>(pieces[i]));
   return pieces.Size();
+}
+
+KelGeoFactory* KelM2TuvConverter::FactoryFor(const KelPCurve* pcurve) const {
+  return _factory ? _factory : pcurve->GetContainer();
 }
 
 bool KelM2TuvConverter::IsNurbsLike(const KelCurve* curve) {

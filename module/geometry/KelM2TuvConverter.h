@@ -31,7 +31,10 @@ class KelM2TuvConverter {
   // is the host's null trap.
   void ConvertToValidSurfaces(uint64_t key, KelListPtrKelSurface& pieces, int& nu, int& nv);
   // Appends the C2 p-curves that stand for a p-curve of the converter's surface on its pieces
-  // and answers how many were appended: 0 for a null p-curve or one on another surface.
+  // and answers how many were appended: 0 for a null p-curve, one on another surface, or one
+  // that leaves the pieces. The pieces keep the surface's parametrisation, so a p-curve keeps
+  // its parameter-plane geometry on them: on a grid of one piece any p-curve is carried over;
+  // on a larger grid a p-line is cut where it crosses from piece to piece.
   int ConvertToValidPCurves(uint64_t key, KelPCurve* pcurve, KelListPtrKelPCurve& pcurves);
   // Appends the C2 pieces of the p-curve on its own surface; answers how many.
   int ConvertToC2PCurves(KelPCurve* pcurve, KelListPtrKelPCurve& pcurves);
@@ -45,6 +48,16 @@ class KelM2TuvConverter {
   static bool IsNurbsLike(const KelCurve* curve);
 
  private:
+  // The converter's factory, or the one of the p-curve when the converter has none.
+  KelGeoFactory* FactoryFor(const KelPCurve* pcurve) const;
+
+  // The pieces of p-curve, a C2 p-curve of the surface, appended to onPieces; false when some
+  // part of it is on no piece.
+  bool PutOnPieces(KelPCurve* pcurve, const KelListPtrKelSurface& pieces, int nu, int nv,
+                   KelListPtrKelPCurve& onPieces) const;
+  bool CutPLineOnPieces(KelPCurve* pline, const KelListPtrKelSurface& pieces, int nu, int nv,
+                        KelListPtrKelPCurve& onPieces) const;
+
   KelGeoFactory* _factory;  // not owned
   KelSurface* _surface;     // not owned
   double _surfaceTolerance;

@@ -1,10 +1,14 @@
 #include "KelM2TuvCurve.h"
 
+#include "KelCurve.h"
+#include "KelM2TuvDebugSave.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTraceText.h"
 #include "KelM2TuvVars.h"
 #include "KelMMMCurveConverter.h"
+#include "KelWire.h"
+#include "KelXlatorSaveTuvCollector.h"
 
 KEL_IMPLEMENT_CLASS(KelM2TuvCurve, KelM2TuvMigrObject)
 
@@ -46,7 +50,14 @@ KelCurve* KelM2TuvCurve::GetKelCurve(int i) const {
   return _LCurves[i];
 }
 
-void KelM2TuvCurve::Save() { KelM2TuvThrowNotBuilt("GetSaveCollector"); }
+void KelM2TuvCurve::Save() {
+  KelXlatorSaveTuvCollector* collector = GetSaveCollector();
+  if (_wire) {
+    collector->Append(_wire);
+    return;
+  }
+  for (int i = 1; i <= _LCurves.Size(); ++i) collector->Append(_LCurves[i]);
+}
 
 void KelM2TuvCurve::Migrate(KelBody* target) {
   KelM2TuvMigrObject::Migrate(target);

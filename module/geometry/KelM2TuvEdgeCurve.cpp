@@ -1,10 +1,13 @@
 #include "KelM2TuvEdgeCurve.h"
 
+#include "KelEdgeCurve.h"
+#include "KelM2TuvDebugSave.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTraceText.h"
 #include "KelM2TuvVars.h"
 #include "KelMMMEdgeCurve.h"
+#include "KelXlatorSaveTuvCollector.h"
 
 KEL_IMPLEMENT_CLASS(KelM2TuvEdgeCurve, KelM2TuvMigrObject)
 
@@ -39,4 +42,7 @@ KelEdgeCurve* KelM2TuvEdgeCurve::GetKelEdgeCurve(int i) const {
   return _LEdgeCurves[i];
 }
 
-void KelM2TuvEdgeCurve::Save() { KelM2TuvThrowNotBuilt("GetSaveCollector"); }
+void KelM2TuvEdgeCurve::Save() {
+  KelXlatorSaveTuvCollector* collector = GetSaveCollector();
+  for (int i = 1; i <= _LEdgeCurves.Size(); ++i) collector->Append(_LEdgeCurves[i]);
+}

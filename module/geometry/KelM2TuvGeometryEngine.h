@@ -1,13 +1,16 @@
 #pragma once
 class KelError;
+class KelGeoFactory;
+class KelGeometry;
 class KelM2TuvEngine;
 class KelM2TuvLoop;
 class KelM2TuvMigrObject;
+class KelM2TuvObject;
 
-// What the geometry objects ask of their engine: the conversion settings, the record of an
-// object whose M object failed, and the loop being migrated. Without an engine the settings
-// are the neutral ones (no deformation, no segmentation) and there is no current loop; an
-// engine that does not hold them yet fails loudly with an internal error.
+// What the geometry objects ask of their engine. An object may live without one (the
+// geometry services of the M-model library can be called on objects of no transfer): the
+// settings are then the neutral ones, there is no current loop, and pieces are made in the
+// factory of the geometry they come from.
 
 // The engine's deformation and segmentation; 0.0 and 0 without engine.
 void KelM2TuvGetConversionSettings(const KelM2TuvEngine* engine, double& deformation, unsigned char& segmentation);
@@ -18,12 +21,8 @@ void KelM2TuvGetConversionSettings(const KelM2TuvEngine* engine, double& deforma
 void KelM2TuvReportUnsuccessful(KelM2TuvMigrObject* object, KelError* error);
 
 // The M loop being migrated; null without engine.
-KelM2TuvLoop* KelM2TuvGetCurrentMLoop(const KelM2TuvEngine* engine);
+const KelM2TuvLoop* KelM2TuvGetCurrentMLoop(const KelM2TuvEngine* engine);
 
-class KelGeoFactory;
-class KelGeometry;
-class KelM2TuvObject;
-
-// Where the pieces converted from a geometry are made: the engine's factory, or without an
-// engine the factory that holds the geometry itself.
+// Where the pieces converted from a geometry are made: the engine's implicit factory, or
+// without an engine the factory that holds the geometry itself (none for a null geometry).
 KelGeoFactory* KelM2TuvGetPieceFactory(const KelM2TuvObject* object, const KelGeometry* geometry);

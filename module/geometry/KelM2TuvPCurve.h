@@ -76,7 +76,7 @@ class KelM2TuvPCurve : public KelM2TuvMigrObject {
   // The first (or last) p-curve at its start (or end), or false with the message.
   bool EvalEnd(bool last, KelMathPoint& point, const char* method) const;
 
-  KelM2TuvLoop* _loop = nullptr;        // not owned
+  const KelM2TuvLoop* _loop = nullptr;  // not owned
   KelM2TuvSurface* _surface = nullptr;  // not owned
   KelM2TuvFace* _MFace = nullptr;       // not owned
   short _oriInMED = 0;

@@ -1,5 +1,6 @@
 #include "KelM2TuvSurface.h"
 
+#include "KelM2TuvDebugSave.h"
 #include "KelM2TuvGeometryEngine.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
@@ -9,6 +10,7 @@
 #include "KelMMMSurfConverter.h"
 #include "KelNullTrap.h"
 #include "KelSurface.h"
+#include "KelXlatorSaveTuvCollector.h"
 
 KEL_IMPLEMENT_CLASS(KelM2TuvSurface, KelM2TuvMigrObject)
 
@@ -129,7 +131,10 @@ void KelM2TuvSurface::DumpPatchStats() const {
   OutPrintf("%-30s no map used : nu*nv %d <= %d\n", identity.ConvertToChar(), _nu * _nv, 2);
 }
 
-void KelM2TuvSurface::Save() { KelM2TuvThrowNotBuilt("GetSaveCollector"); }
+void KelM2TuvSurface::Save() {
+  KelXlatorSaveTuvCollector* collector = GetSaveCollector();
+  for (int i = 1; i <= _surfaces.Size(); ++i) collector->Append(_surfaces[i]);
+}
 
 void KelM2TuvSurface::Migrate(KelBody* target) {
   KelM2TuvMigrObject::Migrate(target);

@@ -3,6 +3,7 @@
 #include "KelRawCollVal.h"
 
 class KelBody;
+class KelGeoFactory;
 class KelM2TuvMigrObject;
 class KelShell;
 
@@ -11,12 +12,14 @@ class KelShell;
 // after the migration. Owned by that object, made on its first inverted face. A face may be
 // recorded more than once; the record is never emptied.
 //
-// The correction itself comes with the transfer's second chance; until then only the layout
-// stands here.
+// The second chance tests each face with its neighbours in a small body of their own, as it
+// is and turned over (and, failing both, with its recorded neighbours turned over as well),
+// and gives the shell exactly what was found valid. Faces still wrong leave the shell only
+// when the shell is valid without them, and each one that leaves is reported.
 class KelM2TuvInvertedFaces {
  public:
   explicit KelM2TuvInvertedFaces(KelM2TuvMigrObject* owner);
-  ~KelM2TuvInvertedFaces() = default;
+  ~KelM2TuvInvertedFaces();
   KelM2TuvInvertedFaces(const KelM2TuvInvertedFaces&) = delete;
   KelM2TuvInvertedFaces& operator=(const KelM2TuvInvertedFaces&) = delete;
 
@@ -29,6 +32,10 @@ class KelM2TuvInvertedFaces {
   bool RemoveStillKoFacesFromShell(KelShell* shell, const KelListPtrKelFace& stillWrong);
 
  private:
+  // Tests one recorded face; true when it is valid in the shell, as it was or corrected.
+  bool CorrectFace(KelShell* shell, KelBody* body, KelGeoFactory* factory, KelFace* face, int orientation,
+                   KelListPtrKelFace& corrected);
+
   KelM2TuvMigrObject* _owner;  // not owned
   KelListPtrKelFace _faces;
   KelRawCollint _orientations;  // +1 or -1, parallel to _faces

@@ -41,17 +41,22 @@ KelM2TuvMigrObject::~KelM2TuvMigrObject() {
   delete _invertedFaces;
 }
 
-void KelM2TuvMigrObject::AddInvertedFaceTuv(KelFace*, int) { KelM2TuvThrowNotBuilt("KelM2TuvInvertedFaces::Add"); }
-
-// The record is made by AddInvertedFaceTuv only, which waits for the record's own code.
-int KelM2TuvMigrObject::GetInvertedFacesTuv(KelListPtrKelFace&, KelRawCollint&) const {
-  if (!_invertedFaces) return 0;
-  KelM2TuvThrowNotBuilt("KelM2TuvInvertedFaces::GetFaces");
+void KelM2TuvMigrObject::AddInvertedFaceTuv(KelFace* face, int orientation) {
+  if (!_invertedFaces) _invertedFaces = new KelM2TuvInvertedFaces(this);
+  _invertedFaces->Add(face, orientation);
 }
 
-bool KelM2TuvMigrObject::CheckAndUpdateInvertedFacesTuv(KelBody*, unsigned char&) {
+int KelM2TuvMigrObject::GetInvertedFacesTuv(KelListPtrKelFace& faces, KelRawCollint& orientations) const {
+  if (!_invertedFaces) return 0;
+  return _invertedFaces->GetFaces(faces, orientations);
+}
+
+bool KelM2TuvMigrObject::CheckAndUpdateInvertedFacesTuv(KelBody* body, unsigned char& result) {
   if (!_invertedFaces) return false;
-  KelM2TuvThrowNotBuilt("KelM2TuvInvertedFaces::CorrectAndReport");
+  bool reported = result != 0;
+  const bool corrected = _invertedFaces->CorrectAndReport(body, reported);
+  result = reported ? 1 : 0;
+  return corrected;
 }
 
 int KelM2TuvMigrObject::IsMigrObjectInString(const char* selection) const {

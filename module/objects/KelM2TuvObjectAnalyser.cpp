@@ -1,7 +1,8 @@
 #include "KelM2TuvObjectAnalyser.h"
 
+#include "KelM2TuvEngine.h"
 #include "KelM2TuvObjectAnalyserCollector.h"
-#include "KelM2TuvThrowError.h"
+#include "KelNullTrap.h"
 #include "KelXlatorTextBuilders.h"
 
 KEL_IMPLEMENT_CLASS(KelM2TuvObjectAnalyser, KelM2TuvObject)
@@ -33,8 +34,9 @@ KelM2TuvObjectAnalyser::KelM2TuvObjectAnalyser(KelM2TuvEngine* engine, KelM2TuvO
 
 namespace {
 
-KelM2TuvObjectAnalyserCollector* EngineCollector(KelM2TuvEngine*) {
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetOrMakeAnalyserCollector");
+KelM2TuvObjectAnalyserCollector* EngineCollector(KelM2TuvEngine* engine) {
+  KEL_NULLTRAP(engine);
+  return engine->GetOrMakeAnalyserCollector();
 }
 
 }  // namespace

@@ -30,14 +30,23 @@ void KelGeoFactory::AdoptObject(KelGeometry* object) {
   _objects.push_back(object);
 }
 
-int KelGeoFactory::Remove(KelGeometry* object, int) {
+int KelGeoFactory::Remove(KelGeometry* object, int mode) {
   if (!object || object->_container != this) return 0;
   auto it = std::find(_objects.begin(), _objects.end(), object);
   if (it == _objects.end()) return 0;
+  std::vector<KelGeometry*> dependents;
+  if (mode == 1) object->GetRemovalDependents(dependents);
   _objects.erase(it);
   object->_container = nullptr;
+  // The dependents are still held by the factory, so they outlive the object's release.
   object->Release();
+  for (KelGeometry* dependent : dependents)
+    if (dependent != object) Remove(dependent, 0);
   return 1;
+}
+
+KelGeometry* KelGeoFactory::GetObject(int index) const {
+  return index >= 0 && index < GetObjectCount() ? _objects[static_cast<size_t>(index)] : nullptr;
 }
 
 KelGeometry* KelGeoFactory::FindObjectFromTag(unsigned int tag) const {

@@ -99,11 +99,15 @@ class KelGeoFactory : public KelBaseUnknown {
   template <class T>
   T* Adopt(T* object) { AdoptObject(object); return object; }
   // Takes the object out of the factory and drops the factory's reference. mode is the
-  // host's removal mode (0: the object alone); answers 1 when the object was contained.
+  // host's removal mode: 0 the object alone, 1 the object with its removal dependents
+  // (a body with the cells and domains that are its alone). Answers 1 when the object was
+  // contained.
   int Remove(KelGeometry* object, int mode = 0);
   // The object of a persistent tag, or null.
   KelGeometry* FindObjectFromTag(unsigned int tag) const;
   int GetObjectCount() const { return static_cast<int>(_objects.size()); }
+  // 0-based, in the order the factory took them; null out of range.
+  KelGeometry* GetObject(int index) const;
 
  protected:
   ~KelGeoFactory() override;

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "KelBaseUnknown.h"
 #include "KelGeoTypeCodes.h"
 
@@ -24,6 +26,10 @@ class KelGeometry : public KelBaseUnknown {
   int GetGeometryMode() const { return _mode; }
   void SetGeometryMode(int mode) { _mode = mode; }
   bool IsExplicit() const { return _mode == ExplicitMode; }
+
+  // The objects that leave the factory with this one when it is removed with mode 1 (a body
+  // takes the cells and domains that are its alone). Nothing by default.
+  virtual void GetRemovalDependents(std::vector<KelGeometry*>& dependents) const { (void)dependents; }
 
   unsigned int GetPersistentTag() const { return _tag; }
   KelGeoFactory* GetContainer() const { return _container; }

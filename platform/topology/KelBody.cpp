@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 #include "KelDomain.h"
 #include "KelEdge.h"
@@ -101,6 +102,47 @@ void CollectCells(const KelCell* cell, int dimension, KelListPtrKelCell& cells, 
 }
 
 }  // namespace
+
+namespace {
+
+void Reach(KelGeometry* object, std::vector<KelGeometry*>& reached, std::unordered_set<const KelGeometry*>& seen) {
+  if (!object || !seen.insert(object).second) return;
+  reached.push_back(object);
+  if (object->IsATypeOf(KelCell::TypeCode)) {
+    auto* cell = static_cast<KelCell*>(object);
+    for (int i = 1; i <= cell->GetNbDomains(); ++i) Reach(cell->GetDomain(i), reached, seen);
+    KelListPtrKelCell bounding;
+    cell->GetBoundingCells(bounding);
+    for (int i = 1; i <= bounding.Size(); ++i) Reach(bounding[i], reached, seen);
+    return;
+  }
+  auto* domain = static_cast<KelDomain*>(object);
+  for (int i = 1; i <= domain->GetNbCells(); ++i) Reach(domain->GetCell(i), reached, seen);
+}
+
+}  // namespace
+
+void KelBody::CollectReached(std::vector<KelGeometry*>& reached) const {
+  std::unordered_set<const KelGeometry*> seen;
+  for (KelDomain* d : _domains) Reach(d, reached, seen);
+}
+
+void KelBody::GetRemovalDependents(std::vector<KelGeometry*>& dependents) const {
+  std::vector<KelGeometry*> mine;
+  CollectReached(mine);
+  std::unordered_set<const KelGeometry*> others;
+  if (KelGeoFactory* factory = GetContainer()) {
+    for (int i = 0; i < factory->GetObjectCount(); ++i) {
+      KelGeometry* object = factory->GetObject(i);
+      if (object == this || !object->IsATypeOf(KelBody::TypeCode)) continue;
+      std::vector<KelGeometry*> theirs;
+      static_cast<KelBody*>(object)->CollectReached(theirs);
+      others.insert(theirs.begin(), theirs.end());
+    }
+  }
+  for (KelGeometry* object : mine)
+    if (!others.count(object)) dependents.push_back(object);
+}
 
 void KelBody::GetCells(int dimension, KelListPtrKelCell& cells) const {
   KelListPtrKelCell seen;

@@ -69,6 +69,10 @@ class KelBody : public KelGeometry {
 
   bool IsActive() const { return _active; }
 
+  // Removed with mode 1, a body takes with it the domains and cells it reaches that no
+  // other body of its factory reaches: a cell shared with another body stays.
+  void GetRemovalDependents(std::vector<KelGeometry*>& dependents) const override;
+
  protected:
   ~KelBody() override;
 
@@ -79,6 +83,8 @@ class KelBody : public KelGeometry {
   template <class T>
   T* Make(T* made);
   void CheckModifiable() const;
+  // Every domain and cell the body reaches, each once, in the order met.
+  void CollectReached(std::vector<KelGeometry*>& reached) const;
   std::vector<KelDomain*> _domains;  // one reference each
   bool _frozen = false;
   bool _active = true;

@@ -47,7 +47,7 @@ TEST(KelM2TuvEngineCreate, AnswersItsTolerancesAndTheFactorysAndLeavesNothingBeh
   for (const Case& c : cases) {
     auto factory = KelRef<KelGeoFactory>::Adopt(c.factoryResolution > 0 ? new KelGeoFactory(c.factoryResolution) : nullptr);
     CallerTopData caller;
-    KelM2TuvEngine* engine = KelM2TuvEngine::Create(factory.Get(), c.resolution, c.confusion, nullptr, &caller.topData);
+    KelM2TuvEngine* engine = KelM2TuvCreateEngine(factory.Get(), c.resolution, c.confusion, nullptr, &caller.topData);
     ASSERT_NE(engine, nullptr) << c.name;
     EXPECT_TRUE(Near(engine->GetTolPTIN(), c.resolution)) << c.name;
     EXPECT_TRUE(Near(engine->GetTolPTIN2(), c.resolution * c.resolution)) << c.name;
@@ -83,7 +83,7 @@ TEST(KelM2TuvEngineCreate, AnswersItsTolerancesAndTheFactorysAndLeavesNothingBeh
 TEST(KelM2TuvEngineCreate, TracesItsTolerances) {
   KelM2TuvTraceCapture capture;
   auto factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(1e-3));
-  KelM2TuvEngine* engine = KelM2TuvEngine::Create(factory.Get(), 0.01, 0.25, nullptr, nullptr);
+  KelM2TuvEngine* engine = KelM2TuvCreateEngine(factory.Get(), 0.01, 0.25, nullptr, nullptr);
   EXPECT_TRUE(Has(capture.out,
                   "KelM2TuvEngine : _tolptin = 0.010000\n"
                   "KelM2TuvEngine : _tolptin2 = 0.000100\n"
@@ -126,7 +126,7 @@ TEST(KelM2TuvEngineCreate, KeepsACopyOfTheCallersTopData) {
     // The caller's top data is a temporary of the engine's creation.
     CallerTopData caller;
     configuration = caller.configuration;
-    engine = KelM2TuvEngine::Create(factory.Get(), 1e-3, 1e-2, nullptr, &caller.topData);
+    engine = KelM2TuvCreateEngine(factory.Get(), 1e-3, 1e-2, nullptr, &caller.topData);
   }
   ASSERT_NE(engine->GetTopData(), nullptr);
   EXPECT_EQ(engine->GetSoftwareConfigurationMMM(), configuration);
@@ -136,7 +136,7 @@ TEST(KelM2TuvEngineCreate, KeepsACopyOfTheCallersTopData) {
   EXPECT_EQ(journal->GetSoftwareConfiguration(), configuration);
   delete engine;
 
-  KelM2TuvEngine* bare = KelM2TuvEngine::Create(factory.Get(), 1e-3, 1e-2, nullptr, nullptr);
+  KelM2TuvEngine* bare = KelM2TuvCreateEngine(factory.Get(), 1e-3, 1e-2, nullptr, nullptr);
   EXPECT_EQ(bare->GetTopData(), nullptr);
   EXPECT_EQ(bare->GetSoftwareConfigurationMMM(), nullptr);
   EXPECT_EQ(bare->GetEngineJournal(), nullptr);
@@ -157,7 +157,7 @@ TEST(KelM2TuvEngineCreate, ATransferWithoutFactoryOrTopDataIsAReadableError) {
   };
   for (const auto& c : cases) {
     KelM2TuvTraceCapture capture;
-    KelM2TuvEngine* engine = KelM2TuvEngine::Create(c.factory, 1e-3, 1e-2, nullptr, c.topData);
+    KelM2TuvEngine* engine = KelM2TuvCreateEngine(c.factory, 1e-3, 1e-2, nullptr, c.topData);
     KelMMMObject* body = MakeBoundMObject(engine, KelMMMBodyType, KelM2TuvTypeMBO, 1);
     // Directly and as a host operator.
     engine->SetObjectT(body);
@@ -177,7 +177,7 @@ TEST(KelM2TuvEngineCreate, ATransferWithoutFactoryOrTopDataIsAReadableError) {
 TEST(KelM2TuvEngineCreate, TheReplayOperatorRunsNothingWithoutObject) {
   KelM2TuvTraceCapture capture;
   auto factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory());
-  KelM2TuvEngine* engine = KelM2TuvEngine::Create(factory.Get(), 1e-3, 1e-2, nullptr, nullptr);
+  KelM2TuvEngine* engine = KelM2TuvCreateEngine(factory.Get(), 1e-3, 1e-2, nullptr, nullptr);
   auto* replayOperator = dynamic_cast<KelExtTopMEngineOperator*>(engine->RequireExtensible());
   ASSERT_NE(replayOperator, nullptr);
   EXPECT_EQ(replayOperator->GetEngine(), engine);

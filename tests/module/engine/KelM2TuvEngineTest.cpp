@@ -8,6 +8,8 @@
 #include "../objects/KelM2TuvTraceCapture.h"
 #include "GevTkCompatCtx.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvFaceAnalyser.h"
+#include "KelM2TuvObjectAnalyserCollector.h"
 #include "KelM2TuvObjects.h"
 #include "KelXlatorTraceMode.h"
 #include "KelNullTrap.h"
@@ -227,6 +229,27 @@ TEST(KelM2TuvEngine, DeletesEdgeCurvesBeforeSurfacesOnlyWhenTheyWereImported) {
     delete engine;
     EXPECT_EQ(deleted, c.order) << (c.mode ? c.mode : "no mode");
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KelM2TuvEngine, InGeometryOnlyModeCollectsWhatTheAnalysersKeptAsGeometryOnly) {
+  KelM2TuvEngine engine;
+  KelMMMObject* kept = MakeBoundMObject(&engine, KelMMMFaceType, KelM2TuvTypeMFA, 1);
+  KelMMMObject* thin = MakeBoundMObject(&engine, KelMMMFaceType, KelM2TuvTypeMFA, 2);
+  // Analysers that report go to the engine's collector, which owns them from then on.
+  EXPECT_EQ((new KelM2TuvFaceAnalyser(&engine, kept->GetM2Tuv(), 0, M2TuvAnalyserStatus_MFGeometryOnly))->Analyse(), 1);
+  EXPECT_EQ((new KelM2TuvFaceAnalyser(&engine, thin->GetM2Tuv(), 0, M2TuvAnalyserStatus_MFTHIN))->Analyse(), 1);
+  ASSERT_EQ(engine.GetAnalyserCollector(), engine.GetOrMakeAnalyserCollector());
+  EXPECT_EQ(engine.GetAnalyserCollector()->GetNbCollected(), 2);
+
+  engine.SetMode("GeometryOnly");
+  KelM2TuvObjects list;
+  engine.CollectType(KelMMMEdgeType, list);
+  EXPECT_EQ(list.Size(), 1);
+  EXPECT_EQ(list[1], kept->GetM2Tuv());
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <cmath>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "KelGeoFactory.h"
 #include "KelM2TuvGeometryTestSupport.h"
@@ -98,5 +101,71 @@ TEST(KelM2TuvPCurveConverter, NoPCurveIsAMiscError) {
     int orientation = 0;
     EXPECT_EQ(ThrownKey([&] { model.pcurve->MakeC2(pcurves, orientation); }), "MiscErrorERR_300") << c.name;
     EXPECT_EQ(pcurves.Size(), 0) << c.name;
+  }
+}
+
+// On a NURBS surface the p-curve comes onto the NURBS pieces, which keep the surface's
+// parametrisation: a p-line crossing the knot is cut there into one p-line per piece; on a
+// surface of one piece any p-curve is carried over; a p-line off the surface has no piece.
+TEST(KelM2TuvPCurveConverter, ThePCurveComesOntoTheNurbsPieces) {
+  struct Case {
+    const char* name;
+    bool c1Knot;
+    std::function<KelPCurve*(KelGeoFactory*, KelSurface*)> make;
+    std::vector<std::pair<double, double>> spans;  // along u, per piece
+  };
+  const Case cases[] = {
+      {"p-line across the knot", true,
+       [](KelGeoFactory* f, KelSurface* s) -> KelPCurve* { return f->CreatePLine(s, {0.5, 0.2}, {1.5, 0.8}); },
+       {{0.5, 1.0}, {1.0, 1.5}}},
+      {"p-line on one side", true,
+       [](KelGeoFactory* f, KelSurface* s) -> KelPCurve* { return f->CreatePLine(s, {1.9, 0.2}, {1.1, 0.8}); },
+       {{1.9, 1.1}}},
+      {"NURBS p-curve on a surface of one piece", false,
+       [](KelGeoFactory* f, KelSurface* s) -> KelPCurve* {
+         return f->CreatePNurbs(s, 2, {{0.1, 0.1}, {0.5, 0.9}, {0.9, 0.2}}, {}, {0, 1}, {3, 3});
+       },
+       {{0.1, 0.9}}},
+      {"p-line off the surface", true,
+       [](KelGeoFactory* f, KelSurface* s) -> KelPCurve* { return f->CreatePLine(s, {2.5, 0.2}, {3.0, 0.8}); }, {}},
+  };
+  for (const Case& c : cases) {
+    KelTestFactory factory;
+    KelSurface* nurbs = CubicNurbsSurface(factory.factory, c.c1Knot);
+    KelMMMSurfConverter msurface(nullptr, 1);
+    msurface.SetSurface(nurbs);
+    KelMMMPCurveConverter mpcurve(nullptr, 2, &msurface);
+    KelPCurve* built = c.make(factory.factory, nurbs);
+    mpcurve.SetPCurve(built);
+    KelTestBinder binder;
+    auto* surface = binder.Bind<KelM2TuvSurfConverter>(msurface, 1);
+    auto* pcurve = binder.Bind<KelM2TuvPCurveConverter>(mpcurve, 2, surface);
+    KelListPtrKelSurface pieces;
+    int nu = 0, nv = 0;
+    short surfaceOrientation = 0;
+    surface->MakeC2(pieces, nu, nv, surfaceOrientation);
+    KelListPtrKelPCurve pcurves;
+    int orientation = 0;
+    const std::string key = ThrownKey([&] { pcurve->MakeC2(pcurves, orientation); });
+    if (c.spans.empty()) {
+      EXPECT_EQ(key, "MiscErrorERR_300") << c.name;
+      continue;
+    }
+    ASSERT_EQ(key, "") << c.name;
+    ASSERT_EQ(pcurves.Size(), static_cast<int>(c.spans.size())) << c.name;
+    for (int i = 1; i <= pcurves.Size(); ++i) {
+      KelPCurve* piece = pcurves[i];
+      EXPECT_NE(piece->GetSurface(), nurbs) << c.name;
+      EXPECT_GE(pieces.Locate(piece->GetSurface()), 1) << c.name;
+      const double start = piece->GetStartParam().GetParam(), end = piece->GetEndParam().GetParam();
+      EXPECT_NEAR(piece->EvalSurParam(piece->GetStartParam()).GetParamU(), c.spans[i - 1].first, 1e-9) << c.name;
+      EXPECT_NEAR(piece->EvalSurParam(piece->GetEndParam()).GetParamU(), c.spans[i - 1].second, 1e-9) << c.name;
+      // The same points in space as the p-curve on the surface it was given on.
+      for (double s : {0.0, 0.3, 1.0}) {
+        const KelSurParam uv = piece->EvalSurParam(KelCrvParam(start + s * (end - start)));
+        const KelMathPoint a = piece->EvalPoint(KelCrvParam(start + s * (end - start))), b = nurbs->EvalPoint(uv);
+        EXPECT_NEAR(std::hypot(a.x - b.x, a.y - b.y, a.z - b.z), 0, 1e-9) << c.name;
+      }
+    }
   }
 }

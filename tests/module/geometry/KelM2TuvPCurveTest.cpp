@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "KelGeoFactory.h"
+#include "KelM2TuvEngine.h"
 #include "KelM2TuvGeometryTestSupport.h"
 #include "KelM2TuvPCurve.h"
 #include "KelMMMError.h"
@@ -119,4 +120,37 @@ TEST(KelM2TuvPCurve, TheMPCurveErrorComesAfterItsPCurvesAreKept) {
   EXPECT_EQ(ThrownKey([&] { chain.pcurve->MakeC2(again, orientation); }), "");
   ASSERT_EQ(again.Size(), 1);
   EXPECT_EQ(again[1], chain.first);
+}
+
+// The p-curve belongs to the loop that was being migrated when it was first met, and hands
+// its p-curves out only while that loop is migrated.
+TEST(KelM2TuvPCurve, AvailableOnlyInTheLoopItWasFoundIn) {
+  Chain chain;
+  KelM2TuvEngine engine(chain.factory.factory, 1e-3, 1e-2);
+  ScriptedPCurve mpcurve;
+  mpcurve.given.Append(chain.first);
+  KelTestBinder binder(&engine);
+  auto* pcurve = binder.Bind<KelM2TuvPCurve>(mpcurve, 7);
+  KelListPtrKelPCurve pcurves;
+  int orientation = 0;
+  pcurve->MakeC2(pcurves, orientation);
+  // Loops are only compared by address here.
+  int loopA = 0, loopB = 0;
+  const auto* a = reinterpret_cast<const KelM2TuvLoop*>(&loopA);
+  const auto* b = reinterpret_cast<const KelM2TuvLoop*>(&loopB);
+  pcurve->SetCurrentLoop();  // no loop migrated yet: nothing to remember
+  engine.SetCurrentMLoop(a);
+  pcurve->SetCurrentLoop();
+  engine.SetCurrentMLoop(b);
+  pcurve->SetCurrentLoop();  // the first loop stays
+  KelListPtrKelPCurve available;
+  KelRawCollint orientations;
+  pcurve->GetAvailableLPC_MPC(available, orientations);
+  EXPECT_EQ(available.Size(), 0);
+  engine.SetCurrentMLoop(a);
+  pcurve->GetAvailableLPC_MPC(available, orientations);
+  ASSERT_EQ(available.Size(), 1);
+  EXPECT_EQ(available[1], chain.first);
+  ASSERT_EQ(orientations.Size(), 1);
+  EXPECT_EQ(orientations[1], -1);
 }

@@ -11,18 +11,6 @@
 
 namespace {
 
-// Cubic along U with a double knot at u = 1 (C1 there), linear along V: two C2 pieces along U.
-KelNurbsSurface* SurfaceWithAC1Knot(KelGeoFactory* f) {
-  std::vector<KelMathPoint> poles;
-  const double x[6] = {0, 0.4, 0.8, 1.2, 1.6, 2.0};
-  const double z[6] = {0, 1, 0, 1, 0, 1};
-  for (int i = 0; i < 6; ++i) {
-    poles.push_back({x[i], 0, z[i]});
-    poles.push_back({x[i], 1, z[i]});
-  }
-  return f->CreateNurbsSurface(3, 1, 6, 2, poles, {}, {0, 1, 2}, {4, 2, 4}, {0, 1}, {2, 2});
-}
-
 struct Grid {
   KelListPtrKelSurface pieces;
   int nu = 0, nv = 0;
@@ -54,7 +42,7 @@ TEST(KelM2TuvSurfConverter, APlaneConvertsToOnePiece) {
 // is the surface itself over its span.
 TEST(KelM2TuvSurfConverter, ANurbsSurfaceWithAC1KnotConvertsToTwoC2Pieces) {
   KelTestFactory factory;
-  KelNurbsSurface* nurbs = SurfaceWithAC1Knot(factory.factory);
+  KelNurbsSurface* nurbs = CubicNurbsSurface(factory.factory);
   KelMMMSurfConverter mconverter(nullptr, 1);
   mconverter.SetSurface(nurbs);
   KelTestBinder binder;
@@ -82,7 +70,7 @@ TEST(KelM2TuvSurfConverter, ANurbsSurfaceWithAC1KnotConvertsToTwoC2Pieces) {
 TEST(KelM2TuvSurfConverter, NoPieceIsAMiscError) {
   KelTestFactory factory;
   KelMMMSurfConverter mconverter(nullptr, 1);
-  mconverter.SetSurface(SurfaceWithAC1Knot(factory.factory));
+  mconverter.SetSurface(CubicNurbsSurface(factory.factory));
   KelTestBinder binder;
   auto* converter = binder.Bind<KelM2TuvSurfConverter>(mconverter, 1);
   KelM2TuvVars::NewNurbsTransfer = 1;

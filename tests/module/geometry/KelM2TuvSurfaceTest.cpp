@@ -1,22 +1,24 @@
 #include "KelCubeGeometry.h"
 #include "KelCubeModel.h"
 #include "KelM2TuvGeometryTestSupport.h"
+#include "KelM2TuvDebugSave.h"
 #include "KelM2TuvSurface.h"
 #include "KelMMMSurface.h"
 #include "KelNullTrap.h"
 #include "KelSurface.h"
+#include "KelXlatorSaveTuvCollector.h"
 
+// Through the M-model library, as a translator asks.
 TEST(KelM2TuvSurface, EachCubeSurfaceConvertsToOneC2Piece) {
   KelTestFactory factory;
   KelCubeModel cube(factory.factory);
   KelCubeGeometry geometry(cube, factory.factory);
-  KelTestBinder binder;
   for (int f = 0; f < KelCubeModel::NbFaces; ++f) {
-    auto* surface = binder.Bind<KelM2TuvSurface>(*geometry.surfaces[f], 501 + static_cast<uint64_t>(f));
+    ASSERT_NE(dynamic_cast<KelM2TuvSurface*>(geometry.surfaces[f]->GetM2Tuv()), nullptr) << f;
     KelListPtrKelSurface pieces;
     int nu = 0, nv = 0;
     short orientation = 0;
-    surface->MakeC2(pieces, nu, nv, orientation);
+    ASSERT_TRUE(geometry.surfaces[f]->GetC2Surfaces(pieces, nu, nv, orientation)) << f;
     ASSERT_EQ(pieces.Size(), 1) << f;
     EXPECT_EQ(pieces[1], geometry.planes[f]) << f;
     EXPECT_EQ(nu, 1) << f;
@@ -75,4 +77,19 @@ TEST(KelM2TuvSurface, ClosureMarksAndConfusionFlags) {
   ASSERT_NE(error, nullptr);
   EXPECT_EQ(error->GetId(), KelSysFatalError::NullTrapId);
   error->Flush();
+}
+
+TEST(KelM2TuvSurface, SaveHandsItsPiecesToTheSharedCollector) {
+  KelTestFactory factory;
+  KelSurface* plane = factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  KelMMMSurface msurface(nullptr, 1);
+  msurface.SetSurface(plane);
+  KelTestBinder binder;
+  auto* surface = binder.Bind<KelM2TuvSurface>(msurface, 1);
+  KelListPtrKelSurface pieces;
+  surface->GetAvailableGeometry(pieces);
+  surface->Save();
+  ASSERT_EQ(GetSaveCollector()->GetSize(), 1);
+  EXPECT_EQ(GetSaveCollector()->GetGeometry(1), plane);
+  ResetSaveCollector();
 }

@@ -247,7 +247,6 @@ TEST(KelM2TuvMigrObject, PartsStillToComeFailLoudly) {
   KelM2TuvEngine engine;
   KelM2TuvTestMigrObject object(&engine, nullptr, KelM2TuvTypeMFA, 4);
   const struct { const char* name; std::function<void()> call; } calls[] = {
-      {"AddInvertedFaceTuv", [&] { object.AddInvertedFaceTuv(nullptr, 1); }},
       {"Migrate", [&] { object.Migrate(nullptr); }},
       {"GetFactory", [&] { object.GetFactory(); }},
   };

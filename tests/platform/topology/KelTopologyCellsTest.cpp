@@ -4,6 +4,7 @@
 
 #include "GevTkCompatCtx.h"
 #include "KelBody.h"
+#include "KelDomain.h"
 #include "KelEdge.h"
 #include "KelFace.h"
 #include "KelGeoFactory.h"
@@ -166,6 +167,39 @@ TEST(KelTopologyCells, RemovedHeldEdgeAnswersNullContainerAndANewEdgeMayTakeItsA
   KelEdge* reborn = cube.body->CreateEdge();
   EXPECT_EQ(reborn, edge);
   EXPECT_EQ(reborn->GetContainer(), cube.factory);
+}
+
+TEST(KelTopologyCells, RemovalWithItsCellsKeepsWhatAnotherBodyReaches) {
+  KelTopCube cube;
+  KelBody* other = KelBody::Create(cube.factory);
+  KelRef<KelDomain> lump(cube.body->GetDomain(1));
+  other->AddDomain(lump.Get(), 1);
+  KelRef<KelShell> shell(cube.shell);
+  KelRef<KelFace> face(cube.faces[0]);
+  KelRef<KelEdge> edge(cube.edges[0]);
+  KelRef<KelVertex> vertex(cube.vertices[0]);
+
+  // The other body reaches every cell of the cube: all of them stay.
+  EXPECT_EQ(cube.factory->Remove(cube.body, 1), 1);
+  cube.body = nullptr;
+  EXPECT_EQ(face->GetContainer(), cube.factory);
+  EXPECT_EQ(vertex->GetContainer(), cube.factory);
+
+  // Alone now, it takes them with it; the surfaces are not its cells and stay.
+  EXPECT_EQ(cube.factory->Remove(other, 1), 1);
+  for (KelGeometry* gone : {static_cast<KelGeometry*>(lump.Get()), static_cast<KelGeometry*>(shell.Get()),
+                            static_cast<KelGeometry*>(face.Get()), static_cast<KelGeometry*>(edge.Get()),
+                            static_cast<KelGeometry*>(vertex.Get())})
+    EXPECT_EQ(gone->GetContainer(), nullptr);
+  EXPECT_EQ(cube.planes[0]->GetContainer(), cube.factory);
+}
+
+TEST(KelTopologyCells, RemovalOfTheBodyAloneKeepsItsCells) {
+  KelTopCube cube;
+  KelRef<KelFace> face(cube.faces[0]);
+  EXPECT_EQ(cube.factory->Remove(cube.body, 0), 1);
+  cube.body = nullptr;
+  EXPECT_EQ(face->GetContainer(), cube.factory);
 }
 
 TEST(KelTopologyCells, FrozenBodyRefusesChanges) {

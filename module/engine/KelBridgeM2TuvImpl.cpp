@@ -1,0 +1,576 @@
+#include "KelBridgeM2TuvImpl.h"
+
+#include <new>
+
+#include "KelAtExit.h"
+#include "KelError.h"
+#include "KelM2TuvCurve.h"
+#include "KelM2TuvCurveConverter.h"
+#include "KelM2TuvDebugSave.h"
+#include "KelM2TuvEdgeCurve.h"
+#include "KelM2TuvEngine.h"
+#include "KelM2TuvMigrObject.h"
+#include "KelM2TuvModule.h"
+#include "KelM2TuvObjects.h"
+#include "KelM2TuvPCurve.h"
+#include "KelM2TuvPCurveConverter.h"
+#include "KelM2TuvSurfConverter.h"
+#include "KelM2TuvSurface.h"
+#include "KelM2TuvThrowError.h"
+#include "KelM2TuvTrace.h"
+#include "KelM2TuvTraceChannels.h"
+#include "KelM2TuvVars.h"
+#include "KelMMMObjects.h"
+#include "KelRef.h"
+#include "KelSoftwareConfiguration.h"
+#include "KelTopData.h"
+#include "KelXlatorSaveTuvCollector.h"
+
+namespace {
+KelBridgeM2TuvImpl*& Holder() {
+  static KelBridgeM2TuvImpl* holder = nullptr;
+  return holder;
+}
+
+// The members of a list are implementation objects; those bound to an M object are migration
+// objects, any other has no M object to give.
+KelMMMObject* MObjectOf(KelM2TuvObject* member) {
+  if (!member || !member->IsAKindOf("KelM2TuvMigrObject")) return nullptr;
+  return static_cast<KelM2TuvMigrObject*>(member)->GetInterface();
+}
+
+// Appends the M object of each member and its error (null past the end of the errors, so
+// that the two lists stay parallel), then empties both lists: the caller now holds the
+// references the lists held. Answers the number of members.
+int HandOut(KelM2TuvObjects& objects, KelListPtrKelError* errors, KelMMMObjects& outObjects,
+            KelListPtrKelError& outErrors) {
+  const int count = objects.Size();
+  const int nbErrors = errors ? errors->Size() : 0;
+  for (int i = 1; i <= count; ++i) {
+    outObjects.Append(MObjectOf(objects[i]));
+    outErrors.Append(i <= nbErrors ? (*errors)[i] : nullptr);
+  }
+  objects.RemoveAll();
+  if (errors) errors->RemoveAll();
+  return count;
+}
+}  // namespace
+
+KelBridgeM2TuvImpl* KelBridgeM2TuvImpl::Install() {
+  KelBridgeM2TuvImpl*& holder = Holder();
+  if (holder && holder == GetM2TuvImplement()) return holder;
+  // A bridge of ours that another module superseded is called by nobody; a new one takes its
+  // place rather than leaving it behind.
+  delete holder;
+  holder = new (std::nothrow) KelBridgeM2TuvImpl();
+  if (holder) KelCGAMEM_AtExit(&KelBridgeM2TuvImpl::BridgeM2TuvDeleteAtExit);
+  return holder;
+}
+
+KelBridgeM2TuvImpl* KelBridgeM2TuvImpl::GetInstalled() { return Holder(); }
+
+int KelBridgeM2TuvImpl::BridgeM2TuvDeleteAtExit() {
+  KelBridgeM2TuvImpl*& holder = Holder();
+  if (!holder || holder != GetM2TuvImplement()) return 0;
+  KelBridgeM2Tuv* bridge = holder;
+  holder = nullptr;
+  delete bridge;
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deletion, bodies, curves, edge curves, curve converters, edges.
+
+void KelBridgeM2TuvImpl::_DeleteM2Tuv(KelM2TuvMigrObject* object) { delete object; }
+
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvBody(KelM2TuvEngine* engine, KelMMMBody*, std::uint64_t) {
+  if (!engine) return nullptr;
+  KelM2TuvThrowNotBuilt("KelM2TuvBody::KelM2TuvBody");
+}
+
+void KelBridgeM2TuvImpl::_BodyAddLump(KelM2TuvMigrObject* body, KelM2TuvMigrObject*) {
+  if (!body) return;
+  KelM2TuvThrowNotBuilt("KelM2TuvBody::AddLump");
+}
+
+KelM2TuvObjects* KelBridgeM2TuvImpl::_BodyGetLumps(KelM2TuvMigrObject* body) {
+  if (!body) return nullptr;
+  KelM2TuvThrowNotBuilt("KelM2TuvBody::GetLumps");
+}
+
+void KelBridgeM2TuvImpl::_BodyAddShell(KelM2TuvMigrObject* body, KelM2TuvMigrObject*) {
+  if (!body) return;
+  KelM2TuvThrowNotBuilt("KelM2TuvBody::AddShell");
+}
+
+KelM2TuvObjects* KelBridgeM2TuvImpl::_BodyGetShells(KelM2TuvMigrObject* body) {
+  if (!body) return nullptr;
+  KelM2TuvThrowNotBuilt("KelM2TuvBody::GetShells");
+}
+
+void KelBridgeM2TuvImpl::_BodyAddWire(KelM2TuvMigrObject* body, KelM2TuvMigrObject*) {
+  if (!body) return;
+  KelM2TuvThrowNotBuilt("KelM2TuvBody::AddWire");
+}
+
+KelM2TuvObjects* KelBridgeM2TuvImpl::_BodyGetWires(KelM2TuvMigrObject* body) {
+  if (!body) return nullptr;
+  KelM2TuvThrowNotBuilt("KelM2TuvBody::GetWires");
+}
+
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvCurve(KelM2TuvEngine* engine, KelMMMCurve* mcurve, std::uint64_t key) {
+  if (!engine) return nullptr;
+  return new (std::nothrow) KelM2TuvCurve(engine, mcurve, key);
+}
+
+void KelBridgeM2TuvImpl::_CurveMakeC2(KelM2TuvMigrObject* curve, KelListPtrKelCurve& curves, short& orientation) {
+  if (curve) static_cast<KelM2TuvCurve*>(curve)->MakeC2(curves, orientation);
+}
+
+void KelBridgeM2TuvImpl::_CurveSetClosureOn(KelM2TuvMigrObject* curve) {
+  if (curve) static_cast<KelM2TuvCurve*>(curve)->SetClosureOn();
+}
+
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvEdgeCurve(KelM2TuvEngine* engine, KelMMMEdgeCurve* medgeCurve,
+                                                           std::uint64_t key) {
+  if (!engine) return nullptr;
+  return new (std::nothrow) KelM2TuvEdgeCurve(engine, medgeCurve, key);
+}
+
+void KelBridgeM2TuvImpl::_EdgeCurveMakeC2(KelM2TuvMigrObject* edgeCurve, KelListPtrKelEdgeCurve& edgeCurves,
+                                          short& orientation) {
+  if (edgeCurve) static_cast<KelM2TuvEdgeCurve*>(edgeCurve)->MakeC2(edgeCurves, orientation);
+}
+
+void KelBridgeM2TuvImpl::_EdgeCurveSetClosureOn(KelM2TuvMigrObject* edgeCurve) {
+  if (edgeCurve) static_cast<KelM2TuvEdgeCurve*>(edgeCurve)->SetClosureOn();
+}
+
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvCurveConverter(KelM2TuvEngine* engine,
+                                                                KelMMMCurveConverter* mconverter, std::uint64_t key) {
+  if (!engine) return nullptr;
+  return new (std::nothrow) KelM2TuvCurveConverter(engine, mconverter, key);
+}
+
+void KelBridgeM2TuvImpl::_CurveConverterBuildCurve(KelM2TuvMigrObject* converter, KelCurve*& curve,
+                                                   short& orientation) {
+  if (converter) static_cast<KelM2TuvCurveConverter*>(converter)->BuildCurve(curve, orientation);
+}
+
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvEdge(KelM2TuvEngine* engine, KelMMMEdge*, std::uint64_t) {
+  if (!engine) return nullptr;
+  KelM2TuvThrowNotBuilt("KelM2TuvEdge::KelM2TuvEdge");
+}
+
+void KelBridgeM2TuvImpl::_EdgeAddPCurve(KelM2TuvMigrObject* edge, KelM2TuvMigrObject*, int) {
+  if (!edge) return;
+  KelM2TuvThrowNotBuilt("KelM2TuvEdge::AddPCurve");
+}
+
+void KelBridgeM2TuvImpl::_EdgeAddEdgeCurve(KelM2TuvMigrObject* edge, KelM2TuvMigrObject*, int) {
+  if (!edge) return;
+  KelM2TuvThrowNotBuilt("KelM2TuvEdge::AddEdgeCurve");
+}
+
+void KelBridgeM2TuvImpl::_EdgeSetVertices(KelM2TuvMigrObject* edge, KelM2TuvMigrObject*, KelM2TuvMigrObject*) {
+  if (!edge) return;
+  KelM2TuvThrowNotBuilt("KelM2TuvEdge::SetVertices");
+}
+
+void KelBridgeM2TuvImpl::_EdgeSetTolerancedVertex(KelM2TuvMigrObject* edge, KelM2TuvMigrObject*, short) {
+  if (!edge) return;
+  KelM2TuvThrowNotBuilt("KelM2TuvEdge::SetTolerancedVertex");
+}
+
+void KelBridgeM2TuvImpl::_EdgeSetSharpness(KelM2TuvMigrObject* edge, short, short) {
+  if (!edge) return;
+  KelM2TuvThrowNotBuilt("KelM2TuvEdge::SetSharpness");
+}
+
+KelM2TuvObjects* KelBridgeM2TuvImpl::_EdgeGetPCurves(KelM2TuvMigrObject* edge) {
+  if (!edge) return nullptr;
+  KelM2TuvThrowNotBuilt("KelM2TuvEdge::GetPCurves");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The engine.
+
+KelM2TuvEngine* KelBridgeM2TuvImpl::_NewM2TuvEngine(KelGeoFactory* factory, double resolution, double confusion,
+                                                    KelMMMEngine* mengine, KelTopData* topData) {
+  if (topData) return KelM2TuvCreateEngine(factory, resolution, confusion, mengine, topData);
+  auto configuration = KelRef<KelSoftwareConfiguration>::Adopt(KelCreateSoftwareConfiguration());
+  if (!configuration) return KelM2TuvCreateEngine(factory, resolution, confusion, mengine, nullptr);
+  // The engine copies what it keeps of the top data, so this one lives only for the call.
+  KelTopData temporary(configuration.Get());
+  return KelM2TuvCreateEngine(factory, resolution, confusion, mengine, &temporary);
+}
+
+void KelBridgeM2TuvImpl::_DeleteM2TuvEngine(KelM2TuvEngine* engine) { delete engine; }
+
+KelGeoFactory* KelBridgeM2TuvImpl::_EngineGetFactory(KelM2TuvEngine* engine) { return engine ? engine->GetImplicitFactory() : nullptr; }
+
+double KelBridgeM2TuvImpl::_EngineGetResolution(KelM2TuvEngine* engine) { return engine ? engine->GetTolPTIN() : 0.0; }
+
+double KelBridgeM2TuvImpl::_EngineGetConfusion(KelM2TuvEngine* engine) { return engine ? engine->GetTolCVIN() : 0.0; }
+
+int KelBridgeM2TuvImpl::_CopyUnsuccessfullObjects(KelM2TuvObjects* objects, KelListPtrKelError* errors,
+                                                  KelMMMObjects& outObjects, KelListPtrKelError& outErrors,
+                                                  KelM2TuvObjects* localObjects, KelListPtrKelError* localErrors) {
+  if (!objects) return 0;
+  const int count = HandOut(*objects, errors, outObjects, outErrors);
+  if (localObjects) localObjects->RemoveAll();
+  if (localErrors) {
+    for (int i = 1; i <= localErrors->Size(); ++i)
+      if (KelError* error = (*localErrors)[i]) error->Release();
+    localErrors->RemoveAll();
+  }
+  return count;
+}
+
+// The geometries are not the bridge's to fill: the errors carry their own.
+int KelBridgeM2TuvImpl::_EngineGetUnsuccessfullObjects(KelM2TuvEngine* engine, KelMMMObjects& objects,
+                                                       KelListPtrKelError& errors, KelListPtrKelGeometry&) {
+  if (!engine) return 0;
+  KelListPtrKelError* globalErrors = nullptr;
+  KelM2TuvObjects* globalObjects = engine->GetUnsuccessfullObjects(globalErrors);
+  KelListPtrKelError* localErrors = nullptr;
+  KelM2TuvObjects* localObjects = engine->GetUnsuccessfullObjectsLocal(localErrors);
+  return _CopyUnsuccessfullObjects(globalObjects, globalErrors, objects, errors, localObjects, localErrors);
+}
+
+int KelBridgeM2TuvImpl::_EngineGetWarnings(KelM2TuvEngine* engine, KelMMMObjects& objects,
+                                           KelListPtrKelError& warnings) {
+  if (!engine) return 0;
+  KelM2TuvObjects* warningObjects = nullptr;
+  KelListPtrKelError* warningErrors = nullptr;
+  engine->GetWarnings(warningObjects, warningErrors);
+  return warningObjects ? HandOut(*warningObjects, warningErrors, objects, warnings) : 0;
+}
+
+KelBody* KelBridgeM2TuvImpl::_EngineMakeTransfer(KelM2TuvEngine* engine, KelM2TuvMigrObject* object) {
+  if (!engine || !object) return nullptr;
+  engine->SetObjectT(object->GetInterface());
+  if (!KelM2TuvModule::EngineOperatorTest || engine->IsPimImport() == 1) return engine->MakeTransfer(object);
+  // Run as a host operator, the transfer is recorded with its input and its result.
+  engine->Run();
+  return engine->GetResult();
+}
+
+void KelBridgeM2TuvImpl::_EngineLeastTransferDone(KelM2TuvEngine* engine) {
+  if (engine) engine->LeastTransferDone();
+}
+
+void KelBridgeM2TuvImpl::_EngineGetProgressStatus(KelM2TuvEngine* engine, double& status) {
+  if (engine) engine->GetProgressStatus(status);
+}
+
+KelMMMObject* KelBridgeM2TuvImpl::_EngineFind(KelM2TuvEngine* engine, std::uint64_t key) {
+  if (!engine) return nullptr;
+  KelM2TuvMigrObject* object = engine->Find(key);
+  return object ? object->GetInterface() : nullptr;
+}
+
+void KelBridgeM2TuvImpl::_EngineSetDeformation(KelM2TuvEngine* engine, double deformation) {
+  if (engine) engine->SetDeformation(deformation);
+}
+
+double KelBridgeM2TuvImpl::_EngineGetDeformation(KelM2TuvEngine* engine) { return engine ? engine->GetDeformation() : 0.0; }
+
+void KelBridgeM2TuvImpl::_EngineSetSegmentation(KelM2TuvEngine* engine, unsigned char segmentation) {
+  if (engine) engine->SetSegmentation(segmentation);
+}
+
+unsigned char KelBridgeM2TuvImpl::_EngineGetSegmentation(KelM2TuvEngine* engine) { return engine ? engine->GetSegmentation() : 0; }
+
+void KelBridgeM2TuvImpl::_EngineSetExoticTopologyManagement(KelM2TuvEngine* engine, unsigned char management) {
+  if (engine) engine->SetExoticTopologyManagement(management);
+}
+
+unsigned char KelBridgeM2TuvImpl::_EngineGetExoticTopologyManagement(KelM2TuvEngine* engine) { return engine ? engine->GetExoticTopologyManagement() : 0; }
+
+void KelBridgeM2TuvImpl::_EngineSetMaxGapRemoval(KelM2TuvEngine* engine, double maxGap) {
+  if (engine) engine->SetMaxGapRemoval(maxGap);
+}
+
+double KelBridgeM2TuvImpl::_EngineGetMaxGapRemoval(KelM2TuvEngine* engine) { return engine ? engine->GetMaxGapRemoval() : 0.0; }
+
+void KelBridgeM2TuvImpl::_SetMode(KelM2TuvEngine* engine, const char* keyword) {
+  if (engine) engine->SetMode(keyword);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Faces, loops, lumps.
+
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvFace(KelM2TuvEngine* engine, KelMMMFace*, std::uint64_t) {
+  if (!engine) return nullptr;
+  KelM2TuvThrowNotBuilt("KelM2TuvFace::KelM2TuvFace");
+}
+
+void KelBridgeM2TuvImpl::_FaceAddLoop(KelM2TuvMigrObject* face, KelM2TuvMigrObject*) {
+  if (!face) return;
+  KelM2TuvThrowNotBuilt("KelM2TuvFace::AddLoop");
+}
+
+void KelBridgeM2TuvImpl::_FaceSetSurface(KelM2TuvMigrObject* face, KelM2TuvMigrObject*, int) {
+  if (!face) return;
+  KelM2TuvThrowNotBuilt("KelM2TuvFace::SetSurface");
+}
+
+KelM2TuvObjects* KelBridgeM2TuvImpl::_FaceGetLoops(KelM2TuvMigrObject* face) {
+  if (!face) return nullptr;
+  KelM2TuvThrowNotBuilt("KelM2TuvFace::GetLoops");
+}
+
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvLoop(KelM2TuvEngine* engine, KelM2TuvMigrObject*, KelMMMLoop*,
+                                                      std::uint64_t) {
+  if (!engine) return nullptr;
+  KelM2TuvThrowNotBuilt("KelM2TuvLoop::KelM2TuvLoop");
+}
+
+void KelBridgeM2TuvImpl::_LoopAddEdge(KelM2TuvMigrObject* loop, KelM2TuvMigrObject*, short) {
+  if (!loop) return;
+  KelM2TuvThrowNotBuilt("KelM2TuvLoop::AddEdge");
+}
+
+void KelBridgeM2TuvImpl::_LoopAddDupEdCouple(KelM2TuvMigrObject* loop, int, int) {
+  if (!loop) return;
+  KelM2TuvThrowNotBuilt("KelM2TuvLoop::AddDupEdCouple");
+}
+
+KelM2TuvObjects* KelBridgeM2TuvImpl::_LoopGetEdges(KelM2TuvMigrObject* loop) {
+  if (!loop) return nullptr;
+  KelM2TuvThrowNotBuilt("KelM2TuvLoop::GetEdges");
+}
+
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvLump(KelM2TuvEngine* engine, KelMMMLump*, std::uint64_t) {
+  if (!engine) return nullptr;
+  KelM2TuvThrowNotBuilt("KelM2TuvLump::KelM2TuvLump");
+}
+
+void KelBridgeM2TuvImpl::_LumpAddVolume(KelM2TuvMigrObject* lump, KelM2TuvMigrObject*) {
+  if (!lump) return;
+  KelM2TuvThrowNotBuilt("KelM2TuvLump::AddVolume");
+}
+
+KelM2TuvObjects* KelBridgeM2TuvImpl::_LumpGetVolumes(KelM2TuvMigrObject* lump) {
+  if (!lump) return nullptr;
+  KelM2TuvThrowNotBuilt("KelM2TuvLump::GetVolumes");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Any migration object, and lists of them.
+
+void KelBridgeM2TuvImpl::_ObjectGetResultingCells(KelM2TuvMigrObject* object, KelListPtrKelCell& cells) {
+  if (object) object->GetResultingCells(cells);
+}
+
+std::uint64_t KelBridgeM2TuvImpl::_ObjectGetId(KelM2TuvMigrObject* object) { return object ? object->GetId() : 0; }
+
+std::uint64_t KelBridgeM2TuvImpl::_ObjectGetIm(KelM2TuvMigrObject* object) {
+  return object ? static_cast<std::uint64_t>(object->GetM2TuvObjectId()) : 0;
+}
+
+KelMMMObject* KelBridgeM2TuvImpl::_ObjectGetInterface(KelM2TuvMigrObject* object) {
+  return object ? object->GetInterface() : nullptr;
+}
+
+int KelBridgeM2TuvImpl::_ObjectsAppend(KelMMMObjects* target, KelM2TuvObjects& source) {
+  const int count = source.Size();
+  if (!target) return count;
+  for (int i = 1; i <= count; ++i) target->Append(MObjectOf(source[i]));
+  return count;
+}
+
+void KelBridgeM2TuvImpl::_ObjectTraceIdent(KelM2TuvMigrObject* object, KelUnicodeString& text) {
+  if (object) object->TraceIdent(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// P-curves, p-curve converters, shells, surfaces, surface converters.
+
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvPCurve(KelM2TuvEngine* engine, KelMMMPCurve* mpcurve,
+                                                        std::uint64_t key) {
+  if (!engine) return nullptr;
+  return new (std::nothrow) KelM2TuvPCurve(engine, mpcurve, key);
+}
+
+void KelBridgeM2TuvImpl::_PCurveMakeC2(KelM2TuvMigrObject* pcurve, KelListPtrKelPCurve& pcurves, short& orientation) {
+  if (!pcurve) return;
+  int ori = orientation;
+  static_cast<KelM2TuvPCurve*>(pcurve)->MakeC2(pcurves, ori);
+  orientation = static_cast<short>(ori);
+}
+
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvPCurveConverter(KelM2TuvEngine* engine,
+                                                                 KelMMMPCurveConverter* mconverter, std::uint64_t key,
+                                                                 KelM2TuvMigrObject* surfConverter) {
+  if (!engine) return nullptr;
+  return new (std::nothrow)
+      KelM2TuvPCurveConverter(engine, mconverter, key, static_cast<KelM2TuvSurfConverter*>(surfConverter));
+}
+
+void KelBridgeM2TuvImpl::_PCurveConverterBuildPCurve(KelM2TuvMigrObject* converter, KelPCurve*& pcurve,
+                                                     short& orientation) {
+  if (converter) static_cast<KelM2TuvPCurveConverter*>(converter)->BuildPCurve(pcurve, orientation);
+}
+
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvShell(KelM2TuvEngine* engine, KelMMMShell*, std::uint64_t) {
+  if (!engine) return nullptr;
+  KelM2TuvThrowNotBuilt("KelM2TuvShell::KelM2TuvShell");
+}
+
+void KelBridgeM2TuvImpl::_ShellAddFace(KelM2TuvMigrObject* shell, KelM2TuvMigrObject* face, int) {
+  if (!shell) return;
+  // The selection "KelM2TuvSELKEY" keeps out of the shell the faces it does not name; the
+  // test of a face against it comes with the face migration.
+  if (face && KelM2TuvVars::KelM2TuvSELKEY) KelM2TuvThrowNotBuilt("MatchSelectionKey");
+  KelM2TuvThrowNotBuilt("KelM2TuvShell::AddFace");
+}
+
+KelM2TuvObjects* KelBridgeM2TuvImpl::_ShellGetFaces(KelM2TuvMigrObject* shell) {
+  if (!shell) return nullptr;
+  KelM2TuvThrowNotBuilt("KelM2TuvShell::GetFaces");
+}
+
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvSurface(KelM2TuvEngine* engine, KelMMMSurface* msurface,
+                                                         std::uint64_t key) {
+  if (!engine) return nullptr;
+  return new (std::nothrow) KelM2TuvSurface(engine, msurface, key);
+}
+
+void KelBridgeM2TuvImpl::_SurfaceMakeC2(KelM2TuvMigrObject* surface, KelListPtrKelSurface& surfaces, int& nu, int& nv,
+                                        short& orientation) {
+  if (surface) static_cast<KelM2TuvSurface*>(surface)->MakeC2(surfaces, nu, nv, orientation);
+}
+
+void KelBridgeM2TuvImpl::_SurfaceSetClosureOnU(KelM2TuvMigrObject* surface) {
+  if (surface) static_cast<KelM2TuvSurface*>(surface)->SetClosureOnU();
+}
+
+void KelBridgeM2TuvImpl::_SurfaceSetClosureOnV(KelM2TuvMigrObject* surface) {
+  if (surface) static_cast<KelM2TuvSurface*>(surface)->SetClosureOnV();
+}
+
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvSurfConverter(KelM2TuvEngine* engine, KelMMMSurfConverter* mconverter,
+                                                               std::uint64_t key) {
+  if (!engine) return nullptr;
+  return new (std::nothrow) KelM2TuvSurfConverter(engine, mconverter, key);
+}
+
+void KelBridgeM2TuvImpl::_SurfConverterBuildSurface(KelM2TuvMigrObject* converter, KelSurface*& surface,
+                                                    short& orientation) {
+  if (converter) static_cast<KelM2TuvSurfConverter*>(converter)->BuildSurface(surface, orientation);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Traces and debug saves.
+
+KelTrace* KelBridgeM2TuvImpl::_GetSysTraceOut() {
+  KelM2TuvTrace* channel = KelM2TuvTraceChannels::GetTrace();
+  return channel ? channel->GetSysTrace() : nullptr;
+}
+
+KelTrace* KelBridgeM2TuvImpl::_GetSysTraceErr() {
+  KelM2TuvTrace* channel = KelM2TuvTraceChannels::GetErrorTrace();
+  return channel ? channel->GetSysTrace() : nullptr;
+}
+
+void KelBridgeM2TuvImpl::_TraceCurve(KelCurve* curve) {
+  if (!curve) return;
+  KelM2TuvTrace* channel = KelM2TuvTraceChannels::GetTrace();
+  if (!channel || !channel->IsActive()) return;
+  KelM2TuvThrowNotBuilt("XlatorDumpCurve");
+}
+
+void KelBridgeM2TuvImpl::_SaveM2TuvError(const char* name, KelListPtrKelGeometry& geometries) {
+  if (!name) return;
+  KelXlatorSaveTuvCollector collector(20);
+  for (int i = 1; i <= geometries.Size(); ++i) collector.Append(geometries[i]);
+  // The save cleans the name of separators and ".." and writes under the debug directory.
+  SaveNGev(name, &collector);
+}
+
+int KelBridgeM2TuvImpl::_IsActive(KelM2TuvTrace* channel) { return channel && channel->IsActive() ? 1 : 0; }
+
+void KelBridgeM2TuvImpl::_Print(KelM2TuvTrace* channel, const char* text) {
+  if (channel && text && channel->IsActive()) channel->PrintCString(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Vertices, volumes, wires.
+
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvVertex(KelM2TuvEngine* engine, KelMMMVertex*, std::uint64_t) {
+  if (!engine) return nullptr;
+  KelM2TuvThrowNotBuilt("KelM2TuvVertex::KelM2TuvVertex");
+}
+
+void KelBridgeM2TuvImpl::_VertexSetPoint(KelM2TuvMigrObject* vertex, const KelMathPoint&) {
+  if (!vertex) return;
+  KelM2TuvThrowNotBuilt("KelM2TuvVertex::SetPoint");
+}
+
+void KelBridgeM2TuvImpl::_SetVertexTolerance(KelM2TuvMigrObject* vertex, double) {
+  if (!vertex) return;
+  KelM2TuvThrowNotBuilt("KelM2TuvVertex::SetVertexTolerance");
+}
+
+double KelBridgeM2TuvImpl::_GetVertexTolerance(const KelM2TuvMigrObject* vertex) {
+  if (!vertex) return 0.0;
+  KelM2TuvThrowNotBuilt("KelM2TuvVertex::GetVertexTolerance");
+}
+
+unsigned char KelBridgeM2TuvImpl::_HasVertexTolerance(const KelM2TuvMigrObject* vertex) {
+  if (!vertex) return 0;
+  KelM2TuvThrowNotBuilt("KelM2TuvVertex::HasVertexTolerance");
+}
+
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvVolume(KelM2TuvEngine* engine, KelMMMVolume*, std::uint64_t) {
+  if (!engine) return nullptr;
+  KelM2TuvThrowNotBuilt("KelM2TuvVolume::KelM2TuvVolume");
+}
+
+void KelBridgeM2TuvImpl::_VolumeAddShell(KelM2TuvMigrObject* volume, KelM2TuvMigrObject*) {
+  if (!volume) return;
+  KelM2TuvThrowNotBuilt("KelM2TuvVolume::AddShell");
+}
+
+KelM2TuvObjects* KelBridgeM2TuvImpl::_VolumeGetShells(KelM2TuvMigrObject* volume) {
+  if (!volume) return nullptr;
+  KelM2TuvThrowNotBuilt("KelM2TuvVolume::GetShells");
+}
+
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvWire(KelM2TuvEngine* engine, KelMMMWire*, std::uint64_t) {
+  if (!engine) return nullptr;
+  KelM2TuvThrowNotBuilt("KelM2TuvWire::KelM2TuvWire");
+}
+
+void KelBridgeM2TuvImpl::_WireAddCurve(KelM2TuvMigrObject* wire, KelM2TuvMigrObject*, int) {
+  if (!wire) return;
+  KelM2TuvThrowNotBuilt("KelM2TuvWire::AddCurve");
+}
+
+KelM2TuvObjects* KelBridgeM2TuvImpl::_WireGetCurves(KelM2TuvMigrObject* wire) {
+  if (!wire) return nullptr;
+  KelM2TuvThrowNotBuilt("KelM2TuvWire::GetCurves");
+}
+
+void KelBridgeM2TuvImpl::_WireSetClosureOn(KelM2TuvMigrObject* wire) {
+  if (!wire) return;
+  KelM2TuvThrowNotBuilt("KelM2TuvWire::SetClosureOn");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Channels and geometry services.
+
+KelM2TuvTrace* KelBridgeM2TuvImpl::_GetM2TuvTraceOut() { return KelM2TuvTraceChannels::GetTrace(); }
+
+KelM2TuvTrace* KelBridgeM2TuvImpl::_GetM2TuvTraceErr() { return KelM2TuvTraceChannels::GetErrorTrace(); }
+
+int KelBridgeM2TuvImpl::_GetValidCurvesWithOri(KelListPtrKelCurve&, int, double, KelCurve**, int&, KelCrvLimits*,
+                                               short*) {
+  KelM2TuvThrowNotBuilt("KelM2TuvTools::GetValidCurvesWithOri");
+}
+
+KelTrace* KelBridgeM2TuvImpl::_GetTrace() { return _GetSysTraceOut(); }
+
+KelTrace* KelBridgeM2TuvImpl::_GetErrorTrace() { return _GetSysTraceErr(); }

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "KelM2TuvCheckBehavior.h"
+
+namespace {
+
+TEST(KelM2TuvCheckBehavior, HoldsForItsLifetimeWithItsCleanerRules) {
+  EXPECT_EQ(KelM2TuvCheckBehavior::GetCurrentBehavior(), KelGevCheckDefault);
+  EXPECT_EQ(KelM2TuvCheckBehavior::GetCurrentFilter(), nullptr);
+  {
+    KelM2TuvCheckBehavior thrown(KelGevCheckThrowOnError);
+    thrown.AddGevCleanerRule(50);
+    thrown.AddGevCleanerRule(50);
+    EXPECT_EQ(KelM2TuvCheckBehavior::GetCurrentBehavior(), KelGevCheckThrowOnError);
+    ASSERT_NE(KelM2TuvCheckBehavior::GetCurrentFilter(), nullptr);
+    EXPECT_EQ(*KelM2TuvCheckBehavior::GetCurrentFilter(), std::vector<int>{50});
+    {
+      KelM2TuvCheckBehavior inactive(KelGevCheckInactive);
+      EXPECT_EQ(KelM2TuvCheckBehavior::GetCurrentBehavior(), KelGevCheckInactive);
+      EXPECT_TRUE(KelM2TuvCheckBehavior::GetCurrentFilter()->empty());
+    }
+    EXPECT_EQ(KelM2TuvCheckBehavior::GetCurrentBehavior(), KelGevCheckThrowOnError);
+  }
+  EXPECT_EQ(KelM2TuvCheckBehavior::GetCurrentBehavior(), KelGevCheckDefault);
+  EXPECT_EQ(KelM2TuvCheckBehavior::GetCurrentFilter(), nullptr);
+}
+
+TEST(KelM2TuvCheckBehavior, AnOlderBehaviourGoingFirstLeavesTheNewerOneCurrent) {
+  // A replay's behaviour, owned by its stream factory, may end while a transfer's lives.
+  auto replay = std::make_unique<KelM2TuvCheckBehavior>(KelGevCheckThrowOnErrorWithPanel);
+  KelM2TuvCheckBehavior transfer(KelGevCheckInactive);
+  replay.reset();
+  EXPECT_EQ(KelM2TuvCheckBehavior::GetCurrentBehavior(), KelGevCheckInactive);
+}
+
+}  // namespace
