@@ -4,11 +4,13 @@
 
 #include "KelBody.h"
 #include "KelDomain.h"
+#include "KelError.h"
 #include "KelGeoFactory.h"
 #include "KelLump.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvLump.h"
 #include "KelM2TuvObjects.h"
+#include "KelM2TuvShell.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvVars.h"
 #include "KelM2TuvVolume.h"
@@ -25,22 +27,6 @@ constexpr int SharedFaceTestValue = 444;
 constexpr int RemoveLumpsTestValue = 445;
 
 int SizeOf(const KelM2TuvObjects* list) { return list ? list->Size() : 0; }
-
-// A shell made by the level loop goes into the target body, when there is one, and into the
-// working body; one that failed leaves the factory.
-void PlaceOrRemove(const KelM2TuvObject* object, KelDomain* domain, bool made, KelBody* target, KelBody* working) {
-  if (!made) {
-    object->OutObjectLevel(" : Remove %u from factory from workingbody\n", domain->GetPersistentTag());
-    working->GetContainer()->Remove(domain, 0);
-    return;
-  }
-  if (target) {
-    target->AddDomain(domain, KelDomain::LooseLocation);
-    object->OutObjectLevel(" : AddDomain %u to iTargetBody\n", domain->GetPersistentTag());
-  }
-  working->AddDomain(domain, KelDomain::LooseLocation);
-  object->OutObjectLevel(" : AddDomain %u to workingbody\n", domain->GetPersistentTag());
-}
 
 }  // namespace
 
@@ -126,7 +112,7 @@ void KelM2TuvBody::MigrateLumps(KelBody* target) {
     OutObjectLevel("::MigrateLumps : on %s : CreateLump %u in workingbody\n", mlump->TraceNameChar(),
                    lump->GetPersistentTag());
     const int made = mlump->Make(lump);
-    PlaceOrRemove(this, lump, made == 1 && mode < RemoveLumpsTestValue, target, working);
+    KelM2TuvLump::PlaceLump(this, lump, made == 1 && mode < RemoveLumpsTestValue, target);
   }
 }
 
@@ -135,15 +121,15 @@ void KelM2TuvBody::MigrateShells(KelBody* target) {
   KelBody* working = engine ? engine->GetWorkingBody() : nullptr;
   if (!working) return;
   for (int i = 1; i <= SizeOf(_shells); ++i) {
-    KelM2TuvObject* mshell = (*_shells)[i];
+    auto* mshell = dynamic_cast<KelM2TuvShell*>((*_shells)[i]);
+    if (!mshell) KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvBody::MigrateShells : not a shell in the shell list");
     KelShell* shell = working->CreateShell(KelDomain::LooseLocation);
     OutObjectLevel("::MigrateShells : CreateShell %u (3) in workingbody\n", shell->GetPersistentTag());
-    const int made = KelM2TuvVolume::MakeShell(mshell, shell);
+    const int made = mshell->Make(shell);
     KelListPtrKelShell placed;
     placed.Append(shell);
-    KelM2TuvVolume::PlaceShell(mshell, made, placed);
-    for (int k = 1; k <= placed.Size(); ++k)
-      if (placed[k]) PlaceOrRemove(this, placed[k], made == 1, target, working);
+    mshell->PlaceMadeShell(made, placed);
+    mshell->AddPlacedShells(made, placed, target);
   }
 }
 
@@ -168,7 +154,8 @@ KelM2TuvObject* KelM2TuvBody::FindMFaceSharedByTwoMLumps(const KelM2TuvBody* bod
       auto* volume = dynamic_cast<KelM2TuvVolume*>((*volumes)[v]);
       KelM2TuvObjects* shells = volume ? volume->GetShells() : nullptr;
       for (int s = 1; shells && s <= shells->Size(); ++s) {
-        KelM2TuvObjects* faces = KelM2TuvVolume::GetShellFaces((*shells)[s]);
+        auto* shell = dynamic_cast<KelM2TuvShell*>((*shells)[s]);
+        KelM2TuvObjects* faces = shell ? shell->GetFaces() : nullptr;
         for (int f = 1; faces && f <= faces->Size(); ++f) {
           KelM2TuvObject* face = (*faces)[f];
           const int id = face ? face->GetM2TuvObjectId() : -1;

@@ -10,9 +10,11 @@
 #include "KelGeoFactory.h"
 #include "KelGetEnv.h"
 #include "KelGevOutput.h"
+#include "KelM2TuvCheckBehavior.h"
 #include "KelM2TuvCpuTimer.h"
 #include "KelM2TuvDebugSave.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvFace.h"
 #include "KelM2TuvInterruptManager.h"
 #include "KelM2TuvMigrObject.h"
 #include "KelM2TuvObjects.h"
@@ -75,9 +77,6 @@ void SaveBody(KelBody* body, const char* suffix) {
   SaveDebugModel(name.ConvertToChar());
 }
 
-// The completion of the result, with the freeze and the checks the switches ask for.
-void CompleteBodyControlFreeze(KelM2TuvMigrObject*, KelBody*) { KelM2TuvThrowNotBuilt("F_CompleteBodyControlFreeze"); }
-
 // The second chance after a failed completion: each object that registered a problem, as the
 // list stood, corrects its inverted faces. The error goes when one of them made the body
 // valid; otherwise the object is reported with it. Answers whether the target body must go:
@@ -111,9 +110,6 @@ bool GiveSecondChance(KelM2TuvEngine& engine, KelM2TuvMigrObject* object, KelErr
   if (IsTraced()) OutPrintf("%s ]\n", completion.ConvertToChar());
   return removeTarget;
 }
-
-// The M object's key against the selection of "KelM2TuvSELKEY".
-bool MatchSelectionKey(const KelM2TuvMigrObject*, const char*) { KelM2TuvThrowNotBuilt("MatchSelectionKey"); }
 
 }  // namespace
 
@@ -214,18 +210,19 @@ KelBody* KelM2TuvEngine::MakeTransfer(KelM2TuvMigrObject* object) {
   if (keyAsked || tagAsked || IsDumperTraceActive() || IsTraced())
     object->DumperGeomMTREE(target, "::MakeTransfer/Migrate : DumperGeomMTREE(targetbody)");
 
-  // Healing is asked for by "KelM2TuvHeal"; its own failures leave the body as it was.
-  if (KelM2TuvVars::KelM2TuvHeal) KelM2TuvThrowNotBuilt("KelM2TuvEngine::HealBody");
+  // A failed healing leaves the body as it was.
+  KelBody* healed = _targetBody;
+  if (KelError* error = GevTkCompatCtx([&] { HealBody(healed); })) error->Flush();
   // Hidden seams are recorded by a hidden-seam manager, which no step makes yet: there is
   // nothing to mark.
 
   KelUnicodeString completion;
   if (IsTraced())
     completion.AppendPrintf("KelM2TuvEngine::MakeTransfer : iMigrObject : %s : targetbody : %u : F_CompleteBodyControlFreeze",
-                            Identity(object).ConvertToChar(), target->GetPersistentTag());
+                            Identity(object).ConvertToChar(), _targetBody->GetPersistentTag());
   KelError* completionError = GevTkCompatCtx([&] {
     if (IsTraced()) OutPrintf("%s [\n", completion.ConvertToChar());
-    CompleteBodyControlFreeze(object, target);
+    F_CompleteBodyControlFreeze(object, _targetBody, GetTopData());
     if (IsTraced()) OutPrintf("%s ]\n", completion.ConvertToChar());
   });
   if (completionError && GiveSecondChance(*this, object, completionError, completion)) {
@@ -235,7 +232,7 @@ KelBody* KelM2TuvEngine::MakeTransfer(KelM2TuvMigrObject* object) {
 
   const BodyCheckChoice checks = ChooseBodyChecks(_targetBody);
   if (checks.save && KelM2TuvVars::KelM2Tuvarealoop) SaveBody(_targetBody, "_CBC");
-  if (checks.check) KelM2TuvThrowNotBuilt("MultipleCheckBodyCells");
+  if (checks.check) MultipleCheckBodyCells(_targetBody, object, "KelM2TuvEngine::MakeTransfer :");
 
   if (_targetBody && _targetBody->GetNbDomains() > 0) {
     _targetBody->AddRef();
@@ -256,6 +253,9 @@ KelBody* KelM2TuvEngine::MakeTransfer(KelM2TuvMigrObject* object) {
               _targetBody ? _targetBody->GetNbDomains() : 0);
   _currentObject = nullptr;
   ErrPrintf("____KelM2TuvEngine::MakeTransfer_END\n");
-  if (FreezeAtEnd && _targetBody) _targetBody->Freeze();
+  if (FreezeAtEnd && _targetBody) {
+    KelM2TuvCheckBehavior checksOff(KelGevCheckInactive);
+    _targetBody->Freeze();
+  }
   return _targetBody;
 }

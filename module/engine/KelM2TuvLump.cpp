@@ -7,7 +7,7 @@
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvInterruptManager.h"
 #include "KelM2TuvObjects.h"
-#include "KelM2TuvThrowError.h"
+#include "KelM2TuvShellServices.h"
 #include "KelM2TuvVolume.h"
 #include "KelMMMLump.h"
 #include "KelNullTrap.h"
@@ -70,7 +70,14 @@ void KelM2TuvLump::MigrateIntoNewLump(KelM2TuvMigrObject* object, KelBody* targe
   KelBody* working = engine->GetWorkingBody();
   KEL_NULLTRAP(working);
   KelLump* lump = working->CreateLump();
-  if (make(lump) != 1) {
+  const bool made = make(lump) == 1;
+  PlaceLump(object, lump, made, target);
+  if (made) KelM2TuvShellServices::Default().CheckResultTopology(engine, target);
+}
+
+void KelM2TuvLump::PlaceLump(const KelM2TuvMigrObject* object, KelLump* lump, bool made, KelBody* target) {
+  KelBody* working = object->GetEngine()->GetWorkingBody();
+  if (!made) {
     object->OutObjectLevel(" : Remove %u from factory from workingbody\n", lump->GetPersistentTag());
     working->GetContainer()->Remove(lump, 0);
     return;
@@ -81,5 +88,4 @@ void KelM2TuvLump::MigrateIntoNewLump(KelM2TuvMigrObject* object, KelBody* targe
   }
   working->AddDomain(lump, KelDomain::LooseLocation);
   object->OutObjectLevel(" : AddDomain %u to workingbody\n", lump->GetPersistentTag());
-  KelM2TuvThrowNotBuilt("CheckResultTopology");
 }

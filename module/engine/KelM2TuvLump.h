@@ -34,6 +34,9 @@ class KelM2TuvLump : public KelM2TuvMigrObject {
   // make, placed when make answers 1, removed from the factory otherwise. Shared with the
   // volume, whose own migration is the same but for what makes the lump.
   static void MigrateIntoNewLump(KelM2TuvMigrObject* object, KelBody* target, const std::function<int(KelLump*)>& make);
+  // A host lump made for the object goes, when made, into the target body (when one is given)
+  // and the working body, loose; one that was not made leaves the factory.
+  static void PlaceLump(const KelM2TuvMigrObject* object, KelLump* lump, bool made, KelBody* target);
   // The base migration of the object (the target becomes the engine's target body), which
   // the engine's transfer has already done when the target is the engine's own.
   static void MigrateBase(KelM2TuvMigrObject* object, KelBody* target);

@@ -6,6 +6,7 @@
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvLump.h"
 #include "KelM2TuvObjects.h"
+#include "KelM2TuvShell.h"
 #include "KelM2TuvThrowError.h"
 #include "KelMMMVolume.h"
 #include "KelNullTrap.h"
@@ -36,14 +37,6 @@ void KelM2TuvVolume::TraceData(KelUnicodeString& text) const {
   text.AppendPrintf("(%dmsh)", _shells ? _shells->Size() : 0);
 }
 
-KelM2TuvObjects* KelM2TuvVolume::GetShellFaces(KelM2TuvObject*) { KelM2TuvThrowNotBuilt("KelM2TuvShell::GetFaces"); }
-
-int KelM2TuvVolume::MakeShell(KelM2TuvObject*, KelShell*) { KelM2TuvThrowNotBuilt("KelM2TuvShell::Make"); }
-
-void KelM2TuvVolume::PlaceShell(KelM2TuvObject*, int, KelListPtrKelShell&) {
-  KelM2TuvThrowNotBuilt("KelM2TuvShell::PlaceMadeShell");
-}
-
 int KelM2TuvVolume::Make(KelLump* lump) {
   OutStr("\n#---+++\n");
   OutMethod1("::Make");
@@ -58,21 +51,22 @@ int KelM2TuvVolume::Make(KelLump* lump) {
   OutObjectLevel("::Make : CreateVolume %u in workingbody\n", volume->GetPersistentTag());
 
   for (int i = 1; _shells && i <= _shells->Size(); ++i) {
-    KelM2TuvObject* mshell = (*_shells)[i];
+    auto* mshell = dynamic_cast<KelM2TuvShell*>((*_shells)[i]);
+    if (!mshell) KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvVolume::Make : not a shell in the shell list");
     KelShell* shell = working->CreateShell(i == 1 ? KelDomain::OuterLocation : KelDomain::InnerLocation);
-    OutObjectLevel("::Make : on %s : CreateShell %u in workingbody\n", TraceNameChar(mshell),
+    OutObjectLevel("::Make : on %s : CreateShell %u in workingbody\n", mshell->GetObjectName(nullptr, true).ConvertToChar(),
                    shell ? shell->GetPersistentTag() : 0u);
     int made = 0;
-    if (KelError* error = GevTkCompatCtx([&] { made = MakeShell(mshell, shell); }))
+    if (KelError* error = GevTkCompatCtx([&] { made = mshell->Make(shell); }))
       KelM2TuvLump::RegisterInterruptionAndThrow(this, error);
     if (made == 1 && engine->MustCheckShellOKClosureInVolume(-1) && (!shell || !shell->IsClosed())) {
-      OutObjectLevel("::Make : on %s : not closed shell %u will not be kept in volume %u\n", TraceNameChar(mshell),
+      OutObjectLevel("::Make : on %s : not closed shell %u will not be kept in volume %u\n", mshell->GetObjectName(nullptr, true).ConvertToChar(),
                      shell ? shell->GetPersistentTag() : 0u, volume->GetPersistentTag());
       made = 0;
     }
     KelListPtrKelShell placed;
     placed.Append(shell);
-    PlaceShell(mshell, made, placed);
+    mshell->PlaceMadeShell(made, placed);
     for (int k = 1; k <= placed.Size(); ++k) {
       KelShell* each = placed[k];
       if (!each) continue;

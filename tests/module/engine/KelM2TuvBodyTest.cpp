@@ -9,7 +9,8 @@
 #include "KelBody.h"
 #include "KelM2TuvBody.h"
 #include "KelM2TuvLump.h"
-#include "KelM2TuvTransferCaller.h"
+#include "KelGeoFactory.h"
+#include "KelM2TuvEngineTestBench.h"
 #include "KelM2TuvVars.h"
 #include "KelM2TuvVolume.h"
 
@@ -18,17 +19,17 @@ namespace {
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(KelM2TuvBody, TracesTheSizesOfItsListsAndSoDoItsLumpsAndVolumes) {
-  KelM2TuvTransferCaller caller;
-  KelM2TuvBody body(caller.engine, nullptr, 0);
-  KelM2TuvLump lumps[2] = {{caller.engine, nullptr, 0}, {caller.engine, nullptr, 0}};
-  KelM2TuvVolume volume(caller.engine, nullptr, 0);
-  KelM2TuvTestMigrObject wire(caller.engine, nullptr, KelM2TuvTypeWIR, 0);
+  KelM2TuvCubeBench caller;
+  KelM2TuvBody body(caller.engine.get(), nullptr, 0);
+  KelM2TuvLump lumps[2] = {{caller.engine.get(), nullptr, 0}, {caller.engine.get(), nullptr, 0}};
+  KelM2TuvVolume volume(caller.engine.get(), nullptr, 0);
+  KelM2TuvTestMigrObject wire(caller.engine.get(), nullptr, KelM2TuvTypeWIR, 0);
   body.AddLump(&lumps[0]);
   body.AddLump(&lumps[1]);
   body.AddWire(&wire);
   lumps[0].AddVolume(&volume);
   lumps[0].AddVolume(&volume);
-  KelM2TuvTestMigrObject shell(caller.engine, nullptr, KelM2TuvTypeMSH, 0);
+  KelM2TuvTestMigrObject shell(caller.engine.get(), nullptr, KelM2TuvTypeMSH, 0);
   volume.AddShell(&shell);
   const struct {
     const KelM2TuvObject* object;
@@ -62,30 +63,33 @@ TEST(KelM2TuvBody, PlacesTheLumpsItMakesAndLooksForASharedFaceAsTheSwitchAsks) {
       {"SharedAndLumpsRemoved", 445, {0, 0}, true, 0},
   };
   for (const Case& c : cases) {
-    KelM2TuvTransferCaller caller;
+    KelM2TuvCubeBench caller;
     KelM2TuvTraceCapture capture;
-    std::unique_ptr<KelMMMObject> face(MakeBoundMObject(caller.engine, KelMMMFaceType, KelM2TuvTypeMFA, 77));
+    std::unique_ptr<KelMMMObject> face(MakeBoundMObject(caller.engine.get(), KelMMMFaceType, KelM2TuvTypeMFA, 77));
     KelM2TuvVars::KelM2Tuvidimcmb = c.mode;
-    KelM2TuvBody body(caller.engine, nullptr, 0);
+    KelM2TuvBody body(caller.engine.get(), nullptr, 0);
     std::vector<std::unique_ptr<KelM2TuvLump>> lumps;
     std::vector<std::unique_ptr<KelM2TuvVolume>> volumes;
     for (int nbVolumes : c.volumesPerLump) {
-      lumps.push_back(std::make_unique<KelM2TuvLump>(caller.engine, nullptr, 0));
+      lumps.push_back(std::make_unique<KelM2TuvLump>(caller.engine.get(), nullptr, 0));
       body.AddLump(lumps.back().get());
       for (int v = 0; v < nbVolumes; ++v) {
-        volumes.push_back(std::make_unique<KelM2TuvVolume>(caller.engine, nullptr, 0));
+        volumes.push_back(std::make_unique<KelM2TuvVolume>(caller.engine.get(), nullptr, 0));
         lumps.back()->AddVolume(volumes.back().get());
       }
     }
-    const int before = caller.factory->GetObjectCount();
-    caller.engine->MakeTransfer(&body);
+    const int before = caller.cube.factory->GetObjectCount();
+    KelBody* result = caller.engine->MakeTransfer(&body);
 
     KelBody* working = caller.engine->GetWorkingBody();
     ASSERT_NE(working, nullptr) << c.name;
     EXPECT_EQ(working->GetNbDomains(), c.placedLumps) << c.name;
+    // The result is the body of the placed lumps, none without them.
+    EXPECT_EQ(result ? result->GetNbDomains() : 0, c.placedLumps) << c.name;
+    EXPECT_EQ(result != nullptr, c.placedLumps > 0) << c.name;
     // A lump, volume or shell that is not placed leaves the factory: what stays is the
-    // working body and the lumps placed in it.
-    EXPECT_EQ(caller.factory->GetObjectCount(), before + 1 + c.placedLumps) << c.name;
+    // working body, the result and the lumps placed in both.
+    EXPECT_EQ(caller.cube.factory->GetObjectCount(), before + 1 + (result ? 1 : 0) + c.placedLumps) << c.name;
     EXPECT_EQ(Has(capture.err, " : error : wrong input M2Tuv model : mface MFA"), c.sharedFaceLines) << c.name;
     EXPECT_EQ(Has(capture.err, " is shared by 2 mlumps"), c.sharedFaceLines) << c.name;
     EXPECT_EQ(Has(capture.err, " : error : wrong input modelization cannot be corrected by M2Tuv software"),

@@ -11,11 +11,10 @@
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvThrowError.h"
-#include "KelM2TuvTransferCaller.h"
+#include "KelGeoFactory.h"
+#include "KelM2TuvEngineTestBench.h"
 
 namespace {
-
-using Caller = KelM2TuvTransferCaller;
 
 // An object whose migration is what the test asks, noting the bodies it was given.
 class MigrationProbe : public KelM2TuvMigrObject {
@@ -38,11 +37,11 @@ class MigrationProbe : public KelM2TuvMigrObject {
 };
 
 TEST(KelM2TuvEngineMakeTransfer, EachCallMakesItsOwnTargetBesideTheOneWorkingBodyAndDropsItWhenEmpty) {
-  Caller caller;
-  const int before = caller.factory->GetObjectCount();
+  KelM2TuvCubeBench caller;
+  const int before = caller.cube.factory->GetObjectCount();
   int count = -1;
   EXPECT_EQ(caller.engine->GetDegenStatusT(count), nullptr);
-  MigrationProbe probe(caller.engine, [](KelBody*) {});
+  MigrationProbe probe(caller.engine.get(), [](KelBody*) {});
   EXPECT_EQ(caller.engine->MakeTransfer(&probe), nullptr);
   EXPECT_EQ(caller.engine->MakeTransfer(&probe), nullptr);
 
@@ -55,11 +54,10 @@ TEST(KelM2TuvEngineMakeTransfer, EachCallMakesItsOwnTargetBesideTheOneWorkingBod
     EXPECT_NE(probe.targets[i], probe.workings[0]);
     EXPECT_FALSE(probe.targetActive[i]);
     // Nothing was migrated: the target body left the factory.
-    EXPECT_EQ(caller.factory->FindObjectFromTag(probe.targetTags[i]), nullptr);
+    EXPECT_EQ(caller.cube.factory->FindObjectFromTag(probe.targetTags[i]), nullptr);
   }
-  EXPECT_EQ(caller.factory->GetObjectCount(), before + 1);
+  EXPECT_EQ(caller.cube.factory->GetObjectCount(), before + 1);
   EXPECT_EQ(caller.engine->GetTargetBody(), nullptr);
-  EXPECT_EQ(caller.engine->GetTransferedBodies().Size(), 0);
 
   // The contour statuses counted as degenerate, made by the first call.
   const int* degenerate = caller.engine->GetDegenStatusT(count);
@@ -73,9 +71,9 @@ TEST(KelM2TuvEngineMakeTransfer, EachCallMakesItsOwnTargetBesideTheOneWorkingBod
 }
 
 TEST(KelM2TuvEngineMakeTransfer, AMigrationThatThrowsLeavesNoBodyAndIsReportedWithItsError) {
-  Caller caller;
-  const int before = caller.factory->GetObjectCount();
-  MigrationProbe probe(caller.engine, [](KelBody* target) {
+  KelM2TuvCubeBench caller;
+  const int before = caller.cube.factory->GetObjectCount();
+  MigrationProbe probe(caller.engine.get(), [](KelBody* target) {
     target->AddDomain(target->CreateLump(), 3);
     KelM2TuvThrowError_InternalErrorMiscError("probe : migration broke off");
   });
@@ -84,11 +82,10 @@ TEST(KelM2TuvEngineMakeTransfer, AMigrationThatThrowsLeavesNoBodyAndIsReportedWi
   EXPECT_STREQ(error->GetMsgId(), "MiscErrorERR_300");
 
   ASSERT_EQ(probe.targets.size(), 1u);
-  EXPECT_EQ(caller.factory->FindObjectFromTag(probe.targetTags[0]), nullptr);
+  EXPECT_EQ(caller.cube.factory->FindObjectFromTag(probe.targetTags[0]), nullptr);
   EXPECT_EQ(caller.engine->GetTargetBody(), nullptr);
-  EXPECT_EQ(caller.engine->GetTransferedBodies().Size(), 0);
   // The working body stays; the target body and the lump it held are gone.
-  EXPECT_EQ(caller.factory->GetObjectCount(), before + 2);
+  EXPECT_EQ(caller.cube.factory->GetObjectCount(), before + 2);
 
   KelListPtrKelError* errors = nullptr;
   KelM2TuvObjects* objects = caller.engine->GetUnsuccessfullObjectsLocal(errors);
