@@ -149,6 +149,9 @@ class KelM2TuvEdge : public KelM2TuvMigrObject {
   void SuppressAndDeleteVEdge(KelM2TuvVEdge*& vedge);
   void Unlink(KelM2TuvFace* face);
   void Unlink_VEDs_in_MFA(KelM2TuvFace* face);
+  // One v-edge per host p-curve list, on the face.
+  int MakeVEdges(KelM2TuvFace* face, int nbLists, KelListPtrKelPCurve** lists, int* orientations, void* unused1,
+                 void* unused2);
   void AllocateContextVEdges(KelM2TuvFace* face, unsigned char* flag);
   void Relink_VEDs_in_MFA(KelM2TuvFace* face);
 
@@ -171,6 +174,8 @@ class KelM2TuvEdge : public KelM2TuvMigrObject {
   KelM2TuvObjects* GetChildrenSplit() const { return _childrenSplit; }
 
   void MED_DumpPCurves_T(const char* prefix);
+  KelUnicodeString GetStrIncidentMFA(int mode, const char* prefix);
+  void TraceSplit(KelUnicodeString& text, const char* separator) const;
   void SaveMED(KelM2TuvLoop* loop, KelM2TuvFace* face);
 
   void TraceData(KelUnicodeString& text) const override;
@@ -189,6 +194,9 @@ class KelM2TuvEdge : public KelM2TuvMigrObject {
   [[noreturn]] void TableFault(const char* member, int i) const;
   // The side of the edge in the loop, asked of the loop when side is 0.
   int SideIn(const KelM2TuvLoop* loop, int side) const;
+  // The start or end of the first M p-curve, with the replay traces of a missing one.
+  void GetFirstPCurveEnd(bool end, KelMathPoint& point, const char* method, const char* noList,
+                         const char* noPCurve) const;
   // The first M p-curve on the loop's face; null without one.
   KelM2TuvPCurve* GetPCurveOnFaceOf(const KelM2TuvLoop* loop) const;
   void DestroyVEdges();

@@ -16,6 +16,7 @@
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPCSManager.h"
+#include "KelM2TuvShell.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvVars.h"
@@ -91,10 +92,12 @@ void KelM2TuvFace::Make(int level, KelShell* targetShell, KelM2TuvShell* mShell)
     return;
   }
 
-  // The face's orientation in its M shell joins this line once the shell can answer it.
   if (traceLevel) {
     OutMethod1("::Make");
-    OutObjectLevel(" : ori_mfa_msu = %s\n", Signed(_faceOri));
+    KelUnicodeString line;
+    if (mShell) mShell->TraceThis(line, " : MSH ", nullptr);
+    OutObjectLevel("%s : ori_mfa_msh.ori_mfa_msu = %s.%s\n", line.ConvertToChar(),
+                   Signed(mShell ? mShell->GetFaceOrientation(this) : 0), Signed(_faceOri));
   }
   if (GetNbLoop() == 0) {
     // A face without loops makes nothing: it has failed, so that whoever reads StillOK knows.
@@ -119,16 +122,19 @@ void KelM2TuvFace::Make(int level, KelShell* targetShell, KelM2TuvShell* mShell)
     if (IsInterruption(*this, error)) throw error;
   }
 
-  if (debug) StreamObject("MFA_Make", static_cast<KelM2TuvStream_t>(1), 1);
+  // Anything that fails after the step replaces the step's error rather than hide its own
+  // failure: the face has failed either way.
+  auto rethrowInstead = [&error](KelError* failure) {
+    if (!failure) return;
+    if (error) error->Flush();
+    throw failure;
+  };
+  if (debug) rethrowInstead(GevTkCompatCtx([&] { StreamObject("MFA_Make", static_cast<KelM2TuvStream_t>(1), 1); }));
   if (error && IsErrTraceActiveAtCreation())
     ErrObjectLevel("::Make : catched error identifier = %d : KelThrow\n", error->GetId());
   if (traceLevel) OutMethod2("::Make");
   if (!error) return;
-  // A diagnosis that fails replaces the step's error rather than hiding its own failure.
-  if (KelError* failure = GevTkCompatCtx([&] { ManageDiagnosis(error); })) {
-    error->Flush();
-    throw failure;
-  }
+  rethrowInstead(GevTkCompatCtx([&] { ManageDiagnosis(error); }));
   throw error;
 }
 
@@ -335,3 +341,4 @@ void KelM2TuvFace::Set_MPC_links_on_MSU() { KelM2TuvThrowNotBuilt("KelM2TuvFace:
 void KelM2TuvFace::MFA_L6RebuildEdgeCurvesIfNecessary() {
   KelM2TuvThrowNotBuilt("KelM2TuvFace::MFA_L6RebuildEdgeCurvesIfNecessary");
 }
+void KelM2TuvFace::L7ClearInvalidCouples() { KelM2TuvThrowNotBuilt("KelM2TuvCouplesCleaner"); }
