@@ -1,14 +1,21 @@
 #include "KelM2TuvPCurve.h"
 
 #include "GevTkCompatCtx.h"
+#include "KelM2TuvDebugSave.h"
+#include "KelM2TuvEdge.h"
+#include "KelM2TuvEngine.h"
+#include "KelM2TuvFace.h"
 #include "KelM2TuvGeometryEngine.h"
+#include "KelM2TuvLoop.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTracePrint.h"
+#include "KelM2TuvTraceText.h"
 #include "KelM2TuvVars.h"
 #include "KelMMMPCurveConverter.h"
 #include "KelPCurve.h"
 #include "KelSurface.h"
+#include "KelXlatorSaveTuvCollector.h"
 
 KEL_IMPLEMENT_CLASS(KelM2TuvPCurve, KelM2TuvMigrObject)
 
@@ -34,14 +41,10 @@ void KelM2TuvPCurve::Init() {
   _MFace = nullptr;
 }
 
-// The face's level and text come with the face object, not there yet.
-int KelM2TuvPCurve::CurrentLevel() const {
-  if (!_MFace) return NoLevel;
-  KelM2TuvThrowNotBuilt("KelM2TuvFace::CurrentLevel");
-}
+int KelM2TuvPCurve::CurrentLevel() const { return _MFace ? _MFace->CurrentLevel() : NoLevel; }
 
-void KelM2TuvPCurve::TraceData(KelUnicodeString&) const {
-  if (_MFace) KelM2TuvThrowNotBuilt("KelM2TuvFace::TraceThisNoData");
+void KelM2TuvPCurve::TraceData(KelUnicodeString& text) const {
+  if (_MFace) _MFace->TraceThisNoData(text, nullptr, nullptr);
 }
 
 void KelM2TuvPCurve::MakeC2(KelListPtrKelPCurve& pcurves, int& orientation) {
@@ -127,7 +130,9 @@ int KelM2TuvPCurve::IsInCurrentLoop() {
   const KelM2TuvLoop* current = KelM2TuvGetCurrentMLoop(GetEngine());
   if (!current) return 0;
   if (_loop) return _loop == current ? 1 : 0;
-  KelM2TuvThrowNotBuilt("KelM2TuvFace::GetPatchService");
+  // Found the first time through the patches of its face.
+  if (!_MFace || !_MFace->GetPatchService() || _LPCurves.Size() == 0) return 0;
+  KelM2TuvThrowNotBuilt("KelM2TuvPatchService::FindPatchByKey");
 }
 
 bool KelM2TuvPCurve::EvalEnd(bool last, KelMathPoint& point, const char* method) const {
@@ -194,9 +199,26 @@ void KelM2TuvPCurve::CheckPCurves(const KelListPtrKelPCurve&, int) {
   KelM2TuvThrowNotBuilt("KelM2TuvGeometryChecker");
 }
 
-void KelM2TuvPCurve::SaveMPC(KelM2TuvEdge* edge, KelM2TuvLoop* loop, KelM2TuvFace* face, int, int) {
+void KelM2TuvPCurve::SaveMPC(KelM2TuvEdge* edge, KelM2TuvLoop* loop, KelM2TuvFace* face, int a, int b) {
   if (!edge || !loop || !face || _LPCurves.Size() == 0) return;
-  KelM2TuvThrowNotBuilt("GetSaveCollector");
+  const int count = _LPCurves.Size();
+  for (int i = 1; i <= count; ++i) {
+    KelPCurve* pcurve = _LPCurves[i];
+    if (!pcurve) continue;
+    // Before the patch level the p-curves are still on the caller's surfaces.
+    if (face->CurrentLevel() != KelM2TuvEngine::MakeC2Level()) {
+      if (!face->GetPatchService()) continue;
+      KelM2TuvThrowNotBuilt("KelM2TuvPatchService::FindPatchByKey");
+    }
+    KelUnicodeString label;
+    CStrObjectNoData(face, label, nullptr, " ");
+    CStrObjectNoData(loop, label, nullptr, " ");
+    CStrObjectNoData(edge, label, nullptr, " ");
+    CStrObjectNoData(this, label, nullptr, "::SaveMPC");
+    label.AppendPrintf(" : %d/%d : _SAVE_NGev_ : %d/%d", a, b, i, count);
+    GetSaveCollector()->Append(pcurve, label.ConvertToChar());
+    if (GetTraceLevel() != 0) OutPrintf("%s\n", label.ConvertToChar());
+  }
 }
 
 void KelM2TuvPCurve::CorrectTuvGeometryMPC(KelListPtrKelPCurve&, int&, KelM2TuvEdge*) {

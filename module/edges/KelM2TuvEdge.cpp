@@ -1,0 +1,428 @@
+#include "KelM2TuvEdge.h"
+
+#include "KelM2TuvFace.h"
+#include "KelM2TuvLoop.h"
+#include "KelM2TuvObjects.h"
+#include "KelM2TuvPCurve.h"
+#include "KelM2TuvEdgeCurve.h"
+#include "KelM2TuvThrowError.h"
+#include "KelM2TuvTraceLevel.h"
+#include "KelM2TuvTraceMode.h"
+#include "KelM2TuvTraceText.h"
+#include "KelM2TuvVars.h"
+#include "KelMMMEdge.h"
+#include "KelMathPoint.h"
+#include "KelNullTrap.h"
+
+KEL_IMPLEMENT_CLASS(KelM2TuvEdge, KelM2TuvMigrObject)
+
+KelM2TuvEdge::KelM2TuvEdge(KelM2TuvEngine* engine, KelMMMEdge* medge, uint64_t key)
+    : KelM2TuvMigrObject(engine, medge, KelM2TuvTypeMED, key),
+      _MPCList(new KelM2TuvObjects),
+      _LEDC(new KelM2TuvObjects) {}
+
+KelM2TuvEdge::~KelM2TuvEdge() {
+  delete _MPCList;
+  _MPCList = nullptr;
+  delete _LEDC;
+  _LEDC = nullptr;
+  DestroyVEdges();
+  Delete_TPLtuvpc();
+  DestroyChildrenSplit();
+  _ancestorSplit = nullptr;
+}
+
+void KelM2TuvEdge::AddPCurve(KelM2TuvPCurve* pcurve, int orientation) {
+  if (!_MPCList) return;
+  _MPCList->Append(pcurve);
+  _MPCLori.Append(orientation);
+  if (!pcurve) return;
+  pcurve->SetOrientationInMED(static_cast<short>(orientation));
+  pcurve->SetCurrentLoop();
+}
+
+void KelM2TuvEdge::AddEdgeCurve(KelM2TuvEdgeCurve* edgeCurve, int orientation) {
+  if (!_LEDC) return;
+  _LEDC->Append(edgeCurve);
+  _LEDCori.Append(orientation);
+}
+
+void KelM2TuvEdge::SetTolerancedVertex(KelM2TuvVertex* vertex, short end) {
+  if (end == 1) _vertex1 = vertex;
+  if (end == -1) _vertex2 = vertex;
+}
+
+int KelM2TuvEdge::GetPCurvesSize() const { return _MPCList ? _MPCList->Size() : 0; }
+
+int KelM2TuvEdge::GetVEdgesSize() const { return _vEdges ? _vEdges->Size() : 0; }
+
+void KelM2TuvEdge::SetIncidentLoop(int side, KelM2TuvLoop* loop) {
+  if (side != 1 && side != 2) return;
+  _incidentLoops[side - 1] = loop;
+  if (side > _nbIncidentLoops) _nbIncidentLoops = side;
+}
+
+KelM2TuvLoop* KelM2TuvEdge::GetIncidentLoop(int side) const {
+  return (side == 1 || side == 2) ? _incidentLoops[side - 1] : nullptr;
+}
+
+KelM2TuvFace* KelM2TuvEdge::GetIncidentFace(int side) const {
+  KelM2TuvLoop* loop = GetIncidentLoop(side);
+  return loop ? loop->GetFatherFace() : nullptr;
+}
+
+void KelM2TuvEdge::ResetIncidentLoopData() {
+  _nbIncidentLoops = 0;
+  _incidentLoops[0] = _incidentLoops[1] = nullptr;
+}
+
+void KelM2TuvEdge::SetInvalidLoop(KelM2TuvLoop* loop) {
+  if (!loop) return;
+  if (_nbThinLoops == 0) {
+    _thinLoops[0] = loop;
+    _nbThinLoops = 1;
+    return;
+  }
+  if (_nbThinLoops == 1) {
+    if (_thinLoops[0] == loop) return;
+    _thinLoops[1] = loop;
+    _nbThinLoops = 2;
+    return;
+  }
+  ErrObjectLevel("::SetInvalidLoop : already has 2 incident thin MLOs. TO CHECK\n");
+}
+
+KelM2TuvLoop* KelM2TuvEdge::GetIncidentThinLoop(int side) const {
+  return (side == 1 || side == 2) ? _thinLoops[side - 1] : nullptr;
+}
+
+void KelM2TuvEdge::ResetThinLoopData() {
+  _nbThinLoops = 0;
+  _thinLoops[0] = _thinLoops[1] = nullptr;
+}
+
+int KelM2TuvEdge::SideIn(const KelM2TuvLoop* loop, int side) const {
+  KEL_NULLTRAP(loop);
+  return side != 0 ? side : loop->GetMEDside_med(this);
+}
+
+namespace {
+
+bool IsNoVEdgeAccepted() {
+  static const bool accepted = KelM2TuvVars::KelM2TuvEdgeNoVEdge != 0;
+  return accepted;
+}
+
+}  // namespace
+
+// A degenerated edge may have no v-edge at all; any other edge reached without v-edges is
+// a broken invariant.
+KelM2TuvVEdge* KelM2TuvEdge::First(KelM2TuvLoop* loop, int side) {
+  SideIn(loop, side);
+  if (GetVEdgesSize() == 0) {
+    if (IsNoVEdgeAccepted() && IsDegenerated()) return nullptr;
+    KelGevnull(__FILE__, __LINE__);
+  }
+  KelM2TuvThrowNotBuilt("KelM2TuvVEdge");
+}
+
+// Until the v-edges exist both ends share the checks.
+KelM2TuvVEdge* KelM2TuvEdge::Last(KelM2TuvLoop* loop, int side) { return First(loop, side); }
+
+short KelM2TuvEdge::GetOrientedEndsMPT(const KelM2TuvLoop* loop, KelM2TuvVEdge*&, KelMathPoint&, KelM2TuvVEdge*&,
+                                       KelMathPoint&) {
+  KEL_NULLTRAP(loop);
+  if (!_vEdges) {
+    if (GetTraceLevelAtCreation() >= 10)
+      ErrObjectLevel("::GetOrientedEndsMPT : _vEdges==NULL for MEDk %i id %i\n", static_cast<int>(GetId()),
+                     GetM2TuvObjectId());
+    KelGevnull(__FILE__, __LINE__);
+  }
+  KelM2TuvThrowNotBuilt("KelM2TuvVEdge::GetStartPoint");
+}
+
+short KelM2TuvEdge::GetOrientedEndsPAT(const KelM2TuvLoop* loop, KelM2TuvVEdge*&, KelM2TuvPatchParam&,
+                                       KelM2TuvPatch*&, KelM2TuvVEdge*&, KelM2TuvPatchParam&, KelM2TuvPatch*&) {
+  KEL_NULLTRAP(loop);
+  KEL_NULLTRAP(loop->GetFatherFace());
+  KEL_NULLTRAP(_vEdges);
+  KelM2TuvThrowNotBuilt("KelM2TuvVEdge::GetUVPatchesWithoutEXC");
+}
+
+int KelM2TuvEdge::IsClosed(KelM2TuvLoop* loop, double tolerance) {
+  if (_closure != -1) return _closure;
+  KelM2TuvVEdge* first = nullptr;
+  KelM2TuvVEdge* last = nullptr;
+  KelMathPoint start, end;
+  GetOrientedEndsMPT(loop, first, start, last, end);
+  _closure = tolerance > start.SquareDistanceTo(end) ? 1 : 0;
+  return _closure;
+}
+
+KelM2TuvPCurve* KelM2TuvEdge::GetPCurveOnFaceOf(const KelM2TuvLoop* loop) const {
+  if (!loop || !loop->GetFatherFace()) return nullptr;
+  for (int i = 1; i <= GetPCurvesSize(); ++i) {
+    auto* pcurve = static_cast<KelM2TuvPCurve*>((*_MPCList)[i]);
+    if (pcurve && pcurve->GetM2TuvFace() == loop->GetFatherFace()) return pcurve;
+  }
+  return nullptr;
+}
+
+// The ends of the p-curve on the loop's face, in the loop's direction.
+void KelM2TuvEdge::GetConsistentStartPoint(KelM2TuvLoop* loop, KelMathPoint& point) {
+  const KelM2TuvPCurve* pcurve = GetPCurveOnFaceOf(loop);
+  if (!pcurve) return;
+  if (loop->GetMEDside_med(this) >= 1)
+    pcurve->GetConsistentStartPoint(point);
+  else
+    pcurve->GetConsistentEndPoint(point);
+}
+
+void KelM2TuvEdge::GetConsistentEndPoint(KelM2TuvLoop* loop, KelMathPoint& point) {
+  const KelM2TuvPCurve* pcurve = GetPCurveOnFaceOf(loop);
+  if (!pcurve) return;
+  if (loop->GetMEDside_med(this) >= 1)
+    pcurve->GetConsistentEndPoint(point);
+  else
+    pcurve->GetConsistentStartPoint(point);
+}
+
+void KelM2TuvEdge::GetStartPoint(KelMathPoint& point) {
+  const bool replay = GetReplayTraceLevel() != 0;
+  if (replay) OutMethod1("M2Tuv_GevReplay::GetStartPoint (Edge)");
+  if (GetPCurvesSize() == 0) {
+    if (replay) OutStr("\tKelM2TuvEdge::GetStartPoint ERROR Unexpected behaviour : _MPCList not found or empty");
+  } else if (!(*_MPCList)[1]) {
+    if (replay) OutStr("\tKelM2TuvEdge::GetStartPoint ERROR Unexpected behaviour : First pCurve not found");
+  } else {
+    static_cast<KelM2TuvPCurve*>((*_MPCList)[1])->GetStartPoint(point);
+  }
+  if (replay) OutMethod2("M2Tuv_GevReplay::GetStartPoint (Edge)");
+}
+
+// The end point is that of the first M p-curve too, so that both ends come from one face's
+// geometry.
+void KelM2TuvEdge::GetEndPoint(KelMathPoint& point) {
+  const bool replay = GetReplayTraceLevel() != 0;
+  if (replay) OutMethod1("M2Tuv_GevReplay::GetEndPoint (Edge)");
+  if (GetPCurvesSize() == 0) {
+    if (replay) OutStr("\tKelM2TuvEdge::GetEndPoint ERROR Unexpected behaviour : _MPCList not found");
+  } else if (!(*_MPCList)[1]) {
+    if (replay) OutStr("\tKelM2TuvEdge::GetEndPoint ERROR Unexpected behaviour : Last pCurve not found");
+  } else {
+    static_cast<KelM2TuvPCurve*>((*_MPCList)[1])->GetEndPoint(point);
+  }
+  if (replay) OutMethod2("M2Tuv_GevReplay::GetEndPoint (Edge)");
+}
+
+int KelM2TuvEdge::GetEdgesOnPatch(const KelM2TuvLoop* loop, KelM2TuvPatch*, KelM2TuvObjects&, KelRawCollint&) {
+  if (!loop || GetVEdgesSize() == 0) return 0;
+  KelM2TuvThrowNotBuilt("KelM2TuvVEdge::IsOnUVPatch");
+}
+
+int KelM2TuvEdge::FindNearestVedgeIndexesFromPoint(KelM2TuvLoop* loop, const KelMathPoint&, double, int&, int&) {
+  if (GetVEdgesSize() == 0) return 0;
+  KEL_NULLTRAP(loop);
+  KelM2TuvThrowNotBuilt("KelM2TuvVEdge::GetStartPoint");
+}
+
+int KelM2TuvEdge::TranslateVedgesListFrom(int position) {
+  const int n = GetVEdgesSize();
+  if (n == 0) return 1;
+  KelM2TuvObjects rotated(n);
+  for (int j = 1; j <= n; ++j) rotated.Append((*_vEdges)[((position - 2 + j) % n + n) % n + 1]);
+  *_vEdges = rotated;
+  return 1;
+}
+
+void KelM2TuvEdge::SetVEdges(KelM2TuvObjects* vedges) {
+  if (vedges == _vEdges) return;
+  delete _vEdges;
+  _vEdges = vedges;
+}
+
+void KelM2TuvEdge::DeleteVEdges() {
+  delete _vEdges;
+  _vEdges = nullptr;
+}
+
+void KelM2TuvEdge::DeleteVEdgesContent() {
+  if (!_vEdges) return;
+  for (int i = 1; i <= _vEdges->Size(); ++i) delete (*_vEdges)[i];
+  _vEdges->RemoveAll();
+}
+
+void KelM2TuvEdge::DestroyVEdges() {
+  DeleteVEdgesContent();
+  DeleteVEdges();
+}
+
+void KelM2TuvEdge::SuppressVEdge(KelM2TuvVEdge* vedge) {
+  if (!vedge) return;
+  KelM2TuvThrowNotBuilt("KelM2TuvVEdge::VEDSuppress");
+}
+
+void KelM2TuvEdge::SuppressAndDeleteVEdge(KelM2TuvVEdge*& vedge) { SuppressVEdge(vedge); }
+
+void KelM2TuvEdge::Unlink(KelM2TuvFace*) {
+  if (_vEdges && _vEdges->Size() == 0) _degenerated = 1;
+}
+
+void KelM2TuvEdge::Unlink_VEDs_in_MFA(KelM2TuvFace*) {
+  if (!_vEdges) return;
+  if (_vEdges->Size() == 0) {
+    _degenerated = 1;
+    return;
+  }
+  KelM2TuvThrowNotBuilt("KelM2TuvVEdge::Unlink_MFA");
+}
+
+void KelM2TuvEdge::AllocateContextVEdges(KelM2TuvFace*, unsigned char*) {
+  KelM2TuvThrowNotBuilt("KelM2TuvEdge::AllocateContextVEdges");
+}
+
+void KelM2TuvEdge::Relink_VEDs_in_MFA(KelM2TuvFace*) { KelM2TuvThrowNotBuilt("KelM2TuvEdge::Relink_VEDs_in_MFA"); }
+
+void KelM2TuvEdge::GetAvailableLPC_MED(KelListPtrKelPCurve& pcurves, KelRawCollint& orientations) {
+  KEL_NULLTRAP(_MPCList);
+  for (int i = 1; i <= _MPCList->Size(); ++i) {
+    auto* pcurve = static_cast<KelM2TuvPCurve*>((*_MPCList)[i]);
+    if (!pcurve) continue;
+    const int from = orientations.Size() + 1;
+    pcurve->GetAvailableLPC_MPC(pcurves, orientations);
+    for (int k = from; k <= orientations.Size(); ++k) orientations[k] *= _MPCLori[i];
+  }
+}
+
+void KelM2TuvEdge::Alloc_TPLtuvpc() {
+  if (_TLtuvpc || _TOLtuvpc) Delete_TPLtuvpc();
+  _nLtuvpc = GetPCurvesSize();
+  if (_nLtuvpc <= 0) return;
+  _TLtuvpc = new KelListPtrKelPCurve*[static_cast<size_t>(_nLtuvpc)]();
+  _TOLtuvpc = new int[static_cast<size_t>(_nLtuvpc)]();
+}
+
+void KelM2TuvEdge::Delete_TPLtuvpc() {
+  if (_TLtuvpc)
+    for (int i = 0; i < _nLtuvpc; ++i) delete _TLtuvpc[i];
+  delete[] _TLtuvpc;
+  _TLtuvpc = nullptr;
+  delete[] _TOLtuvpc;
+  _TOLtuvpc = nullptr;
+  _nLtuvpc = 0;
+}
+
+int KelM2TuvEdge::Get_TPLtuvpc(KelListPtrKelPCurve**& table, int*& orientations) const {
+  table = _TLtuvpc;
+  orientations = _TOLtuvpc;
+  return _nLtuvpc;
+}
+
+void KelM2TuvEdge::TableFault(const char* member, int i) const {
+  static const bool errTrace = IsErrTraceActive();
+  if (errTrace) {
+    if (!_TLtuvpc)
+      ErrObjectLevel("::%s : _TLtuvpc is NULL\n", member);
+    else if (!_TOLtuvpc)
+      ErrObjectLevel("::%s : _TOLtuvpc is NULL\n", member);
+    else
+      ErrObjectLevel("::%s : iITLtuvpc = %d - _nLtuvpc = %d\n", member, i, _nLtuvpc);
+  }
+  KelGevnull(__FILE__, __LINE__);
+}
+
+void KelM2TuvEdge::Get_a_PLtuvpc(int i, KelListPtrKelPCurve*& list, int& orientation) const {
+  list = nullptr;
+  orientation = 0;
+  if (!_TLtuvpc || !_TOLtuvpc || i < 0 || i >= _nLtuvpc) TableFault("Get_a_PLtuvpc", i);
+  list = _TLtuvpc[i];
+  orientation = _TOLtuvpc[i];
+}
+
+void KelM2TuvEdge::Set_a_PLtuvpc(int i, const KelListPtrKelPCurve* list, int orientation) {
+  if (!_TLtuvpc || !_TOLtuvpc || i < 0 || i >= _nLtuvpc) TableFault("Set_a_PLtuvpc", i);
+  delete _TLtuvpc[i];
+  _TLtuvpc[i] = list ? new KelListPtrKelPCurve(*list) : nullptr;
+  _TOLtuvpc[i] = orientation;
+}
+
+int KelM2TuvEdge::MakePCurves1() { KelM2TuvThrowNotBuilt("KelM2TuvEdge::MakePCurves1"); }
+
+int KelM2TuvEdge::CorrectTuvGeometryME(KelM2TuvShell*) { KelM2TuvThrowNotBuilt("KelM2TuvEdge::CorrectTuvGeometryME"); }
+
+void KelM2TuvEdge::SetSplitHistory(unsigned char split) {
+  _splitHistory = split;
+  if (GetTraceLevel() >= 1) OutObjectLevel("::SetSplitHistory %d\n", split ? 1 : 0);
+}
+
+void KelM2TuvEdge::SetAncestorSplit(KelM2TuvEdge* ancestor) {
+  _ancestorSplit = ancestor;
+  if (!GetTraceLevelAtCreation()) return;
+  KelUnicodeString text;
+  TraceThis(text, nullptr, "::SetAncestorSplit : ");
+  if (ancestor) ancestor->TraceThis(text, nullptr, nullptr);
+  text.Append("\n");
+  OutStr(text);
+}
+
+void KelM2TuvEdge::SetChildrenSplit(KelM2TuvObjects* children) {
+  if (children != _childrenSplit) DestroyChildrenSplit();
+  _childrenSplit = children;
+  if (!GetTraceLevelAtCreation() || !children) return;
+  KelUnicodeString prefix;
+  TraceThis(prefix, nullptr, "::SetChildrenSplit");
+  KelM2TuvLoop::OUTTRACE_LMED_KYID(*children, prefix.ConvertToChar(), 5);
+}
+
+void KelM2TuvEdge::DestroyChildrenSplit() {
+  if (!_childrenSplit) return;
+  for (int i = 1; i <= _childrenSplit->Size(); ++i) delete (*_childrenSplit)[i];
+  delete _childrenSplit;
+  _childrenSplit = nullptr;
+}
+
+void KelM2TuvEdge::MED_DumpPCurves_T(const char*) { KelM2TuvThrowNotBuilt("KelM2TuvEdge::MED_DumpPCurves_T"); }
+
+void KelM2TuvEdge::SaveMED(KelM2TuvLoop*, KelM2TuvFace*) { KelM2TuvThrowNotBuilt("KelM2TuvEdge::SaveMED"); }
+
+void KelM2TuvEdge::TraceData(KelUnicodeString& text) const {
+  if (KelM2TuvTraceModeMEJNLget()) {
+    AddStrTraceSeparator(text);
+    text.Append(_splitHistory ? "HSH" : "___");
+  }
+  if (!KelM2TuvTraceModeMEGIFget()) return;
+  AddStrTraceSeparator(text);
+  if (_nbIncidentLoops == 0) {
+    text.Append("NO_INCIDENT_MFA");
+    return;
+  }
+  bool first = true;
+  for (int side = 1; side <= 2; ++side) {
+    KelM2TuvFace* face = GetIncidentFace(side);
+    if (!face) continue;
+    if (!first) AddStrTraceSeparator(text);
+    face->TraceThisNoData(text, nullptr, nullptr);
+    first = false;
+  }
+}
+
+int KelM2TuvEdge::CurrentLevel() const {
+  if (_nbIncidentLoops == 0 || !_incidentLoops[0]) return NoLevel;
+  return GetLevelOf(_incidentLoops[0]->GetFatherFace());
+}
+
+void KelM2TuvEdge::Migrate(KelBody* target) {
+  KelM2TuvMigrObject::Migrate(target);
+  if (GetTraceLevel() >= 1) OutObjectLevel("::Migrate : Not Implemented\n");
+}
+
+// A split edge became its children; an edge of v-edges became their host edges.
+void KelM2TuvEdge::GetResultingCells(KelListPtrKelCell& cells) {
+  if (_childrenSplit) {
+    for (int i = 1; i <= _childrenSplit->Size(); ++i)
+      static_cast<KelM2TuvEdge*>((*_childrenSplit)[i])->GetResultingCells(cells);
+  } else if (GetVEdgesSize() > 0) {
+    KelM2TuvThrowNotBuilt("KelM2TuvVEdge::GetSplitEdges");
+  }
+  KelM2TuvThrowNotBuilt("KelM2TuvEngine::CheckGRC");
+}

@@ -1,0 +1,221 @@
+#pragma once
+#include <cstdint>
+
+#include "KelListPtrs.h"
+#include "KelM2TuvMigrObject.h"
+#include "KelRawCollVal.h"
+
+class KelMathPoint;
+class KelMMMEdge;
+class KelM2TuvEdgeCurve;
+class KelM2TuvFace;
+class KelM2TuvLoop;
+class KelM2TuvObjects;
+class KelM2TuvPatch;
+class KelM2TuvPatchParam;
+class KelM2TuvPCurve;
+class KelM2TuvShell;
+class KelM2TuvVEdge;
+class KelM2TuvVertex;
+
+// Why an edge could not be made.
+enum KelM2TuvEdgeInvalid_t {
+  KelM2TuvEdgeValid = 0,
+  // Making the edge failed with "ZEdgeERR_400".
+  KelM2TuvEdgeInvalidZEdge = 1,
+  // The Z-edge correction left one of its M p-curves without any host p-curve.
+  KelM2TuvEdgeInvalidNoPCurveLeft = 3,
+  // Its single p-curve list merged into no edge curve, every p-curve too short.
+  KelM2TuvEdgeInvalidNoEdgeCurve = 4
+};
+
+// The implementation object of an M edge: the spine that loops, faces and v-edges reach
+// the edge's geometry and neighbours through.
+//
+// The caller hangs on it the M p-curves (one per incident face, with the p-curve's
+// orientation in the edge), its edge curves, its two vertices and its sharpness. During the
+// transfer it keeps, per M p-curve, the host p-curve list made from it, the loops it is used
+// in, the thin loops it borders, its v-edges (the pieces of the edge on each patch) and its
+// split history.
+//
+// Incident loops: the loop that adds the edge as its first or second user is kept in slot 1
+// or 2. A third user is counted but not kept: the count then says the edge is non-manifold
+// (1 a boundary edge, 2 manifold, 3 or more non-manifold), and the face of that third loop
+// learns it has a non-manifold edge.
+//
+// Owned: the list objects (not the M p-curves, edge curves or vertices they point to), the
+// v-edges, the table of host p-curve lists and the edges it was split into. Not owned: its
+// loops, vertices, M p-curves and edge curves.
+class KelM2TuvEdge : public KelM2TuvMigrObject {
+  KEL_DECLARE_CLASS(KelM2TuvEdge)
+
+ public:
+  KelM2TuvEdge(KelM2TuvEngine* engine, KelMMMEdge* medge, uint64_t key);
+  ~KelM2TuvEdge() override;
+
+  // Linking by the caller.
+  void AddPCurve(KelM2TuvPCurve* pcurve, int orientation);
+  void AddEdgeCurve(KelM2TuvEdgeCurve* edgeCurve, int orientation);
+  void SetVertices(KelM2TuvVertex* start, KelM2TuvVertex* end) {
+    _vertex1 = start;
+    _vertex2 = end;
+  }
+  // end +1 the start vertex, -1 the end vertex; any other end changes nothing.
+  void SetTolerancedVertex(KelM2TuvVertex* vertex, short end);
+  void GetVertices(KelM2TuvVertex*& start, KelM2TuvVertex*& end) const {
+    start = _vertex1;
+    end = _vertex2;
+  }
+  void SetSharpness(short sharpness1, short sharpness2) {
+    _sharpness1 = sharpness1;
+    _sharpness2 = sharpness2;
+  }
+  void GetSharpness(short& sharpness1, short& sharpness2) const {
+    sharpness1 = _sharpness1;
+    sharpness2 = _sharpness2;
+  }
+
+  // M p-curves and edge curves, in the order the caller added them.
+  KelM2TuvObjects* GetLPC() const { return _MPCList; }
+  KelM2TuvObjects* GetPCurves() const { return _MPCList; }
+  const KelM2TuvObjects* GetPCurvesConst() const { return _MPCList; }
+  KelM2TuvObjects*& RefLPC() { return _MPCList; }
+  KelRawCollint GetPCurvesOri() const { return _MPCLori; }
+  KelM2TuvObjects* GetLEDC() const { return _LEDC; }
+  int GetPCurvesSize() const;
+
+  // V-edges, in the edge's own direction; null until made.
+  KelM2TuvObjects* GetLVE() const { return _vEdges; }
+  KelM2TuvObjects* GetVEdges() const { return _vEdges; }
+  KelM2TuvObjects*& RefLVE() { return _vEdges; }
+  int GetVEdgesSize() const;
+
+  // -1 not computed, 0 open, 1 closed.
+  int GetClosure() const { return _closure; }
+  void SetClosure(int closure) { _closure = closure; }
+  bool IsDegenerated() const { return _degenerated != 0; }
+  void SetDegenerated(unsigned char degenerated) { _degenerated = degenerated; }
+  KelM2TuvEdgeInvalid_t GetEdgeInvalidType() const { return _edgeInvalidType; }
+  void SetEdgeInvalidType(KelM2TuvEdgeInvalid_t type) { _edgeInvalidType = type; }
+  KelM2TuvPCurve* GetCorrectTuvGeometryMPC() const { return _correctTuvGeometryMPC; }
+  // Reasons to leave the edge out of the matter-side check; SetToFilter... adds n.
+  int IsToFilterForMatterSideCheck() const { return _toFilterForMatterSideCheck; }
+  void SetToFilterForMatterSideCheck(int n) { _toFilterForMatterSideCheck += n; }
+
+  // Incident loops. The count covers every loop that added the edge, kept in a slot or not.
+  int GetNbIncidentFace() const { return _nbIncidentLoops; }
+  int GetNbIncidentLoop() const { return _nbIncidentLoops; }
+  void SetNbIncidentLoop(int count) { _nbIncidentLoops = count; }
+  // Side 1 or 2: keeps the loop there and raises the count to the side; other sides: nothing.
+  void SetIncidentLoop(int side, KelM2TuvLoop* loop);
+  KelM2TuvLoop* GetIncidentLoop(int side) const;
+  KelM2TuvFace* GetIncidentFace(int side) const;
+  void ResetIncidentLoopData();
+
+  // Thin loops bordered by the edge, at most two.
+  void SetInvalidLoop(KelM2TuvLoop* loop);
+  KelM2TuvLoop* GetIncidentThinLoop(int side) const;
+  int GetNbThinLoop() const { return _nbThinLoops; }
+  void ResetThinLoopData();
+
+  // The ends of the edge as a loop runs along it (its side in the loop below 1: backwards).
+  KelM2TuvVEdge* First(KelM2TuvLoop* loop, int side = 0);
+  KelM2TuvVEdge* Last(KelM2TuvLoop* loop, int side = 0);
+  short GetOrientedEndsMPT(const KelM2TuvLoop* loop, KelM2TuvVEdge*& first, KelMathPoint& start,
+                           KelM2TuvVEdge*& last, KelMathPoint& end);
+  short GetOrientedEndsPAT(const KelM2TuvLoop* loop, KelM2TuvVEdge*& first, KelM2TuvPatchParam& startPP,
+                           KelM2TuvPatch*& startPatch, KelM2TuvVEdge*& last, KelM2TuvPatchParam& endPP,
+                           KelM2TuvPatch*& endPatch);
+  // Cached: once known, the answer holds whatever the loop and tolerance. tolerance is a
+  // squared distance.
+  int IsClosed(KelM2TuvLoop* loop, double tolerance);
+  void GetConsistentStartPoint(KelM2TuvLoop* loop, KelMathPoint& point);
+  void GetConsistentEndPoint(KelM2TuvLoop* loop, KelMathPoint& point);
+  void GetStartPoint(KelMathPoint& point);
+  void GetEndPoint(KelMathPoint& point);
+
+  // V-edges of the edge in a loop.
+  int GetEdgesOnPatch(const KelM2TuvLoop* loop, KelM2TuvPatch* patch, KelM2TuvObjects& vedges,
+                      KelRawCollint& onPatch);
+  int FindNearestVedgeIndexesFromPoint(KelM2TuvLoop* loop, const KelMathPoint& point, double sqTolerance,
+                                       int& after, int& before);
+  // Rotates the v-edges so that they start at the 1-based position.
+  int TranslateVedgesListFrom(int position);
+  // Takes the list, deleting the list object held before (not its v-edges).
+  void SetVEdges(KelM2TuvObjects* vedges);
+  void DeleteVEdges();
+  void DeleteVEdgesContent();
+  void SuppressVEdge(KelM2TuvVEdge* vedge);
+  void SuppressAndDeleteVEdge(KelM2TuvVEdge*& vedge);
+  void Unlink(KelM2TuvFace* face);
+  void Unlink_VEDs_in_MFA(KelM2TuvFace* face);
+  void AllocateContextVEdges(KelM2TuvFace* face, unsigned char* flag);
+  void Relink_VEDs_in_MFA(KelM2TuvFace* face);
+
+  // Appends the available host p-curves of every M p-curve, their orientations multiplied by
+  // the M p-curve's orientation in the edge.
+  void GetAvailableLPC_MED(KelListPtrKelPCurve& pcurves, KelRawCollint& orientations);
+
+  // The table of host p-curve lists, one entry per M p-curve rank (0-based).
+  int Get_TPLtuvpc(KelListPtrKelPCurve**& table, int*& orientations) const;
+  int MakePCurves1();
+  int CorrectTuvGeometryME(KelM2TuvShell* shell);
+
+  // Split history.
+  void SetSplitHistory(unsigned char split);
+  bool HasSplitHistory() const { return _splitHistory != 0; }
+  void SetAncestorSplit(KelM2TuvEdge* ancestor);
+  KelM2TuvEdge* GetAncestorSplit() const { return _ancestorSplit; }
+  // The edge owns the list and its edges from then on.
+  void SetChildrenSplit(KelM2TuvObjects* children);
+  KelM2TuvObjects* GetChildrenSplit() const { return _childrenSplit; }
+
+  void MED_DumpPCurves_T(const char* prefix);
+  void SaveMED(KelM2TuvLoop* loop, KelM2TuvFace* face);
+
+  void TraceData(KelUnicodeString& text) const override;
+  // The level of the face of the loop of side 1; NoLevel without it.
+  int CurrentLevel() const override;
+  // Edges are made through their faces, never migrated by themselves.
+  void Migrate(KelBody* target) override;
+  void GetResultingCells(KelListPtrKelCell& cells) override;
+
+ private:
+  void Alloc_TPLtuvpc();
+  void Delete_TPLtuvpc();
+  void Get_a_PLtuvpc(int i, KelListPtrKelPCurve*& list, int& orientation) const;
+  void Set_a_PLtuvpc(int i, const KelListPtrKelPCurve* list, int orientation);
+  // A broken invariant of the table: the error trace line, then the null trap.
+  [[noreturn]] void TableFault(const char* member, int i) const;
+  // The side of the edge in the loop, asked of the loop when side is 0.
+  int SideIn(const KelM2TuvLoop* loop, int side) const;
+  // The first M p-curve on the loop's face; null without one.
+  KelM2TuvPCurve* GetPCurveOnFaceOf(const KelM2TuvLoop* loop) const;
+  void DestroyVEdges();
+  void DestroyChildrenSplit();
+
+  KelM2TuvPCurve* _correctTuvGeometryMPC = nullptr;  // not owned
+  unsigned char _degenerated = 0;
+  KelM2TuvEdgeInvalid_t _edgeInvalidType = KelM2TuvEdgeValid;
+  KelM2TuvObjects* _vEdges = nullptr;   // owned with its v-edges
+  KelM2TuvObjects* _MPCList = nullptr;  // owned list; the p-curves are not
+  KelRawCollint _MPCLori;
+  KelM2TuvObjects* _LEDC = nullptr;  // owned list; the edge curves are not
+  KelRawCollint _LEDCori;
+  KelM2TuvVertex* _vertex1 = nullptr;  // not owned
+  KelM2TuvVertex* _vertex2 = nullptr;  // not owned
+  short _sharpness1 = 0;
+  short _sharpness2 = 0;
+  int _closure = -1;
+  int _nLtuvpc = 0;
+  KelListPtrKelPCurve** _TLtuvpc = nullptr;  // owned lists; the host p-curves are not
+  int* _TOLtuvpc = nullptr;
+  int _nbIncidentLoops = 0;
+  KelM2TuvLoop* _incidentLoops[2] = {nullptr, nullptr};  // not owned
+  unsigned char _splitHistory = 0;
+  KelM2TuvObjects* _childrenSplit = nullptr;  // owned with its edges
+  KelM2TuvEdge* _ancestorSplit = nullptr;     // not owned
+  int _nbThinLoops = 0;
+  KelM2TuvLoop* _thinLoops[2] = {nullptr, nullptr};  // not owned
+  int _toFilterForMatterSideCheck = 0;
+};

@@ -1,0 +1,36 @@
+#include "KelM2TuvVertex.h"
+
+#include "KelM2TuvThrowError.h"
+#include "KelMMMVertex.h"
+
+KEL_IMPLEMENT_CLASS(KelM2TuvVertex, KelM2TuvMigrObject)
+
+KelM2TuvVertex::KelM2TuvVertex(KelM2TuvEngine* engine, KelMMMVertex* mvertex, uint64_t key)
+    : KelM2TuvMigrObject(engine, mvertex, KelM2TuvTypeMVX, key) {}
+
+KelM2TuvVertex::~KelM2TuvVertex() {
+  _vertex = nullptr;
+  _tolerance = 0.0;
+  _hasTolerance = 0;
+}
+
+// The host vertex comes from the engine's working body, which the transfer makes.
+KelVertex* KelM2TuvVertex::GetVertex() {
+  if (_vertex) return _vertex;
+  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetWorkingBody");
+}
+
+void KelM2TuvVertex::CheckVertex(KelVertex* vertex) {
+  if (!_vertex) {
+    _vertex = vertex;
+    return;
+  }
+  if (vertex == _vertex) return;
+  ErrObjectLevelNoData("KelM2TuvVertex::CheckVertex : cannot accept vertex\n");
+  KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvVertex::CheckVertex : cannot accept vertex");
+}
+
+// The images of the host vertex after healing come from the engine's healing report.
+void KelM2TuvVertex::GetResultingCells(KelListPtrKelCell&) {
+  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetHealingReport");
+}

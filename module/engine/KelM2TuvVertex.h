@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+
+#include "KelM2TuvMigrObject.h"
+#include "KelMathPoint.h"
+
+class KelMMMVertex;
+class KelVertex;
+
+// The implementation object of an M vertex: the point and, when the caller gives one, the
+// vertex tolerance. It has no migration of its own; its host vertex is the one the first
+// v-edge end at this vertex makes or offers, and every later end must use the same one.
+// The host vertex lives in the factory and is not owned.
+class KelM2TuvVertex : public KelM2TuvMigrObject {
+  KEL_DECLARE_CLASS(KelM2TuvVertex)
+
+ public:
+  KelM2TuvVertex(KelM2TuvEngine* engine, KelMMMVertex* mvertex, uint64_t key);
+  ~KelM2TuvVertex() override;
+
+  void SetPoint(const KelMathPoint& point) { _point = point; }
+  const KelMathPoint& GetPoint() const { return _point; }
+  // A tolerance of 0 is a tolerance given all the same.
+  void SetVertexTolerance(double tolerance) {
+    _tolerance = tolerance;
+    _hasTolerance = 1;
+  }
+  double GetVertexTolerance() const { return _tolerance; }
+  bool HasVertexTolerance() const { return _hasTolerance != 0; }
+
+  // The host vertex, made in the working body on the first call.
+  KelVertex* GetVertex();
+  // Takes the host vertex when none is held, accepts the held one again, and refuses any
+  // other with the internal error "MiscErrorERR_300": two host vertices for one M vertex
+  // would split the topology at that corner.
+  void CheckVertex(KelVertex* vertex);
+  // After a merge of host vertices, without any test.
+  void ReplaceVertex(KelVertex* vertex) { _vertex = vertex; }
+
+  // A vertex is never migrated by itself.
+  void Migrate(KelBody*) override {}
+  void GetResultingCells(KelListPtrKelCell& cells) override;
+
+ private:
+  KelVertex* _vertex = nullptr;  // not owned
+  double _tolerance = 0.0;
+  unsigned char _hasTolerance = 0;
+  KelMathPoint _point;
+};

@@ -1,0 +1,203 @@
+#pragma once
+#include <cstdint>
+
+#include "KelIsoParameter.h"
+#include "KelListPtrs.h"
+#include "KelM2TuvMask.h"
+#include "KelM2TuvMigrObject.h"
+#include "KelRawCollVal.h"
+#include "KelUnicodeString.h"
+
+class KelError;
+class KelMMMFace;
+class KelM2TuvEdge;
+class KelM2TuvLoop;
+class KelM2TuvObjects;
+class KelM2TuvPatchService;
+class KelM2TuvShell;
+class KelM2TuvSurface;
+class KelM2TuvVContour;
+class KelM2TuvVEdge;
+class KelM2TuvVFace;
+
+// The implementation object of an M face. The caller gives it its loops (the first one the
+// outer loop, every later one internal) and its surface with the face's orientation on it;
+// the shell's level loop then hands it to Make once per level 0 to 8, and the levels fill
+// it: the surface made C2 with its patch grid, the loops' edges and v-edges, and a grid of
+// virtual faces, one per patch the face covers, whose host faces end in the target shell.
+//
+// Four tri-state flags: StillOK (set at construction; cleared by every failure, after which
+// levels 7 and 8 leave the face alone), MigrateDone, VFMigrated and Exotic. A flag counts as
+// true only when it is defined and set.
+//
+// Owned: the loop list (not the loops the caller gave), the loops the module made for the
+// face, the virtual-face grid with its virtual faces and the exotic manager.
+class KelM2TuvFace : public KelM2TuvMigrObject {
+  KEL_DECLARE_CLASS(KelM2TuvFace)
+
+ public:
+  KelM2TuvFace(KelM2TuvEngine* engine, KelMMMFace* mface, uint64_t key);
+  ~KelM2TuvFace() override;
+
+  // Loops and edges. A loop stores its 1-based position at the time it is added; an owned
+  // loop (made by the module) is deleted with the face.
+  void AddLoop(KelM2TuvLoop* loop, unsigned char owned);
+  KelM2TuvObjects* GetLoops() const { return _loops; }
+  const KelM2TuvObjects* GetLoopsConst() const { return _loops; }
+  int GetNbLoop() const;
+  KelM2TuvLoop* GetLoop(int position) const;
+  int Contains_MLO(const KelM2TuvLoop* loop) const;
+  bool IsLoopInternal(KelM2TuvLoop* loop);
+  KelM2TuvLoop* GetLoopOwning(KelM2TuvEdge* edge) const;
+  int GetOriLoop(KelM2TuvEdge* edge) const;
+  // Every M edge of every loop, in loop and edge order; an edge of two loops comes twice.
+  int MakeEdgeList(KelM2TuvObjects& edges);
+  int MakeEdgeListConst(KelM2TuvObjects& edges) const;
+  // The first known side of the edge among the loops holding it; 2 when none is known.
+  short GetMEDOrientation(const KelM2TuvEdge* edge) const;
+  // The side in the first loop holding the edge, with the 1-based loop and edge indexes.
+  short GetMEDOrientationAndIndexes(const KelM2TuvEdge* edge, int& loopIndex, int& edgeIndex) const;
+  int GetAvailableLPC_MFA(KelListPtrKelPCurve& pcurves, KelRawCollint& orientations, int loopIndex);
+  void Unlink();
+  // Takes an internal thin loop out of the face; answers its former position (0: absent).
+  int SuppressThinInternalLoop(KelM2TuvLoop*& loop);
+
+  // Surface and patch grid.
+  void SetSurface(KelM2TuvSurface* surface, int orientation) {
+    _surface = surface;
+    _faceOri = orientation;
+  }
+  KelM2TuvSurface* GetM2TuvSurface() const { return _surface; }
+  int GetFaceOri() const { return _faceOri; }
+  void GetAvailableSurfaces(KelListPtrKelSurface& surfaces);
+  KelM2TuvPatchService* GetPatchService() const;
+  int GetSurfOri() const;
+  // Bits 8, 4, 2, 1 for the degenerated sides 0 to 3; 128 when not known.
+  int GetBoundDegenerescence();
+  bool IsSurfaceClosedOn(const KelIsoParameter& iso) const;
+  int NBU() const { return _nu; }
+  int NBV() const { return _nv; }
+  int IJT(int i, int j) const { return i * _nv + j; }
+  // Moves (i, j) one patch across the side (0 to 3), across the seam of a closed surface;
+  // false, with (i, j) unchanged, when that leaves the grid.
+  bool GetAdjCoord(int side, int& i, int& j) const;
+
+  // Virtual-face grid, [i][j] for i < nu, j < nv; null before level 6.
+  KelM2TuvVFace*** GetTVFaces(int& nu, int& nv) const {
+    nu = _nu;
+    nv = _nv;
+    return _vFaces;
+  }
+  KelM2TuvVContour* GetContourOwning(KelM2TuvVEdge* vedge);
+  bool IsFatherOf(KelFace* face);
+  KelM2TuvMigrObject* GetFatherOf(KelFace* face) override;
+  void GetResultingCells(KelListPtrKelCell& cells) override;
+  void DeleteVFaces();
+  bool IsMEdgeOnBothCylindricalSurfaces(KelM2TuvEdge* edge);
+  short IsMFaceMonoLoopWithCylindricSupport();
+
+  // Flags.
+  bool IsStillOK() const { return _flags.Get(FlagStillOK) == 1; }
+  void SetStillOK(unsigned char ok) { _flags.Set(FlagStillOK, ok); }
+  bool IsMigrateDone() const { return _flags.Get(FlagMigrateDone) == 1; }
+  void SetMigrateDone(unsigned char& done) { _flags.Set(FlagMigrateDone, done); }
+  bool IsVFMigrated() const { return _flags.Get(FlagVFMigrated) == 1; }
+  void SetVFMigrated(unsigned char& migrated) { _flags.Set(FlagVFMigrated, migrated); }
+  bool IsExotic() const { return _flags.Get(FlagExotic) == 1; }
+  // One operation under the names its callers know it by.
+  void SetExotic(unsigned char& exotic) { _flags.Set(FlagExotic, exotic); }
+  void SetExoticDWET(unsigned char& exotic) { SetExotic(exotic); }
+  void SetExoticFGBV(unsigned char& exotic) { SetExotic(exotic); }
+  void SetExoticMFOS(unsigned char& exotic) { SetExotic(exotic); }
+
+  // Other fields.
+  KelShell* GetTargetShell() const { return _targetShell; }
+  void SetTargetShell(KelShell* shell) { _targetShell = shell; }
+  KelM2TuvShell* GetFatherShell() const { return _fatherShell; }
+  int GetNumShell() const { return _numShell; }
+  void SetNumShell(int number) { _numShell = number; }
+  int GetInhibitedStatus() const { return _inhibitedStatus; }
+  void SetInhibitedStatus(int status) { _inhibitedStatus = status; }
+  unsigned char HasDupMED() const { return _dupMEDStatus; }
+  void SetDupMEDstatus(unsigned char status) { _dupMEDStatus = status; }
+  unsigned char IsMLoopInverted() const { return _mLoopInverted; }
+  void SetMloopInverted() { _mLoopInverted = 1; }
+  int GetThinStatus() const { return _thinStatus; }
+  void SetThinStatus(int status) { _thinStatus = status; }
+  unsigned char IsShellOrientationLocked() const { return _shellOrientationLocked; }
+  void SetShellOrientationLocked(unsigned char locked) { _shellOrientationLocked = locked; }
+  unsigned char HasNonManifoldEdge() const { return _hasNonManifoldEdge; }
+  void SetHasNonManifoldEdge() { _hasNonManifoldEdge = 1; }
+  unsigned char HasOnlyInternalLoops() const { return _hasOnlyInternalLoops; }
+  KelUnicodeString& GetErrorText() { return _errorText; }
+
+  // Level driver: one level of the face's migration. A failure leaves as a thrown host
+  // error, after the face was diagnosed and its StillOK flag cleared.
+  void Make(int level, KelShell* targetShell, KelM2TuvShell* mShell);
+  // The transfer of the face on its own.
+  void Migrate(KelBody* targetBody) override;
+  // Completes the error's diagnosis with bodies made of the face's boundaries and surface.
+  void ManageDiagnosis(KelError* error);
+  // Withdraws from the target shell the host faces built on the v-edge; the face fails.
+  void Remove_CFA_built_on_iVED(KelM2TuvVEdge* vedge);
+  void ReplaceVertex(KelVertex* oldVertex, KelVertex* newVertex);
+
+  // The level steps.
+  void L0MakeGeometry();
+  void L1MakePatch();
+  void L2Check();
+  void L3MakeEdgesVEdges();
+  void L4MakeLoopsOnSpec_NEW();
+  void L4MakeLoopsOnSpec_OLD();
+  void L5MakeFaceOnSpec();
+  void L6BuildVFaces();
+  void L7MigrateVFaces(KelShell* targetShell, KelM2TuvShell* mShell);
+  void L8EndMigration(KelShell* targetShell, KelM2TuvShell* mShell);
+  void Set_MPC_links_on_MSU();
+  void MFA_L6RebuildEdgeCurvesIfNecessary();
+
+  void TraceData(KelUnicodeString& text) const override;
+  int CurrentLevel() const override { return _currentLevel; }
+  void Save() override;
+  void DumpPCurves(const char* from);
+
+ private:
+  enum : unsigned char { FlagStillOK = 1, FlagMigrateDone = 2, FlagVFMigrated = 4, FlagExotic = 8 };
+
+  void Migrate_Private(KelBody* targetBody);
+  // The level's step, in the face's guarded block.
+  void RunLevel(int level, KelShell* targetShell, KelM2TuvShell* mShell, int nonManifold);
+  void SwapLoopsOnRequest();
+  void ForceFailureOnRequest();
+  // A diagnosis body per loop with host p-curves, appended to bodies; answers the p-curves.
+  int AppendLoopBodies(KelListPtrKelBody& bodies, const char* label);
+  // The surface's two available host surfaces when there are two and both are cylinders.
+  bool GetCylinderSupports(KelSurface*& first, KelSurface*& second);
+
+  KelM2TuvSurface* _surface = nullptr;  // not owned
+  KelM2TuvObjects* _loops;              // owned list; the loops are not
+  int _nu = 0;
+  int _nv = 0;
+  KelM2TuvVFace*** _vFaces = nullptr;   // owned with its virtual faces
+  KelShell* _targetShell = nullptr;     // not owned
+  KelM2TuvShell* _fatherShell = nullptr;  // not owned
+  KelM2TuvObject* _exoticManager = nullptr;  // owned
+  int _faceOri = 1;
+  int _numShell = 0;
+  int _currentLevel = -1;
+  KelM2TuvMask _flags;
+  KelUnicodeString _errorText;
+  short _cylinderCache = -1;
+  int _inhibitedStatus = 0;
+  KelM2TuvObjects* _ownedLoops = nullptr;  // owned with its loops
+  unsigned char _dupMEDStatus = 0;
+  unsigned char _mLoopInverted = 0;
+  int _thinStatus = -1;
+  unsigned char _shellOrientationLocked = 0;
+  unsigned char _hasNonManifoldEdge = 0;
+  unsigned char _hasOnlyInternalLoops = 0;
+};
+
+// Whether the selection text names the object by its key for the object's type; a text that
+// selects everything selects it too. False for a null object or text.
+bool MatchSelectionKey(const KelM2TuvMigrObject* object, const char* selection);

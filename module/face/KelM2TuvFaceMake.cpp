@@ -1,0 +1,337 @@
+// The level driver of the face: one level of its migration per call, with the selection and
+// debug switches, the guarded step and the diagnosis of a failure.
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "GevTkCompatCtx.h"
+#include "KelBody.h"
+#include "KelFace.h"
+#include "KelGevDiagnosis.h"
+#include "KelM2TuvEdge.h"
+#include "KelM2TuvEngine.h"
+#include "KelM2TuvFace.h"
+#include "KelM2TuvInterruptManager.h"
+#include "KelM2TuvLoop.h"
+#include "KelM2TuvObjects.h"
+#include "KelM2TuvPCSManager.h"
+#include "KelM2TuvThrowError.h"
+#include "KelM2TuvTraceLevel.h"
+#include "KelM2TuvVars.h"
+#include "KelMathDebug.h"
+#include "KelPCurve.h"
+#include "KelShell.h"
+#include "KelSurface.h"
+#include "KelXlatorDecodeTool.h"
+#include "KelXlatorInputError.h"
+#include "KelXlatorInternalError.h"
+#include "XlatorCreateBody.h"
+
+namespace {
+
+constexpr const char* Catalog = "KelM2TuvCatalogError";
+
+bool IsSet(const char* text) { return text && *text; }
+
+// Whether the engine's interrupt register holds the error; such an error passes untouched.
+bool IsInterruption(const KelM2TuvFace& face, const KelError* error) {
+  const KelM2TuvEngine* engine = face.GetEngine();
+  const KelM2TuvInterruptManager* interrupts = engine ? engine->GetInterruptManager() : nullptr;
+  return interrupts && interrupts->IsErrorRegistered(error);
+}
+
+const char* Signed(int value) { return value >= 1 ? "+1" : "-1"; }
+
+// A loop position read from the switch text; 0 (no loop) for anything that is not a number.
+int ReadPosition(const std::string& token) {
+  errno = 0;
+  char* end = nullptr;
+  const long value = std::strtol(token.c_str(), &end, 10);
+  if (errno != 0 || end == token.c_str() || value < 0 || value > 1000000000L) return 0;
+  return static_cast<int>(value);
+}
+
+std::vector<std::string> SplitAtDots(const char* text) {
+  std::vector<std::string> tokens;
+  std::string current;
+  for (const char* c = text; *c; ++c) {
+    if (*c == '.') {
+      tokens.push_back(current);
+      current.clear();
+    } else {
+      current += *c;
+    }
+  }
+  tokens.push_back(current);
+  return tokens;
+}
+
+}  // namespace
+
+bool MatchSelectionKey(const KelM2TuvMigrObject* object, const char* selection) {
+  if (!object || !selection) return false;
+  XlatorDecodeData data;
+  Init_XlatorDecodeData(data);
+  Set_XlatorDecodeData_StrType(data, object->TraceNameChar());
+  const int key = static_cast<int>(static_cast<uint32_t>(object->GetId()));
+  const int answer = KelXlatorDecodeTool::CStrFind_K(selection, key, data);
+  return answer >= 1 || answer == XLATORDECODEALL;
+}
+
+void KelM2TuvFace::Make(int level, KelShell* targetShell, KelM2TuvShell* mShell) {
+  const int traceLevel = GetTraceLevelAtCreation();
+  const int nonManifold = KelM2TuvVars::KelM2TuvNONMAN;
+  _fatherShell = mShell;
+  _currentLevel = level;
+
+  const char* selection = KelM2TuvVars::KelM2TuvSELKEY;
+  if (IsSet(selection) && !MatchSelectionKey(this, selection)) {
+    if (traceLevel) OutObjectLevel("::Make : MFA_REJECTED_due_to_KelM2TuvSELKEY = %s\n", selection);
+    return;
+  }
+
+  // The face's orientation in its M shell joins this line once the shell can answer it.
+  if (traceLevel) {
+    OutMethod1("::Make");
+    OutObjectLevel(" : ori_mfa_msu = %s\n", Signed(_faceOri));
+  }
+  if (GetNbLoop() == 0) {
+    // A face without loops makes nothing: it has failed, so that whoever reads StillOK knows.
+    _flags.Set(FlagStillOK, 0);
+    ErrObjectLevel("::Make : empty_face\n");
+    if (traceLevel) OutMethod2("::Make");
+    return;
+  }
+  if (IsDumperTraceActive()) DumperThisMTREE("_MFA_Make_INPUT_");
+  if (level == KelM2TuvEngine::FirstLevel()) SwapLoopsOnRequest();
+  const bool debug = KelMathDebug::IsActive();
+  if (debug) StreamObject("MFA_Make", M2TuvStream_trace, 0);
+
+  KelM2TuvPCSManager::CheckMemory(this);
+
+  KelError* error = GevTkCompatCtx([&] {
+    RunLevel(level, targetShell, mShell, nonManifold);
+    if (level == KelM2TuvEngine::PatchLevel()) ForceFailureOnRequest();
+  });
+  if (error) {
+    _flags.Set(FlagStillOK, 0);
+    if (IsInterruption(*this, error)) throw error;
+  }
+
+  if (debug) StreamObject("MFA_Make", static_cast<KelM2TuvStream_t>(1), 1);
+  if (error && IsErrTraceActiveAtCreation())
+    ErrObjectLevel("::Make : catched error identifier = %d : KelThrow\n", error->GetId());
+  if (traceLevel) OutMethod2("::Make");
+  if (!error) return;
+  // A diagnosis that fails replaces the step's error rather than hiding its own failure.
+  if (KelError* failure = GevTkCompatCtx([&] { ManageDiagnosis(error); })) {
+    error->Flush();
+    throw failure;
+  }
+  throw error;
+}
+
+void KelM2TuvFace::RunLevel(int level, KelShell* targetShell, KelM2TuvShell* mShell, int nonManifold) {
+  // Once the grid exists the face was migrated before: only levels 7 and 8 run again.
+  const bool gridMade = _vFaces != nullptr;
+  switch (level) {
+    case 0:
+      if (!gridMade) L0MakeGeometry();
+      break;
+    case 1:
+      if (!gridMade) L1MakePatch();
+      break;
+    case 2:
+      if (!gridMade) L2Check();
+      break;
+    case 3:
+      if (!gridMade) L3MakeEdgesVEdges();
+      break;
+    case 4:
+      if (gridMade) break;
+      if (nonManifold > 1)
+        L4MakeLoopsOnSpec_NEW();
+      else
+        L4MakeLoopsOnSpec_OLD();
+      break;
+    case 5:
+      if (!gridMade) L5MakeFaceOnSpec();
+      break;
+    case 6:
+      if (!gridMade) L6BuildVFaces();
+      break;
+    case 7:
+      L7MigrateVFaces(targetShell, mShell);
+      break;
+    case 8:
+      L8EndMigration(targetShell, mShell);
+      break;
+    default:
+      break;
+  }
+}
+
+void KelM2TuvFace::SwapLoopsOnRequest() {
+  const char* request = KelM2TuvVars::KelM2TuvLOOPSWAP;
+  if (!IsSet(request) || !MatchSelectionKey(this, request)) return;
+  const std::vector<std::string> tokens = SplitAtDots(request);
+  for (size_t t = 0; t < tokens.size(); ++t)
+    OutObjectLevel("::Make : KelM2TuvLOOPSWAP : LCUS[%d] '%s'\n", static_cast<int>(t), tokens[t].c_str());
+  if (tokens.size() != 3) return;
+  const int a = ReadPosition(tokens[1]);
+  const int b = ReadPosition(tokens[2]);
+  const int n = GetNbLoop();
+  KelM2TuvLoop* loopA = GetLoop(a);
+  KelM2TuvLoop* loopB = GetLoop(b);
+  const bool swap = n >= 2 && a != b && loopA && loopB;
+  if (swap) {
+    OutObjectLevel("::Make : KelM2TuvLOOPSWAP : loopAavant %d loopBavant %d\n", loopA->GetM2TuvObjectId(),
+                   loopB->GetM2TuvObjectId());
+    _loops->Swap(a, b);
+    OutObjectLevel("::Make : KelM2TuvLOOPSWAP : loopAapres %d loopBapres %d\n", GetLoop(a)->GetM2TuvObjectId(),
+                   GetLoop(b)->GetM2TuvObjectId());
+  }
+  OutObjectLevel(swap ? "::Make : KelM2TuvLOOPSWAP : swaploop_OK\n" : "::Make : KelM2TuvLOOPSWAP : swaploop_KO\n");
+  if (IsDumperTraceActive()) DumperThisMTREE("_MFA_Make_INPUT_KelM2TuvLOOPSWAP_");
+}
+
+// A point of the middle patch becomes the location of a forced "ZEdgeERR_405"; the point
+// comes from the patch grid and the factory.
+void KelM2TuvFace::ForceFailureOnRequest() {
+  const char* names = KelM2TuvVars::KelM2TuvForceMakeC2KO;
+  if (!IsSet(names) || IsMigrObjectInString(names) <= 0 || !GetFactory()) return;
+  if (_nu < 1 || _nv < 1) return;
+  KelM2TuvThrowNotBuilt("KelM2TuvPatchService::GetPatch");
+}
+
+void KelM2TuvFace::Migrate(KelBody* targetBody) { Migrate_Private(targetBody); }
+
+void KelM2TuvFace::Migrate_Private(KelBody* targetBody) {
+  const int traceLevel = GetTraceLevelAtCreation();
+  if (traceLevel) {
+    OutStr("#____________________\n");
+    OutObjectLevel("::Migrate_Private\n");
+    KelM2TuvEngine* engine = GetEngine();
+    if (engine && engine->GetNbM2TuvObjectCreatedByType(KelM2TuvTypeMFA) == 1 &&
+        engine->GetNbM2TuvObjectCreatedByType(KelM2TuvTypeMSH) == 0)
+      OutObjectLevel(" : _MONOFAC_ : _NO_MSH_\n");
+  }
+  if (IsDumperTraceActive()) DumperThisMTREE("_MFA_Migrate_Private_INPUT_");
+  if (!_surface) {
+    if (traceLevel) OutObjectLevel("Warning : MFace has undefined KelSurface (null pointer) : MFace will not be migrated\n");
+    return;
+  }
+  if (!KelM2TuvVars::KelM2TuvLMFMigrateDoneValue) KelM2TuvThrowNotBuilt("KelM2TuvEngine::LMFMigrateDone");
+
+  KelListPtrKelCell cells;
+  GetResultingCells(cells);
+  cells.RemoveDuplicates();
+  if (cells.Size() == 0 || !targetBody) return;
+  if (traceLevel) OutObjectLevel("::Migrate_Private : nb KelFaces = %d\n", cells.Size());
+  if (KelShell* shell = targetBody->CreateShell()) {
+    targetBody->AddDomain(shell, 3);
+    for (int i = 1; i <= cells.Size(); ++i)
+      if (auto* face = dynamic_cast<KelFace*>(cells[i])) shell->AddFace(face, 1);
+  }
+  KelM2TuvThrowNotBuilt("CheckResultTopology");
+}
+
+int KelM2TuvFace::AppendLoopBodies(KelListPtrKelBody& bodies, const char* label) {
+  int total = 0;
+  for (int i = 1; i <= GetNbLoop(); ++i) {
+    KelM2TuvLoop* loop = GetLoop(i);
+    if (!loop) break;
+    KelListPtrKelPCurve pcurves;
+    KelRawCollint orientations;
+    loop->GetAvailableLPC_LOO(pcurves, orientations);
+    if (pcurves.Size() == 0) continue;
+    KelListPtrKelGeometry geometry;
+    for (int p = 1; p <= pcurves.Size(); ++p) geometry.Append(pcurves[p]);
+    bodies.Append(XlatorCreateBody(GetFactory(), GetTopData(), geometry));
+    total += pcurves.Size();
+    if (GetTraceLevelAtCreation()) OutObjectLevel(" : %s : LLoopBoundary %d : %d\n", label, i, pcurves.Size());
+  }
+  return total;
+}
+
+void KelM2TuvFace::ManageDiagnosis(KelError* error) {
+  if (!error) return;
+  const bool known = error->IsAKindOf("KelXlatorInternalError") || error->IsAKindOf("KelXlatorInputError");
+  if (!known) return;
+  if (!error->GetDiagnosis()) {
+    auto* made = new KelGevDiagnosis(error->GetMsgId(), Catalog);
+    error->SetDiagnosis(made);
+    made->Release();
+  }
+  auto* diagnosis = dynamic_cast<KelGevDiagnosis*>(error->GetDiagnosis());
+  if (!diagnosis) return;
+  KelListPtrKelBody localisation = diagnosis->GetLocationBodies1();
+  KelListPtrKelBody context = diagnosis->GetLocationBodies2();
+
+  if (_currentLevel == KelM2TuvEngine::FirstLevel()) Set_MPC_links_on_MSU();
+  int contextCount = 0;
+  if (context.Size() == 0) contextCount = AppendLoopBodies(context, "Context");
+  // A face without surface has no surface to show; the caller was told at level 0.
+  if (_surface) {
+    KelListPtrKelSurface surfaces;
+    GetAvailableSurfaces(surfaces);
+    KelListPtrKelGeometry geometry;
+    for (int s = 1; s <= surfaces.Size(); ++s) geometry.Append(surfaces[s]);
+    context.Append(XlatorCreateBody(GetFactory(), GetTopData(), geometry));
+  }
+  int localisationCount = 0;
+  if (localisation.Size() == 0) localisationCount = AppendLoopBodies(localisation, "Localisation");
+
+  const char* logName = KelM2TuvVars::TSU_LOG_NAME;
+  if (IsErrTraceActive() && IsSet(logName)) {
+    KelUnicodeString face;
+    TraceThis(face, nullptr, nullptr);
+    ErrStr("__strTSU__%s__%s::ManageDiagnosis__nboundctxt__%d\n", logName, face.ConvertToChar(), contextCount);
+    ErrStr("__strTSU__%s__%s::ManageDiagnosis__nboundloca__%d\n", logName, face.ConvertToChar(), localisationCount);
+  }
+  diagnosis->SetLocation(&localisation, &context, diagnosis->GetLocationFlag());
+}
+
+void KelM2TuvFace::Remove_CFA_built_on_iVED(KelM2TuvVEdge* vedge) {
+  _flags.Set(FlagStillOK, 0);
+  if (KelM2TuvEngine* engine = GetEngine()) engine->AddUnsuccessfullObject(this, nullptr);
+  // The v-edge's own text comes with the v-edges.
+  if (KelMathDebug::IsActive())
+    OutObjectLevel("::Remove_CFA_built_on_iVED due_to %p\n", static_cast<void*>(vedge));
+  if (_vFaces && _targetShell) KelM2TuvThrowNotBuilt("KelM2TuvVFace::FindContourOfVEdge");
+}
+
+void KelM2TuvFace::ReplaceVertex(KelVertex* oldVertex, KelVertex* newVertex) {
+  static const int idicead = KelM2TuvVars::KelM2Tuvidicead;
+  const bool traced = GetTraceLevelAtCreation() >= 100;
+  if (traced)
+    OutObjectLevel(" : KelM2TuvFace::ReplaceVertex : oldV : %p newV : %p\n", static_cast<void*>(oldVertex),
+                   static_cast<void*>(newVertex));
+  if (_vFaces) KelM2TuvThrowNotBuilt("KelM2TuvVFace::ReplaceKelVertex");
+  if (idicead >= 6) {
+    for (int i = 1; i <= GetNbLoop(); ++i) {
+      KelM2TuvLoop* loop = GetLoop(i);
+      for (int e = 1; loop && e <= loop->GetNbEdges(); ++e) {
+        KelM2TuvEdge* edge = loop->GetMED_ind(e);
+        if (edge && edge->GetVEdgesSize() > 0) KelM2TuvThrowNotBuilt("KelM2TuvVEdge::ReplaceKelVertex");
+      }
+    }
+  }
+  if (traced) OutObjectLevel(" : _vFaces == NULL : return ]\n");
+}
+
+void KelM2TuvFace::L0MakeGeometry() { KelM2TuvThrowNotBuilt("KelM2TuvFace::L0MakeGeometry"); }
+void KelM2TuvFace::L1MakePatch() { KelM2TuvThrowNotBuilt("KelM2TuvFace::L1MakePatch"); }
+void KelM2TuvFace::L2Check() { KelM2TuvThrowNotBuilt("KelM2TuvFace::L2Check"); }
+void KelM2TuvFace::L3MakeEdgesVEdges() { KelM2TuvThrowNotBuilt("KelM2TuvFace::L3MakeEdgesVEdges"); }
+void KelM2TuvFace::L4MakeLoopsOnSpec_NEW() { KelM2TuvThrowNotBuilt("KelM2TuvFace::L4MakeLoopsOnSpec_NEW"); }
+void KelM2TuvFace::L4MakeLoopsOnSpec_OLD() { KelM2TuvThrowNotBuilt("KelM2TuvFace::L4MakeLoopsOnSpec_OLD"); }
+void KelM2TuvFace::L5MakeFaceOnSpec() { KelM2TuvThrowNotBuilt("KelM2TuvFace::L5MakeFaceOnSpec"); }
+void KelM2TuvFace::L6BuildVFaces() { KelM2TuvThrowNotBuilt("KelM2TuvFace::L6BuildVFaces"); }
+void KelM2TuvFace::L7MigrateVFaces(KelShell*, KelM2TuvShell*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::L7MigrateVFaces"); }
+void KelM2TuvFace::L8EndMigration(KelShell*, KelM2TuvShell*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::L8EndMigration"); }
+void KelM2TuvFace::Set_MPC_links_on_MSU() { KelM2TuvThrowNotBuilt("KelM2TuvFace::Set_MPC_links_on_MSU"); }
+void KelM2TuvFace::MFA_L6RebuildEdgeCurvesIfNecessary() {
+  KelM2TuvThrowNotBuilt("KelM2TuvFace::MFA_L6RebuildEdgeCurvesIfNecessary");
+}

@@ -1,0 +1,449 @@
+#include "KelM2TuvLoop.h"
+
+#include <cstdio>
+
+#include "KelGetEnv.h"
+#include "KelM2TuvEdge.h"
+#include "KelM2TuvEngine.h"
+#include "KelM2TuvFace.h"
+#include "KelM2TuvObjects.h"
+#include "KelM2TuvThrowError.h"
+#include "KelM2TuvTraceLevel.h"
+#include "KelM2TuvTraceText.h"
+#include "KelMMMLoop.h"
+#include "KelNullTrap.h"
+
+KEL_IMPLEMENT_CLASS(KelM2TuvLoop, KelM2TuvMigrObject)
+
+namespace {
+
+// Non-manifold status changes are traced from this level on.
+bool IsDetailedTrace() {
+  static const bool detailed = GetTraceLevel() >= 20;
+  return detailed;
+}
+
+// Positions of duplicated MEDs counted as before the fix of their numbering.
+bool IsDupPositionFromStart() {
+  static const bool fromStart = KelGetEnv("KelM2Tuv_before_IR1024246") != nullptr;
+  return fromStart;
+}
+
+// The 1-based position that comes j-th when a list of n starts at start.
+int RotatedPosition(int start, int j, int n) { return ((start - 2 + j) % n + n) % n + 1; }
+
+const char* StatusText(int status) {
+  switch (status) {
+    case LOO_NM_STATUS_UNK:
+      return "LOO_NM_STATUS_UNK";
+    case LOO_NM_STATUS_NOT:
+      return "LOO_NM_STATUS_NOT";
+    case LOO_NM_STATUS_CAN:
+      return "LOO_NM_STATUS_CAN";
+    case LOO_NM_STATUS_YES:
+      return "LOO_NM_STATUS_YES";
+    default:
+      return "LOO_NM_STATUS_???";
+  }
+}
+
+}  // namespace
+
+KelM2TuvLoop::KelM2TuvLoop(KelM2TuvEngine* engine, KelM2TuvFace* face, KelMMMLoop* mloop, uint64_t key)
+    : KelM2TuvMigrObject(engine, mloop, KelM2TuvTypeMLO, key),
+      _edges(new KelM2TuvObjects),
+      _sidesEdges(new KelRawCollint),
+      _fatherFace(face) {
+  IsDetailedTrace();
+  Set_NM_STATUS(LOO_NM_STATUS_UNK, 0);
+}
+
+KelM2TuvLoop::~KelM2TuvLoop() {
+  delete _edges;
+  delete _sidesEdges;
+  delete _dupEdCouples;
+  _fatherFace = nullptr;
+  _NMData = nullptr;
+}
+
+void KelM2TuvLoop::Set_NM_STATUS(int status, int trace) {
+  _NMStatus = status;
+  _NMStatusText = KelUnicodeString(StatusText(status));
+  if (trace) OutObjectLevel("::Set_NM_STATUS : %s\n", StatusText(status));
+}
+
+void KelM2TuvLoop::AddEdge(KelM2TuvEdge* med, short side) {
+  if (med) {
+    const int n = med->GetNbIncidentLoop() + 1;
+    if (n <= 2) {
+      med->SetIncidentLoop(n, this);
+    } else {
+      // Counted all the same, so that the edge answers as non-manifold.
+      med->SetNbIncidentLoop(n);
+      if (IsErrTraceActive()) {
+        KelUnicodeString text;
+        med->TraceThis(text, nullptr, nullptr);
+        ErrObjectLevel("::AddEdge : %s : _non_manifold_MED_ %s : nbIncidentLoops = %d > 2\n", GetMerrorText(),
+                       text.ConvertToChar(), n);
+      }
+      if (_fatherFace) _fatherFace->SetHasNonManifoldEdge();
+    }
+  }
+  _edges->Append(med);
+  _sidesEdges->Append(side);
+}
+
+void KelM2TuvLoop::AddDupEdCouple(int i, int j) {
+  if (!_dupEdCouples) _dupEdCouples = new KelRawCollint;
+  if (_fatherFace && !_fatherFace->HasDupMED()) _fatherFace->SetDupMEDstatus(1);
+  _dupEdCouples->Append(i);
+  _dupEdCouples->Append(j);
+}
+
+void KelM2TuvLoop::InsertEdge_ind(KelM2TuvEdge* med, short side, int pos) {
+  if (!_edges) return;
+  _edges->InsertAt(pos, med);
+  _sidesEdges->InsertAt(pos, side);
+}
+
+int KelM2TuvLoop::Suppress_MED(KelM2TuvEdge*& med) {
+  if (!med || GetNbEdges() == 0) return 0;
+  const int position = Contains_med(med);
+  if (position == 0) return 0;
+  _edges->RemovePosition(position);
+  _sidesEdges->RemovePosition(position);
+  const void* address = med;
+
+  const int users = med->GetNbIncidentLoop();
+  if (users > 2) {
+    // A non-manifold MED: one user less, and the others still hold it.
+    for (int slot = 1; slot <= 2; ++slot)
+      if (med->GetIncidentLoop(slot) == this) {
+        med->SetIncidentLoop(slot, nullptr);
+        break;
+      }
+    med->SetNbIncidentLoop(users - 1);
+  } else {
+    int freed = 0;
+    for (int slot = 1; slot <= users; ++slot) {
+      if (!med->GetIncidentLoop(slot)) {
+        ++freed;
+        continue;
+      }
+      if (med->GetIncidentLoop(slot) == this) {
+        med->SetIncidentLoop(slot, nullptr);
+        ++freed;
+        break;
+      }
+    }
+    if (freed == users && med->GetId() == 0) {
+      // Made during the migration and used by no loop any more.
+      KelM2TuvObjects* pcurves = med->GetLPC();
+      for (int i = 1; pcurves && i <= pcurves->Size(); ++i) {
+        auto* pcurve = dynamic_cast<KelM2TuvMigrObject*>((*pcurves)[i]);
+        if (pcurve && pcurve->GetId() == 0) delete pcurve;
+      }
+      delete med;
+      med = nullptr;
+    }
+  }
+  if (GetTraceLevel()) OutObjectLevel("::Suppress_MED : medge %p has been removed from mloop\n", address);
+
+  if (GetNbEdges() < 2) {
+    if (IsErrTraceActive()) {
+      KelUnicodeString text("::Suppress");
+      TraceThis(text, nullptr, " : only one edge left in mloop \n");
+      ErrStr(text);
+    }
+    KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvLoop::Suppress : _edges->Size() < 2");
+  }
+  return position;
+}
+
+void KelM2TuvLoop::Unlink() {
+  for (int i = 1; i <= GetNbEdges(); ++i)
+    if (KelM2TuvEdge* med = GetMED_ind(i)) med->Unlink(_fatherFace);
+}
+
+KelM2TuvEdge* KelM2TuvLoop::GetMED_ind(int i) const {
+  if (i < 1 || i > GetNbEdges()) return nullptr;
+  return static_cast<KelM2TuvEdge*>((*_edges)[i]);
+}
+
+short KelM2TuvLoop::GetMEDside_ind(int i) const { return static_cast<short>((*_sidesEdges)[i]); }
+
+short KelM2TuvLoop::GetMEDside_med(const KelM2TuvEdge* med) const {
+  KEL_NULLTRAP(_edges);
+  const int position = Contains_med(med);
+  return position ? GetMEDside_ind(position) : 2;
+}
+
+int KelM2TuvLoop::Contains_med(const KelM2TuvEdge* med) const {
+  if (!med || !_edges) return 0;
+  return _edges->Locate(med);
+}
+
+int KelM2TuvLoop::GetNbLoop() const { return _fatherFace ? _fatherFace->GetNbLoop() : 0; }
+
+int KelM2TuvLoop::GetNbEdges() const { return _edges ? _edges->Size() : 0; }
+
+void KelM2TuvLoop::SetEdgeSide(int i, short side) { _sidesEdges->Set(i, side); }
+
+int KelM2TuvLoop::CurrentLevel() const { return _fatherFace ? GetLevelOf(_fatherFace) : NoLevel; }
+
+namespace {
+
+// The v-edges of one MED in the loop's direction: forwards unless it runs backwards.
+void AppendVEdges(const KelM2TuvEdge* med, short side, KelM2TuvObjects& vedges, KelRawCollint& sides) {
+  KEL_NULLTRAP(med);
+  const KelM2TuvObjects* own = med->GetLVE();
+  const int n = own ? own->Size() : 0;
+  const bool backwards = side == -1;
+  for (int i = 1; i <= n; ++i) {
+    vedges.Append((*own)[backwards ? n + 1 - i : i]);
+    sides.Append(backwards ? -1 : 1);
+  }
+}
+
+}  // namespace
+
+int KelM2TuvLoop::MakeLVE(KelM2TuvObjects& vedges, KelRawCollint& sides) {
+  vedges.RemoveAll();
+  sides.RemoveAll();
+  for (int i = 1; i <= GetNbEdges(); ++i) AppendVEdges(GetMED_ind(i), GetMEDside_ind(i), vedges, sides);
+  return vedges.Size();
+}
+
+int KelM2TuvLoop::MakeLVE(KelM2TuvObjects& vedges, KelRawCollint& sides, int* positions) {
+  vedges.RemoveAll();
+  sides.RemoveAll();
+  const int n = GetNbEdges();
+  const int m = hasDupMed();
+  for (int k = n; k >= 1; --k) {
+    const KelM2TuvEdge* med = GetMED_ind(k);
+    AppendVEdges(med, GetMEDside_ind(k), vedges, sides);
+    if (med->GetVEdgesSize() != 1 || m == 0 || !positions) continue;
+    const int total = vedges.Size();
+    const KelRawCollint& d = *_dupEdCouples;
+    if (IsDupPositionFromStart()) {
+      for (int j = 1; j <= m; ++j)
+        if (n - d[j] == k) positions[j - 1] = total;
+    } else {
+      for (int j = m; j >= 1; --j)
+        if ((n - d[j] + 1) % n == k) positions[m - j] = total;
+    }
+  }
+  return vedges.Size();
+}
+
+void KelM2TuvLoop::AddAllVEonPatchToLVE(KelM2TuvPatch* patch, KelM2TuvObjects& out) {
+  if (!_edges) return;
+  const int capacity = 2 * GetNbEdges() > 10 ? 2 * GetNbEdges() : 10;
+  KelM2TuvObjects all(capacity);
+  KelRawCollint onPatch(capacity);
+  for (int i = 1; i <= GetNbEdges(); ++i) GetMED_ind(i)->GetEdgesOnPatch(this, patch, all, onPatch);
+  const int n = all.Size();
+  if (n == 0) {
+    static const char* const text = "KelM2TuvLoop::AddAllVEonPatchToLVE : error : empty_MLO_VED : throw";
+    if (IsErrTraceActive()) ErrStr("%s\n", text);
+    KelM2TuvThrowError_InternalErrorMiscError(text);
+  }
+  // A run on the patch that goes on past the end into the start stays in one piece.
+  int start = 1;
+  if (n > 2 && onPatch[1] && onPatch[n]) {
+    for (int i = 2; i <= n - 1; ++i)
+      if (!onPatch[i]) {
+        start = i;
+        break;
+      }
+  }
+  for (int j = 1; j <= n; ++j) {
+    const int i = RotatedPosition(start, j, n);
+    if (onPatch[i]) out.Append(all[i]);
+  }
+}
+
+namespace {
+
+// The loop is the engine's current M loop while its p-curves are gathered, so that each M
+// p-curve answers only for the loop it belongs to; cleared however the gathering ends.
+class KelM2TuvCurrentLoopScope {
+ public:
+  KelM2TuvCurrentLoopScope(KelM2TuvEngine* engine, const KelM2TuvLoop* loop) : _engine(engine) {
+    if (_engine) _engine->SetCurrentMLoop(loop);
+  }
+  ~KelM2TuvCurrentLoopScope() {
+    if (_engine) _engine->SetCurrentMLoop(nullptr);
+  }
+  KelM2TuvCurrentLoopScope(const KelM2TuvCurrentLoopScope&) = delete;
+  KelM2TuvCurrentLoopScope& operator=(const KelM2TuvCurrentLoopScope&) = delete;
+
+ private:
+  KelM2TuvEngine* _engine;
+};
+
+}  // namespace
+
+void KelM2TuvLoop::GetAvailableLPC_LOO(KelListPtrKelPCurve& pcurves, KelRawCollint& orientations) {
+  KelM2TuvCurrentLoopScope scope(GetEngine(), this);
+  for (int i = 1; i <= GetNbEdges(); ++i) {
+    KelM2TuvEdge* med = GetMED_ind(i);
+    if (!med) continue;
+    const int from = orientations.Size() + 1;
+    med->GetAvailableLPC_MED(pcurves, orientations);
+    const int side = GetMEDside_ind(i);
+    for (int k = from; k <= orientations.Size(); ++k) orientations[k] *= side;
+  }
+}
+
+void KelM2TuvLoop::TranslateListFrom(int start, KelM2TuvObjects& list) {
+  const int n = list.Size();
+  if (n == 0) return;
+  KelM2TuvObjects rotated(n);
+  for (int j = 1; j <= n; ++j) rotated.Append(list[RotatedPosition(start, j, n)]);
+  list = rotated;
+}
+
+void KelM2TuvLoop::TranslateListFrom(int start, KelRawCollint& list) {
+  const int n = list.Size();
+  if (n == 0) return;
+  KelRawCollint rotated(n);
+  for (int j = 1; j <= n; ++j) rotated.Append(list[RotatedPosition(start, j, n)]);
+  list = rotated;
+}
+
+void KelM2TuvLoop::TranslateEdgesListFrom(int start) {
+  KEL_NULLTRAP(_edges);
+  KEL_NULLTRAP(_sidesEdges);
+  TranslateListFrom(start, *_edges);
+  TranslateListFrom(start, *_sidesEdges);
+  if (!GetTraceLevel()) return;
+  OutObjectLevel("::TranslateEdgesListFrom iIStart %d\n", start);
+  DumpEdges("::TranslateEdgesListFrom__result");
+}
+
+void KelM2TuvLoop::Invert_LMED_and_SMED() {
+  KEL_NULLTRAP(_edges);
+  KEL_NULLTRAP(_sidesEdges);
+  const int n = GetNbEdges();
+  if (n == 0) return;
+  const bool traced = GetTraceLevel() != 0;
+  if (traced) {
+    OutMethod1("::Invert_LMED_and_SMED");
+    DumpEdges("::Invert_LMED_and_SMED___input");
+  }
+  _edges->Reverse();
+  _sidesEdges->Reverse();
+  for (int i = 1; i <= n; ++i) (*_sidesEdges)[i] = -(*_sidesEdges)[i];
+  if (traced) {
+    DumpEdges("::Invert_LMED_and_SMED__result");
+    OutMethod2("::Invert_LMED_and_SMED");
+  }
+}
+
+void KelM2TuvLoop::DumpEdges(const char* label) const {
+  KelUnicodeString prefix;
+  TraceThis(prefix, nullptr, label);
+  OUTTRACE_LMED_KYID(*_edges, prefix.ConvertToChar(), 5);
+}
+
+void KelM2TuvLoop::UpdateDupMedIndList(KelM2TuvEdge* med) {
+  if (!med || !_dupEdCouples) return;
+  const bool traced = GetTraceLevel() >= 10;
+  const int key = static_cast<int>(static_cast<uint32_t>(GetId()));
+  const int medKey = static_cast<int>(static_cast<uint32_t>(med->GetId()));
+  const int p = Contains_med(med);
+  if (p == 0) {
+    if (traced)
+      OutStr("L3.MLO(k%d)::UpdateDupMedIndList: splitted MED k%d was not found in MLO k%d. error\n", key, medKey, key);
+    return;
+  }
+  const int children = med->GetChildrenSplit() ? med->GetChildrenSplit()->Size() : 0;
+  if (traced)
+    OutStr("L3.MLO(k%d)::UpdateDupMedIndList: process splittedMED k%d (%d children)  of index %d in loop\n", key,
+           medKey, children, p);
+  for (int j = 1; j <= _dupEdCouples->Size(); ++j) {
+    int& d = (*_dupEdCouples)[j];
+    if (d < p) continue;
+    if (traced) OutStr("L3.MLO(k%d)::UpdateDupMedIndList: update dupMed nb %d (position %d in loop)\n", key, j, d);
+    d = d - 1 + children;
+    if (traced) OutStr("L3.MLO(k%d)::UpdateDupMedIndList: dupMed nb %d has now index %d in loop\n", key, j, d);
+  }
+}
+
+void KelM2TuvLoop::MakeC2PCurve() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::MakeC2PCurve"); }
+void KelM2TuvLoop::ComputeAndSetThinStatus() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::ComputeAndSetThinStatus"); }
+void KelM2TuvLoop::CheckPCurves() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::CheckPCurves"); }
+void KelM2TuvLoop::MakeEdges() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::MakeEdges"); }
+void KelM2TuvLoop::MakeEdgesFromInvalidLoop() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::MakeEdgesFromInvalidLoop"); }
+int KelM2TuvLoop::CheckAndUpdateEdgesLinksThroughPoints(double) {
+  KelM2TuvThrowNotBuilt("KelM2TuvLoop::CheckAndUpdateEdgesLinksThroughPoints");
+}
+void KelM2TuvLoop::CorrectSides(double) { KelM2TuvThrowNotBuilt("KelM2TuvLoop::CorrectSides"); }
+int KelM2TuvLoop::Check_VEDORI_ThroughPoints(double) { KelM2TuvThrowNotBuilt("KelM2TuvLoop::Check_VEDORI_ThroughPoints"); }
+void KelM2TuvLoop::L4MakeLOO() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::L4MakeLOO"); }
+void KelM2TuvLoop::Compute_MED_Side_Public() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::Compute_MED_Side_Public"); }
+void KelM2TuvLoop::LinkEdges() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::LinkEdges"); }
+int KelM2TuvLoop::EvalSeamStatus() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::EvalSeamStatus"); }
+bool KelM2TuvLoop::IsLoopTrigoOnSurfacePublic() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::IsLoopTrigoSUA"); }
+bool KelM2TuvLoop::IsClosedInUV(const char*) { KelM2TuvThrowNotBuilt("KelM2TuvLoop::IsClosedInUV"); }
+bool KelM2TuvLoop::CheckOrientationForExoticLoop(KelM2TuvLoop*) {
+  KelM2TuvThrowNotBuilt("KelM2TuvLoop::CheckOrientationForExoticLoop");
+}
+void KelM2TuvLoop::CheckAndFixLoopOrientation() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::CheckAndFixLoopOrientation"); }
+int KelM2TuvLoop::Get_apply_modeKelM2TuvSplitClosedEdges() {
+  KelM2TuvThrowNotBuilt("KelM2TuvLoop::Get_apply_modeKelM2TuvSplitClosedEdges");
+}
+
+int KelM2TuvLoop::Select_MED_candidates_SplitEdge(double tolerance, int all, KelM2TuvObjects& candidates) {
+  candidates.RemoveAll();
+  if (!_fatherFace || GetNbEdges() == 0) return 0;
+  for (int i = 1; i <= GetNbEdges(); ++i) {
+    KelM2TuvEdge* med = GetMED_ind(i);
+    if (all || (med && med->IsClosed(this, tolerance))) candidates.Append(med);
+  }
+  return candidates.Size();
+}
+
+int KelM2TuvLoop::LOO_Eval_and_Set_Is_Candidate_NONMAN() {
+  KelM2TuvThrowNotBuilt("KelM2TuvLoop::LOO_Eval_and_Set_Is_Candidate_NONMAN");
+}
+int KelM2TuvLoop::LOO_Eval_and_Set_Is_Certified_NONMAN() {
+  KelM2TuvThrowNotBuilt("KelM2TuvLoop::LOO_Eval_and_Set_Is_Certified_NONMAN");
+}
+int KelM2TuvLoop::LOO_Process_NONMAN() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::LOO_Process_NONMAN"); }
+
+void KelM2TuvLoop::TraceData(KelUnicodeString& text) const {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "L%d/%d-", _index, GetNbLoop());
+  text.Append(buffer);
+  if (_fatherFace) _fatherFace->TraceThisNoData(text, nullptr, nullptr);
+}
+
+void KelM2TuvLoop::OUTTRACE_LMED_KYID(const KelM2TuvObjects& meds, const char* prefix, int perLine) {
+  const int n = meds.Size();
+  KelUnicodeString text(prefix);
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, " : %d MED", n);
+  text.Append(buffer);
+  const int width = std::snprintf(nullptr, 0, "%d", n);
+  for (int i = 1; i <= n; ++i) {
+    std::snprintf(buffer, sizeof buffer, " [%0*d]", width, i);
+    text.Append(buffer);
+    const auto* med = static_cast<const KelM2TuvEdge*>(meds[i]);
+    if (med) med->TraceThisNoData(text, nullptr, nullptr);
+    std::snprintf(buffer, sizeof buffer, "[nved%d]", med ? med->GetVEdgesSize() : 0);
+    text.Append(buffer);
+    if (i == n || (perLine > 0 && i % perLine == 0)) text.Append("\n");
+  }
+  if (n == 0) text.Append("\n");
+  OutStr(text);
+}
+
+void KelM2TuvLoop::LOOdump_MED_VED_EC_PC(const char*) { KelM2TuvThrowNotBuilt("KelM2TuvVEdge::GetEdgeCurve"); }
+void KelM2TuvLoop::LOOdump_VED_EXT(const char*) { KelM2TuvThrowNotBuilt("KelM2TuvVEdge::GetEndPoint"); }
+
+void KelM2TuvLoop::Save() {
+  for (int i = 1; i <= GetNbEdges(); ++i)
+    if (KelM2TuvEdge* med = GetMED_ind(i)) med->SaveMED(this, _fatherFace);
+}

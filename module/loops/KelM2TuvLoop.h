@@ -1,0 +1,152 @@
+#pragma once
+#include <cstdint>
+
+#include "KelListPtrs.h"
+#include "KelM2TuvMigrObject.h"
+#include "KelRawCollVal.h"
+#include "KelUnicodeString.h"
+
+class KelMMMLoop;
+class KelM2TuvEdge;
+class KelM2TuvFace;
+class KelM2TuvObjects;
+class KelM2TuvPatch;
+
+// Non-manifold status of a loop.
+enum {
+  LOO_NM_STATUS_UNK = -1,
+  LOO_NM_STATUS_NOT = 0,
+  LOO_NM_STATUS_CAN = 1,
+  LOO_NM_STATUS_YES = 2
+};
+
+// The implementation object of an M loop: the M edges (MEDs) of the loop in their order,
+// with the side of each (+1 the MED runs in the loop's direction, -1 against it, 2 while not
+// known), inside one father M face. During its face's levels 0 to 4 it also holds what the
+// loop steps compute: seam, thin, non-manifold and position status.
+//
+// A MED stands at most once in a loop, and the edge and side lists always have the same
+// length. The loop owns its lists, not its MEDs nor its face.
+class KelM2TuvLoop : public KelM2TuvMigrObject {
+  KEL_DECLARE_CLASS(KelM2TuvLoop)
+
+ public:
+  KelM2TuvLoop(KelM2TuvEngine* engine, KelM2TuvFace* face, KelMMMLoop* mloop, uint64_t key);
+  ~KelM2TuvLoop() override;
+
+  // Linking. The MED becomes incident to this loop when it has fewer than two users; a
+  // third user is counted on the MED, not linked, and marks the face non-manifold. The MED
+  // (even null) and its side are appended in every case.
+  void AddEdge(KelM2TuvEdge* med, short side);
+  // Positions (1-based) of two MEDs that the caller declared duplicated.
+  void AddDupEdCouple(int i, int j);
+  int hasDupMed() const { return _dupEdCouples ? _dupEdCouples->Size() : 0; }
+  const KelRawCollint* GetDupEdCouples() const { return _dupEdCouples; }
+  // Inserts before pos; the MED's incident loops are the caller's business.
+  void InsertEdge_ind(KelM2TuvEdge* med, short side, int pos);
+  // Answers the position removed (0: nothing). A MED made during the migration that no loop
+  // uses any more is deleted with its p-curves made during the migration, and med is nulled.
+  // A loop left with fewer than two MEDs throws "MiscErrorERR_300".
+  int Suppress_MED(KelM2TuvEdge*& med);
+  // Every MED forgets the face.
+  void Unlink();
+
+  KelM2TuvFace* GetFatherFace() const { return _fatherFace; }
+  KelM2TuvObjects* GetEdges() const { return _edges; }
+  const KelM2TuvObjects* GetEdgesConst() const { return _edges; }
+  KelRawCollint* GetSidesEdges() const { return _sidesEdges; }
+  int GetOriLoop() const { return _oriLoop; }
+  int GetIndex() const { return _index; }
+  void SetIndex(int index) { _index = index; }
+  bool IsInternal() const { return _isInternal != 0; }
+  void SetIsInternal(unsigned char internal) { _isInternal = internal; }
+  int GetThinStatus() const { return _thinStatus; }
+  void SetThinStatus(int status) { _thinStatus = status; }
+  int GetLoopType() const { return _loopType; }
+  void SetLoopType(int type) { _loopType = type; }
+  int GetSeamStatus() const { return _SeamStatus; }
+  int Get_NM_STATUS() const { return _NMStatus; }
+  const KelUnicodeString& Get_NM_STATUS_Text() const { return _NMStatusText; }
+  bool IsCertifiedNonManifold() const { return _NMStatus == LOO_NM_STATUS_YES; }
+  KelListPtrKelPCurve& GetThinPCurves(int i) { return _thinPCurves[i]; }
+
+  // Lookups; positions are 1-based.
+  KelM2TuvEdge* GetMED_ind(int i) const;
+  short GetMEDside_ind(int i) const;
+  // 2 for a null MED, an empty loop or a MED not in it.
+  short GetMEDside_med(const KelM2TuvEdge* med) const;
+  int Contains_med(const KelM2TuvEdge* med) const;
+  int GetNbLoop() const;
+  int GetNbEdges() const;
+  void SetEdgeSide(int i, short side);
+
+  // The v-edges of the loop in loop order with their sides; answer their number.
+  int MakeLVE(KelM2TuvObjects& vedges, KelRawCollint& sides);
+  int MakeLVE(KelM2TuvObjects& vedges, KelRawCollint& sides, int* positions);
+  void AddAllVEonPatchToLVE(KelM2TuvPatch* patch, KelM2TuvObjects& vedges);
+  void GetAvailableLPC_LOO(KelListPtrKelPCurve& pcurves, KelRawCollint& orientations);
+
+  // Reordering.
+  static void TranslateListFrom(int start, KelM2TuvObjects& list);
+  static void TranslateListFrom(int start, KelRawCollint& list);
+  void TranslateEdgesListFrom(int start);
+  void Invert_LMED_and_SMED();
+  void InvertPublic() { Invert_LMED_and_SMED(); }
+  // After the MED was split into its children: the duplicated positions after it move.
+  void UpdateDupMedIndList(KelM2TuvEdge* med);
+
+  // Steps of the face levels.
+  void MakeC2PCurve();
+  void ComputeAndSetThinStatus();
+  void CheckPCurves();
+  void MakeEdges();
+  void MakeEdgesFromInvalidLoop();
+  int CheckAndUpdateEdgesLinksThroughPoints(double sqTolerance);
+  void CorrectSides(double tolerance);
+  int Check_VEDORI_ThroughPoints(double sqTolerance);
+  void L4MakeLOO();
+  void Compute_MED_Side_Public();
+  void LinkEdges();
+  int EvalSeamStatus();
+  bool IsLoopTrigoOnSurfacePublic();
+  bool IsClosedInUV(const char* callerText);
+  bool CheckOrientationForExoticLoop(KelM2TuvLoop* other);
+  void CheckAndFixLoopOrientation();
+
+  // Closed edges and non-manifold loops.
+  int Get_apply_modeKelM2TuvSplitClosedEdges();
+  int Select_MED_candidates_SplitEdge(double tolerance, int all, KelM2TuvObjects& candidates);
+  int LOO_Eval_and_Set_Is_Candidate_NONMAN();
+  int LOO_Eval_and_Set_Is_Certified_NONMAN();
+  int LOO_Process_NONMAN();
+
+  // Traces and dumps.
+  void TraceData(KelUnicodeString& text) const override;
+  // The prefix, " : ", the count of MEDs, then each MED with its number and v-edge count,
+  // perLine to a line.
+  static void OUTTRACE_LMED_KYID(const KelM2TuvObjects& meds, const char* prefix, int perLine);
+  void LOOdump_MED_VED_EC_PC(const char* title);
+  void LOOdump_VED_EXT(const char* title);
+  void Save() override;
+  // The face's level; NoLevel without face.
+  int CurrentLevel() const override;
+
+ private:
+  void Set_NM_STATUS(int status, int trace);
+  void DumpEdges(const char* label) const;
+
+  int _oriLoop = 1;
+  KelM2TuvObjects* _edges;      // owned list; the MEDs are not
+  KelRawCollint* _sidesEdges;   // owned
+  KelM2TuvFace* _fatherFace;    // not owned
+  int _index = 0;
+  unsigned char _isInternal = 0;
+  int _SeamStatus = -1;
+  int _NMStatus = LOO_NM_STATUS_UNK;
+  KelUnicodeString _NMStatusText;
+  void* _NMData = nullptr;  // the non-manifold evaluation's record; not owned
+  KelRawCollint* _dupEdCouples = nullptr;  // owned; made on first use
+  int _thinStatus = -1;
+  KelListPtrKelPCurve _thinPCurves[2];
+  int _loopType = 0;
+};

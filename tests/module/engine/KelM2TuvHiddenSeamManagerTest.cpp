@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "KelBody.h"
+#include "KelEdge.h"
+#include "KelFace.h"
+#include "KelM2TuvEngineTestBench.h"
+#include "KelM2TuvHiddenSeamManager.h"
+#include "KelVertex.h"
+
+namespace {
+
+// The records only carry the v-edges: any distinct addresses stand for them.
+KelM2TuvVEdge* VEdge(int i) {
+  static char vedges[4];
+  return reinterpret_cast<KelM2TuvVEdge*>(&vedges[i]);
+}
+
+constexpr int OnSeam = KelM2TuvHiddenSeamEdgeInfo::HIDDENSEAMVEDGE_SEAMMFA;
+
+TEST(KelM2TuvHiddenSeamManager, GroupsTheVEdgeRecordsOfAHostEdgeAndTakesTheFacesOfExactlyTwo) {
+  KelM2TuvCubeBench bench;
+  KelTopCube& cube = bench.cube;
+  KelM2TuvHiddenSeamManager manager(bench.engine.get());
+  // Edge 0 between its two faces; edge 1 named three times.
+  EXPECT_EQ(manager.AddVEdgeInfo(VEdge(0), nullptr, cube.faces[0], cube.edges[0], OnSeam), 1);
+  EXPECT_EQ(manager.AddVEdgeInfo(VEdge(1), nullptr, cube.faces[2], cube.edges[0], OnSeam), 2);
+  for (int i = 0; i < 3; ++i) manager.AddVEdgeInfo(VEdge(i), nullptr, cube.faces[i], cube.edges[1], OnSeam);
+  // A record without host edge is kept but designates nothing.
+  manager.AddVEdgeInfo(VEdge(3), nullptr, cube.faces[3], nullptr, OnSeam);
+  manager.BuildEdgesFromInfos();
+  ASSERT_EQ(manager.GetNbHiddenSeamEdges(), 2);
+
+  KelM2TuvHiddenSeamEdge* two = manager.FindHiddenSeamEdge(cube.edges[0]);
+  ASSERT_NE(two, nullptr);
+  EXPECT_EQ(two->FillTfaces(), 2);
+  EXPECT_EQ(two->GetFace1(), cube.faces[0]);
+  EXPECT_EQ(two->GetFace2(), cube.faces[2]);
+
+  KelM2TuvHiddenSeamEdge* three = manager.FindHiddenSeamEdge(cube.edges[1]);
+  ASSERT_NE(three, nullptr);
+  EXPECT_EQ(three->FillTfaces(), 3);
+  EXPECT_EQ(three->GetNbFaces(), 0);
+  EXPECT_EQ(three->GetFace1(), nullptr);
+  EXPECT_EQ(manager.FindHiddenSeamEdge(cube.edges[2]), nullptr);
+}
+
+TEST(KelM2TuvHiddenSeamManager, RecordsBelongToTheTransferThatMadeThem) {
+  KelM2TuvCubeBench bench;
+  KelTopCube& cube = bench.cube;
+  KelM2TuvHiddenSeamManager manager(bench.engine.get());
+  for (int transfer = 0; transfer < 3; ++transfer) {
+    SCOPED_TRACE(transfer);
+    manager.AddVEdgeInfo(VEdge(0), nullptr, cube.faces[0], cube.edges[0], OnSeam);
+    manager.AddVEdgeInfo(VEdge(1), nullptr, cube.faces[2], cube.edges[0], OnSeam);
+    manager.BuildEdgesFromInfos();
+    ASSERT_EQ(manager.GetNbHiddenSeamEdges(), 1);
+    // Each transfer's edge holds its own two records, never those of the one before.
+    EXPECT_EQ(manager.FindHiddenSeamEdge(cube.edges[0])->GetInfos().Size(), 2);
+    EXPECT_EQ(manager.GetNbInfos(), 2);
+  }
+  manager.BuildEdgesFromInfos();
+  EXPECT_EQ(manager.GetNbHiddenSeamEdges(), 0);
+  EXPECT_EQ(manager.GetNbInfos(), 0);
+  EXPECT_EQ(manager.GetFacesKelM2TuvHiddenSeamEdge(cube.body), 0);
+}
+
+TEST(KelM2TuvHiddenSeamManager, AVertexRecordHoldsItsVertexAndIsNeverGrouped) {
+  KelM2TuvCubeBench bench;
+  KelTopCube& cube = bench.cube;
+  KelM2TuvHiddenSeamVertexInfo refused;
+  refused.Set(VEdge(0), nullptr, cube.vertices[0]);
+  EXPECT_EQ(refused.GetType(), KelM2TuvHiddenSeamInfo::Unset);
+  EXPECT_EQ(refused.GetVertex(), nullptr);
+
+  // The leak check sees a reference the record would keep after the manager goes.
+  KelM2TuvHiddenSeamManager manager(bench.engine.get());
+  EXPECT_EQ(manager.AddVertexInfo(VEdge(0), VEdge(1), cube.vertices[0]), 1);
+  manager.BuildEdgesFromInfos();
+  EXPECT_EQ(manager.GetNbHiddenSeamEdges(), 0);
+  EXPECT_EQ(manager.GetNbInfos(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "GevTkCompatCtx.h"
+#include "KelBody.h"
+#include "KelGeoFactory.h"
+#include "KelM2TuvEngine.h"
+#include "KelM2TuvVertex.h"
+#include "KelRef.h"
+
+namespace {
+
+TEST(KelM2TuvVertex, KeepsItsPointAndItsTolerance) {
+  KelM2TuvEngine engine;
+  KelM2TuvVertex vertex(&engine, nullptr, 41);
+  EXPECT_EQ(engine.Find(41), &vertex);
+  EXPECT_EQ(vertex.GetM2TuvObjectTp(), KelM2TuvTypeMVX);
+  EXPECT_FALSE(vertex.HasVertexTolerance());
+  EXPECT_DOUBLE_EQ(vertex.GetVertexTolerance(), 0.0);
+  EXPECT_LT(vertex.GetPoint().SquareDistanceTo(KelMathPoint()), 1e-300);
+  vertex.SetPoint({1.5, -2.0, 3.0});
+  EXPECT_LT(vertex.GetPoint().SquareDistanceTo({1.5, -2.0, 3.0}), 1e-24);
+  // A tolerance of 0 is a tolerance given.
+  vertex.SetVertexTolerance(0.0);
+  EXPECT_TRUE(vertex.HasVertexTolerance());
+  vertex.SetVertexTolerance(0.25);
+  EXPECT_DOUBLE_EQ(vertex.GetVertexTolerance(), 0.25);
+}
+
+// One M vertex, one host vertex: a second one offered is refused, a replacement is not.
+TEST(KelM2TuvVertex, AcceptsOneHostVertexOnly) {
+  auto factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(0.001));
+  KelBody* body = KelBody::Create(factory.Get());
+  KelVertex* first = body->CreateVertex();
+  KelVertex* second = body->CreateVertex();
+  KelM2TuvVertex vertex(nullptr, nullptr, 0);
+  vertex.CheckVertex(first);
+  vertex.CheckVertex(first);
+  EXPECT_EQ(vertex.GetVertex(), first);
+  KelError* error = GevTkCompatCtx([&] { vertex.CheckVertex(second); });
+  ASSERT_NE(error, nullptr);
+  EXPECT_TRUE(error->IsA("KelM2TuvInternalError"));
+  EXPECT_STREQ(error->GetMsgId(), "MiscErrorERR_300");
+  error->Flush();
+  EXPECT_EQ(vertex.GetVertex(), first);
+  vertex.ReplaceVertex(second);
+  EXPECT_EQ(vertex.GetVertex(), second);
+}
+
+}  // namespace
