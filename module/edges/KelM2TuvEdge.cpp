@@ -277,6 +277,10 @@ void KelM2TuvEdge::Unlink_VEDs_in_MFA(KelM2TuvFace*) {
   KelM2TuvThrowNotBuilt("KelM2TuvVEdge::Unlink_MFA");
 }
 
+int KelM2TuvEdge::MakeVEdges(KelM2TuvFace*, int, KelListPtrKelPCurve**, int*, void*, void*) {
+  KelM2TuvThrowNotBuilt("KelM2TuvEdge::MakeVEdges");
+}
+
 void KelM2TuvEdge::AllocateContextVEdges(KelM2TuvFace*, unsigned char*) {
   KelM2TuvThrowNotBuilt("KelM2TuvEdge::AllocateContextVEdges");
 }
@@ -382,6 +386,22 @@ void KelM2TuvEdge::DestroyChildrenSplit() {
 }
 
 void KelM2TuvEdge::MED_DumpPCurves_T(const char*) { KelM2TuvThrowNotBuilt("KelM2TuvEdge::MED_DumpPCurves_T"); }
+
+KelUnicodeString KelM2TuvEdge::GetStrIncidentMFA(int, const char*) {
+  KelM2TuvThrowNotBuilt("KelM2TuvEdge::GetStrIncidentMFA");
+}
+
+void KelM2TuvEdge::TraceSplit(KelUnicodeString& text, const char* separator) const {
+  if (_ancestorSplit) {
+    text.Append("MSPLA-");
+    _ancestorSplit->TraceThis(text, nullptr, nullptr);
+  }
+  for (int i = 1; _childrenSplit && i <= _childrenSplit->Size(); ++i) {
+    if (i > 1 && separator) text.Append(separator);
+    text.Append("MSPLD-");
+    if (const KelM2TuvObject* child = (*_childrenSplit)[i]) child->TraceThis(text, nullptr, nullptr);
+  }
+}
 
 void KelM2TuvEdge::SaveMED(KelM2TuvLoop*, KelM2TuvFace*) { KelM2TuvThrowNotBuilt("KelM2TuvEdge::SaveMED"); }
 

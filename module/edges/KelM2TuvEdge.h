@@ -149,6 +149,9 @@ class KelM2TuvEdge : public KelM2TuvMigrObject {
   void SuppressAndDeleteVEdge(KelM2TuvVEdge*& vedge);
   void Unlink(KelM2TuvFace* face);
   void Unlink_VEDs_in_MFA(KelM2TuvFace* face);
+  // One v-edge per host p-curve list, on the face.
+  int MakeVEdges(KelM2TuvFace* face, int nbLists, KelListPtrKelPCurve** lists, int* orientations, void* unused1,
+                 void* unused2);
   void AllocateContextVEdges(KelM2TuvFace* face, unsigned char* flag);
   void Relink_VEDs_in_MFA(KelM2TuvFace* face);
 
@@ -171,6 +174,8 @@ class KelM2TuvEdge : public KelM2TuvMigrObject {
   KelM2TuvObjects* GetChildrenSplit() const { return _childrenSplit; }
 
   void MED_DumpPCurves_T(const char* prefix);
+  KelUnicodeString GetStrIncidentMFA(int mode, const char* prefix);
+  void TraceSplit(KelUnicodeString& text, const char* separator) const;
   void SaveMED(KelM2TuvLoop* loop, KelM2TuvFace* face);
 
   void TraceData(KelUnicodeString& text) const override;

@@ -1,8 +1,11 @@
 #include "KelM2TuvFace.h"
 
+#include <memory>
+
 #include "KelGeoTypeCodes.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvFaceAnalyser.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvSurface.h"
@@ -18,8 +21,13 @@ KEL_IMPLEMENT_CLASS(KelM2TuvFace, KelM2TuvMigrObject)
 
 KelM2TuvFace::KelM2TuvFace(KelM2TuvEngine* engine, KelMMMFace* mface, uint64_t key)
     : KelM2TuvMigrObject(engine, mface, KelM2TuvTypeMFA, key), _loops(nullptr) {
-  // Under the mode "GeometryOnly" a face analyser records the face as geometry only.
-  if (KelM2TuvVars::KelM2TuvGeometryOnly) KelM2TuvThrowNotBuilt("KelM2TuvFaceAnalyser");
+  // Under the mode "GeometryOnly" the face is recorded as geometry only; the engine's
+  // collector keeps the analyser that reports it.
+  if (KelM2TuvVars::KelM2TuvGeometryOnly) {
+    std::unique_ptr<KelM2TuvFaceAnalyser> analyser(
+        new KelM2TuvFaceAnalyser(engine, this, _currentLevel, M2TuvAnalyserStatus_MFGeometryOnly));
+    if (analyser->Analyse()) analyser.release();
+  }
   _loops = new KelM2TuvObjects;
   _flags.Set(FlagStillOK, 1);
   _flags.Set(FlagMigrateDone | FlagVFMigrated | FlagExotic, 0);

@@ -155,6 +155,7 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   void L8EndMigration(KelShell* targetShell, KelM2TuvShell* mShell);
   void Set_MPC_links_on_MSU();
   void MFA_L6RebuildEdgeCurvesIfNecessary();
+  void L7ClearInvalidCouples();
 
   void TraceData(KelUnicodeString& text) const override;
   int CurrentLevel() const override { return _currentLevel; }

@@ -16,6 +16,7 @@
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPCSManager.h"
+#include "KelM2TuvShell.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvVars.h"
@@ -91,10 +92,12 @@ void KelM2TuvFace::Make(int level, KelShell* targetShell, KelM2TuvShell* mShell)
     return;
   }
 
-  // The face's orientation in its M shell joins this line once the shell can answer it.
   if (traceLevel) {
     OutMethod1("::Make");
-    OutObjectLevel(" : ori_mfa_msu = %s\n", Signed(_faceOri));
+    KelUnicodeString line;
+    if (mShell) mShell->TraceThis(line, " : MSH ", nullptr);
+    OutObjectLevel("%s : ori_mfa_msh.ori_mfa_msu = %s.%s\n", line.ConvertToChar(),
+                   Signed(mShell ? mShell->GetFaceOrientation(this) : 0), Signed(_faceOri));
   }
   if (GetNbLoop() == 0) {
     // A face without loops makes nothing: it has failed, so that whoever reads StillOK knows.
@@ -335,3 +338,4 @@ void KelM2TuvFace::Set_MPC_links_on_MSU() { KelM2TuvThrowNotBuilt("KelM2TuvFace:
 void KelM2TuvFace::MFA_L6RebuildEdgeCurvesIfNecessary() {
   KelM2TuvThrowNotBuilt("KelM2TuvFace::MFA_L6RebuildEdgeCurvesIfNecessary");
 }
+void KelM2TuvFace::L7ClearInvalidCouples() { KelM2TuvThrowNotBuilt("KelM2TuvCouplesCleaner"); }

@@ -11,6 +11,7 @@
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTraceText.h"
 #include "KelMMMLoop.h"
+#include "KelMathPoint.h"
 #include "KelNullTrap.h"
 
 KEL_IMPLEMENT_CLASS(KelM2TuvLoop, KelM2TuvMigrObject)
@@ -405,6 +406,19 @@ int KelM2TuvLoop::Select_MED_candidates_SplitEdge(double tolerance, int all, Kel
   return candidates.Size();
 }
 
+int KelM2TuvLoop::SplitClosedEdges_NEW(KelM2TuvObjects&, double, KelM2TuvObjects&) {
+  KelM2TuvThrowNotBuilt("KelM2TuvExoticManager::SplitEdge_NEW");
+}
+void KelM2TuvLoop::Update_Splitted_MEDs_NEW(double, KelM2TuvObjects&) {
+  KelM2TuvThrowNotBuilt("KelM2TuvExoticManager::UpdateLoopsOwningSplittedEdge");
+}
+bool KelM2TuvLoop::SplitClosedEdges_OLD(KelM2TuvFace*, double, KelM2TuvObjects&, const char*) {
+  KelM2TuvThrowNotBuilt("KelM2TuvExoticManager::SplitEdge_OLD");
+}
+void KelM2TuvLoop::Update_Splitted_MEDs_OLD(double, KelM2TuvObjects&) {
+  KelM2TuvThrowNotBuilt("KelM2TuvLoop::Update_Splitted_MEDs_OLD");
+}
+
 int KelM2TuvLoop::LOO_Eval_and_Set_Is_Candidate_NONMAN() {
   KelM2TuvThrowNotBuilt("KelM2TuvLoop::LOO_Eval_and_Set_Is_Candidate_NONMAN");
 }
@@ -442,6 +456,16 @@ void KelM2TuvLoop::OUTTRACE_LMED_KYID(const KelM2TuvObjects& meds, const char* p
 
 void KelM2TuvLoop::LOOdump_MED_VED_EC_PC(const char*) { KelM2TuvThrowNotBuilt("KelM2TuvVEdge::GetEdgeCurve"); }
 void KelM2TuvLoop::LOOdump_VED_EXT(const char*) { KelM2TuvThrowNotBuilt("KelM2TuvVEdge::GetEndPoint"); }
+
+void KelM2TuvLoop::AddStr_MED_Oriented_Extremities(KelUnicodeString& text, KelM2TuvEdge* med, const char* prefix) {
+  KelM2TuvVEdge* first = nullptr;
+  KelM2TuvVEdge* last = nullptr;
+  KelMathPoint start, end;
+  const short side = med->GetOrientedEndsMPT(this, first, start, last, end);
+  text.Append(prefix);
+  text.AppendPrintf(" : SideInLOO %+d : oriented_extrems : sta (%g,%g,%g) end (%g,%g,%g)", side, start.x, start.y,
+                    start.z, end.x, end.y, end.z);
+}
 
 void KelM2TuvLoop::Save() {
   for (int i = 1; i <= GetNbEdges(); ++i)

@@ -116,6 +116,10 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   // Closed edges and non-manifold loops.
   int Get_apply_modeKelM2TuvSplitClosedEdges();
   int Select_MED_candidates_SplitEdge(double tolerance, int all, KelM2TuvObjects& candidates);
+  int SplitClosedEdges_NEW(KelM2TuvObjects& edges, double tolerance, KelM2TuvObjects& splitEdges);
+  void Update_Splitted_MEDs_NEW(double sqTolerance, KelM2TuvObjects& splitEdges);
+  bool SplitClosedEdges_OLD(KelM2TuvFace* face, double tolerance, KelM2TuvObjects& newEdges, const char* callerText);
+  void Update_Splitted_MEDs_OLD(double tolerance, KelM2TuvObjects& splitEdges);
   int LOO_Eval_and_Set_Is_Candidate_NONMAN();
   int LOO_Eval_and_Set_Is_Certified_NONMAN();
   int LOO_Process_NONMAN();
@@ -127,6 +131,7 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   static void OUTTRACE_LMED_KYID(const KelM2TuvObjects& meds, const char* prefix, int perLine);
   void LOOdump_MED_VED_EC_PC(const char* title);
   void LOOdump_VED_EXT(const char* title);
+  void AddStr_MED_Oriented_Extremities(KelUnicodeString& text, KelM2TuvEdge* med, const char* prefix);
   void Save() override;
   // The face's level; NoLevel without face.
   int CurrentLevel() const override;

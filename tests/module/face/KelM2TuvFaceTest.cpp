@@ -8,7 +8,10 @@
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
+#include "KelM2TuvObjectAnalyser.h"
+#include "KelM2TuvObjectAnalyserCollector.h"
 #include "KelM2TuvObjects.h"
+#include "KelM2TuvSurface.h"
 
 namespace {
 
@@ -41,6 +44,33 @@ TEST(KelM2TuvFace, ANewFaceHasNoLoopsNoGridAndIsStillOK) {
   KelUnicodeString text;
   face.TraceData(text);
   EXPECT_EQ(text, "(0,0)");
+}
+
+// Under the mode "GeometryOnly" every new face is reported as geometry only.
+TEST(KelM2TuvFace, AGeometryOnlyFaceIsAnalysedAtItsCreation) {
+  KelM2TuvEngine engine;
+  engine.SetMode("GeometryOnly");
+  KelM2TuvFace face(&engine, nullptr, 100);
+  ASSERT_NE(engine.GetAnalyserCollector(), nullptr);
+  KelM2TuvObjects analysers;
+  engine.GetAnalyserCollector()->Select(analysers, M2TuvAnalyserStatus_MFGeometryOnly);
+  ASSERT_EQ(analysers.Size(), 1);
+  const auto* analyser = dynamic_cast<const KelM2TuvObjectAnalyser*>(analysers[1]);
+  ASSERT_NE(analyser, nullptr);
+  EXPECT_EQ(analyser->GetAnalysedObject(), &face);
+  EXPECT_EQ(analyser->GetLevel(), -1);
+  EXPECT_EQ(face.GetNbLoop(), 0);
+}
+
+TEST(KelM2TuvFace, KeepsItsSurfaceAndItsOrientationOnIt) {
+  KelM2TuvSurface surface(nullptr, static_cast<KelMMMSurface*>(nullptr), 0);
+  KelM2TuvFace face(nullptr, nullptr, 0);
+  face.SetSurface(&surface, -1);
+  EXPECT_EQ(face.GetM2TuvSurface(), &surface);
+  EXPECT_EQ(face.GetFaceOri(), -1);
+  EXPECT_EQ(face.GetSurfOri(), surface.GetOrientation());
+  EXPECT_EQ(face.GetPatchService(), nullptr);
+  EXPECT_EQ(face.GetBoundDegenerescence(), 128);
 }
 
 TEST(KelM2TuvFace, FlagsAreSetAndClearedThroughTheirAccessors) {
