@@ -32,18 +32,13 @@ KelM2TuvObjectAnalyser::KelM2TuvObjectAnalyser(KelM2TuvEngine* engine, KelM2TuvO
       _level(level),
       _status(status) {}
 
-namespace {
-
-KelM2TuvObjectAnalyserCollector* EngineCollector(KelM2TuvEngine* engine) {
-  KEL_NULLTRAP(engine);
-  return engine->GetOrMakeAnalyserCollector();
-}
-
-}  // namespace
-
 int KelM2TuvObjectAnalyser::Analyse() {
   const int result = Evaluate();
-  if (result != 0) EngineCollector(GetEngine())->Add(this);
+  if (result == 0) return 0;
+  // Only the engine can take the finding over.
+  KelM2TuvEngine* engine = GetEngine();
+  KEL_NULLTRAP(engine);
+  engine->GetOrMakeAnalyserCollector()->Add(this);
   return result;
 }
 

@@ -1,10 +1,11 @@
 #include "KelM2TuvObjectAnalyserCorrector.h"
 
+#include "GevTkCompatCtx.h"
 #include "KelM2TuvEdgeAnalyser.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvFace.h"
 #include "KelM2TuvGOBPAnalyser.h"
 #include "KelM2TuvInputError.h"
-#include "KelM2TuvMigrObject.h"
 #include "KelM2TuvObjectAnalyserCollector.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
@@ -13,26 +14,15 @@
 
 namespace {
 
-// The engine's result lists, its on-specification flag and the face's diagnosis are reached
-// through these until their classes stand.
-bool IsOnSpecMPC(KelM2TuvEngine*) { KelM2TuvThrowNotBuilt("KelM2TuvEngine::IsOnSpecMPC"); }
-void ManageDiagnosis(KelM2TuvMigrObject*, KelError*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::ManageDiagnosis"); }
-void AddUnsuccessfullObject(KelM2TuvEngine*, KelM2TuvMigrObject*, KelError*) {
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::AddUnsuccessfullObject");
-}
-void AddWarning(KelM2TuvEngine*, KelM2TuvMigrObject*, KelM2TuvInputWarning*&) {
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::AddWarning");
-}
-
 KelM2TuvObjectAnalyser* AnalyserAt(const KelM2TuvObjects& list, int position) {
   return static_cast<KelM2TuvObjectAnalyser*>(list[position]);
 }
 
 // The analysed face, or null when the analyser names no face.
-KelM2TuvMigrObject* AnalysedFace(const KelM2TuvObjectAnalyser& analyser) {
+KelM2TuvFace* AnalysedFace(const KelM2TuvObjectAnalyser& analyser) {
   KelM2TuvObject* object = analyser.GetAnalysedObject();
   if (!object || object->GetM2TuvObjectTp() != KelM2TuvTypeMFA) return nullptr;
-  return dynamic_cast<KelM2TuvMigrObject*>(object);
+  return dynamic_cast<KelM2TuvFace*>(object);
 }
 
 }  // namespace
@@ -73,23 +63,27 @@ int KelM2TuvObjectAnalyserCorrector::CorrectThinFaces(bool traced) {
 }
 
 void KelM2TuvObjectAnalyserCorrector::ReportThinFace(KelM2TuvObjectAnalyser& analyser) {
-  KelM2TuvMigrObject* face = AnalysedFace(analyser);
+  KelM2TuvFace* face = AnalysedFace(analyser);
   KelM2TuvEngine* engine = face->GetEngine();
   const bool asError = KelM2TuvVars::KelM2TuvForceThinFaceKO != 0 ||
-                       (KelM2TuvVars::KelM2TuvThinFacePimKO != 0 && engine && IsOnSpecMPC(engine));
+                       (KelM2TuvVars::KelM2TuvThinFacePimKO != 0 && engine && engine->IsOnSpecMPC());
   if (asError) {
     KelError* error = new KelM2TuvInputError(KelM2TuvKeyThinFace414);
-    ManageDiagnosis(face, error);
+    // A diagnosis that cannot be completed leaves the face reported with its error all the same.
+    if (KelError* failure = GevTkCompatCtx([&] { face->ManageDiagnosis(error); })) {
+      face->ErrObjectLevel("::RunCorrector : ManageDiagnosis : catched error identifier = %d\n", failure->GetId());
+      failure->Flush();
+    }
     // The engine takes the reference over; without one nobody would release it.
     if (engine)
-      AddUnsuccessfullObject(engine, face, error);
+      engine->AddUnsuccessfullObject(face, error);
     else
       error->Flush();
     return;
   }
   KelM2TuvInputWarning* warning = new KelM2TuvInputWarning(KelM2TuvKeyThinFace2003, static_cast<const double*>(nullptr));
   if (engine)
-    AddWarning(engine, face, warning);
+    engine->AddWarning(face, warning);
   else
     warning->Flush();
 }

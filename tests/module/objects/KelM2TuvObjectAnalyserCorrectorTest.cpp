@@ -1,17 +1,51 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "GevTkCompatCtx.h"
 #include "KelM2TuvAnalyserTestObjects.h"
 #include "KelM2TuvEdgeAnalyser.h"
 #include "KelM2TuvFaceAnalyser.h"
+#include "KelM2TuvEngine.h"
+#include "KelM2TuvFace.h"
 #include "KelM2TuvGOBPAnalyser.h"
+#include "KelM2TuvObjectAnalyserCollector.h"
 #include "KelM2TuvObjectAnalyserCorrector.h"
 #include "KelM2TuvTestObjects.h"
 #include "KelM2TuvTraceCapture.h"
 
 namespace {
+
+// What the engine holds for the face: the warning keys and the unsuccessful errors' keys.
+struct Reports {
+  std::vector<std::string> warnings, errors;
+};
+
+Reports ReportsOf(KelM2TuvEngine& engine, const KelM2TuvObject* face) {
+  Reports reports;
+  KelM2TuvObjects* objects = nullptr;
+  KelListPtrKelError* errors = nullptr;
+  engine.GetWarnings(objects, errors);
+  for (int i = 1; objects && errors && i <= objects->Size(); ++i) {
+    if ((*objects)[i] != face) continue;
+    EXPECT_EQ(errors->operator[](i)->GetInformationOnErrorType(), 3);
+    reports.warnings.push_back(errors->operator[](i)->GetMsgId());
+  }
+  objects = engine.GetUnsuccessfullObjects(errors);
+  for (int i = 1; objects && errors && i <= objects->Size(); ++i)
+    if ((*objects)[i] == face) {
+      // The face completed the error's diagnosis before it was recorded.
+      EXPECT_NE(errors->operator[](i)->GetDiagnosis(), nullptr);
+      reports.errors.push_back(errors->operator[](i)->GetMsgId());
+    }
+  return reports;
+}
+
+using Keys = std::vector<std::string>;
+const Keys None;
+const Keys Warning = {"ThinFaceERR_2003"};
+const Keys Error = {"ThinFaceERR_414"};
 
 TEST(KelM2TuvObjectAnalyserCorrector, StatusesWithoutCorrectionAnswerZero) {
   KelM2TuvTestMigrObject face(nullptr, nullptr, KelM2TuvTypeMFA, 0);
@@ -42,7 +76,7 @@ TEST(KelM2TuvObjectAnalyserCorrector, TracesFrameTheRunFromTraceLevel1) {
 // sees it otherwise), and the finding counts as reported.
 TEST(KelM2TuvObjectAnalyserCorrector, ThinFaceWithoutEngineIsReleasedAndReportedOnce) {
   KelM2TuvTraceCapture capture;
-  KelM2TuvTestMigrObject face(nullptr, nullptr, KelM2TuvTypeMFA, 0);
+  KelM2TuvFace face(nullptr, nullptr, 0);
   KelM2TuvTestMigrObject edge(nullptr, nullptr, KelM2TuvTypeMED, 0);
   KelM2TuvFaceAnalyser thin(nullptr, &face, 8, M2TuvAnalyserStatus_MFTHIN1);
   KelM2TuvFaceAnalyser notAFace(nullptr, &edge, 8, M2TuvAnalyserStatus_MFTHIN1);
@@ -100,6 +134,69 @@ TEST(KelM2TuvObjectAnalyserCorrector, EdgeCorrectionsLeaveListsWithoutFindingAlo
   EXPECT_EQ(KelM2TuvObjectAnalyserCorrector(list, M2TuvAnalyserStatus_MEZEDGE).RunCorrector(), 0);
   EXPECT_EQ(KelM2TuvObjectAnalyserCorrector(list, M2TuvAnalyserStatus_MESMILE).RunCorrector(), 0);
   EXPECT_EQ(pcurves.Size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KelM2TuvObjectAnalyserCorrector, ThinFaceDecision) {
+  const struct { int forceKO, pimKO; unsigned char onSpec; const Keys& warnings; const Keys& errors; } cases[] = {
+      {0, 1, 0, Warning, None}, {0, 1, 1, None, Error}, {0, 0, 1, Warning, None},
+      {0, 0, 0, Warning, None}, {1, 0, 0, None, Error},  {1, 1, 1, None, Error},
+  };
+  for (const auto& c : cases) {
+    for (int status : {M2TuvAnalyserStatus_MFTHIN, M2TuvAnalyserStatus_MFTHIN1}) {
+      SCOPED_TRACE(testing::Message() << c.forceKO << c.pimKO << int(c.onSpec) << " status " << status);
+      KelM2TuvVars::KelM2TuvForceThinFaceKO = c.forceKO;
+      KelM2TuvVars::KelM2TuvThinFacePimKO = c.pimKO;
+      KelM2TuvEngine engine;
+      engine.SetOnSpecMPC(c.onSpec);
+      KelM2TuvFace face(&engine, nullptr, 0);
+      KelM2TuvFaceAnalyser analyser(&engine, &face, 8, status);
+      KelM2TuvObjects list;
+      list.Append(&analyser);
+      EXPECT_EQ(KelM2TuvObjectAnalyserCorrector(list, status).RunCorrector(), 0);
+      const Reports reports = ReportsOf(engine, &face);
+      EXPECT_EQ(reports.warnings, c.warnings);
+      EXPECT_EQ(reports.errors, c.errors);
+    }
+  }
+}
+
+// The engine's collector holds the findings of every shell of the transfer; each shell's
+// correction reports those of its own faces, once.
+TEST(KelM2TuvObjectAnalyserCorrector, AThinFaceIsReportedOnceWhateverTheNumberOfShells) {
+  KelM2TuvEngine engine;
+  KelM2TuvFace a(&engine, nullptr, 0), b(&engine, nullptr, 0), c(&engine, nullptr, 0), removed(&engine, nullptr, 0),
+      d(&engine, nullptr, 0);
+  KelM2TuvObjectAnalyserCollector collector;
+  collector.Add(new KelM2TuvFaceAnalyser(&engine, &a, 8, M2TuvAnalyserStatus_MFTHIN1));
+  collector.Add(new KelM2TuvFaceAnalyser(&engine, &b, -1, M2TuvAnalyserStatus_MFGeometryOnly));
+  collector.Add(new KelM2TuvFaceAnalyser(&engine, &c, 8, M2TuvAnalyserStatus_MFTHIN));
+  // Made before its face failed and left the second shell: the failure reported it already.
+  collector.Add(new KelM2TuvFaceAnalyser(&engine, &removed, 8, M2TuvAnalyserStatus_MFTHIN1));
+  collector.Add(new KelM2TuvFaceAnalyser(&engine, &d, 6, M2TuvAnalyserStatus_MSHMULTISH));
+
+  KelM2TuvObjects shell1, shell2, shell3, shell4;
+  shell1.Append(&a);
+  shell1.Append(&b);
+  shell2.Append(&c);
+  shell3.Append(&d);
+  const struct { const KelM2TuvObjects& faces; int result; } shells[] = {
+      {shell1, 0}, {shell2, 1}, {shell3, 0}, {shell4, 1}, {shell1, 1}};
+  for (const auto& shell : shells)
+    EXPECT_EQ(KelM2TuvObjectAnalyserCorrector::CorrectShellFaces(&collector, shell.faces), shell.result);
+  EXPECT_EQ(KelM2TuvObjectAnalyserCorrector::CorrectShellFaces(nullptr, shell1), 1);
+
+  const struct { const KelM2TuvObject* face; const Keys& warnings; } expected[] = {
+      {&a, Warning}, {&b, None}, {&c, Warning}, {&removed, None}, {&d, None}};
+  for (const auto& e : expected) {
+    // Read once for all: every report of the face is in the lists by now.
+    const Reports reports = ReportsOf(engine, e.face);
+    EXPECT_EQ(reports.warnings, e.warnings) << e.face->GetM2TuvObjectId();
+    EXPECT_EQ(reports.errors, None);
+  }
 }
 
 }  // namespace

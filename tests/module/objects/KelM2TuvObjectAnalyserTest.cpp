@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "GevTkCompatCtx.h"
 #include "KelM2TuvAnalyserTestObjects.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvObjectAnalyserCollector.h"
 #include "KelM2TuvTestObjects.h"
 #include "KelM2TuvTraceCapture.h"
 
@@ -46,13 +48,34 @@ TEST(KelM2TuvObjectAnalyser, IsAnObjectOfItsOwnKindNamingTheAnalysedObject) {
   EXPECT_EQ(none.GetAnalysedObjectId(), -1);
 }
 
-TEST(KelM2TuvObjectAnalyser, AnEvaluationOfZeroStaysWithItsMaker) {
+TEST(KelM2TuvObjectAnalyser, OnlyAReportingEvaluationGoesToTheEnginesCollector) {
   KelM2TuvEngine engine;
   KelM2TuvTestMigrObject face(&engine, nullptr, KelM2TuvTypeMFA, 0);
   // The maker deletes it: were it collected too, the sanitizer would see it freed twice.
-  auto* analyser = new KelM2TuvTestAnalyser(&engine, &face, M2TuvAnalyserStatus_MFTHIN, 0);
-  EXPECT_EQ(analyser->Analyse(), 0);
-  delete analyser;
+  auto* quiet = new KelM2TuvTestAnalyser(&engine, &face, M2TuvAnalyserStatus_MFTHIN, 0);
+  EXPECT_EQ(quiet->Analyse(), 0);
+  delete quiet;
+  const int before = engine.GetOrMakeAnalyserCollector()->GetNbCollected();
+
+  // The engine's collector owns the others: the leak check sees any it would not delete.
+  auto* first = new KelM2TuvTestAnalyser(&engine, &face, M2TuvAnalyserStatus_MFTHIN, 1);
+  auto* second = new KelM2TuvTestAnalyser(&engine, &face, M2TuvAnalyserStatus_MFTHIN, 7);
+  EXPECT_EQ(first->Analyse(), 1);
+  EXPECT_EQ(second->Analyse(), 7);
+  EXPECT_EQ(engine.GetAnalyserCollector()->GetNbCollected(), before + 2);
+  KelM2TuvObjects collected;
+  engine.GetAnalyserCollector()->Select(collected, M2TuvAnalyserStatus_MFTHIN);
+  ASSERT_EQ(collected.Size(), 2);
+  EXPECT_EQ(collected[1], first);
+  EXPECT_EQ(collected[2], second);
+}
+
+TEST(KelM2TuvObjectAnalyser, AReportingEvaluationWithoutEngineIsABrokenPrecondition) {
+  KelM2TuvTestAnalyser analyser(nullptr, nullptr, M2TuvAnalyserStatus_MFTHIN, 1);
+  KelError* error = GevTkCompatCtx([&] { analyser.Analyse(); });
+  ASSERT_NE(error, nullptr);
+  EXPECT_TRUE(error->IsAKindOf("KelSysFatalError"));
+  error->Flush();
 }
 
 TEST(KelM2TuvObjectAnalyser, TraceLineNamesLevelStatusObjectAndText) {
