@@ -1,5 +1,6 @@
 #include "KelM2TuvShellServices.h"
 
+#include "KelM2TuvCheckResultTopology.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
@@ -137,7 +138,9 @@ bool KelM2TuvShellServices::MustCheckFaceSharing(KelM2TuvEngine* engine) {
   return engine->MustCheckShellKODontShareFace(-1) != 0;
 }
 
-void KelM2TuvShellServices::CheckResultTopology(KelM2TuvEngine*, KelBody*) { KelM2TuvThrowNotBuilt("KelM2TuvEngine CheckResultTopology"); }
+void KelM2TuvShellServices::CheckResultTopology(KelM2TuvEngine* engine, KelBody* target) {
+  ::CheckResultTopology(engine->GetImplicitFactory(), target, engine->GetTopData(), engine->GetTolCVIN());
+}
 
 bool KelM2TuvShellServices::IsMShellForInternalPurpose(KelM2TuvEngine*, const KelM2TuvShell*) {
   KelM2TuvThrowNotBuilt("KelM2TuvEngine::IsMShellForInternalPurpose");
