@@ -17,20 +17,20 @@ class KelM2TuvModule {
   static const char* const EngineOperatorTest;  // "KelM2Tuv_EngineOperator_Test"
   static const KelString EngineOperatorId;      // "KelM2TuvEngineOperator"
   // The faces a replayed transfer keeps, and their neighbours.
-  static const int ReplayKeyMFace;          // "KelM2Tuv_GevReplay_KeyMFace"
-  static const int ReplayKeyMFaceVoisins;   // "KelM2Tuv_GevReplay_KeyMFace_Voisins"
-  static const char* const CheckInput;      // "KelM2TuvCheckInput"
-  static const char* const CheckOutput;     // "KelM2TuvCheckOutput"
-  static const KelString LPCMergerId;       // "KelLPCMerger"
-  static KelGeoOpTimer LPCMergerTimer;      // named "KelLPCMerger"
-  static const char* const CheckLoopActivate;  // "KelM2Tuv_CheckLoop_Activate"
-  static const int OptiForCurveMerger3;        // "M2Tuv_GEO_OptiForCurveMerger3"
-  static const char* const OldInternalContourDegen;                    // "KelM2TuvOldInternalContourDegen"
-  static const char* const ResetFastBoxOnFilletBeforeFaceCreation;     // "KelM2Tuv_ResetFastBoxOnFilletBeforeFaceCreation"
-  static const char* const ExplicitCheckIntegrationNoNullArea;  // "KelM2TuvTuv_ExplicitCheckIntegration_NoNullArea"
-  static const bool PositionLoopDebug;               // "KelPositionLoopDebug" is set
-  static const char* const PositionLoopFile;         // "KelPositionLoopFile"
-  static const KelUnicodeString PositionLoopPrefix;  // "KelPositionLoopPrefix", empty when not set
-  static const char* const PositionLoopStats;        // "KelPositionLoopStats"
-  static const KelString PositionLoopId;             // "KelPositionLoop"
+  static const int ReplayKeyMFace;                                  // "KelM2Tuv_GevReplay_KeyMFace"
+  static const int ReplayKeyMFaceVoisins;                           // "KelM2Tuv_GevReplay_KeyMFace_Voisins"
+  static const char* const CheckInput;                              // "KelM2TuvCheckInput"
+  static const char* const CheckOutput;                             // "KelM2TuvCheckOutput"
+  static const KelString LPCMergerId;                               // "KelLPCMerger"
+  static KelGeoOpTimer LPCMergerTimer;                              // named "KelLPCMerger"
+  static const char* const CheckLoopActivate;                       // "KelM2Tuv_CheckLoop_Activate"
+  static const int OptiForCurveMerger3;                             // "M2Tuv_GEO_OptiForCurveMerger3"
+  static const char* const OldInternalContourDegen;                 // "KelM2TuvOldInternalContourDegen"
+  static const char* const ResetFastBoxOnFilletBeforeFaceCreation;  // "KelM2Tuv_ResetFastBoxOnFilletBeforeFaceCreation"
+  static const char* const ExplicitCheckIntegrationNoNullArea;      // "KelM2TuvTuv_ExplicitCheckIntegration_NoNullArea"
+  static const bool PositionLoopDebug;                              // "KelPositionLoopDebug" is set
+  static const char* const PositionLoopFile;                        // "KelPositionLoopFile"
+  static const KelUnicodeString PositionLoopPrefix;                 // "KelPositionLoopPrefix", empty when not set
+  static const char* const PositionLoopStats;                       // "KelPositionLoopStats"
+  static const KelString PositionLoopId;                            // "KelPositionLoop"
 };

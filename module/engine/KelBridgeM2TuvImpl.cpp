@@ -7,19 +7,25 @@
 #include "KelM2TuvCurve.h"
 #include "KelM2TuvCurveConverter.h"
 #include "KelM2TuvDebugSave.h"
+#include "KelM2TuvEdge.h"
 #include "KelM2TuvEdgeCurve.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvFace.h"
+#include "KelM2TuvLoop.h"
 #include "KelM2TuvMigrObject.h"
 #include "KelM2TuvModule.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPCurve.h"
 #include "KelM2TuvPCurveConverter.h"
+#include "KelM2TuvShell.h"
 #include "KelM2TuvSurfConverter.h"
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTrace.h"
 #include "KelM2TuvTraceChannels.h"
+#include "KelM2TuvTracePrint.h"
 #include "KelM2TuvVars.h"
+#include "KelM2TuvVertex.h"
 #include "KelMMMObjects.h"
 #include "KelRef.h"
 #include "KelSoftwareConfiguration.h"
@@ -157,39 +163,36 @@ void KelBridgeM2TuvImpl::_CurveConverterBuildCurve(KelM2TuvMigrObject* converter
   if (converter) static_cast<KelM2TuvCurveConverter*>(converter)->BuildCurve(curve, orientation);
 }
 
-KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvEdge(KelM2TuvEngine* engine, KelMMMEdge*, std::uint64_t) {
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvEdge(KelM2TuvEngine* engine, KelMMMEdge* mobject, std::uint64_t key) {
   if (!engine) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvEdge::KelM2TuvEdge");
+  return new (std::nothrow) KelM2TuvEdge(engine, mobject, key);
 }
 
-void KelBridgeM2TuvImpl::_EdgeAddPCurve(KelM2TuvMigrObject* edge, KelM2TuvMigrObject*, int) {
-  if (!edge) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvEdge::AddPCurve");
+void KelBridgeM2TuvImpl::_EdgeAddPCurve(KelM2TuvMigrObject* edge, KelM2TuvMigrObject* pcurve, int orientation) {
+  if (edge) static_cast<KelM2TuvEdge*>(edge)->AddPCurve(static_cast<KelM2TuvPCurve*>(pcurve), orientation);
 }
 
-void KelBridgeM2TuvImpl::_EdgeAddEdgeCurve(KelM2TuvMigrObject* edge, KelM2TuvMigrObject*, int) {
-  if (!edge) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvEdge::AddEdgeCurve");
+void KelBridgeM2TuvImpl::_EdgeAddEdgeCurve(KelM2TuvMigrObject* edge, KelM2TuvMigrObject* edgeCurve, int orientation) {
+  if (edge) static_cast<KelM2TuvEdge*>(edge)->AddEdgeCurve(static_cast<KelM2TuvEdgeCurve*>(edgeCurve), orientation);
 }
 
-void KelBridgeM2TuvImpl::_EdgeSetVertices(KelM2TuvMigrObject* edge, KelM2TuvMigrObject*, KelM2TuvMigrObject*) {
-  if (!edge) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvEdge::SetVertices");
+void KelBridgeM2TuvImpl::_EdgeSetVertices(KelM2TuvMigrObject* edge, KelM2TuvMigrObject* startVertex,
+                                          KelM2TuvMigrObject* endVertex) {
+  if (edge)
+    static_cast<KelM2TuvEdge*>(edge)->SetVertices(static_cast<KelM2TuvVertex*>(startVertex),
+                                                  static_cast<KelM2TuvVertex*>(endVertex));
 }
 
-void KelBridgeM2TuvImpl::_EdgeSetTolerancedVertex(KelM2TuvMigrObject* edge, KelM2TuvMigrObject*, short) {
-  if (!edge) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvEdge::SetTolerancedVertex");
+void KelBridgeM2TuvImpl::_EdgeSetTolerancedVertex(KelM2TuvMigrObject* edge, KelM2TuvMigrObject* vertex, short end) {
+  if (edge) static_cast<KelM2TuvEdge*>(edge)->SetTolerancedVertex(static_cast<KelM2TuvVertex*>(vertex), end);
 }
 
-void KelBridgeM2TuvImpl::_EdgeSetSharpness(KelM2TuvMigrObject* edge, short, short) {
-  if (!edge) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvEdge::SetSharpness");
+void KelBridgeM2TuvImpl::_EdgeSetSharpness(KelM2TuvMigrObject* edge, short sharpness1, short sharpness2) {
+  if (edge) static_cast<KelM2TuvEdge*>(edge)->SetSharpness(sharpness1, sharpness2);
 }
 
 KelM2TuvObjects* KelBridgeM2TuvImpl::_EdgeGetPCurves(KelM2TuvMigrObject* edge) {
-  if (!edge) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvEdge::GetPCurves");
+  return edge ? static_cast<KelM2TuvEdge*>(edge)->GetPCurves() : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -207,7 +210,9 @@ KelM2TuvEngine* KelBridgeM2TuvImpl::_NewM2TuvEngine(KelGeoFactory* factory, doub
 
 void KelBridgeM2TuvImpl::_DeleteM2TuvEngine(KelM2TuvEngine* engine) { delete engine; }
 
-KelGeoFactory* KelBridgeM2TuvImpl::_EngineGetFactory(KelM2TuvEngine* engine) { return engine ? engine->GetImplicitFactory() : nullptr; }
+KelGeoFactory* KelBridgeM2TuvImpl::_EngineGetFactory(KelM2TuvEngine* engine) {
+  return engine ? engine->GetImplicitFactory() : nullptr;
+}
 
 double KelBridgeM2TuvImpl::_EngineGetResolution(KelM2TuvEngine* engine) { return engine ? engine->GetTolPTIN() : 0.0; }
 
@@ -274,25 +279,33 @@ void KelBridgeM2TuvImpl::_EngineSetDeformation(KelM2TuvEngine* engine, double de
   if (engine) engine->SetDeformation(deformation);
 }
 
-double KelBridgeM2TuvImpl::_EngineGetDeformation(KelM2TuvEngine* engine) { return engine ? engine->GetDeformation() : 0.0; }
+double KelBridgeM2TuvImpl::_EngineGetDeformation(KelM2TuvEngine* engine) {
+  return engine ? engine->GetDeformation() : 0.0;
+}
 
 void KelBridgeM2TuvImpl::_EngineSetSegmentation(KelM2TuvEngine* engine, unsigned char segmentation) {
   if (engine) engine->SetSegmentation(segmentation);
 }
 
-unsigned char KelBridgeM2TuvImpl::_EngineGetSegmentation(KelM2TuvEngine* engine) { return engine ? engine->GetSegmentation() : 0; }
+unsigned char KelBridgeM2TuvImpl::_EngineGetSegmentation(KelM2TuvEngine* engine) {
+  return engine ? engine->GetSegmentation() : 0;
+}
 
 void KelBridgeM2TuvImpl::_EngineSetExoticTopologyManagement(KelM2TuvEngine* engine, unsigned char management) {
   if (engine) engine->SetExoticTopologyManagement(management);
 }
 
-unsigned char KelBridgeM2TuvImpl::_EngineGetExoticTopologyManagement(KelM2TuvEngine* engine) { return engine ? engine->GetExoticTopologyManagement() : 0; }
+unsigned char KelBridgeM2TuvImpl::_EngineGetExoticTopologyManagement(KelM2TuvEngine* engine) {
+  return engine ? engine->GetExoticTopologyManagement() : 0;
+}
 
 void KelBridgeM2TuvImpl::_EngineSetMaxGapRemoval(KelM2TuvEngine* engine, double maxGap) {
   if (engine) engine->SetMaxGapRemoval(maxGap);
 }
 
-double KelBridgeM2TuvImpl::_EngineGetMaxGapRemoval(KelM2TuvEngine* engine) { return engine ? engine->GetMaxGapRemoval() : 0.0; }
+double KelBridgeM2TuvImpl::_EngineGetMaxGapRemoval(KelM2TuvEngine* engine) {
+  return engine ? engine->GetMaxGapRemoval() : 0.0;
+}
 
 void KelBridgeM2TuvImpl::_SetMode(KelM2TuvEngine* engine, const char* keyword) {
   if (engine) engine->SetMode(keyword);
@@ -301,45 +314,39 @@ void KelBridgeM2TuvImpl::_SetMode(KelM2TuvEngine* engine, const char* keyword) {
 // ---------------------------------------------------------------------------------------------
 // Faces, loops, lumps.
 
-KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvFace(KelM2TuvEngine* engine, KelMMMFace*, std::uint64_t) {
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvFace(KelM2TuvEngine* engine, KelMMMFace* mobject, std::uint64_t key) {
   if (!engine) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvFace::KelM2TuvFace");
+  return new (std::nothrow) KelM2TuvFace(engine, mobject, key);
 }
 
-void KelBridgeM2TuvImpl::_FaceAddLoop(KelM2TuvMigrObject* face, KelM2TuvMigrObject*) {
-  if (!face) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvFace::AddLoop");
+void KelBridgeM2TuvImpl::_FaceAddLoop(KelM2TuvMigrObject* face, KelM2TuvMigrObject* loop) {
+  if (face) static_cast<KelM2TuvFace*>(face)->AddLoop(static_cast<KelM2TuvLoop*>(loop), 0);
 }
 
-void KelBridgeM2TuvImpl::_FaceSetSurface(KelM2TuvMigrObject* face, KelM2TuvMigrObject*, int) {
-  if (!face) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvFace::SetSurface");
+void KelBridgeM2TuvImpl::_FaceSetSurface(KelM2TuvMigrObject* face, KelM2TuvMigrObject* surface, int orientation) {
+  if (face) static_cast<KelM2TuvFace*>(face)->SetSurface(static_cast<KelM2TuvSurface*>(surface), orientation);
 }
 
 KelM2TuvObjects* KelBridgeM2TuvImpl::_FaceGetLoops(KelM2TuvMigrObject* face) {
-  if (!face) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvFace::GetLoops");
+  return face ? static_cast<KelM2TuvFace*>(face)->GetLoops() : nullptr;
 }
 
-KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvLoop(KelM2TuvEngine* engine, KelM2TuvMigrObject*, KelMMMLoop*,
-                                                      std::uint64_t) {
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvLoop(KelM2TuvEngine* engine, KelM2TuvMigrObject* face,
+                                                      KelMMMLoop* mobject, std::uint64_t key) {
   if (!engine) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvLoop::KelM2TuvLoop");
+  return new (std::nothrow) KelM2TuvLoop(engine, static_cast<KelM2TuvFace*>(face), mobject, key);
 }
 
-void KelBridgeM2TuvImpl::_LoopAddEdge(KelM2TuvMigrObject* loop, KelM2TuvMigrObject*, short) {
-  if (!loop) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvLoop::AddEdge");
+void KelBridgeM2TuvImpl::_LoopAddEdge(KelM2TuvMigrObject* loop, KelM2TuvMigrObject* edge, short orientation) {
+  if (loop) static_cast<KelM2TuvLoop*>(loop)->AddEdge(static_cast<KelM2TuvEdge*>(edge), orientation);
 }
 
-void KelBridgeM2TuvImpl::_LoopAddDupEdCouple(KelM2TuvMigrObject* loop, int, int) {
-  if (!loop) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvLoop::AddDupEdCouple");
+void KelBridgeM2TuvImpl::_LoopAddDupEdCouple(KelM2TuvMigrObject* loop, int rank1, int rank2) {
+  if (loop) static_cast<KelM2TuvLoop*>(loop)->AddDupEdCouple(rank1, rank2);
 }
 
 KelM2TuvObjects* KelBridgeM2TuvImpl::_LoopGetEdges(KelM2TuvMigrObject* loop) {
-  if (!loop) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvLoop::GetEdges");
+  return loop ? static_cast<KelM2TuvLoop*>(loop)->GetEdges() : nullptr;
 }
 
 KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvLump(KelM2TuvEngine* engine, KelMMMLump*, std::uint64_t) {
@@ -414,22 +421,31 @@ void KelBridgeM2TuvImpl::_PCurveConverterBuildPCurve(KelM2TuvMigrObject* convert
   if (converter) static_cast<KelM2TuvPCurveConverter*>(converter)->BuildPCurve(pcurve, orientation);
 }
 
-KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvShell(KelM2TuvEngine* engine, KelMMMShell*, std::uint64_t) {
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvShell(KelM2TuvEngine* engine, KelMMMShell* mobject,
+                                                       std::uint64_t key) {
   if (!engine) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvShell::KelM2TuvShell");
+  return new (std::nothrow) KelM2TuvShell(engine, mobject, key);
 }
 
-void KelBridgeM2TuvImpl::_ShellAddFace(KelM2TuvMigrObject* shell, KelM2TuvMigrObject* face, int) {
+void KelBridgeM2TuvImpl::_ShellAddFace(KelM2TuvMigrObject* shell, KelM2TuvMigrObject* face, int orientation) {
   if (!shell) return;
-  // The selection "KelM2TuvSELKEY" keeps out of the shell the faces it does not name; the
-  // test of a face against it comes with the face migration.
-  if (face && KelM2TuvVars::KelM2TuvSELKEY) KelM2TuvThrowNotBuilt("MatchSelectionKey");
-  KelM2TuvThrowNotBuilt("KelM2TuvShell::AddFace");
+  // The selection "KelM2TuvSELKEY" keeps out of the shell the faces it does not name; an empty
+  // selection is no selection, as for the face migration.
+  const char* selection = KelM2TuvVars::KelM2TuvSELKEY;
+  if (face && selection && *selection && !MatchSelectionKey(face, selection)) {
+    if (KelM2TuvTrace* channel = _GetM2TuvTraceOut()) {
+      KelUnicodeString line("KelBridgeM2TuvImpl::_ShellAddFace");
+      line.AppendPrintf(" : _MFA_REJECTED_due_to_KelM2TuvSELKEY = %s : ", selection);
+      face->TraceThisNoData(line, nullptr, nullptr);
+      TracePrintf(channel, "%s\n", line.ConvertToChar());
+    }
+    return;
+  }
+  static_cast<KelM2TuvShell*>(shell)->AddFace(face, orientation);
 }
 
 KelM2TuvObjects* KelBridgeM2TuvImpl::_ShellGetFaces(KelM2TuvMigrObject* shell) {
-  if (!shell) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvShell::GetFaces");
+  return shell ? static_cast<KelM2TuvShell*>(shell)->GetFaces() : nullptr;
 }
 
 KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvSurface(KelM2TuvEngine* engine, KelMMMSurface* msurface,
@@ -499,29 +515,26 @@ void KelBridgeM2TuvImpl::_Print(KelM2TuvTrace* channel, const char* text) {
 // ---------------------------------------------------------------------------------------------
 // Vertices, volumes, wires.
 
-KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvVertex(KelM2TuvEngine* engine, KelMMMVertex*, std::uint64_t) {
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvVertex(KelM2TuvEngine* engine, KelMMMVertex* mobject,
+                                                        std::uint64_t key) {
   if (!engine) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvVertex::KelM2TuvVertex");
+  return new (std::nothrow) KelM2TuvVertex(engine, mobject, key);
 }
 
-void KelBridgeM2TuvImpl::_VertexSetPoint(KelM2TuvMigrObject* vertex, const KelMathPoint&) {
-  if (!vertex) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvVertex::SetPoint");
+void KelBridgeM2TuvImpl::_VertexSetPoint(KelM2TuvMigrObject* vertex, const KelMathPoint& point) {
+  if (vertex) static_cast<KelM2TuvVertex*>(vertex)->SetPoint(point);
 }
 
-void KelBridgeM2TuvImpl::_SetVertexTolerance(KelM2TuvMigrObject* vertex, double) {
-  if (!vertex) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvVertex::SetVertexTolerance");
+void KelBridgeM2TuvImpl::_SetVertexTolerance(KelM2TuvMigrObject* vertex, double tolerance) {
+  if (vertex) static_cast<KelM2TuvVertex*>(vertex)->SetVertexTolerance(tolerance);
 }
 
 double KelBridgeM2TuvImpl::_GetVertexTolerance(const KelM2TuvMigrObject* vertex) {
-  if (!vertex) return 0.0;
-  KelM2TuvThrowNotBuilt("KelM2TuvVertex::GetVertexTolerance");
+  return vertex ? static_cast<const KelM2TuvVertex*>(vertex)->GetVertexTolerance() : 0.0;
 }
 
 unsigned char KelBridgeM2TuvImpl::_HasVertexTolerance(const KelM2TuvMigrObject* vertex) {
-  if (!vertex) return 0;
-  KelM2TuvThrowNotBuilt("KelM2TuvVertex::HasVertexTolerance");
+  return vertex && static_cast<const KelM2TuvVertex*>(vertex)->HasVertexTolerance() ? 1 : 0;
 }
 
 KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvVolume(KelM2TuvEngine* engine, KelMMMVolume*, std::uint64_t) {

@@ -8,13 +8,20 @@
 #include <vector>
 
 #include "../objects/KelM2TuvTestObjects.h"
+#include "../objects/KelM2TuvTraceCapture.h"
 #include "GevTkCompatCtx.h"
 #include "KelAtExit.h"
 #include "KelBridgeM2TuvImpl.h"
+#include "KelCubeModel.h"
 #include "KelError.h"
+#include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvFace.h"
 #include "KelM2TuvInputError.h"
+#include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
+#include "KelM2TuvShell.h"
+#include "KelM2TuvVertex.h"
 #include "KelMMMObjects.h"
 #include "KelMathPoint.h"
 #include "KelUnicodeString.h"
@@ -108,7 +115,8 @@ TEST(KelBridgeM2TuvImpl, ANullFirstObjectDoesNothingAndAnswersZero) {
       {"_EdgeCurveMakeC2", [&](auto& b) { return b._EdgeCurveMakeC2(nullptr, edgeCurves, orientation), true; }},
       {"_EdgeCurveSetClosureOn", [](auto& b) { return b._EdgeCurveSetClosureOn(nullptr), true; }},
       {"_NewM2TuvCurveConverter", [&](auto& b) { return !b._NewM2TuvCurveConverter(nullptr, nullptr, key); }},
-      {"_CurveConverterBuildCurve", [&](auto& b) { return b._CurveConverterBuildCurve(nullptr, curve, orientation), true; }},
+      {"_CurveConverterBuildCurve",
+       [&](auto& b) { return b._CurveConverterBuildCurve(nullptr, curve, orientation), true; }},
       {"_NewM2TuvEdge", [&](auto& b) { return !b._NewM2TuvEdge(nullptr, nullptr, key); }},
       {"_EdgeAddPCurve", [](auto& b) { return b._EdgeAddPCurve(nullptr, nullptr, 1), true; }},
       {"_EdgeAddEdgeCurve", [](auto& b) { return b._EdgeAddEdgeCurve(nullptr, nullptr, 1), true; }},
@@ -316,6 +324,108 @@ TEST(KelBridgeM2TuvImpl, SaveM2TuvErrorWritesOnlyUnderTheDebugDirectory) {
   }
   EXPECT_FALSE(fs::exists(dir.parent_path() / "M2Tuv_Climb.brep"));
   EXPECT_FALSE(fs::exists("/abs/olute.brep"));
+}
+
+// The cube built with the M classes alone reaches the module through the bridge: each M object
+// has its implementation object, stored under its key and linked as the M objects are.
+TEST(KelBridgeM2TuvImpl, TheCubeReachesTheModuleLinkedAsItsMObjects) {
+  KelCubeModel cube;
+  KelM2TuvEngine* engine = cube.engine->GetImplEngine();
+  ASSERT_NE(engine, nullptr);
+  KelBridgeM2Tuv* bridge = KelBridgeM2Tuv::GetM2TuvImplement();
+  ASSERT_NE(bridge, nullptr);
+  // The implementation object of an M object, which the engine finds again by its key.
+  auto impl = [&](KelMMMObject* mobject, std::uint64_t key, const char* className) -> KelM2TuvMigrObject* {
+    KelM2TuvMigrObject* object = mobject->GetM2Tuv();
+    EXPECT_NE(object, nullptr) << className << " " << key;
+    if (!object) return nullptr;
+    EXPECT_TRUE(object->IsA(className)) << key;
+    EXPECT_EQ(object->GetId(), key);
+    EXPECT_EQ(bridge->_EngineFind(engine, key), mobject) << key;
+    return object;
+  };
+
+  std::vector<KelM2TuvVertex*> vertices;
+  for (int v = 0; v < KelCubeModel::NbVertices; ++v) {
+    auto* vertex =
+        static_cast<KelM2TuvVertex*>(impl(cube.vertices[v].get(), KelCubeModel::VertexKey(v), "KelM2TuvVertex"));
+    ASSERT_NE(vertex, nullptr);
+    EXPECT_LT(vertex->GetPoint().DistanceTo(KelCubeModel::Corner(v)), 1.0e-12) << v;
+    vertices.push_back(vertex);
+  }
+  std::vector<KelM2TuvEdge*> edges;
+  for (int e = 0; e < KelCubeModel::NbEdges; ++e) {
+    auto* edge = static_cast<KelM2TuvEdge*>(impl(cube.edges[e].get(), KelCubeModel::EdgeKey(e), "KelM2TuvEdge"));
+    ASSERT_NE(edge, nullptr);
+    KelM2TuvVertex *start = nullptr, *end = nullptr;
+    edge->GetVertices(start, end);
+    EXPECT_EQ(start, vertices[KelCubeModel::EdgeEnds[e][0]]) << e;
+    EXPECT_EQ(end, vertices[KelCubeModel::EdgeEnds[e][1]]) << e;
+    edges.push_back(edge);
+  }
+  auto* shell = static_cast<KelM2TuvShell*>(impl(cube.shell.get(), KelCubeModel::ShellKey, "KelM2TuvShell"));
+  ASSERT_NE(shell, nullptr);
+  KelM2TuvObjects* shellFaces = shell->GetFaces();
+  ASSERT_NE(shellFaces, nullptr);
+  ASSERT_EQ(shellFaces->Size(), KelCubeModel::NbFaces);
+  for (int f = 0; f < KelCubeModel::NbFaces; ++f) {
+    SCOPED_TRACE(f);
+    auto* face = static_cast<KelM2TuvFace*>(impl(cube.faces[f].get(), KelCubeModel::FaceKey(f), "KelM2TuvFace"));
+    auto* loop = static_cast<KelM2TuvLoop*>(impl(cube.loops[f].get(), KelCubeModel::LoopKey(f), "KelM2TuvLoop"));
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ((*shellFaces)[f + 1], face);
+    ASSERT_NE(face->GetLoops(), nullptr);
+    ASSERT_EQ(face->GetLoops()->Size(), 1);
+    EXPECT_EQ((*face->GetLoops())[1], loop);
+    EXPECT_EQ(loop->GetFatherFace(), face);
+    KelM2TuvObjects* loopEdges = loop->GetEdges();
+    ASSERT_NE(loopEdges, nullptr);
+    ASSERT_EQ(loopEdges->Size(), 4);
+    for (int k = 0; k < 4; ++k) {
+      KelM2TuvEdge* edge = edges[KelCubeModel::FaceEdges[f][k]];
+      EXPECT_EQ((*loopEdges)[k + 1], edge) << k;
+      EXPECT_EQ(face->GetMEDOrientation(edge), KelCubeModel::FaceEdgeOrientations[f][k]) << k;
+    }
+  }
+}
+
+// With "KelM2TuvSELKEY" set, a face it does not name stays out of the shell, with one trace line.
+TEST(KelBridgeM2TuvImpl, ShellAddFaceKeepsOutTheFacesTheSelectionDoesNotName) {
+  struct Case {
+    const char* selection;
+    std::vector<std::uint64_t> kept;
+  };
+  const Case cases[] = {
+      {nullptr, {101, 102}}, {"", {101, 102}}, {"MFA(k101)", {101}}, {"MFA(k7).MFA(k102)", {102}}, {"all", {101, 102}},
+  };
+  KelM2TuvTraceCapture capture;
+  KelBridgeM2TuvImpl bridge;
+  KelM2TuvEngine engine;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selection ? c.selection : "(null)");
+    KelM2TuvVars::KelM2TuvSELKEY = c.selection;
+    capture.Clear();
+    KelM2TuvMigrObject* shell = bridge._NewM2TuvShell(&engine, nullptr, 0);
+    KelM2TuvMigrObject* faces[] = {bridge._NewM2TuvFace(&engine, nullptr, 101),
+                                   bridge._NewM2TuvFace(&engine, nullptr, 102)};
+    for (KelM2TuvMigrObject* face : faces) bridge._ShellAddFace(shell, face, 1);
+
+    KelM2TuvObjects* added = bridge._ShellGetFaces(shell);
+    const int nbAdded = added ? added->Size() : 0;
+    ASSERT_EQ(nbAdded, static_cast<int>(c.kept.size()));
+    for (int i = 1; i <= nbAdded; ++i) EXPECT_EQ(static_cast<KelM2TuvMigrObject*>((*added)[i])->GetId(), c.kept[i - 1]);
+    for (KelM2TuvMigrObject* face : faces) {
+      const bool kept = added && added->Locate(face) > 0;
+      const std::string line =
+          std::string("KelBridgeM2TuvImpl::_ShellAddFace : _MFA_REJECTED_due_to_KelM2TuvSELKEY = ") +
+          (c.selection ? c.selection : "") + " : MFA(k" + std::to_string(face->GetId()) + ")";
+      EXPECT_EQ(capture.out.find(line) != std::string::npos, !kept) << capture.out;
+    }
+    bridge._DeleteM2Tuv(shell);
+    for (KelM2TuvMigrObject* face : faces) bridge._DeleteM2Tuv(face);
+  }
+  KelM2TuvVars::KelM2TuvSELKEY = nullptr;
 }
 
 }  // namespace
