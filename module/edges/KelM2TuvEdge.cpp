@@ -187,32 +187,32 @@ void KelM2TuvEdge::GetConsistentEndPoint(KelM2TuvLoop* loop, KelMathPoint& point
     pcurve->GetConsistentStartPoint(point);
 }
 
+// Both ends are those of the first M p-curve, so that they come from one face's geometry.
 void KelM2TuvEdge::GetStartPoint(KelMathPoint& point) {
-  const bool replay = GetReplayTraceLevel() != 0;
-  if (replay) OutMethod1("M2Tuv_GevReplay::GetStartPoint (Edge)");
-  if (GetPCurvesSize() == 0) {
-    if (replay) OutStr("\tKelM2TuvEdge::GetStartPoint ERROR Unexpected behaviour : _MPCList not found or empty");
-  } else if (!(*_MPCList)[1]) {
-    if (replay) OutStr("\tKelM2TuvEdge::GetStartPoint ERROR Unexpected behaviour : First pCurve not found");
-  } else {
-    static_cast<KelM2TuvPCurve*>((*_MPCList)[1])->GetStartPoint(point);
-  }
-  if (replay) OutMethod2("M2Tuv_GevReplay::GetStartPoint (Edge)");
+  GetFirstPCurveEnd(false, point, "M2Tuv_GevReplay::GetStartPoint (Edge)",
+                    "\tKelM2TuvEdge::GetStartPoint ERROR Unexpected behaviour : _MPCList not found or empty\n",
+                    "\tKelM2TuvEdge::GetStartPoint ERROR Unexpected behaviour : First pCurve not found\n");
 }
 
-// The end point is that of the first M p-curve too, so that both ends come from one face's
-// geometry.
 void KelM2TuvEdge::GetEndPoint(KelMathPoint& point) {
+  GetFirstPCurveEnd(true, point, "M2Tuv_GevReplay::GetEndPoint (Edge)",
+                    "\tKelM2TuvEdge::GetEndPoint ERROR Unexpected behaviour : _MPCList not found\n",
+                    "\tKelM2TuvEdge::GetEndPoint ERROR Unexpected behaviour : Last pCurve not found\n");
+}
+
+void KelM2TuvEdge::GetFirstPCurveEnd(bool end, KelMathPoint& point, const char* method, const char* noList,
+                                     const char* noPCurve) const {
   const bool replay = GetReplayTraceLevel() != 0;
-  if (replay) OutMethod1("M2Tuv_GevReplay::GetEndPoint (Edge)");
-  if (GetPCurvesSize() == 0) {
-    if (replay) OutStr("\tKelM2TuvEdge::GetEndPoint ERROR Unexpected behaviour : _MPCList not found");
-  } else if (!(*_MPCList)[1]) {
-    if (replay) OutStr("\tKelM2TuvEdge::GetEndPoint ERROR Unexpected behaviour : Last pCurve not found");
+  if (replay) OutMethod1("%s", method);
+  const auto* pcurve = GetPCurvesSize() ? static_cast<const KelM2TuvPCurve*>((*_MPCList)[1]) : nullptr;
+  if (!pcurve) {
+    if (replay) OutStr(GetPCurvesSize() ? noPCurve : noList);
+  } else if (end) {
+    pcurve->GetEndPoint(point);
   } else {
-    static_cast<KelM2TuvPCurve*>((*_MPCList)[1])->GetEndPoint(point);
+    pcurve->GetStartPoint(point);
   }
-  if (replay) OutMethod2("M2Tuv_GevReplay::GetEndPoint (Edge)");
+  if (replay) OutMethod2("%s", method);
 }
 
 int KelM2TuvEdge::GetEdgesOnPatch(const KelM2TuvLoop* loop, KelM2TuvPatch*, KelM2TuvObjects&, KelRawCollint&) {
@@ -227,11 +227,7 @@ int KelM2TuvEdge::FindNearestVedgeIndexesFromPoint(KelM2TuvLoop* loop, const Kel
 }
 
 int KelM2TuvEdge::TranslateVedgesListFrom(int position) {
-  const int n = GetVEdgesSize();
-  if (n == 0) return 1;
-  KelM2TuvObjects rotated(n);
-  for (int j = 1; j <= n; ++j) rotated.Append((*_vEdges)[((position - 2 + j) % n + n) % n + 1]);
-  *_vEdges = rotated;
+  if (_vEdges) KelM2TuvLoop::TranslateListFrom(position, *_vEdges);
   return 1;
 }
 

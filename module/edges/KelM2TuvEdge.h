@@ -194,6 +194,9 @@ class KelM2TuvEdge : public KelM2TuvMigrObject {
   [[noreturn]] void TableFault(const char* member, int i) const;
   // The side of the edge in the loop, asked of the loop when side is 0.
   int SideIn(const KelM2TuvLoop* loop, int side) const;
+  // The start or end of the first M p-curve, with the replay traces of a missing one.
+  void GetFirstPCurveEnd(bool end, KelMathPoint& point, const char* method, const char* noList,
+                         const char* noPCurve) const;
   // The first M p-curve on the loop's face; null without one.
   KelM2TuvPCurve* GetPCurveOnFaceOf(const KelM2TuvLoop* loop) const;
   void DestroyVEdges();

@@ -14,10 +14,10 @@ KelM2TuvVertex::~KelM2TuvVertex() {
   _hasTolerance = 0;
 }
 
-// The host vertex comes from the engine's working body, which the transfer makes.
+// A host vertex made in the working body comes with the result checks.
 KelVertex* KelM2TuvVertex::GetVertex() {
   if (_vertex) return _vertex;
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetWorkingBody");
+  KelM2TuvThrowNotBuilt("KelM2TuvVertex::GetVertex");
 }
 
 void KelM2TuvVertex::CheckVertex(KelVertex* vertex) {
@@ -30,7 +30,7 @@ void KelM2TuvVertex::CheckVertex(KelVertex* vertex) {
   KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvVertex::CheckVertex : cannot accept vertex");
 }
 
-// The images of the host vertex after healing come from the engine's healing report.
+// The images of the host vertex after healing come with the result checks.
 void KelM2TuvVertex::GetResultingCells(KelListPtrKelCell&) {
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetHealingReport");
+  KelM2TuvThrowNotBuilt("KelM2TuvVertex::GetResultingCells");
 }

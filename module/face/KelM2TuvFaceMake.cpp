@@ -122,16 +122,19 @@ void KelM2TuvFace::Make(int level, KelShell* targetShell, KelM2TuvShell* mShell)
     if (IsInterruption(*this, error)) throw error;
   }
 
-  if (debug) StreamObject("MFA_Make", static_cast<KelM2TuvStream_t>(1), 1);
+  // Anything that fails after the step replaces the step's error rather than hide its own
+  // failure: the face has failed either way.
+  auto rethrowInstead = [&error](KelError* failure) {
+    if (!failure) return;
+    if (error) error->Flush();
+    throw failure;
+  };
+  if (debug) rethrowInstead(GevTkCompatCtx([&] { StreamObject("MFA_Make", static_cast<KelM2TuvStream_t>(1), 1); }));
   if (error && IsErrTraceActiveAtCreation())
     ErrObjectLevel("::Make : catched error identifier = %d : KelThrow\n", error->GetId());
   if (traceLevel) OutMethod2("::Make");
   if (!error) return;
-  // A diagnosis that fails replaces the step's error rather than hiding its own failure.
-  if (KelError* failure = GevTkCompatCtx([&] { ManageDiagnosis(error); })) {
-    error->Flush();
-    throw failure;
-  }
+  rethrowInstead(GevTkCompatCtx([&] { ManageDiagnosis(error); }));
   throw error;
 }
 

@@ -297,21 +297,22 @@ void KelM2TuvLoop::GetAvailableLPC_LOO(KelListPtrKelPCurve& pcurves, KelRawColli
   }
 }
 
-void KelM2TuvLoop::TranslateListFrom(int start, KelM2TuvObjects& list) {
+namespace {
+
+template <class List>
+void Rotate(int start, List& list) {
   const int n = list.Size();
   if (n == 0) return;
-  KelM2TuvObjects rotated(n);
+  List rotated(n);
   for (int j = 1; j <= n; ++j) rotated.Append(list[RotatedPosition(start, j, n)]);
   list = rotated;
 }
 
-void KelM2TuvLoop::TranslateListFrom(int start, KelRawCollint& list) {
-  const int n = list.Size();
-  if (n == 0) return;
-  KelRawCollint rotated(n);
-  for (int j = 1; j <= n; ++j) rotated.Append(list[RotatedPosition(start, j, n)]);
-  list = rotated;
-}
+}  // namespace
+
+void KelM2TuvLoop::TranslateListFrom(int start, KelM2TuvObjects& list) { Rotate(start, list); }
+
+void KelM2TuvLoop::TranslateListFrom(int start, KelRawCollint& list) { Rotate(start, list); }
 
 void KelM2TuvLoop::TranslateEdgesListFrom(int start) {
   KEL_NULLTRAP(_edges);
