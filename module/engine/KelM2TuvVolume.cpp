@@ -1,0 +1,106 @@
+#include "KelM2TuvVolume.h"
+
+#include "KelBody.h"
+#include "KelGeoFactory.h"
+#include "KelLump.h"
+#include "KelM2TuvEngine.h"
+#include "KelM2TuvLump.h"
+#include "KelM2TuvObjects.h"
+#include "KelM2TuvShell.h"
+#include "KelM2TuvThrowError.h"
+#include "KelMMMVolume.h"
+#include "KelNullTrap.h"
+#include "KelShell.h"
+#include "KelVolume.h"
+
+KEL_IMPLEMENT_CLASS(KelM2TuvVolume, KelM2TuvMigrObject)
+
+namespace {
+
+// The host's journal item of a domain put into its owner.
+constexpr int JournalDomainIntoOwner = 21;
+
+}  // namespace
+
+KelM2TuvVolume::KelM2TuvVolume(KelM2TuvEngine* engine, KelMMMVolume* mvolume, uint64_t key)
+    : KelM2TuvMigrObject(engine, mvolume, KelM2TuvTypeMVO, key),
+      _shells(new KelM2TuvObjects()),
+      _level(KelM2TuvEngine::FirstLevel()) {}
+
+KelM2TuvVolume::~KelM2TuvVolume() { delete _shells; }
+
+void KelM2TuvVolume::AddShell(KelM2TuvMigrObject* shell) {
+  if (_shells) _shells->Append(shell);
+}
+
+void KelM2TuvVolume::TraceData(KelUnicodeString& text) const {
+  text.AppendPrintf("(%dmsh)", _shells ? _shells->Size() : 0);
+}
+
+int KelM2TuvVolume::Make(KelLump* lump) {
+  OutStr("\n#---+++\n");
+  OutMethod1("::Make");
+  KelM2TuvEngine* engine = GetEngine();
+  KEL_NULLTRAP(engine);
+  KelBody* working = engine->GetWorkingBody();
+  KEL_NULLTRAP(working);
+  KelVolume* volume = working->CreateVolume();
+  KelGeoFactory* factory = working->GetContainer();
+  KEL_NULLTRAP(volume);
+  KEL_NULLTRAP(factory);
+  OutObjectLevel("::Make : CreateVolume %u in workingbody\n", volume->GetPersistentTag());
+
+  for (int i = 1; _shells && i <= _shells->Size(); ++i) {
+    auto* mshell = dynamic_cast<KelM2TuvShell*>((*_shells)[i]);
+    if (!mshell) KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvVolume::Make : not a shell in the shell list");
+    KelShell* shell = working->CreateShell(i == 1 ? KelDomain::OuterLocation : KelDomain::InnerLocation);
+    OutObjectLevel("::Make : on %s : CreateShell %u in workingbody\n", mshell->GetObjectName(nullptr, true).ConvertToChar(),
+                   shell ? shell->GetPersistentTag() : 0u);
+    int made = 0;
+    if (KelError* error = GevTkCompatCtx([&] { made = mshell->Make(shell); }))
+      KelM2TuvLump::RegisterInterruptionAndThrow(this, error);
+    if (made == 1 && engine->MustCheckShellOKClosureInVolume(-1) && (!shell || !shell->IsClosed())) {
+      OutObjectLevel("::Make : on %s : not closed shell %u will not be kept in volume %u\n", mshell->GetObjectName(nullptr, true).ConvertToChar(),
+                     shell ? shell->GetPersistentTag() : 0u, volume->GetPersistentTag());
+      made = 0;
+    }
+    KelListPtrKelShell placed;
+    placed.Append(shell);
+    mshell->PlaceMadeShell(made, placed);
+    for (int k = 1; k <= placed.Size(); ++k) {
+      KelShell* each = placed[k];
+      if (!each) continue;
+      if (made == 1) {
+        volume->AddDomain(each, 10);
+        OutObjectLevel("::Make : AddDomain shell %u to volume %u\n", each->GetPersistentTag(), volume->GetPersistentTag());
+        engine->Report(JournalDomainIntoOwner, each, volume, nullptr);
+      } else {
+        OutObjectLevel("::Make : Remove %u from factory from workingbody\n", each->GetPersistentTag());
+        factory->Remove(each, 0);
+      }
+    }
+  }
+
+  int result = 0;
+  if (volume->GetNbDomains() == 0) {
+    OutObjectLevel("::Make : Remove %u from factory from workingbody\n", volume->GetPersistentTag());
+    factory->Remove(volume, 0);
+  } else {
+    KEL_NULLTRAP(lump);
+    lump->AddCell(volume, 1);
+    OutObjectLevel("::Make : AddCell volume %u to iLump %u\n", volume->GetPersistentTag(), lump->GetPersistentTag());
+    engine->Report(JournalDomainIntoOwner, volume, lump, nullptr);
+    result = 1;
+  }
+  OutMethod2("::Make");
+  return result;
+}
+
+void KelM2TuvVolume::Migrate(KelBody* target) {
+  KelM2TuvLump::MigrateBase(this, target);
+  OutStr("\n#______________________________________________________\n");
+  OutMethod1("::Migrate");
+  DumperThisMTREE("::Migrate");
+  KelM2TuvLump::MigrateIntoNewLump(this, target, [this](KelLump* lump) { return Make(lump); });
+  OutMethod2("::Migrate");
+}
