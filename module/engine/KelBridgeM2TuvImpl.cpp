@@ -229,7 +229,7 @@ int KelBridgeM2TuvImpl::_CopyUnsuccessfullObjects(KelM2TuvObjects* objects, KelL
   return count;
 }
 
-// The geometries are not the bridge's to fill: the errors carry their own.
+// The geometry list is left as it is: the engine keeps no geometry beside its failures.
 int KelBridgeM2TuvImpl::_EngineGetUnsuccessfullObjects(KelM2TuvEngine* engine, KelMMMObjects& objects,
                                                        KelListPtrKelError& errors, KelListPtrKelGeometry&) {
   if (!engine) return 0;
