@@ -6,7 +6,8 @@ class KelMathDebug {
  public:
   static bool IsActive();
   static void SetActive(bool active);
-  // The integer value of name when the debug mode is on and the variable is set; 0 otherwise.
+  // The integer value of name when the debug mode is on and the variable is set; 0 otherwise,
+  // and 0 for a number beyond int.
   static int GetInt(const char* name);
   static constexpr const char* EnvironmentName = "KEL_DEBUG";
 };

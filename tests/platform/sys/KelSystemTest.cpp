@@ -64,4 +64,25 @@ TEST(KelMathDebug, OffUnlessSetAndReadOnlyWhileOn) {
   EXPECT_EQ(KelMathDebug::GetInt("KEL_TEST_DEBUG_INT"), 42);
 }
 
+// The values come from outside: a number beyond int is no int, and is not 0 either.
+TEST(KelMathDebug, IntegersBeyondIntAreNotRead) {
+  const struct {
+    const char* value;
+    int expected;
+  } cases[] = {{"42", 42}, {" -7", -7}, {"12ab", 12}, {"ab", 0}, {"2147483647", 2147483647},
+               {"-2147483648", -2147483647 - 1}, {"2147483648", 0}, {"4294967296", 0},
+               {"-4294967297", 0}, {"99999999999999999999999", 0}};
+  KelMathDebug::SetActive(true);
+  for (const auto& c : cases) {
+    setenv("KEL_TEST_DEBUG_INT", c.value, 1);
+    EXPECT_EQ(KelMathDebug::GetInt("KEL_TEST_DEBUG_INT"), c.expected) << c.value;
+  }
+}
+
+TEST(KelMathDebug, DebugModeOnForANumberBeyondInt) {
+  // 2^32, which a cut to int would read as 0.
+  setenv(KelMathDebug::EnvironmentName, "4294967296", 1);
+  EXPECT_TRUE(KelMathDebug::IsActive());
+}
+
 }  // namespace
