@@ -7,7 +7,7 @@
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvInterruptManager.h"
 #include "KelM2TuvObjects.h"
-#include "KelM2TuvShellServices.h"
+#include "KelM2TuvCheckResultTopology.h"
 #include "KelM2TuvVolume.h"
 #include "KelMMMLump.h"
 #include "KelNullTrap.h"
@@ -72,7 +72,7 @@ void KelM2TuvLump::MigrateIntoNewLump(KelM2TuvMigrObject* object, KelBody* targe
   KelLump* lump = working->CreateLump();
   const bool made = make(lump) == 1;
   PlaceLump(object, lump, made, target);
-  if (made) KelM2TuvShellServices::Default().CheckResultTopology(engine, target);
+  if (made) CheckResultTopology(engine->GetFactory(), target, engine->GetTopData(), engine->GetTolCVIN());
 }
 
 void KelM2TuvLump::PlaceLump(const KelM2TuvMigrObject* object, KelLump* lump, bool made, KelBody* target) {
