@@ -1,5 +1,6 @@
 #include "KelM2TuvEdge.h"
 
+#include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
@@ -440,5 +441,5 @@ void KelM2TuvEdge::GetResultingCells(KelListPtrKelCell& cells) {
   } else if (GetVEdgesSize() > 0) {
     KelM2TuvThrowNotBuilt("KelM2TuvVEdge::GetSplitEdges");
   }
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::CheckGRC");
+  if (KelM2TuvEngine* engine = GetEngine()) engine->CheckGRC(this, cells);
 }

@@ -4,6 +4,7 @@
 
 #include "KelAtExit.h"
 #include "KelError.h"
+#include "KelM2TuvBody.h"
 #include "KelM2TuvCurve.h"
 #include "KelM2TuvCurveConverter.h"
 #include "KelM2TuvDebugSave.h"
@@ -12,6 +13,7 @@
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
+#include "KelM2TuvLump.h"
 #include "KelM2TuvMigrObject.h"
 #include "KelM2TuvModule.h"
 #include "KelM2TuvObjects.h"
@@ -26,6 +28,7 @@
 #include "KelM2TuvTracePrint.h"
 #include "KelM2TuvVars.h"
 #include "KelM2TuvVertex.h"
+#include "KelM2TuvVolume.h"
 #include "KelMMMObjects.h"
 #include "KelRef.h"
 #include "KelSoftwareConfiguration.h"
@@ -89,39 +92,33 @@ int KelBridgeM2TuvImpl::BridgeM2TuvDeleteAtExit() {
 
 void KelBridgeM2TuvImpl::_DeleteM2Tuv(KelM2TuvMigrObject* object) { delete object; }
 
-KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvBody(KelM2TuvEngine* engine, KelMMMBody*, std::uint64_t) {
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvBody(KelM2TuvEngine* engine, KelMMMBody* mobject, std::uint64_t key) {
   if (!engine) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvBody::KelM2TuvBody");
+  return new (std::nothrow) KelM2TuvBody(engine, mobject, key);
 }
 
-void KelBridgeM2TuvImpl::_BodyAddLump(KelM2TuvMigrObject* body, KelM2TuvMigrObject*) {
-  if (!body) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvBody::AddLump");
+void KelBridgeM2TuvImpl::_BodyAddLump(KelM2TuvMigrObject* body, KelM2TuvMigrObject* lump) {
+  if (body) static_cast<KelM2TuvBody*>(body)->AddLump(lump);
 }
 
 KelM2TuvObjects* KelBridgeM2TuvImpl::_BodyGetLumps(KelM2TuvMigrObject* body) {
-  if (!body) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvBody::GetLumps");
+  return body ? static_cast<KelM2TuvBody*>(body)->GetLumps() : nullptr;
 }
 
-void KelBridgeM2TuvImpl::_BodyAddShell(KelM2TuvMigrObject* body, KelM2TuvMigrObject*) {
-  if (!body) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvBody::AddShell");
+void KelBridgeM2TuvImpl::_BodyAddShell(KelM2TuvMigrObject* body, KelM2TuvMigrObject* shell) {
+  if (body) static_cast<KelM2TuvBody*>(body)->AddShell(shell);
 }
 
 KelM2TuvObjects* KelBridgeM2TuvImpl::_BodyGetShells(KelM2TuvMigrObject* body) {
-  if (!body) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvBody::GetShells");
+  return body ? static_cast<KelM2TuvBody*>(body)->GetShells() : nullptr;
 }
 
-void KelBridgeM2TuvImpl::_BodyAddWire(KelM2TuvMigrObject* body, KelM2TuvMigrObject*) {
-  if (!body) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvBody::AddWire");
+void KelBridgeM2TuvImpl::_BodyAddWire(KelM2TuvMigrObject* body, KelM2TuvMigrObject* wire) {
+  if (body) static_cast<KelM2TuvBody*>(body)->AddWire(wire);
 }
 
 KelM2TuvObjects* KelBridgeM2TuvImpl::_BodyGetWires(KelM2TuvMigrObject* body) {
-  if (!body) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvBody::GetWires");
+  return body ? static_cast<KelM2TuvBody*>(body)->GetWires() : nullptr;
 }
 
 KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvCurve(KelM2TuvEngine* engine, KelMMMCurve* mcurve, std::uint64_t key) {
@@ -232,7 +229,7 @@ int KelBridgeM2TuvImpl::_CopyUnsuccessfullObjects(KelM2TuvObjects* objects, KelL
   return count;
 }
 
-// The geometries are not the bridge's to fill: the errors carry their own.
+// The geometry list is left as it is: the engine keeps no geometry beside its failures.
 int KelBridgeM2TuvImpl::_EngineGetUnsuccessfullObjects(KelM2TuvEngine* engine, KelMMMObjects& objects,
                                                        KelListPtrKelError& errors, KelListPtrKelGeometry&) {
   if (!engine) return 0;
@@ -349,19 +346,17 @@ KelM2TuvObjects* KelBridgeM2TuvImpl::_LoopGetEdges(KelM2TuvMigrObject* loop) {
   return loop ? static_cast<KelM2TuvLoop*>(loop)->GetEdges() : nullptr;
 }
 
-KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvLump(KelM2TuvEngine* engine, KelMMMLump*, std::uint64_t) {
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvLump(KelM2TuvEngine* engine, KelMMMLump* mobject, std::uint64_t key) {
   if (!engine) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvLump::KelM2TuvLump");
+  return new (std::nothrow) KelM2TuvLump(engine, mobject, key);
 }
 
-void KelBridgeM2TuvImpl::_LumpAddVolume(KelM2TuvMigrObject* lump, KelM2TuvMigrObject*) {
-  if (!lump) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvLump::AddVolume");
+void KelBridgeM2TuvImpl::_LumpAddVolume(KelM2TuvMigrObject* lump, KelM2TuvMigrObject* volume) {
+  if (lump) static_cast<KelM2TuvLump*>(lump)->AddVolume(volume);
 }
 
 KelM2TuvObjects* KelBridgeM2TuvImpl::_LumpGetVolumes(KelM2TuvMigrObject* lump) {
-  if (!lump) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvLump::GetVolumes");
+  return lump ? static_cast<KelM2TuvLump*>(lump)->GetVolumes() : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -537,19 +532,18 @@ unsigned char KelBridgeM2TuvImpl::_HasVertexTolerance(const KelM2TuvMigrObject* 
   return vertex && static_cast<const KelM2TuvVertex*>(vertex)->HasVertexTolerance() ? 1 : 0;
 }
 
-KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvVolume(KelM2TuvEngine* engine, KelMMMVolume*, std::uint64_t) {
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvVolume(KelM2TuvEngine* engine, KelMMMVolume* mobject,
+                                                        std::uint64_t key) {
   if (!engine) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvVolume::KelM2TuvVolume");
+  return new (std::nothrow) KelM2TuvVolume(engine, mobject, key);
 }
 
-void KelBridgeM2TuvImpl::_VolumeAddShell(KelM2TuvMigrObject* volume, KelM2TuvMigrObject*) {
-  if (!volume) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvVolume::AddShell");
+void KelBridgeM2TuvImpl::_VolumeAddShell(KelM2TuvMigrObject* volume, KelM2TuvMigrObject* shell) {
+  if (volume) static_cast<KelM2TuvVolume*>(volume)->AddShell(shell);
 }
 
 KelM2TuvObjects* KelBridgeM2TuvImpl::_VolumeGetShells(KelM2TuvMigrObject* volume) {
-  if (!volume) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvVolume::GetShells");
+  return volume ? static_cast<KelM2TuvVolume*>(volume)->GetShells() : nullptr;
 }
 
 KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvWire(KelM2TuvEngine* engine, KelMMMWire*, std::uint64_t) {

@@ -140,6 +140,9 @@ class KelM2TuvEngine : public KelTopOperator {
   // Under "KelM2TuvCheckGRC", a result cell of the object outside the engine's bodies goes to
   // the host's fatal routine.
   void CheckGRC(KelM2TuvMigrObject* object, KelListPtrKelCell& cells);
+  // With traces, the edges of the body whose edge curves gather more leaf curves than the
+  // faces they bound; answers their number.
+  int DetectBodyFatGevCells(KelM2TuvMigrObject* object, KelBody* body);
   const KelM2TuvLoop* GetCurrentMLoop() const { return _currentMLoop; }
   void SetCurrentMLoop(const KelM2TuvLoop* loop) { _currentMLoop = loop; }
   void Get__current_MOB_MakeTansfer__nmaketransfer(KelM2TuvMigrObject*& object, int& count) const;

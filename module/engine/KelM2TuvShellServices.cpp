@@ -1,6 +1,11 @@
 #include "KelM2TuvShellServices.h"
 
+#include "KelM2TuvCheckResultTopology.h"
+#include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvFace.h"
+#include "KelM2TuvLoop.h"
+#include "KelM2TuvPCurve.h"
 #include "KelM2TuvObjectAnalyserCorrector.h"
 #include "KelM2TuvThrowError.h"
 
@@ -9,60 +14,99 @@ KelM2TuvShellServices& KelM2TuvShellServices::Default() {
   return services;
 }
 
-int KelM2TuvShellServices::GetNbLoops(KelM2TuvObject*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::GetLoops"); }
+namespace {
 
-void KelM2TuvShellServices::GetLoops(KelM2TuvObject*, KelM2TuvObjects&) { KelM2TuvThrowNotBuilt("KelM2TuvFace::GetLoops"); }
+KelM2TuvFace* Face(KelM2TuvObject* object) { return static_cast<KelM2TuvFace*>(object); }
+KelM2TuvEdge* Edge(KelM2TuvObject* object) { return static_cast<KelM2TuvEdge*>(object); }
 
-int KelM2TuvShellServices::GetThinStatus(KelM2TuvObject*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::GetThinStatus"); }
+}  // namespace
 
-bool KelM2TuvShellServices::HasNonManifoldEdge(KelM2TuvObject*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::HasNonManifoldEdge"); }
+int KelM2TuvShellServices::GetNbLoops(KelM2TuvObject* face) {
+  const KelM2TuvObjects* loops = Face(face)->GetLoops();
+  return loops ? loops->Size() : 0;
+}
 
-void KelM2TuvShellServices::MakeFace(KelM2TuvObject*, int, KelShell*, KelM2TuvShell*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::Make"); }
+void KelM2TuvShellServices::GetLoops(KelM2TuvObject* face, KelM2TuvObjects& loops) {
+  loops.RemoveAll();
+  if (const KelM2TuvObjects* own = Face(face)->GetLoops()) loops = *own;
+}
 
-void KelM2TuvShellServices::ManageDiagnosis(KelM2TuvObject*, KelError*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::ManageDiagnosis"); }
+int KelM2TuvShellServices::GetThinStatus(KelM2TuvObject* face) { return Face(face)->GetThinStatus(); }
 
-void KelM2TuvShellServices::Unlink(KelM2TuvObject*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::Unlink"); }
+bool KelM2TuvShellServices::HasNonManifoldEdge(KelM2TuvObject* face) { return Face(face)->HasNonManifoldEdge() != 0; }
 
-void KelM2TuvShellServices::SetStillOK(KelM2TuvObject*, bool) { KelM2TuvThrowNotBuilt("KelM2TuvFace::SetStillOK"); }
+void KelM2TuvShellServices::MakeFace(KelM2TuvObject* face, int level, KelShell* target, KelM2TuvShell* shell) {
+  Face(face)->Make(level, target, shell);
+}
 
-bool KelM2TuvShellServices::IsStillOK(KelM2TuvObject*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::IsStillOK"); }
+void KelM2TuvShellServices::ManageDiagnosis(KelM2TuvObject* face, KelError* error) {
+  Face(face)->ManageDiagnosis(error);
+}
 
-int KelM2TuvShellServices::GetFaceOri(KelM2TuvObject*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::GetFaceOri"); }
+void KelM2TuvShellServices::Unlink(KelM2TuvObject* face) { Face(face)->Unlink(); }
 
-KelM2TuvShell* KelM2TuvShellServices::GetFatherShell(KelM2TuvObject*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::GetFatherShell"); }
+void KelM2TuvShellServices::SetStillOK(KelM2TuvObject* face, bool ok) { Face(face)->SetStillOK(ok ? 1 : 0); }
 
-bool KelM2TuvShellServices::IsMLoopInverted(KelM2TuvObject*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::IsMLoopInverted"); }
+bool KelM2TuvShellServices::IsStillOK(KelM2TuvObject* face) { return Face(face)->IsStillOK(); }
 
-int KelM2TuvShellServices::GetMEDOrientation(KelM2TuvObject*, KelM2TuvObject*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::GetMEDOrientation"); }
+int KelM2TuvShellServices::GetFaceOri(KelM2TuvObject* face) { return Face(face)->GetFaceOri(); }
 
-bool KelM2TuvShellServices::IsFatherOf(KelM2TuvObject*, KelFace*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::IsFatherOf"); }
+KelM2TuvShell* KelM2TuvShellServices::GetFatherShell(KelM2TuvObject* face) { return Face(face)->GetFatherShell(); }
 
-void KelM2TuvShellServices::SetPCurveLinks(KelM2TuvObject*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::Set_MPC_links_on_MSU"); }
+bool KelM2TuvShellServices::IsMLoopInverted(KelM2TuvObject* face) { return Face(face)->IsMLoopInverted() != 0; }
 
-void KelM2TuvShellServices::RebuildEdgeCurvesIfNecessary(KelM2TuvObject*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::MFA_L6RebuildEdgeCurvesIfNecessary"); }
+int KelM2TuvShellServices::GetMEDOrientation(KelM2TuvObject* face, KelM2TuvObject* edge) {
+  return Face(face)->GetMEDOrientation(Edge(edge));
+}
 
-void KelM2TuvShellServices::SetTargetShell(KelM2TuvObject*, KelShell*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::SetTargetShell"); }
+bool KelM2TuvShellServices::IsFatherOf(KelM2TuvObject* face, KelFace* hostFace) {
+  return Face(face)->IsFatherOf(hostFace);
+}
 
-void KelM2TuvShellServices::GetLoopEdges(KelM2TuvObject*, KelM2TuvObjects&) { KelM2TuvThrowNotBuilt("KelM2TuvLoop edge list"); }
+void KelM2TuvShellServices::SetPCurveLinks(KelM2TuvObject* face) { Face(face)->Set_MPC_links_on_MSU(); }
 
-int KelM2TuvShellServices::GetNbIncidentLoop(KelM2TuvObject*) { KelM2TuvThrowNotBuilt("KelM2TuvEdge::GetNbIncidentLoop"); }
+void KelM2TuvShellServices::RebuildEdgeCurvesIfNecessary(KelM2TuvObject* face) {
+  Face(face)->MFA_L6RebuildEdgeCurvesIfNecessary();
+}
 
-KelM2TuvObject* KelM2TuvShellServices::GetIncidentFace(KelM2TuvObject*, int) { KelM2TuvThrowNotBuilt("KelM2TuvEdge::GetIncidentFace"); }
+void KelM2TuvShellServices::SetTargetShell(KelM2TuvObject* face, KelShell* shell) { Face(face)->SetTargetShell(shell); }
 
-int KelM2TuvShellServices::IsToFilterForMatterSideCheck(KelM2TuvObject*) { KelM2TuvThrowNotBuilt("KelM2TuvEdge::IsToFilterForMatterSideCheck"); }
+void KelM2TuvShellServices::GetLoopEdges(KelM2TuvObject* loop, KelM2TuvObjects& edges) {
+  edges.RemoveAll();
+  if (const KelM2TuvObjects* own = static_cast<KelM2TuvLoop*>(loop)->GetEdges()) edges = *own;
+}
 
-void KelM2TuvShellServices::ResetIncidentLoopData(KelM2TuvObject*) { KelM2TuvThrowNotBuilt("KelM2TuvEdge::ResetIncidentLoopData"); }
+int KelM2TuvShellServices::GetNbIncidentLoop(KelM2TuvObject* edge) { return Edge(edge)->GetNbIncidentLoop(); }
 
-void KelM2TuvShellServices::SetIncidentLoop(KelM2TuvObject*, int, KelM2TuvObject*) { KelM2TuvThrowNotBuilt("KelM2TuvEdge::SetIncidentLoop"); }
+KelM2TuvObject* KelM2TuvShellServices::GetIncidentFace(KelM2TuvObject* edge, int side) {
+  return Edge(edge)->GetIncidentFace(side);
+}
 
-void KelM2TuvShellServices::UnlinkVEdgesInFace(KelM2TuvObject*, KelM2TuvObject*) { KelM2TuvThrowNotBuilt("KelM2TuvEdge::Unlink_VEDs_in_MFA"); }
+int KelM2TuvShellServices::IsToFilterForMatterSideCheck(KelM2TuvObject* edge) {
+  return Edge(edge)->IsToFilterForMatterSideCheck();
+}
 
-void KelM2TuvShellServices::CorrectTuvGeometry(KelM2TuvObject*, KelM2TuvShell*) { KelM2TuvThrowNotBuilt("KelM2TuvEdge::CorrectTuvGeometryME"); }
+void KelM2TuvShellServices::ResetIncidentLoopData(KelM2TuvObject* edge) { Edge(edge)->ResetIncidentLoopData(); }
 
-KelM2TuvObject* KelM2TuvShellServices::GetCorrectTuvGeometryMPC(KelM2TuvObject*) { KelM2TuvThrowNotBuilt("KelM2TuvEdge::GetCorrectTuvGeometryMPC"); }
+void KelM2TuvShellServices::SetIncidentLoop(KelM2TuvObject* edge, int side, KelM2TuvObject* loop) {
+  Edge(edge)->SetIncidentLoop(side, static_cast<KelM2TuvLoop*>(loop));
+}
 
-KelM2TuvObject* KelM2TuvShellServices::GetPCurveFace(KelM2TuvObject*) { KelM2TuvThrowNotBuilt("KelM2TuvPCurve face"); }
+void KelM2TuvShellServices::UnlinkVEdgesInFace(KelM2TuvObject* edge, KelM2TuvObject* face) {
+  Edge(edge)->Unlink_VEDs_in_MFA(Face(face));
+}
 
+void KelM2TuvShellServices::CorrectTuvGeometry(KelM2TuvObject* edge, KelM2TuvShell* shell) {
+  Edge(edge)->CorrectTuvGeometryME(shell);
+}
+
+KelM2TuvObject* KelM2TuvShellServices::GetCorrectTuvGeometryMPC(KelM2TuvObject* edge) {
+  return Edge(edge)->GetCorrectTuvGeometryMPC();
+}
+
+KelM2TuvObject* KelM2TuvShellServices::GetPCurveFace(KelM2TuvObject* pcurve) {
+  return static_cast<KelM2TuvPCurve*>(pcurve)->GetM2TuvFace();
+}
 
 KelM2TuvInterruptManager* KelM2TuvShellServices::GetInterruptManager(KelM2TuvEngine* engine) {
   return engine->GetInterruptManager();
@@ -94,7 +138,9 @@ bool KelM2TuvShellServices::MustCheckFaceSharing(KelM2TuvEngine* engine) {
   return engine->MustCheckShellKODontShareFace(-1) != 0;
 }
 
-void KelM2TuvShellServices::CheckResultTopology(KelM2TuvEngine*, KelBody*) { KelM2TuvThrowNotBuilt("KelM2TuvEngine CheckResultTopology"); }
+void KelM2TuvShellServices::CheckResultTopology(KelM2TuvEngine* engine, KelBody* target) {
+  ::CheckResultTopology(engine->GetImplicitFactory(), target, engine->GetTopData(), engine->GetTolCVIN());
+}
 
 bool KelM2TuvShellServices::IsMShellForInternalPurpose(KelM2TuvEngine*, const KelM2TuvShell*) {
   KelM2TuvThrowNotBuilt("KelM2TuvEngine::IsMShellForInternalPurpose");

@@ -1,6 +1,13 @@
 #include "KelM2TuvVertex.h"
 
+#include "KelBody.h"
+#include "KelCartesianPoint.h"
+#include "KelGeoFactory.h"
+#include "KelGevJournalList.h"
+#include "KelM2TuvEngine.h"
 #include "KelM2TuvThrowError.h"
+#include "KelNullTrap.h"
+#include "KelVertex.h"
 #include "KelMMMVertex.h"
 
 KEL_IMPLEMENT_CLASS(KelM2TuvVertex, KelM2TuvMigrObject)
@@ -14,10 +21,19 @@ KelM2TuvVertex::~KelM2TuvVertex() {
   _hasTolerance = 0;
 }
 
-// A host vertex made in the working body comes with the result checks.
+// The host vertex is made in the engine's working body, which the transfer makes, at the
+// point the caller gave for the M vertex.
 KelVertex* KelM2TuvVertex::GetVertex() {
   if (_vertex) return _vertex;
-  KelM2TuvThrowNotBuilt("KelM2TuvVertex::GetVertex");
+  KelM2TuvEngine* engine = GetEngine();
+  KelBody* workingBody = engine ? engine->GetWorkingBody() : nullptr;
+  KelGeoFactory* factory = workingBody ? workingBody->GetContainer() : nullptr;
+  if (!factory) return nullptr;
+  KelCartesianPoint* point = factory->CreateCartesianPoint(_point);
+  if (!point) return nullptr;
+  _vertex = workingBody->CreateVertex();
+  if (_vertex) _vertex->SetPoint(point, 1);
+  return _vertex;
 }
 
 void KelM2TuvVertex::CheckVertex(KelVertex* vertex) {
@@ -30,7 +46,27 @@ void KelM2TuvVertex::CheckVertex(KelVertex* vertex) {
   KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvVertex::CheckVertex : cannot accept vertex");
 }
 
-// The images of the host vertex after healing come with the result checks.
-void KelM2TuvVertex::GetResultingCells(KelListPtrKelCell&) {
-  KelM2TuvThrowNotBuilt("KelM2TuvVertex::GetResultingCells");
+// After healing, the last images of the host vertex in the healing report.
+void KelM2TuvVertex::GetResultingCells(KelListPtrKelCell& cells) {
+  if (!_vertex) return;
+  KelM2TuvEngine* engine = GetEngine();
+  KelGevJournalList* report = engine ? engine->GetHealingReport() : nullptr;
+  if (!report) {
+    cells.Append(_vertex);
+    return;
+  }
+  KelListPtrKelGeometry lasts;
+  report->FindLasts(_vertex, lasts);
+  bool lost = lasts.Size() == 0;
+  for (int i = 1; i <= lasts.Size(); ++i) {
+    if (!lasts[i]) {
+      lost = true;
+      continue;
+    }
+    cells.Append(static_cast<KelCell*>(lasts[i]));
+  }
+  if (!lost) return;
+  // A vertex that healing lost is a broken invariant: the vertex itself stands for it.
+  cells.Append(_vertex);
+  KelGevnull(__FILE__, __LINE__);
 }

@@ -9,6 +9,7 @@
 #include "KelBody.h"
 #include "KelFace.h"
 #include "KelGevDiagnosis.h"
+#include "KelM2TuvCheckResultTopology.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
@@ -240,7 +241,8 @@ void KelM2TuvFace::Migrate_Private(KelBody* targetBody) {
     for (int i = 1; i <= cells.Size(); ++i)
       if (auto* face = dynamic_cast<KelFace*>(cells[i])) shell->AddFace(face, 1);
   }
-  KelM2TuvThrowNotBuilt("CheckResultTopology");
+  KelM2TuvEngine* engine = GetEngine();
+  CheckResultTopology(GetFactory(), targetBody, GetTopData(), engine ? engine->GetTolCVIN() : 0.0);
 }
 
 int KelM2TuvFace::AppendLoopBodies(KelListPtrKelBody& bodies, const char* label) {

@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "KelM2TuvObject.h"
-#include "KelM2TuvThrowError.h"
+#include "KelM2TuvShell.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTracePrint.h"
 
@@ -53,9 +53,11 @@ bool KelM2TuvCpuTimer::IsTimedObject() const {
     case KelM2TuvTypeMLU:
     case KelM2TuvTypeMVO:
       return true;
-    case KelM2TuvTypeMSH:
-      // Shells of 3 faces or more: the shell's faces are not reachable yet.
-      KelM2TuvThrowNotBuilt("KelM2TuvShell face count");
+    case KelM2TuvTypeMSH: {
+      // Only shells of three faces or more are worth their lines.
+      const auto* shell = dynamic_cast<const KelM2TuvShell*>(_object);
+      return shell && shell->GetNbFaces() >= 3;
+    }
     default:
       return false;
   }

@@ -156,22 +156,16 @@ const char* KelM2TuvObject::TraceNameChar(const KelM2TuvObject* object) {
   return object ? object->TraceNameChar() : TypeTexts[KelM2TuvTypeUnknown];
 }
 
-// The engine does not hold its factory, top data and managers yet: an object with an engine
-// that asks for them fails loudly.
-KelGeoFactory* KelM2TuvObject::GetFactory() const {
-  if (!_engine) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetFactory");
-}
+KelGeoFactory* KelM2TuvObject::GetFactory() const { return _engine ? _engine->GetFactory() : nullptr; }
 
 KelGeoFactoryProtected* KelM2TuvObject::GetImplicitFactoryProtected() const {
-  if (!_engine) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetImplicitFactoryProtected");
+  return _engine ? _engine->GetImplicitFactoryProtected() : nullptr;
 }
 
-KelTopData* KelM2TuvObject::GetTopData() const {
-  if (!_engine) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetTopData");
-}
+KelTopData* KelM2TuvObject::GetTopData() const { return _engine ? _engine->GetTopData() : nullptr; }
+
+// The engine's managers of the later subsystems do not exist yet: an object with an engine
+// that asks for them fails loudly.
 
 KelSoftwareConfiguration* KelM2TuvObject::GetSoftwareConfiguration() const {
   KelTopData* topData = GetTopData();
@@ -193,8 +187,12 @@ KelM2TuvCellManager* KelM2TuvObject::GetOrMakeCellManager() const {
   KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetOrMakeCellManager");
 }
 
-void KelM2TuvObject::Report(KelGevJournal::Type, const KelGeometry*, const KelGeometry*, KelGevJournalInfo*) {
-  if (_engine) KelM2TuvThrowNotBuilt("KelM2TuvEngine::Report");
+void KelM2TuvObject::Report(KelGevJournal::Type type, const KelGeometry* geometry1, const KelGeometry* geometry2,
+                            KelGevJournalInfo*) {
+  // The engine keeps no report journal, so the information has nowhere to go.
+  if (_engine)
+    _engine->Report(static_cast<int>(type), const_cast<KelGeometry*>(geometry1), const_cast<KelGeometry*>(geometry2),
+                    nullptr);
 }
 
 int KelM2TuvObject::GetLevelOf(const KelM2TuvObject* object) { return object ? object->CurrentLevel() : NoLevel; }

@@ -14,8 +14,10 @@
 
 namespace {
 
-KelM2TuvObjectAnalyser* AnalyserAt(const KelM2TuvObjects& list, int position) {
-  return static_cast<KelM2TuvObjectAnalyser*>(list[position]);
+// The entry as the analyser kind a correction needs; null for anything else.
+template <class Analyser>
+Analyser* AnalyserAt(const KelM2TuvObjects& list, int position) {
+  return dynamic_cast<Analyser*>(list[position]);
 }
 
 // The analysed face, or null when the analyser names no face.
@@ -52,7 +54,7 @@ int KelM2TuvObjectAnalyserCorrector::RunCorrector() {
 
 int KelM2TuvObjectAnalyserCorrector::CorrectThinFaces(bool traced) {
   for (int i = 1; i <= _analysers.Size(); ++i) {
-    KelM2TuvObjectAnalyser* analyser = AnalyserAt(_analysers, i);
+    auto* analyser = AnalyserAt<KelM2TuvObjectAnalyser>(_analysers, i);
     // A corrected analyser is not read further: its face may be gone.
     if (!analyser || analyser->IsCorrected() || !AnalysedFace(*analyser)) continue;
     if (traced) analyser->TraceAnalyser(" not_corrected");
@@ -89,23 +91,21 @@ void KelM2TuvObjectAnalyserCorrector::ReportThinFace(KelM2TuvObjectAnalyser& ana
 }
 
 int KelM2TuvObjectAnalyserCorrector::CorrectZEdges() {
-  int result = 0;
   for (int i = 1; i <= _analysers.Size(); ++i) {
-    auto* analyser = dynamic_cast<KelM2TuvEdgeAnalyser*>(AnalyserAt(_analysers, i));
+    auto* analyser = AnalyserAt<KelM2TuvEdgeAnalyser>(_analysers, i);
     if (!analyser) continue;
     KelListPtrKelPCurve* list = nullptr;
     short orientation = 2;
     KelM2Tuvzoper* zoper = analyser->GetZoper(list, orientation);
     if (!zoper || !list) continue;
     KelM2TuvThrowNotBuilt("KelM2Tuvzoper::ProcessFctLzLarg");
-    result = 1;
   }
-  return result;
+  return 0;  // no analyser had a z-operator and a list to correct
 }
 
 int KelM2TuvObjectAnalyserCorrector::ReplacePCurveLists() {
   for (int i = 1; i <= _analysers.Size(); ++i) {
-    auto* analyser = dynamic_cast<KelM2TuvEdgeAnalyser*>(AnalyserAt(_analysers, i));
+    auto* analyser = AnalyserAt<KelM2TuvEdgeAnalyser>(_analysers, i);
     if (!analyser || analyser->GetMarker()) continue;
     KelListPtrKelPCurve result;
     analyser->GetResultPCurves(result);
@@ -120,7 +120,7 @@ int KelM2TuvObjectAnalyserCorrector::ReplacePCurveLists() {
 
 int KelM2TuvObjectAnalyserCorrector::CorrectGOBP() {
   for (int i = 1; i <= _analysers.Size(); ++i) {
-    auto* analyser = dynamic_cast<KelM2TuvGOBPAnalyser*>(AnalyserAt(_analysers, i));
+    auto* analyser = AnalyserAt<KelM2TuvGOBPAnalyser>(_analysers, i);
     if (!analyser) KelFatalErrorSimple("GOBP correction of a null or foreign analyser", __FILE__, __LINE__);
     if (!analyser->IsPending()) continue;
     analyser->Relimitation();

@@ -216,4 +216,19 @@ TEST(KelM2TuvEdge, OwnsItsSplitChildren) {
   delete edge;  // the sanitizer finds the children if they outlive it
 }
 
+// A split edge became its children: its own v-edges are no longer asked.
+TEST(KelM2TuvEdge, ASplitEdgeResultsInItsChildrensCells) {
+  KelM2TuvEngine engine;
+  KelM2TuvEdge edge(&engine, nullptr, 0);
+  edge.SetVEdges(MakeVEdges(&engine, 2));
+  auto* children = new KelM2TuvObjects;
+  children->Append(new KelM2TuvEdge(&engine, nullptr, 0));
+  edge.SetChildrenSplit(children);
+  KelListPtrKelCell cells;
+  KelError* error = GevTkCompatCtx([&] { edge.GetResultingCells(cells); });
+  EXPECT_EQ(error, nullptr);
+  if (error) error->Flush();
+  EXPECT_EQ(cells.Size(), 0);
+}
+
 }  // namespace

@@ -14,14 +14,17 @@
 #include "KelBridgeM2TuvImpl.h"
 #include "KelCubeModel.h"
 #include "KelError.h"
+#include "KelM2TuvBody.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvInputError.h"
 #include "KelM2TuvLoop.h"
+#include "KelM2TuvLump.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvShell.h"
 #include "KelM2TuvVertex.h"
+#include "KelM2TuvVolume.h"
 #include "KelMMMObjects.h"
 #include "KelMathPoint.h"
 #include "KelUnicodeString.h"
@@ -365,6 +368,19 @@ TEST(KelBridgeM2TuvImpl, TheCubeReachesTheModuleLinkedAsItsMObjects) {
   }
   auto* shell = static_cast<KelM2TuvShell*>(impl(cube.shell.get(), KelCubeModel::ShellKey, "KelM2TuvShell"));
   ASSERT_NE(shell, nullptr);
+  auto* volume = static_cast<KelM2TuvVolume*>(impl(cube.volume.get(), KelCubeModel::VolumeKey, "KelM2TuvVolume"));
+  auto* lump = static_cast<KelM2TuvLump*>(impl(cube.lump.get(), KelCubeModel::LumpKey, "KelM2TuvLump"));
+  auto* body = static_cast<KelM2TuvBody*>(impl(cube.body.get(), KelCubeModel::BodyKey, "KelM2TuvBody"));
+  ASSERT_TRUE(volume && lump && body);
+  // Each owner holds the one object below it.
+  const std::pair<KelM2TuvObjects*, KelM2TuvMigrObject*> chain[] = {
+      {volume->GetShells(), shell}, {lump->GetVolumes(), volume}, {body->GetLumps(), lump}};
+  for (const auto& [list, member] : chain) {
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Size(), 1);
+    EXPECT_EQ((*list)[1], member);
+  }
+  EXPECT_TRUE(cube.built);
   KelM2TuvObjects* shellFaces = shell->GetFaces();
   ASSERT_NE(shellFaces, nullptr);
   ASSERT_EQ(shellFaces->Size(), KelCubeModel::NbFaces);

@@ -244,15 +244,4 @@ TEST(KelM2TuvShell, AnalyserCorrectionFailsTheShell) {
   EXPECT_EQ(s.faces.corrections, 1);
 }
 
-TEST(KelM2TuvShell, NotBuiltCallsFailLoudly) {
-  KelM2TuvEngine engine;
-  KelM2TuvShell shell(&engine, nullptr, 0);
-  KelM2TuvTestMigrObject face(&engine, nullptr, KelM2TuvTypeMFA, 0);
-  shell.AddFace(&face, 1);
-  KelError* error = GevTkCompatCtx([&] { shell.Make(nullptr); });
-  ASSERT_NE(error, nullptr);
-  EXPECT_STREQ(error->GetMsgId(), "MiscErrorERR_300");
-  error->Flush();
-}
-
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <regex>
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "KelM2TuvCpuTimer.h"
+#include "KelM2TuvFace.h"
+#include "KelM2TuvShell.h"
 #include "KelM2TuvTestObjects.h"
 #include "KelM2TuvTraceCapture.h"
 
@@ -123,6 +126,25 @@ TEST(KelM2TuvCpuTimer, DumpsOneLinePerUsedPhaseOfALumpOrAVolume) {
   capture.Clear();
   timer.Dump("L");
   EXPECT_EQ(capture.err, "");
+}
+
+TEST(KelM2TuvCpuTimer, OnlyShellsOfThreeFacesOrMoreAreTimed) {
+  KelM2TuvTraceCapture capture;
+  std::vector<std::unique_ptr<KelM2TuvFace>> faces;  // outlive the shell that lists them
+  KelM2TuvShell shell(nullptr, nullptr, 0);
+  const int expectedLines[] = {0, 0, 0, 1, 1};
+  for (int nbFaces = 0; nbFaces <= 4; ++nbFaces) {
+    SCOPED_TRACE(nbFaces);
+    KelM2TuvCpuTimer timer;
+    timer.SetObject(&shell);
+    timer.Start(0);
+    timer.Stop(0);
+    capture.Clear();
+    timer.Dump(nullptr);
+    EXPECT_EQ(std::count(capture.err.begin(), capture.err.end(), '\n'), expectedLines[nbFaces]) << capture.err;
+    faces.push_back(std::make_unique<KelM2TuvFace>(nullptr, nullptr, 0));
+    shell.AddFace(faces.back().get(), 1);
+  }
 }
 
 }  // namespace

@@ -248,7 +248,7 @@ TEST(KelM2TuvMigrObject, PartsStillToComeFailLoudly) {
   KelM2TuvTestMigrObject object(&engine, nullptr, KelM2TuvTypeMFA, 4);
   const struct { const char* name; std::function<void()> call; } calls[] = {
       {"Migrate", [&] { object.Migrate(nullptr); }},
-      {"GetFactory", [&] { object.GetFactory(); }},
+      {"GetCellMerger", [&] { object.GetCellMerger(); }},
   };
   for (const auto& c : calls) {
     KelError* error = GevTkCompatCtx(c.call);
