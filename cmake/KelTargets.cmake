@@ -54,6 +54,5 @@ function(kel_test_folder_at name dir)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${_work}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "KEL_DEBUG_DIR=${_work}"
-               ENVIRONMENT_MODIFICATION "LD_LIBRARY_PATH=path_list_prepend:${KEL_LIB_DIR}")
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "KEL_DEBUG_DIR=${_work}")
 endfunction()

@@ -1,7 +1,9 @@
 #include "KelMMMModuleLoader.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -14,12 +16,30 @@ std::string LoaderText() {
   const char* text = dlerror();
   return text ? text : "";
 }
+
+// The module is installed beside this library: look there first, by the folder this library
+// was loaded from, and only then through the loader's own search (RUNPATH, the system's
+// folders). A loader that intercepts dlopen, as the sanitizers' does, would otherwise search
+// from its own object and miss our RUNPATH. No part of the path comes from the environment.
+void* OpenBesideThisLibrary(const char* soname) {
+  if (std::strchr(soname, '/')) return nullptr;
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&KelMMMModuleLoader::LoadAndInit), &info) || !info.dli_fname) return nullptr;
+  std::string path = info.dli_fname;
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return nullptr;
+  path.replace(slash + 1, std::string::npos, soname);
+  if (access(path.c_str(), R_OK) != 0) return nullptr;
+  return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
 }  // namespace
 
 KelError* KelMMMModuleLoader::LoadAndInit(const char* soname, const char* entryPoint) {
   // The module stays loaded for the life of the process: its bridge and the objects it made
   // live until then.
-  void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+  if (!soname) return new KelMMMError(KelMMMError::ModuleNotLoaded, "no module name");
+  void* library = OpenBesideThisLibrary(soname);
+  if (!library) library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
   if (!library)
     return new KelMMMError(KelMMMError::ModuleNotLoaded,
                            std::string("cannot load ") + soname + ": " + LoaderText());
