@@ -13,6 +13,7 @@ class KelGeoFactory;
 class KelGeoFactoryProtected;
 class KelGevHashTableWithAssoc;
 class KelGevJournalList;
+class KelM2TuvHiddenSeamManager;
 class KelM2TuvInputError;
 class KelM2TuvInterruptManager;
 class KelM2TuvLoop;
@@ -128,6 +129,9 @@ class KelM2TuvEngine : public KelTopOperator {
   KelM2TuvInterruptManager* GetInterruptManager() const { return _interruptManager; }
   // The analysers that reported something; the engine owns them through the collector.
   KelM2TuvObjectAnalyserCollector* GetOrMakeAnalyserCollector();
+  // Made with the engine while "KelM2TuvHIDDENSEAM" is set, or on first use; owned.
+  KelM2TuvHiddenSeamManager* GetHiddenSeamManager() const { return _hiddenSeamManager; }
+  KelM2TuvHiddenSeamManager* GetOrMakeHiddenSeamManager();
   KelM2TuvObjectAnalyserCollector* GetAnalyserCollector() const { return _analyserCollector; }
   KelGevJournalList* GetHealingReport() const { return _healingReport; }
 
@@ -277,6 +281,7 @@ class KelM2TuvEngine : public KelTopOperator {
   int _checkShellFaceSharing = 0;
   KelM2TuvInterruptManager* _interruptManager = nullptr;  // owned
   KelM2TuvObjectAnalyserCollector* _analyserCollector = nullptr;  // owned
+  KelM2TuvHiddenSeamManager* _hiddenSeamManager = nullptr;        // owned
   KelM2TuvMask _mask;
   KelM2TuvModeKeywords _modes;
   int* _degenStatusT = nullptr;  // owned
