@@ -46,7 +46,6 @@ class KelM2TuvLump : public KelM2TuvMigrObject {
   [[noreturn]] static void RegisterInterruptionAndThrow(KelM2TuvMigrObject* object, KelError* error);
 
  private:
-
   KelM2TuvObjects* _volumes;  // owned list; the volumes are not
   int _level;
 };
