@@ -15,6 +15,7 @@
 #include "KelM2TuvDebugSave.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
+#include "KelM2TuvHiddenSeamManager.h"
 #include "KelM2TuvInterruptManager.h"
 #include "KelM2TuvMigrObject.h"
 #include "KelM2TuvObjects.h"
@@ -180,6 +181,17 @@ KelBody* KelM2TuvEngine::MakeTransfer(KelM2TuvMigrObject* object) {
     migration.AppendPrintf("KelM2TuvEngine::MakeTransfer : Migrate : iMigrObject : %s : targetbody : %u",
                            Identity(object).ConvertToChar(), target->GetPersistentTag());
 
+  // Nothing of a transfer that broke off is a result: the target body leaves the factory with
+  // the cells it alone holds, and the object is reported with the error besides the error
+  // going on to the caller.
+  auto abandonTarget = [&](KelError* error) {
+    factory->Remove(_targetBody, 1);
+    _targetBody = nullptr;
+    error->AddRef();
+    AddUnsuccessfullObject(object, error);
+    throw error;
+  };
+
   if (!_interruptManager) _interruptManager = new KelM2TuvInterruptManager(this);
   if (timer) timer->SetObject(object);
 
@@ -194,13 +206,7 @@ KelBody* KelM2TuvEngine::MakeTransfer(KelM2TuvMigrObject* object) {
     _interruptManager->Dump();
     if (IsTraced()) OutPrintf("%s : catched error identifier = %d : Rethrow ]\n", migration.ConvertToChar(), migrateError->GetId());
     ErrPrintf("____KelM2TuvEngine::MakeTransfer_END\n");
-    // Nothing of a migration that broke off is a result: the target body leaves the factory,
-    // and the object is reported with the error besides the error going on to the caller.
-    factory->Remove(target, 0);
-    _targetBody = nullptr;
-    migrateError->AddRef();
-    AddUnsuccessfullObject(object, migrateError);
-    throw migrateError;
+    abandonTarget(migrateError);
   }
 
   const int dumpKey = KelM2TuvVars::KelM2Tuvdumpk;
@@ -213,8 +219,17 @@ KelBody* KelM2TuvEngine::MakeTransfer(KelM2TuvMigrObject* object) {
   // A failed healing leaves the body as it was.
   KelBody* healed = _targetBody;
   if (KelError* error = GevTkCompatCtx([&] { HealBody(healed); })) error->Flush();
-  // Hidden seams are recorded by a hidden-seam manager, which no step makes yet: there is
-  // nothing to mark.
+
+  // The edges recorded along seams are marked hidden on the result.
+  if (KelM2TuvHiddenSeamManager* seams = GetHiddenSeamManager()) {
+    KelError* seamError = GevTkCompatCtx([&] {
+      seams->BuildEdgesFromInfos();
+      seams->GetFacesKelM2TuvHiddenSeamEdge(_targetBody);
+      if (IsTraced()) seams->DumpHiddenSeamManager(_targetBody);
+    });
+    if (seamError) abandonTarget(seamError);
+    if (KelM2TuvVars::KelM2TuvHIDDENSEAM) SaveBody(_targetBody, "_HSM");
+  }
 
   KelUnicodeString completion;
   if (IsTraced())

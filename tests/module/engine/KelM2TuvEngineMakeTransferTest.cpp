@@ -95,6 +95,18 @@ TEST(KelM2TuvEngineMakeTransfer, TwoTransfersOnOneEngineGiveTwoBodiesBesideOneWo
   EXPECT_EQ(working->GetDomain(2), results[1]->GetDomain(1));
 }
 
+// With a hidden-seam manager that holds no record, marking the seams leaves the body as it is.
+TEST(KelM2TuvEngineMakeTransfer, AHiddenSeamManagerWithoutRecordsKeepsTheBody) {
+  KelM2TuvCubeBench bench;
+  KelM2TuvCubeFaces faces(bench);
+  KelM2TuvBodyModel model(bench.engine.get(), faces, {{{{0, 1, 2, 3, 4, 5}}}});
+  ASSERT_NE(bench.engine->GetOrMakeHiddenSeamManager(), nullptr);
+  KelBody* result = bench.engine->MakeTransfer(&model.body);
+  ASSERT_NE(result, nullptr);
+  KelTopExport exported(result);
+  EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
+}
+
 // A volume bounded by an open shell makes a body the completion refuses: with no object to
 // give a second chance, the body is reported with the completion's error and nothing is
 // returned.
@@ -130,7 +142,7 @@ TEST(KelM2TuvEngineMakeTransfer, AMigrationThatThrowsLeavesNoBodyAndIsReportedWi
   EXPECT_EQ(caller.cube.factory->FindObjectFromTag(probe.targetTags[0]), nullptr);
   EXPECT_EQ(caller.engine->GetTargetBody(), nullptr);
   // The working body stays; the target body and the lump it held are gone.
-  EXPECT_EQ(caller.cube.factory->GetObjectCount(), before + 2);
+  EXPECT_EQ(caller.cube.factory->GetObjectCount(), before + 1);
 
   KelListPtrKelError* errors = nullptr;
   KelM2TuvObjects* objects = caller.engine->GetUnsuccessfullObjectsLocal(errors);
