@@ -231,6 +231,17 @@ KelM2TuvObjectAnalyserCollector* KelM2TuvEngine::GetOrMakeAnalyserCollector() {
   return _analyserCollector;
 }
 
+void KelM2TuvEngine::SetTargetBody(KelBody* body) {
+  if (body && body != _workingBody) KelCXForceInactive(body);
+  _targetBody = body;
+}
+
+void KelM2TuvEngine::SetWorkingBody(KelBody* body) {
+  if (body) body->AddRef();
+  if (_workingBody) _workingBody->Release();
+  _workingBody = body;
+}
+
 KelM2TuvHiddenSeamManager* KelM2TuvEngine::GetOrMakeHiddenSeamManager() {
   if (!_hiddenSeamManager) _hiddenSeamManager = new KelM2TuvHiddenSeamManager(this);
   return _hiddenSeamManager;

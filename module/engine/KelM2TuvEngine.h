@@ -122,6 +122,11 @@ class KelM2TuvEngine : public KelTopOperator {
   KelGeoFactory* GetImplicitFactory() const { return _implicitFactory; }
   KelGeoFactoryProtected* GetImplicitFactoryProtected() const { return _implicitFactoryProtected; }
   KelBody* GetTargetBody() const { return _targetBody; }
+  // The body a transfer builds into; one that is not the working body is marked inactive
+  // for the host. Not held.
+  void SetTargetBody(KelBody* body);
+  // Holds one reference on the new working body and drops the one on the previous.
+  void SetWorkingBody(KelBody* body);
   KelBody* GetWorkingBody() const { return _workingBody; }
   // The top data the engine was made with, as its operator holds it; null without one.
   KelTopData* GetTopData();

@@ -152,9 +152,7 @@ KelBody* KelM2TuvEngine::MakeTransfer(KelM2TuvMigrObject* object) {
     KelM2TuvSwitchDump::DumpXlatVars();
     if (KelM2TuvVars::KelM2TuvUnstream) KelM2TuvThrowNotBuilt("KelM2TuvEngine::MakeTransfer : working body of a replay");
     KelBody* working = KelBody::Create(factory);
-    working->AddRef();
-    if (_workingBody) _workingBody->Release();
-    _workingBody = working;
+    SetWorkingBody(working);
     if (IsTraced())
       OutPrintf("KelM2TuvEngine::MakeTransfer : CreateBody %u [to _workingBody] in pFactory %p\n", working->GetPersistentTag(),
                 static_cast<void*>(factory));
@@ -171,8 +169,7 @@ KelBody* KelM2TuvEngine::MakeTransfer(KelM2TuvMigrObject* object) {
   if (timer) timer->Start(0);
 
   KelBody* target = KelBody::Create(factory);
-  if (target != _workingBody) KelCXForceInactive(target);
-  _targetBody = target;
+  SetTargetBody(target);
   if (IsTraced())
     OutPrintf("KelM2TuvEngine::MakeTransfer : CreateBody %u [to _targetBody] in pFactory %p\n", target->GetPersistentTag(),
               static_cast<void*>(factory));

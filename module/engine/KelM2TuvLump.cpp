@@ -36,12 +36,6 @@ void KelM2TuvLump::RegisterInterruptionAndThrow(KelM2TuvMigrObject* object, KelE
   throw error;
 }
 
-void KelM2TuvLump::MigrateBase(KelM2TuvMigrObject* object, KelBody* target) {
-  KelM2TuvEngine* engine = object->GetEngine();
-  if (engine && target == engine->GetTargetBody()) return;
-  object->KelM2TuvMigrObject::Migrate(target);
-}
-
 int KelM2TuvLump::Make(KelLump* lump) {
   OutStr("\n#---+-+-+-+---\n");
   OutMethod1("::Make");
@@ -59,7 +53,7 @@ int KelM2TuvLump::Make(KelLump* lump) {
 }
 
 void KelM2TuvLump::Migrate(KelBody* target) {
-  MigrateBase(this, target);
+  KelM2TuvMigrObject::Migrate(target);
   MigrateIntoNewLump(this, target, [this](KelLump* lump) { return Make(lump); });
 }
 
