@@ -63,7 +63,7 @@ void KelM2TuvBody::Migrate(KelBody* target) {
   OutMethod1("::Migrate");
   DumperThisMTREE("::Migrate");
   KelError* error = GevTkCompatCtx([&] {
-    KelM2TuvLump::MigrateBase(this, target);
+    KelM2TuvMigrObject::Migrate(target);
     MigrateLumps(target);
     MigrateShells(target);
     MigrateWires(target);

@@ -11,6 +11,7 @@
 #include "KelGevJournalList.h"
 #include "KelGevOutput.h"
 #include "KelM2TuvDebugSave.h"
+#include "KelM2TuvHiddenSeamManager.h"
 #include "KelM2TuvInterruptManager.h"
 #include "KelM2TuvMigrObjectHTab.h"
 #include "KelM2TuvObjectAnalyserCollector.h"
@@ -132,6 +133,7 @@ void KelM2TuvEngine::CommonToConstructorsAfterInit(KelGeoFactory* factory, doubl
   OutPrintf("KelM2TuvEngine : KelTopHiddenSeamCellQuery::IsActive(_factory) : %s\n", hiddenSeams ? "TRUE" : "FALSE");
   OutPrintf("KelM2TuvEngine : M2TuvMODE(KelM2TuvHIDDENSEAM) : %d\n", KelM2TuvVars::KelM2TuvHIDDENSEAM);
   OutPrintf("KelM2TuvEngine : M2TuvMODE(KelTopHiddenSeamCell) : %d\n", KelM2TuvVars::KelTopHiddenSeamCell);
+  if (KelM2TuvVars::KelM2TuvHIDDENSEAM) GetOrMakeHiddenSeamManager();
   ResetSaveCollector();
 }
 
@@ -172,6 +174,8 @@ KelM2TuvEngine::~KelM2TuvEngine() {
   }
   delete _analyserCollector;
   _analyserCollector = nullptr;
+  delete _hiddenSeamManager;
+  _hiddenSeamManager = nullptr;
   delete _healingReport;
   _healingReport = nullptr;
   KelM2TuvVars::DeleteVars();
@@ -225,6 +229,22 @@ void KelM2TuvEngine::SetObjectT(KelMMMObject* object) {
 KelM2TuvObjectAnalyserCollector* KelM2TuvEngine::GetOrMakeAnalyserCollector() {
   if (!_analyserCollector) _analyserCollector = new KelM2TuvObjectAnalyserCollector();
   return _analyserCollector;
+}
+
+void KelM2TuvEngine::SetTargetBody(KelBody* body) {
+  if (body && body != _workingBody) KelCXForceInactive(body);
+  _targetBody = body;
+}
+
+void KelM2TuvEngine::SetWorkingBody(KelBody* body) {
+  if (body) body->AddRef();
+  if (_workingBody) _workingBody->Release();
+  _workingBody = body;
+}
+
+KelM2TuvHiddenSeamManager* KelM2TuvEngine::GetOrMakeHiddenSeamManager() {
+  if (!_hiddenSeamManager) _hiddenSeamManager = new KelM2TuvHiddenSeamManager(this);
+  return _hiddenSeamManager;
 }
 
 int KelM2TuvEngine::GetCountNbEngine() { return CountNbEngine; }

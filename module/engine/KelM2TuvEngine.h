@@ -13,6 +13,7 @@ class KelGeoFactory;
 class KelGeoFactoryProtected;
 class KelGevHashTableWithAssoc;
 class KelGevJournalList;
+class KelM2TuvHiddenSeamManager;
 class KelM2TuvInputError;
 class KelM2TuvInterruptManager;
 class KelM2TuvLoop;
@@ -121,6 +122,11 @@ class KelM2TuvEngine : public KelTopOperator {
   KelGeoFactory* GetImplicitFactory() const { return _implicitFactory; }
   KelGeoFactoryProtected* GetImplicitFactoryProtected() const { return _implicitFactoryProtected; }
   KelBody* GetTargetBody() const { return _targetBody; }
+  // The body a transfer builds into; one that is not the working body is marked inactive
+  // for the host. Not held.
+  void SetTargetBody(KelBody* body);
+  // Holds one reference on the new working body and drops the one on the previous.
+  void SetWorkingBody(KelBody* body);
   KelBody* GetWorkingBody() const { return _workingBody; }
   // The top data the engine was made with, as its operator holds it; null without one.
   KelTopData* GetTopData();
@@ -128,6 +134,9 @@ class KelM2TuvEngine : public KelTopOperator {
   KelM2TuvInterruptManager* GetInterruptManager() const { return _interruptManager; }
   // The analysers that reported something; the engine owns them through the collector.
   KelM2TuvObjectAnalyserCollector* GetOrMakeAnalyserCollector();
+  // Made with the engine while "KelM2TuvHIDDENSEAM" is set, or on first use; owned.
+  KelM2TuvHiddenSeamManager* GetHiddenSeamManager() const { return _hiddenSeamManager; }
+  KelM2TuvHiddenSeamManager* GetOrMakeHiddenSeamManager();
   KelM2TuvObjectAnalyserCollector* GetAnalyserCollector() const { return _analyserCollector; }
   KelGevJournalList* GetHealingReport() const { return _healingReport; }
 
@@ -277,6 +286,7 @@ class KelM2TuvEngine : public KelTopOperator {
   int _checkShellFaceSharing = 0;
   KelM2TuvInterruptManager* _interruptManager = nullptr;  // owned
   KelM2TuvObjectAnalyserCollector* _analyserCollector = nullptr;  // owned
+  KelM2TuvHiddenSeamManager* _hiddenSeamManager = nullptr;        // owned
   KelM2TuvMask _mask;
   KelM2TuvModeKeywords _modes;
   int* _degenStatusT = nullptr;  // owned

@@ -37,6 +37,15 @@ void TraceBody(bool traced, const char* head, const KelBody* body, const char* t
   OutPrintUS(line);
 }
 
+// The top data a healing runs with; a missing one, or a missing factory, is a broken
+// precondition.
+KelTopData* RequireTopData(KelM2TuvEngine& engine) {
+  KelTopData* topData = engine.GetTopData();
+  KEL_NULLTRAP(topData);
+  KEL_NULLTRAP(engine.GetFactory());
+  return topData;
+}
+
 // Removes the operator however the healing leaves.
 template <class Operator>
 struct OperatorHold {
@@ -51,8 +60,7 @@ struct OperatorHold {
 KelBody* KelM2TuvEngine::HealBody(KelBody*& ioBody) {
   static bool decided = false, traced = false;
   if (!ioBody) return nullptr;
-  KEL_NULLTRAP(GetTopData());
-  KEL_NULLTRAP(GetFactory());
+  RequireTopData(*this);
   const bool trace = TracesAtFirstCall(decided, traced);
   TraceBody(trace, "KelM2TuvEngine::HealBody ioBody ", ioBody, " [\n");
   const int mode = KelM2TuvVars::KelM2TuvHeal;
@@ -80,9 +88,7 @@ void KelM2TuvEngine::TakeHealedBody(KelBody*& ioBody, KelBody* healed) {
 KelBody* KelM2TuvEngine::HealBody1(KelBody*& ioBody) {
   static bool decided = false, traced = false;
   if (!ioBody) return nullptr;
-  KelTopData* topData = GetTopData();
-  KEL_NULLTRAP(topData);
-  KEL_NULLTRAP(GetFactory());
+  KelTopData* topData = RequireTopData(*this);
   const bool trace = TracesAtFirstCall(decided, traced);
   TraceBody(trace, "KelM2TuvEngine::HealBody1 ioBody ", ioBody, " [\n");
   if (trace)
@@ -130,9 +136,7 @@ KelBody* KelM2TuvEngine::HealBody1(KelBody*& ioBody) {
 KelBody* KelM2TuvEngine::HealBody2(KelBody*& ioBody) {
   static bool decided = false, traced = false;
   if (!ioBody) return nullptr;
-  KelTopData* topData = GetTopData();
-  KEL_NULLTRAP(topData);
-  KEL_NULLTRAP(GetFactory());
+  KelTopData* topData = RequireTopData(*this);
   const bool trace = TracesAtFirstCall(decided, traced);
   TraceBody(trace, "KelM2TuvEngine::HealBody2 ioBody ", ioBody, " [\n");
   KelBody* result = nullptr;

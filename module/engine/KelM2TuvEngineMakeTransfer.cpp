@@ -15,6 +15,7 @@
 #include "KelM2TuvDebugSave.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
+#include "KelM2TuvHiddenSeamManager.h"
 #include "KelM2TuvInterruptManager.h"
 #include "KelM2TuvMigrObject.h"
 #include "KelM2TuvObjects.h"
@@ -151,9 +152,7 @@ KelBody* KelM2TuvEngine::MakeTransfer(KelM2TuvMigrObject* object) {
     KelM2TuvSwitchDump::DumpXlatVars();
     if (KelM2TuvVars::KelM2TuvUnstream) KelM2TuvThrowNotBuilt("KelM2TuvEngine::MakeTransfer : working body of a replay");
     KelBody* working = KelBody::Create(factory);
-    working->AddRef();
-    if (_workingBody) _workingBody->Release();
-    _workingBody = working;
+    SetWorkingBody(working);
     if (IsTraced())
       OutPrintf("KelM2TuvEngine::MakeTransfer : CreateBody %u [to _workingBody] in pFactory %p\n", working->GetPersistentTag(),
                 static_cast<void*>(factory));
@@ -170,8 +169,7 @@ KelBody* KelM2TuvEngine::MakeTransfer(KelM2TuvMigrObject* object) {
   if (timer) timer->Start(0);
 
   KelBody* target = KelBody::Create(factory);
-  if (target != _workingBody) KelCXForceInactive(target);
-  _targetBody = target;
+  SetTargetBody(target);
   if (IsTraced())
     OutPrintf("KelM2TuvEngine::MakeTransfer : CreateBody %u [to _targetBody] in pFactory %p\n", target->GetPersistentTag(),
               static_cast<void*>(factory));
@@ -179,6 +177,17 @@ KelBody* KelM2TuvEngine::MakeTransfer(KelM2TuvMigrObject* object) {
   if (IsTraced())
     migration.AppendPrintf("KelM2TuvEngine::MakeTransfer : Migrate : iMigrObject : %s : targetbody : %u",
                            Identity(object).ConvertToChar(), target->GetPersistentTag());
+
+  // Nothing of a transfer that broke off is a result: the target body leaves the factory with
+  // the cells it alone holds, and the object is reported with the error besides the error
+  // going on to the caller.
+  auto abandonTarget = [&](KelError* error) {
+    factory->Remove(_targetBody, 1);
+    _targetBody = nullptr;
+    error->AddRef();
+    AddUnsuccessfullObject(object, error);
+    throw error;
+  };
 
   if (!_interruptManager) _interruptManager = new KelM2TuvInterruptManager(this);
   if (timer) timer->SetObject(object);
@@ -194,13 +203,7 @@ KelBody* KelM2TuvEngine::MakeTransfer(KelM2TuvMigrObject* object) {
     _interruptManager->Dump();
     if (IsTraced()) OutPrintf("%s : catched error identifier = %d : Rethrow ]\n", migration.ConvertToChar(), migrateError->GetId());
     ErrPrintf("____KelM2TuvEngine::MakeTransfer_END\n");
-    // Nothing of a migration that broke off is a result: the target body leaves the factory,
-    // and the object is reported with the error besides the error going on to the caller.
-    factory->Remove(target, 0);
-    _targetBody = nullptr;
-    migrateError->AddRef();
-    AddUnsuccessfullObject(object, migrateError);
-    throw migrateError;
+    abandonTarget(migrateError);
   }
 
   const int dumpKey = KelM2TuvVars::KelM2Tuvdumpk;
@@ -213,8 +216,17 @@ KelBody* KelM2TuvEngine::MakeTransfer(KelM2TuvMigrObject* object) {
   // A failed healing leaves the body as it was.
   KelBody* healed = _targetBody;
   if (KelError* error = GevTkCompatCtx([&] { HealBody(healed); })) error->Flush();
-  // Hidden seams are recorded by a hidden-seam manager, which no step makes yet: there is
-  // nothing to mark.
+
+  // The edges recorded along seams are marked hidden on the result.
+  if (KelM2TuvHiddenSeamManager* seams = GetHiddenSeamManager()) {
+    KelError* seamError = GevTkCompatCtx([&] {
+      seams->BuildEdgesFromInfos();
+      seams->GetFacesKelM2TuvHiddenSeamEdge(_targetBody);
+      if (IsTraced()) seams->DumpHiddenSeamManager(_targetBody);
+    });
+    if (seamError) abandonTarget(seamError);
+    if (KelM2TuvVars::KelM2TuvHIDDENSEAM) SaveBody(_targetBody, "_HSM");
+  }
 
   KelUnicodeString completion;
   if (IsTraced())

@@ -4,10 +4,10 @@
 #include "KelError.h"
 #include "KelGeoFactory.h"
 #include "KelLump.h"
+#include "KelM2TuvCheckResultTopology.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvInterruptManager.h"
 #include "KelM2TuvObjects.h"
-#include "KelM2TuvShellServices.h"
 #include "KelM2TuvVolume.h"
 #include "KelMMMLump.h"
 #include "KelNullTrap.h"
@@ -36,12 +36,6 @@ void KelM2TuvLump::RegisterInterruptionAndThrow(KelM2TuvMigrObject* object, KelE
   throw error;
 }
 
-void KelM2TuvLump::MigrateBase(KelM2TuvMigrObject* object, KelBody* target) {
-  KelM2TuvEngine* engine = object->GetEngine();
-  if (engine && target == engine->GetTargetBody()) return;
-  object->KelM2TuvMigrObject::Migrate(target);
-}
-
 int KelM2TuvLump::Make(KelLump* lump) {
   OutStr("\n#---+-+-+-+---\n");
   OutMethod1("::Make");
@@ -59,7 +53,7 @@ int KelM2TuvLump::Make(KelLump* lump) {
 }
 
 void KelM2TuvLump::Migrate(KelBody* target) {
-  MigrateBase(this, target);
+  KelM2TuvMigrObject::Migrate(target);
   MigrateIntoNewLump(this, target, [this](KelLump* lump) { return Make(lump); });
 }
 
@@ -72,7 +66,7 @@ void KelM2TuvLump::MigrateIntoNewLump(KelM2TuvMigrObject* object, KelBody* targe
   KelLump* lump = working->CreateLump();
   const bool made = make(lump) == 1;
   PlaceLump(object, lump, made, target);
-  if (made) KelM2TuvShellServices::Default().CheckResultTopology(engine, target);
+  if (made) CheckResultTopology(engine->GetFactory(), target, engine->GetTopData(), engine->GetTolCVIN());
 }
 
 void KelM2TuvLump::PlaceLump(const KelM2TuvMigrObject* object, KelLump* lump, bool made, KelBody* target) {

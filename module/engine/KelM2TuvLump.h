@@ -37,16 +37,12 @@ class KelM2TuvLump : public KelM2TuvMigrObject {
   // A host lump made for the object goes, when made, into the target body (when one is given)
   // and the working body, loose; one that was not made leaves the factory.
   static void PlaceLump(const KelM2TuvMigrObject* object, KelLump* lump, bool made, KelBody* target);
-  // The base migration of the object (the target becomes the engine's target body), which
-  // the engine's transfer has already done when the target is the engine's own.
-  static void MigrateBase(KelM2TuvMigrObject* object, KelBody* target);
   // The answer of the lumps, volumes and bodies to an error caught below them: the object
   // registers itself when the error is an interruption, and the error goes on up in every
   // case.
   [[noreturn]] static void RegisterInterruptionAndThrow(KelM2TuvMigrObject* object, KelError* error);
 
  private:
-
   KelM2TuvObjects* _volumes;  // owned list; the volumes are not
   int _level;
 };

@@ -100,10 +100,9 @@ int KelM2TuvTuvChecker::CheckTuv(KelSoftwareConfiguration* configuration) {
   if (!_geometry) return 0;
   const int used = KelM2TuvVars::KelM2Tuvchk != 0 ? CheckThrowOnError : WantedBehaviour();
   const bool faceRule = KelM2TuvVars::KelM2Tuvchk == 2 && IsFace(_geometry);
-  // The host runs every check under its default behaviour with no filter: another behaviour,
-  // or a rule asked for, means a scoped behaviour of the module's own for the check.
-  const bool direct = used == CheckDefault && !faceRule;
-  if (!direct && faceRule && IsTracing())
+  // The host keeps no check behaviour nor cleaner filter to install for the check: the rule
+  // asked for is only traced, and the behaviour chosen goes into the result message.
+  if (faceRule && IsTracing())
     OutPrintf("KelM2TuvTuvChecker::CheckTuv : M2Tuv additional check rule : ruleid %d : code %s : desc %s\n",
               FaceCleanerRule, "NULL_Code", "NULL_Desc");
   _behaviour = used;

@@ -97,7 +97,7 @@ int KelM2TuvVolume::Make(KelLump* lump) {
 }
 
 void KelM2TuvVolume::Migrate(KelBody* target) {
-  KelM2TuvLump::MigrateBase(this, target);
+  KelM2TuvMigrObject::Migrate(target);
   OutStr("\n#______________________________________________________\n");
   OutMethod1("::Migrate");
   DumperThisMTREE("::Migrate");

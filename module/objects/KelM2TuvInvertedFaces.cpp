@@ -124,27 +124,39 @@ bool KelM2TuvInvertedFaces::CorrectAndReport(KelBody* body, bool& reported) {
   if (KelM2TuvEngine::IsInternalModeActive() != 0) return false;
 
   // Faces still wrong go out of the shell only when the shell is valid without them: otherwise
-  // they are put back as they were, and nothing is lost.
-  std::vector<int> orientations;
-  for (int i = 1; i <= stillWrong.Size(); ++i)
-    orientations.push_back(stillWrong[i] ? shell->GetFaceOrientation(stillWrong[i]) : 0);
-  if (!RemoveStillKoFacesFromShell(shell, stillWrong)) return false;
+  // they are put back as they were, and nothing is lost. A face recorded twice goes once.
   KelM2TuvEngine* engine = _owner->GetEngine();
-  if (!IsValid(body, engine ? engine->GetSoftwareConfigurationMMM() : nullptr)) {
-    for (int i = 1; i <= stillWrong.Size(); ++i)
-      if (stillWrong[i]) shell->AddFace(stillWrong[i], orientations[static_cast<size_t>(i - 1)]);
+  if (!engine) return false;
+  KelListPtrKelFace removed;
+  std::vector<int> orientations;
+  for (int i = 1; i <= stillWrong.Size(); ++i) {
+    KelFace* face = stillWrong[i];
+    if (!face || removed.Locate(face) != 0) continue;
+    removed.Append(face);
+    orientations.push_back(shell->GetFaceOrientation(face));
+  }
+  if (!RemoveStillKoFacesFromShell(shell, removed)) return false;
+  if (!IsValid(body, engine->GetSoftwareConfigurationMMM())) {
+    for (int i = 1; i <= removed.Size(); ++i) shell->AddFace(removed[i], orientations[static_cast<size_t>(i - 1)]);
     return false;
   }
-  if (!engine) return false;
-  for (int i = 1; i <= stillWrong.Size(); ++i) {
-    if (!stillWrong[i]) continue;
+  for (int i = 1; i <= removed.Size(); ++i) {
     // A face without an implementation object of its own is reported without object, as the
     // faces of a face owner are.
-    KelM2TuvMigrObject* father = ownerIsShell ? _owner->GetFatherOf(stillWrong[i]) : nullptr;
+    KelM2TuvMigrObject* father = ownerIsShell ? _owner->GetFatherOf(removed[i]) : nullptr;
     engine->AddUnsuccessfullObject(father, new KelM2TuvInputError("MisOrientedFaceERR_403", "KelM2TuvCatalogError"));
   }
   reported = true;
   return false;
+}
+
+void KelM2TuvInvertedFaces::TraceShellPass(const KelShell* shell, const char* bracket) const {
+  if (!IsTracing()) return;
+  KelUnicodeString line;
+  CStrObjectNoData(_owner, line, nullptr, nullptr);
+  line.AppendPrintf(" KelM2TuvInvertedFaces::CheckAndUpdateOrientInShell of %d faces on %d faces in shell %s\n",
+                    _faces.Size(), shell->GetNbFaces(), bracket);
+  OutPrintUS(line);
 }
 
 bool KelM2TuvInvertedFaces::CheckAndUpdateOrientInShell(KelShell* shell, KelBody* body, KelListPtrKelFace& stillWrong) {
@@ -152,13 +164,7 @@ bool KelM2TuvInvertedFaces::CheckAndUpdateOrientInShell(KelShell* shell, KelBody
   KelM2TuvEngine* engine = _owner->GetEngine();
   KelGeoFactory* factory = engine ? engine->GetFactory() : nullptr;
   if (!factory || _faces.Size() == 0) return false;
-  if (IsTracing()) {
-    KelUnicodeString line;
-    CStrObjectNoData(_owner, line, nullptr, nullptr);
-    line.AppendPrintf(" KelM2TuvInvertedFaces::CheckAndUpdateOrientInShell of %d faces on %d faces in shell {\n",
-                      _faces.Size(), shell->GetNbFaces());
-    OutPrintUS(line);
-  }
+  TraceShellPass(shell, "{");
   bool ok = true;
   KelListPtrKelFace corrected;
   for (int i = 1; i <= _faces.Size(); ++i) {
@@ -170,13 +176,7 @@ bool KelM2TuvInvertedFaces::CheckAndUpdateOrientInShell(KelShell* shell, KelBody
       stillWrong.Append(face);
     }
   }
-  if (IsTracing()) {
-    KelUnicodeString line;
-    CStrObjectNoData(_owner, line, nullptr, nullptr);
-    line.AppendPrintf(" KelM2TuvInvertedFaces::CheckAndUpdateOrientInShell of %d faces on %d faces in shell }\n",
-                      _faces.Size(), shell->GetNbFaces());
-    OutPrintUS(line);
-  }
+  TraceShellPass(shell, "}");
   return ok;
 }
 

@@ -35,6 +35,7 @@ class KelM2TuvInvertedFaces {
   // Tests one recorded face; true when it is valid in the shell, as it was or corrected.
   bool CorrectFace(KelShell* shell, KelBody* body, KelGeoFactory* factory, KelFace* face, int orientation,
                    KelListPtrKelFace& corrected);
+  void TraceShellPass(const KelShell* shell, const char* bracket) const;
 
   KelM2TuvMigrObject* _owner;  // not owned
   KelListPtrKelFace _faces;

@@ -89,8 +89,8 @@ int KelM2TuvMigrObject::EvalStream_on_Id(const char* selection, XlatorDecodeData
 
 void KelM2TuvMigrObject::Stream(KelGevStream&) { KelM2TuvThrowNotBuilt("KelM2TuvMigrObject::Stream"); }
 
-void KelM2TuvMigrObject::Migrate(KelBody*) {
-  if (GetEngine()) KelM2TuvThrowNotBuilt("KelM2TuvEngine::SetTargetBody");
+void KelM2TuvMigrObject::Migrate(KelBody* target) {
+  if (KelM2TuvEngine* engine = GetEngine()) engine->SetTargetBody(target);
 }
 
 void KelM2TuvMigrObject::Write(KelGevStream&) { KelM2TuvThrowNotBuilt("KelM2TuvMigrObject::Write"); }

@@ -11,6 +11,7 @@
 #include "KelGevJournalList.h"
 #include "KelRef.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvHiddenSeamManager.h"
 #include "KelM2TuvInputError.h"
 #include "KelM2TuvInternalError.h"
 #include "KelM2TuvObjects.h"
@@ -195,5 +196,25 @@ TEST(KelM2TuvEngineCreate, TheReplayOperatorRunsNothingWithoutObject) {
   EXPECT_EQ(engine->GetResult(), nullptr);
   delete engine;
 }
+
+// Under "KelM2TuvHIDDENSEAM" the engine makes its hidden-seam manager with itself; otherwise
+// on first use only, once. Each case runs in its own process, since the switch is read once.
+class KelM2TuvEngineHiddenSeams : public ::testing::TestWithParam<bool> {};
+
+TEST_P(KelM2TuvEngineHiddenSeams, TheManagerIsOwnedAndMadeOnce) {
+  if (GetParam()) setenv("KelM2TuvHIDDENSEAM", "1", 1);
+  CallerTopData caller;
+  KelM2TuvEngine* engine = KelM2TuvCreateEngine(nullptr, 1e-3, 1e-2, nullptr, &caller.topData);
+  ASSERT_NE(engine, nullptr);
+  EXPECT_EQ(engine->GetHiddenSeamManager() != nullptr, GetParam());
+  KelM2TuvHiddenSeamManager* manager = engine->GetOrMakeHiddenSeamManager();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(engine->GetOrMakeHiddenSeamManager(), manager);
+  EXPECT_EQ(manager->GetM2TuvObjectTp(), 31);
+  EXPECT_EQ(manager->GetM2TuvObjectId(), 1);
+  delete engine;  // the leak check sees the manager go with it
+}
+
+INSTANTIATE_TEST_SUITE_P(Switch, KelM2TuvEngineHiddenSeams, ::testing::Bool());
 
 }  // namespace

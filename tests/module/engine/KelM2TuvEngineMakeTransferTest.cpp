@@ -12,7 +12,9 @@
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvThrowError.h"
 #include "KelGeoFactory.h"
+#include "KelM2TuvBodyModel.h"
 #include "KelM2TuvEngineTestBench.h"
+#include "KelTopExport.h"
 
 namespace {
 
@@ -70,6 +72,61 @@ TEST(KelM2TuvEngineMakeTransfer, EachCallMakesItsOwnTargetBesideTheOneWorkingBod
   EXPECT_EQ(count, 2);
 }
 
+TEST(KelM2TuvEngineMakeTransfer, TwoTransfersOnOneEngineGiveTwoBodiesBesideOneWorkingBody) {
+  KelM2TuvCubeBench bench;
+  KelM2TuvCubeFaces faces(bench);
+  KelM2TuvBodyModel first(bench.engine.get(), faces, {{{{0, 1, 2, 3, 4, 5}}}});
+  KelM2TuvBodyModel second(bench.engine.get(), faces, {{{{0, 1, 2, 3, 4, 5}}}});
+  KelBody* results[] = {bench.engine->MakeTransfer(&first.body), bench.engine->MakeTransfer(&second.body)};
+  ASSERT_NE(results[0], nullptr);
+  ASSERT_NE(results[1], nullptr);
+  EXPECT_NE(results[0], results[1]);
+  for (KelBody* result : results) {
+    EXPECT_EQ(result->GetNbDomains(), 1);
+    EXPECT_EQ(result->GetContainer(), bench.cube.factory);
+    KelTopExport exported(result);
+    EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
+  }
+  // The working body holds the lumps of both transfers.
+  KelBody* working = bench.engine->GetWorkingBody();
+  ASSERT_NE(working, nullptr);
+  EXPECT_EQ(working->GetNbDomains(), 2);
+  EXPECT_EQ(working->GetDomain(1), results[0]->GetDomain(1));
+  EXPECT_EQ(working->GetDomain(2), results[1]->GetDomain(1));
+}
+
+// With a hidden-seam manager that holds no record, marking the seams leaves the body as it is.
+TEST(KelM2TuvEngineMakeTransfer, AHiddenSeamManagerWithoutRecordsKeepsTheBody) {
+  KelM2TuvCubeBench bench;
+  KelM2TuvCubeFaces faces(bench);
+  KelM2TuvBodyModel model(bench.engine.get(), faces, {{{{0, 1, 2, 3, 4, 5}}}});
+  ASSERT_NE(bench.engine->GetOrMakeHiddenSeamManager(), nullptr);
+  KelBody* result = bench.engine->MakeTransfer(&model.body);
+  ASSERT_NE(result, nullptr);
+  KelTopExport exported(result);
+  EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
+}
+
+// A volume bounded by an open shell makes a body the completion refuses: with no object to
+// give a second chance, the body is reported with the completion's error and nothing is
+// returned.
+TEST(KelM2TuvEngineMakeTransfer, ACompletionFailureWithoutSecondChanceReportsTheObjectAndDropsTheBody) {
+  KelM2TuvCubeBench bench;
+  KelM2TuvCubeFaces faces(bench);
+  KelM2TuvBodyModel model(bench.engine.get(), faces, {{{{0, 1, 2, 3, 4}}}});
+  const int before = bench.cube.factory->GetObjectCount();
+  EXPECT_EQ(bench.engine->MakeTransfer(&model.body), nullptr);
+  EXPECT_EQ(bench.engine->GetTargetBody(), nullptr);
+  KelListPtrKelError* errors = nullptr;
+  KelM2TuvObjects* objects = bench.engine->GetUnsuccessfullObjectsLocal(errors);
+  ASSERT_NE(objects, nullptr);
+  ASSERT_EQ(objects->Size(), 1);
+  EXPECT_EQ((*objects)[1], &model.body);
+  ASSERT_NE((*errors)[1], nullptr);
+  // What stays is the working body with the lump, volume and shell placed in it.
+  EXPECT_EQ(bench.cube.factory->GetObjectCount(), before + 4);
+}
+
 TEST(KelM2TuvEngineMakeTransfer, AMigrationThatThrowsLeavesNoBodyAndIsReportedWithItsError) {
   KelM2TuvCubeBench caller;
   const int before = caller.cube.factory->GetObjectCount();
@@ -85,7 +142,7 @@ TEST(KelM2TuvEngineMakeTransfer, AMigrationThatThrowsLeavesNoBodyAndIsReportedWi
   EXPECT_EQ(caller.cube.factory->FindObjectFromTag(probe.targetTags[0]), nullptr);
   EXPECT_EQ(caller.engine->GetTargetBody(), nullptr);
   // The working body stays; the target body and the lump it held are gone.
-  EXPECT_EQ(caller.cube.factory->GetObjectCount(), before + 2);
+  EXPECT_EQ(caller.cube.factory->GetObjectCount(), before + 1);
 
   KelListPtrKelError* errors = nullptr;
   KelM2TuvObjects* objects = caller.engine->GetUnsuccessfullObjectsLocal(errors);

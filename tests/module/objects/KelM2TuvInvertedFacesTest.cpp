@@ -132,6 +132,8 @@ TEST(KelM2TuvInvertedFaces, NoFaceIsLostWhenRemovingItDoesNotMakeTheBodyValid) {
   setenv("KelM2TuvTuv_CommercialMode", "0", 1);
   LooseCube cube;
   KelFace* hopeless = cube.AddHopelessFace();
+  // Recorded twice, put back once.
+  cube.owner.AddInvertedFaceTuv(hopeless, 1);
   // A fault the record knows nothing of.
   cube.Turn(3, false);
   unsigned char reported = 0;

@@ -6,6 +6,9 @@
 #include <string>
 
 #include "GevTkCompatCtx.h"
+#include "KelBody.h"
+#include "KelGeoFactory.h"
+#include "KelRef.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvTestObjects.h"
 #include "KelM2TuvTraceCapture.h"
@@ -243,11 +246,26 @@ TEST(KelM2TuvMigrObject, SelectionsNameTheObjectByIdOrKey) {
   EXPECT_EQ(plain.EvalStream_V(nullptr, data), XLATORDECODEUNDEF);
 }
 
+TEST(KelM2TuvMigrObject, MigrationMakesTheTargetTheEnginesAndInactiveUnlessItIsTheWorkingBody) {
+  KelM2TuvEngine engine;
+  KelRef<KelGeoFactory> factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory());
+  KelBody* working = KelBody::Create(factory.Get());
+  KelBody* target = KelBody::Create(factory.Get());
+  engine.SetWorkingBody(working);
+  KelM2TuvTestMigrObject object(&engine, nullptr, KelM2TuvTypeMBO, 0);
+  object.Migrate(target);
+  EXPECT_EQ(engine.GetTargetBody(), target);
+  EXPECT_FALSE(target->IsActive());
+  object.Migrate(working);
+  EXPECT_EQ(engine.GetTargetBody(), working);
+  EXPECT_TRUE(working->IsActive());
+  engine.SetWorkingBody(nullptr);
+}
+
 TEST(KelM2TuvMigrObject, PartsStillToComeFailLoudly) {
   KelM2TuvEngine engine;
   KelM2TuvTestMigrObject object(&engine, nullptr, KelM2TuvTypeMFA, 4);
   const struct { const char* name; std::function<void()> call; } calls[] = {
-      {"Migrate", [&] { object.Migrate(nullptr); }},
       {"GetCellMerger", [&] { object.GetCellMerger(); }},
   };
   for (const auto& c : calls) {
