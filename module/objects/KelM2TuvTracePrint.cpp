@@ -25,7 +25,7 @@ bool EnginePrefixOn() {
   return on;
 }
 
-// The engine class is not built yet.
+// Engines made so far in the process: the number shown after "ENG".
 int EngineCount() { return KelM2TuvEngine::GetCountNbEngine(); }
 
 // "ENG", and the engine count under MOBID, as a piece of its own before the text.
