@@ -9,7 +9,9 @@
 // grid when every surface of a row of the grid is cut alike along u and every surface of a
 // column alike along v; another grid is refused with a host error.
 void KelMMMSurface::MakeC2(KelListPtrKelSurface& surfaces, int& nu, int& nv, short& orientation) {
-  if (_nu < 1 || _nv < 1 || _surfaces.Size() != _nu * _nv)
+  // The grid's sizes are the caller's: their product is taken wide, since in int it could
+  // overflow and wrap onto the number of surfaces held.
+  if (_nu < 1 || _nv < 1 || static_cast<long long>(_nu) * _nv != _surfaces.Size())
     KEL_GEOMETRIC_REQUEST_ERROR("M surface grid without its surfaces");
   struct Cut {
     std::vector<KelSurface*> pieces;

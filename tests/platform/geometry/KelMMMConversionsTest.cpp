@@ -97,4 +97,26 @@ TEST(KelMMMSurfaceConversion, MakeC2GivesTheGridOfPieces) {
   }
 }
 
+// Grid sizes whose product overflows int are no grid of the surfaces held, even where the
+// product would wrap onto their number (641 x 6700417 = 2^32 + 1).
+TEST(KelMMMSurfaceConversion, MakeC2RefusesAGridBeyondInt) {
+  const struct {
+    int nu, nv;
+  } cases[] = {{641, 6700417}, {6700417, 641}, {65536, 65536}, {2147483647, 2147483647}};
+  KelGeoFactory* factory = new KelGeoFactory();
+  KelListPtrKelSurface held;
+  held.Append(factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
+  for (const auto& c : cases) {
+    KelMMMSurface surface(nullptr, 3);
+    surface.SetSurfaces(held, c.nu, c.nv);
+    KelListPtrKelSurface c2;
+    int nu = 0, nv = 0;
+    short ori = 0;
+    EXPECT_EQ(ThrownErrorId([&] { surface.MakeC2(c2, nu, nv, ori); }), KelGeometricError::InvalidRequestId)
+        << c.nu << " x " << c.nv;
+    EXPECT_EQ(c2.Size(), 0) << c.nu << " x " << c.nv;
+  }
+  factory->Release();
+}
+
 }  // namespace
