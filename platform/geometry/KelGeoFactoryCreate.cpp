@@ -96,13 +96,15 @@ void CheckNurbs(int degree, size_t nbPoles, const std::vector<double>& weights, 
                 const std::vector<int>& mults, const char* what) {
   bool ok = degree >= 1 && nbPoles >= 2 && knots.size() >= 2 && knots.size() == mults.size() &&
             (weights.empty() || weights.size() == nbPoles);
-  int sum = 0;
+  // The degree and multiplicities are the caller's: counted wide, so that none overflows int.
+  const long long order = static_cast<long long>(degree) + 1;
+  long long sum = 0;
   for (size_t k = 0; ok && k < knots.size(); ++k) {
-    ok = mults[k] >= 1 && mults[k] <= degree + 1 && (k == 0 || knots[k] > knots[k - 1]);
+    ok = mults[k] >= 1 && mults[k] <= order && (k == 0 || knots[k] > knots[k - 1]);
     sum += mults[k];
   }
   for (double w : weights) ok = ok && w > 0;
-  if (!ok || sum != static_cast<int>(nbPoles) + degree + 1)
+  if (!ok || sum != static_cast<long long>(nbPoles) + order)
     KEL_GEOMETRIC_REQUEST_ERROR(std::string("inconsistent NURBS definition: ") + what);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 #include "KelBasicCurve.h"
@@ -77,6 +78,14 @@ TEST(KelGeoFactory, BadDefinitionsAreHostErrors) {
        KelGeometricError::InvalidRequestId, 0},
       {"NURBS knots that do not fit the poles",
        [](KelGeoFactory* f) { f->CreateNurbsCurve(2, {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}}, {}, {0, 1}, {2, 2}); },
+       KelGeometricError::InvalidRequestId, 0},
+      {"NURBS degree at the end of int",
+       [](KelGeoFactory* f) { f->CreateNurbsCurve(INT_MAX, {{0, 0, 0}, {1, 0, 0}}, {}, {0, 1}, {2, 2}); },
+       KelGeometricError::InvalidRequestId, 0},
+      {"NURBS multiplicities whose sum is beyond int",
+       [](KelGeoFactory* f) {
+         f->CreateNurbsCurve(INT_MAX - 1, {{0, 0, 0}, {1, 0, 0}}, {}, {0, 1}, {INT_MAX, INT_MAX});
+       },
        KelGeometricError::InvalidRequestId, 0},
       {"NURBS weight not positive",
        [](KelGeoFactory* f) { f->CreateNurbsCurve(1, {{0, 0, 0}, {1, 0, 0}}, {1, 0}, {0, 1}, {2, 2}); },
