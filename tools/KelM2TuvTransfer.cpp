@@ -183,8 +183,10 @@ void PrintObjects(const char* title, const KelMMMObjects& objects, const KelList
   for (int i = 1; i <= objects.Size(); ++i) {
     std::printf("  %s : %s\n", Describe(objects[i]).c_str(), Describe(i <= errors.Size() ? errors[i] : nullptr).c_str());
     reported.push_back(objects[i]);
-    if (i <= errors.Size() && errors[i]) errors[i]->Release();
   }
+  // The lists are handed over with one reference on each error, matched to an object or not.
+  for (int i = 1; i <= errors.Size(); ++i)
+    if (errors[i]) errors[i]->Release();
 }
 
 int Usage(const char* program) {
