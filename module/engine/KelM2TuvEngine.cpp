@@ -43,7 +43,8 @@ constexpr KelMMMType DeletionOrderBeforeEdgeCurves[] = {KelMMMBodyType, KelMMMLu
                                                         KelMMMWireType, KelMMMEdgeType, KelMMMPCurveType};
 constexpr KelMMMType DeletionOrderAfterEdgeCurves[] = {KelMMMSurfaceType, KelMMMUnknownType};
 
-// With "KelM2TuvFreezeEnd" each transfer froze its own body, so the engine leaves them alone.
+// With "KelM2TuvFreezeEnd" each transfer froze its own body, so the engine does not freeze
+// them again.
 bool IsFreezeEnd() {
   static const bool set = KelGetEnv("KelM2TuvFreezeEnd") != nullptr;
   return set;
@@ -158,7 +159,9 @@ KelM2TuvEngine::~KelM2TuvEngine() {
     _workingBody->Release();
     _workingBody = nullptr;
   }
-  if (!IsFreezeEnd()) LeastTransferDone();
+  // With "KelM2TuvFreezeEnd" the bodies are not frozen again, but the engine's references
+  // still go.
+  LeastTransferDone(!IsFreezeEnd());
   ReleaseResultLists();
 
   _implicitFactory = nullptr;

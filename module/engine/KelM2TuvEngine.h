@@ -202,8 +202,8 @@ class KelM2TuvEngine : public KelTopOperator {
   // Progress: one step per face and level, out of 9 per face made.
   void UpdateProgressStatus();
   void GetProgressStatus(double& status) const;
-  // Freezes and lets go the transferred bodies.
-  void LeastTransferDone();
+  // Freezes (unless told not to) and lets go the transferred bodies.
+  void LeastTransferDone(bool freeze = true);
 
   // Object store by key.
   void Store(KelM2TuvMigrObject* object);

@@ -181,13 +181,13 @@ void KelM2TuvEngine::GetProgressStatus(double& status) const {
   status = static_cast<double>(_progressSteps) / steps;
 }
 
-void KelM2TuvEngine::LeastTransferDone() {
+void KelM2TuvEngine::LeastTransferDone(bool freeze) {
   const int count = _transferedBodies.Size();
   for (int i = 1; i <= count; ++i) {
     KelBody* body = _transferedBodies[i];
-    KelError* error = GevTkCompatCtx([body] {
+    KelError* error = GevTkCompatCtx([body, freeze] {
       if (!body) return;
-      if (body->Exists(0, 8)) body->Freeze();
+      if (freeze && body->Exists(0, 8)) body->Freeze();
       body->Release();
     });
     if (error) error->Flush();

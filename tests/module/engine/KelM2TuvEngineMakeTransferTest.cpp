@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "KelError.h"
 #include "KelLump.h"
 #include "KelM2TuvEngine.h"
+#include "KelRef.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvThrowError.h"
 #include "KelGeoFactory.h"
@@ -154,3 +156,29 @@ TEST(KelM2TuvEngineMakeTransfer, AMigrationThatThrowsLeavesNoBodyAndIsReportedWi
 }
 
 }  // namespace
+
+// The engine's reference on each transferred body goes with the engine, whether it freezes
+// the body then or, with "KelM2TuvFreezeEnd", leaves the freeze to each transfer. The switch
+// is read when an engine is first deleted; set this late it only reaches the destructor, so
+// the transfer itself leaves the body unfrozen.
+class KelM2TuvEngineDeletion : public ::testing::TestWithParam<bool> {};
+
+TEST_P(KelM2TuvEngineDeletion, LetsGoOfTheTransferredBodies) {
+  const bool freezeEnd = GetParam();
+  if (freezeEnd) setenv("KelM2TuvFreezeEnd", "1", 1);
+  KelM2TuvCubeBench bench;
+  KelRef<KelBody> result;
+  {
+    KelM2TuvCubeFaces faces(bench);
+    KelM2TuvBodyModel model(bench.engine.get(), faces, {{{{0, 1, 2, 3, 4, 5}}}});
+    result = KelRef<KelBody>(bench.engine->MakeTransfer(&model.body));
+  }
+  ASSERT_NE(result.Get(), nullptr);
+  const int held = result->GetRefCount();
+  EXPECT_FALSE(result->IsFrozen());
+  bench.engine.reset();
+  EXPECT_EQ(result->GetRefCount(), held - 1);
+  EXPECT_EQ(result->IsFrozen(), !freezeEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(FreezeEndSwitch, KelM2TuvEngineDeletion, ::testing::Bool());
