@@ -16,6 +16,7 @@
 #include "KelM2TuvMigrObjectHTab.h"
 #include "KelM2TuvObjectAnalyserCollector.h"
 #include "KelM2TuvObjects.h"
+#include "KelM2TuvShell.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceChannels.h"
 #include "KelM2TuvTraceLevel.h"
@@ -187,6 +188,7 @@ KelM2TuvEngine::~KelM2TuvEngine() {
   RemoveWarnings();
   delete _problemObjects;
   _problemObjects = nullptr;
+  DesAllocateMShellForInternalPurpose();
 
   delete _objectTable;
   _objectTable = nullptr;
@@ -232,6 +234,21 @@ void KelM2TuvEngine::SetObjectT(KelMMMObject* object) {
 KelM2TuvObjectAnalyserCollector* KelM2TuvEngine::GetOrMakeAnalyserCollector() {
   if (!_analyserCollector) _analyserCollector = new KelM2TuvObjectAnalyserCollector();
   return _analyserCollector;
+}
+
+KelM2TuvShell* KelM2TuvEngine::AllocateMShellForInternalPurpose() {
+  DesAllocateMShellForInternalPurpose();
+  _internalMShell = new KelM2TuvShell(this, nullptr, 0);
+  return _internalMShell;
+}
+
+void KelM2TuvEngine::DesAllocateMShellForInternalPurpose() {
+  delete _internalMShell;
+  _internalMShell = nullptr;
+}
+
+bool KelM2TuvEngine::IsMShellForInternalPurpose(const KelM2TuvShell* shell) const {
+  return _internalMShell && _internalMShell == shell;
 }
 
 void KelM2TuvEngine::SetTargetBody(KelBody* body) {

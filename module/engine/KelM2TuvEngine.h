@@ -17,6 +17,7 @@ class KelM2TuvHiddenSeamManager;
 class KelM2TuvInputError;
 class KelM2TuvInterruptManager;
 class KelM2TuvLoop;
+class KelM2TuvShell;
 class KelM2TuvMigrObject;
 class KelM2TuvMigrObjectHTab;
 class KelM2TuvObjectAnalyserCollector;
@@ -137,6 +138,9 @@ class KelM2TuvEngine : public KelTopOperator {
   // Made with the engine while "KelM2TuvHIDDENSEAM" is set, or on first use; owned.
   KelM2TuvHiddenSeamManager* GetHiddenSeamManager() const { return _hiddenSeamManager; }
   KelM2TuvHiddenSeamManager* GetOrMakeHiddenSeamManager();
+  // The shell the engine makes for its own purposes (with no M shell and no key), whose
+  // faces are not placed in the target body; true only for that shell while it exists.
+  bool IsMShellForInternalPurpose(const KelM2TuvShell* shell) const;
   KelM2TuvObjectAnalyserCollector* GetAnalyserCollector() const { return _analyserCollector; }
   KelGevJournalList* GetHealingReport() const { return _healingReport; }
 
@@ -227,6 +231,8 @@ class KelM2TuvEngine : public KelTopOperator {
   int GetNbM2TuvObjectCreatedByType(int type) const;
 
  private:
+  KelM2TuvShell* AllocateMShellForInternalPurpose();
+  void DesAllocateMShellForInternalPurpose();
   KelBody* HealBody1(KelBody*& ioBody);
   KelBody* HealBody2(KelBody*& ioBody);
   // The healed body in place of the body given, in the engine and in the factory.
@@ -287,6 +293,7 @@ class KelM2TuvEngine : public KelTopOperator {
   KelM2TuvInterruptManager* _interruptManager = nullptr;  // owned
   KelM2TuvObjectAnalyserCollector* _analyserCollector = nullptr;  // owned
   KelM2TuvHiddenSeamManager* _hiddenSeamManager = nullptr;        // owned
+  KelM2TuvShell* _internalMShell = nullptr;                       // owned
   KelM2TuvMask _mask;
   KelM2TuvModeKeywords _modes;
   int* _degenStatusT = nullptr;  // owned

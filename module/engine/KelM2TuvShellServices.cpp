@@ -142,6 +142,6 @@ void KelM2TuvShellServices::CheckResultTopology(KelM2TuvEngine* engine, KelBody*
   ::CheckResultTopology(engine->GetImplicitFactory(), target, engine->GetTopData(), engine->GetTolCVIN());
 }
 
-bool KelM2TuvShellServices::IsMShellForInternalPurpose(KelM2TuvEngine*, const KelM2TuvShell*) {
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::IsMShellForInternalPurpose");
+bool KelM2TuvShellServices::IsMShellForInternalPurpose(KelM2TuvEngine* engine, const KelM2TuvShell* shell) {
+  return engine->IsMShellForInternalPurpose(shell);
 }
