@@ -1,6 +1,8 @@
 #include "KelM2TuvLump.h"
 
 #include "KelBody.h"
+#include "KelCell.h"
+#include "KelDomain.h"
 #include "KelError.h"
 #include "KelGeoFactory.h"
 #include "KelLump.h"
@@ -11,6 +13,7 @@
 #include "KelM2TuvVolume.h"
 #include "KelMMMLump.h"
 #include "KelNullTrap.h"
+#include "KelRef.h"
 
 KEL_IMPLEMENT_CLASS(KelM2TuvLump, KelM2TuvMigrObject)
 
@@ -72,6 +75,18 @@ void KelM2TuvLump::MigrateIntoNewLump(KelM2TuvMigrObject* object, KelBody* targe
 void KelM2TuvLump::PlaceLump(const KelM2TuvMigrObject* object, KelLump* lump, bool made, KelBody* target) {
   KelBody* working = object->GetEngine()->GetWorkingBody();
   if (!made) {
+    // The volumes that were made keep their shells in the result as loose shells, as the
+    // faces of a failed shell do: a lump failing for one volume loses nothing of the others.
+    for (int c = 1; c <= lump->GetNbCells(); ++c) {
+      KelCell* volume = lump->GetCell(c);
+      while (volume && volume->GetNbDomains() > 0) {
+        KelRef<KelDomain> shell(volume->GetDomain(1));
+        volume->RemoveDomain(shell.Get());
+        if (target) target->AddDomain(shell.Get(), KelDomain::LooseLocation);
+        working->AddDomain(shell.Get(), KelDomain::LooseLocation);
+        object->OutObjectLevel(" : AddDomain loose shell %u of a failed lump\n", shell->GetPersistentTag());
+      }
+    }
     object->OutObjectLevel(" : Remove %u from factory from workingbody\n", lump->GetPersistentTag());
     working->GetContainer()->Remove(lump, 0);
     return;

@@ -75,6 +75,26 @@ TEST(KelM2TuvVolume, KeepsItsMadeShellAndIsDroppedWithItsLumpWhenItHasNone) {
   }
 }
 
+// A lump fails when one of its volumes does, and goes; the volume that was made keeps its
+// shell in the result as a loose shell, so that none of its faces is lost.
+TEST(KelM2TuvVolume, AVolumeMadeInAFailedLumpKeepsItsFacesAsALooseShell) {
+  KelM2TuvCubeBench bench;
+  KelM2TuvCubeFaces faces(bench);
+  faces.failingFace = 0;
+  faces.failingLevel = 3;
+  faces.failure = [](int) -> KelError* { return new KelM2TuvInputError("InvalidLoopERR_407"); };
+  KelM2TuvBodyModel model(bench.engine.get(), faces, {{{{0}}, {{1, 2, 3, 4, 5}}}});
+  KelBody* result = bench.engine->MakeTransfer(&model.body);
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(CountDomains(result, KelLump::TypeCode), 0);
+  EXPECT_EQ(CountDomains(result, KelShell::TypeCode), 1);
+  EXPECT_EQ(faces.unsuccessful.size(), 1u);
+  for (int f = 0; f < KelCubeModel::NbFaces; ++f)
+    EXPECT_EQ(result->HasCell(bench.cube.faces[f]), f != 0) << "face " << f;
+  KelTopExport exported(result);
+  EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
+}
+
 // A lump or a volume handed to a transfer goes into a new host lump of its own.
 TEST(KelM2TuvVolume, ALumpOrAVolumeTransferredAloneMakesALumpOfTheResult) {
   for (int kind = 0; kind < 2; ++kind) {
