@@ -19,9 +19,7 @@ class KelShell;
 // matter-side walk and its placement stand on their own.
 //
 // Faces, loops, edges and p-curves are passed as the implementation objects the shell's lists
-// hold; this base calls those objects and the engine. Its engine question that is not built
-// yet (the engine's own shell) throws an internal error naming the call, so that a transfer
-// can never go on as if the call had been made.
+// hold; this base calls those objects and the engine.
 class KelM2TuvShellServices {
  public:
   virtual ~KelM2TuvShellServices() = default;
