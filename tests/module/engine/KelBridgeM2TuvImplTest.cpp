@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../objects/KelM2TuvTestObjects.h"
-#include "../objects/KelM2TuvTraceCapture.h"
+#include "KelM2TuvTestObjects.h"
+#include "KelM2TuvTraceCapture.h"
 #include "GevTkCompatCtx.h"
 #include "KelAtExit.h"
 #include "KelBridgeM2TuvImpl.h"

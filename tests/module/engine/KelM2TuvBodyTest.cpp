@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "../objects/KelM2TuvTestObjects.h"
-#include "../objects/KelM2TuvTraceCapture.h"
+#include "KelM2TuvTestObjects.h"
+#include "KelM2TuvTraceCapture.h"
 #include "KelBody.h"
 #include "KelM2TuvBody.h"
 #include "KelM2TuvLump.h"

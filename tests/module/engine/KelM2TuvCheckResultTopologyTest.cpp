@@ -8,7 +8,7 @@
 #include "KelM2TuvCheckResultTopology.h"
 #include "KelM2TuvVars.h"
 #include "KelTopCubeFixture.h"
-#include "../objects/KelM2TuvTraceCapture.h"
+#include "KelM2TuvTraceCapture.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "../objects/KelM2TuvTestObjects.h"
-#include "../objects/KelM2TuvTraceCapture.h"
+#include "KelM2TuvTestObjects.h"
+#include "KelM2TuvTraceCapture.h"
 #include "GevTkCompatCtx.h"
 #include "KelExtTopMEngineOperator.h"
 #include "KelGeoFactory.h"

@@ -8,8 +8,8 @@
 #include "KelGeoFactoryProtected.h"
 #include "KelM2TuvEngineTestBench.h"
 #include "KelMergedCurve.h"
-#include "../objects/KelM2TuvTestObjects.h"
-#include "../objects/KelM2TuvTraceCapture.h"
+#include "KelM2TuvTestObjects.h"
+#include "KelM2TuvTraceCapture.h"
 
 namespace {
 

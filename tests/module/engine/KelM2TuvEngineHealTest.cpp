@@ -8,7 +8,7 @@
 #include "KelM2TuvEngineTestBench.h"
 #include "KelM2TuvVars.h"
 #include "KelShell.h"
-#include "../objects/KelM2TuvTraceCapture.h"
+#include "KelM2TuvTraceCapture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "../objects/KelM2TuvTestObjects.h"
+#include "KelM2TuvTestObjects.h"
 #include "GevTkCompatCtx.h"
 #include "KelBody.h"
 #include "KelError.h"

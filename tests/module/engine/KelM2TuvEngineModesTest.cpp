@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../objects/KelM2TuvTraceCapture.h"
+#include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvVars.h"
 

@@ -10,8 +10,8 @@
 #include "KelM2TuvVars.h"
 #include "KelNullTrap.h"
 #include "KelShell.h"
-#include "../objects/KelM2TuvTestObjects.h"
-#include "../objects/KelM2TuvTraceCapture.h"
+#include "KelM2TuvTestObjects.h"
+#include "KelM2TuvTraceCapture.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "../objects/KelM2TuvTestObjects.h"
-#include "../objects/KelM2TuvTraceCapture.h"
+#include "KelM2TuvTestObjects.h"
+#include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvInputError.h"
 #include "KelM2TuvInternalError.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "../objects/KelM2TuvTestObjects.h"
-#include "../objects/KelM2TuvTraceCapture.h"
+#include "KelM2TuvTestObjects.h"
+#include "KelM2TuvTraceCapture.h"
 #include "GevTkCompatCtx.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFaceAnalyser.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../objects/KelM2TuvTestObjects.h"
+#include "KelM2TuvTestObjects.h"
 #include "KelError.h"
 #include "KelM2TuvInputError.h"
 #include "KelM2TuvInterruptManager.h"

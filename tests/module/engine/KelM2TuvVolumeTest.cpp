@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../objects/KelM2TuvTraceCapture.h"
+#include "KelM2TuvTraceCapture.h"
 #include "GevTkCompatCtx.h"
 #include "KelBody.h"
 #include "KelGeoFactory.h"

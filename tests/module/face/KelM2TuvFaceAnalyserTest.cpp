@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../objects/KelM2TuvTestObjects.h"
-#include "../objects/KelM2TuvTraceCapture.h"
+#include "KelM2TuvTestObjects.h"
+#include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvFaceAnalyser.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "../objects/KelM2TuvTraceCapture.h"
+#include "KelM2TuvTraceCapture.h"
 #include "GevTkCompatCtx.h"
 #include "KelBody.h"
 #include "KelGeoFactory.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "../objects/KelM2TuvTraceCapture.h"
+#include "KelM2TuvTraceCapture.h"
 #include "GevTkCompatCtx.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"

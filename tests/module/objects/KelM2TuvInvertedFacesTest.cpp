@@ -13,7 +13,7 @@
 #include "KelM2TuvVars.h"
 #include "KelShell.h"
 #include "KelTopExport.h"
-#include "../engine/KelM2TuvEngineTestBench.h"
+#include "KelM2TuvEngineTestBench.h"
 
 namespace {
 
