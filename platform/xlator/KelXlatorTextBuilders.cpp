@@ -3,6 +3,9 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "KelCurve.h"
+#include "KelGeometry.h"
+#include "KelPCurve.h"
 #include "KelXlatorTraceMode.h"
 #include "XlatorVsnprintf.h"
 
@@ -70,4 +73,55 @@ int AddStrLevel(int level, KelUnicodeString& text, const char* prefix, const cha
 
 int AddStrTag(unsigned int tag, KelUnicodeString& text, const char* prefix, const char* suffix) {
   return Wrap(text, prefix, suffix, [&] { return text.AppendPrintf("#%u", tag); });
+}
+
+int AddStrTyp(const KelGeometry* object, KelUnicodeString& text, const char* prefix, const char* suffix) {
+  return Wrap(text, prefix, suffix, [&] {
+    if (!object) return text.Append("NULL");
+    return text.Append(object->GetMetaObject()->GetName());
+  });
+}
+
+int AddStrTypTag(const KelGeometry* object, KelUnicodeString& text, const char* prefix, const char* suffix) {
+  return Wrap(text, prefix, suffix, [&] {
+    int added = AddStrTyp(object, text);
+    if (object) added += AddStrTag(object->GetPersistentTag(), text);
+    return added;
+  });
+}
+
+int AddStrIJ(int i, int j, KelUnicodeString& text, const char* prefix, const char* suffix) {
+  return Wrap(text, prefix, suffix, [&] { return text.AppendPrintf("%dx%d", i, j); });
+}
+
+int AddStrKelSide(int side, KelUnicodeString& text, const char* prefix, const char* suffix) {
+  return Wrap(text, prefix, suffix, [&] {
+    if (side == 0) return text.Append("0");
+    return text.AppendPrintf("%+d", side);
+  });
+}
+
+int XlatorStrPCurve3Points2D(const KelPCurve* pcurve, KelUnicodeString& text, const char* separator,
+                             const char* pointFormat) {
+  if (!pcurve) return text.Append("NULL");
+  const KelCrvLimits& limits = pcurve->GetLimits();
+  const double params[3] = {limits.GetLow(), 0.5 * (limits.GetLow() + limits.GetHigh()), limits.GetHigh()};
+  int added = 0;
+  for (int k = 0; k < 3; ++k) {
+    if (k > 0) added += text.Append(separator);
+    KelMathPoint2D point;
+    pcurve->Eval2D(KelCrvParam(params[k]), &point);
+    added += AddStrPoint2D(point, text, nullptr, nullptr, pointFormat ? pointFormat : "(%g,%g)");
+  }
+  return added;
+}
+
+int XlatorDumpDataCurve(const KelCurve* curve, KelUnicodeString& text) {
+  if (!curve) return text.Append("NULL");
+  KelMathPoint start, end;
+  curve->GetStartPoint(start);
+  curve->GetEndPoint(end);
+  int added = text.AppendPrintf("limits=[%g,%g]", curve->GetLimits().GetLow(), curve->GetLimits().GetHigh());
+  added += AddStrPoint(start, text, " start=");
+  return added + AddStrPoint(end, text, " end=");
 }
