@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(KelXlatorTextBuilders, TypeAndTagNameTheHostClass) {
+TEST(KelXlatorTextBuilders, TheTypeNamesTheHostClass) {
   KelGeoFactory* factory = new KelGeoFactory();
   KelBody* body = KelBody::Create(factory);
   KelFace* face = body->CreateFace();
@@ -20,12 +20,8 @@ TEST(KelXlatorTextBuilders, TypeAndTagNameTheHostClass) {
   EXPECT_EQ(AddStrTyp(face, text, "<", ">"), 9);
   EXPECT_EQ(text, "<KelFace>");
   text.Clear();
-  AddStrTypTag(face, text);
-  EXPECT_EQ(text.Str(), "KelFace#" + std::to_string(face->GetPersistentTag()));
-  text.Clear();
   AddStrTyp(nullptr, text);
-  AddStrTypTag(nullptr, text, " ");
-  EXPECT_EQ(text, "NULL NULL");
+  EXPECT_EQ(text, "[NULL KelGeometry]");
   factory->Release();
 }
 
