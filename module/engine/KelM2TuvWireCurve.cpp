@@ -2,7 +2,7 @@
 
 #include "KelCurve.h"
 #include "KelM2TuvCurve.h"
-#include "KelM2TuvThrowError.h"
+#include "KelM2TuvLengthGeomTool.h"
 #include "KelM2TuvWireNode.h"
 #include "XlatorDumpCurve.h"
 
@@ -77,6 +77,11 @@ void KelM2TuvWireCurve::GetCurveText(KelUnicodeString& text) const {
   }
 }
 
-void KelM2TuvWireCurve::GetLengthText(KelUnicodeString&) const {
-  KelM2TuvThrowNotBuilt("KelM2TuvLengthGeomTool::GetCurveLengthForTraces");
+void KelM2TuvWireCurve::GetLengthText(KelUnicodeString& text) const {
+  int count = 0;
+  if (_curve) _curve->GetNbCurves(count);
+  double length = count > 0 ? 0.0 : -1.0;
+  for (int i = 1; i <= count; ++i)
+    if (const KelCurve* curve = _curve->GetKelCurve(i)) length += KelM2TuvLengthGeomTool::GetCurveLengthForTraces(curve);
+  text.AppendPrintf("[L=%g]", length);
 }

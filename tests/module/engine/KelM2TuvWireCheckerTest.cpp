@@ -315,3 +315,23 @@ TEST(KelM2TuvWireChecker, WithoutALogNameOnlyTheMainTraceIsWritten) {
   EXPECT_NE(capture.out.find("WireTrace k7 _P_ "), std::string::npos);
   EXPECT_FALSE(fs::exists(inside));
 }
+
+// Under "KelM2Tuvwirecrvlen" each picture also shows the length of the curve's host curves.
+TEST(KelM2TuvWireNode, PicturesShowTheLengthOnRequest) {
+  KelM2TuvVars::KelM2Tuvwirecrvlen = 1;
+  KelM2TuvWireTestBench w;
+  KelM2TuvWireCurve curve0, curve1, none;
+  curve0.SetCurve(w.Add({A, B, C}), 1);
+  curve1.SetCurve(w.Add(C, D), 1);
+  KelM2TuvWireNode node(false);
+  node.SetCurves(&curve0, &curve1);
+  node.CheckGeoContinuity(Tol);
+  node.CheckOriContinuity(Tol);
+  KelUnicodeString picture0, picture1, missing;
+  node.GetCurvePicture(0, picture0);
+  node.GetCurvePicture(1, picture1);
+  none.GetLengthText(missing);
+  EXPECT_STREQ(picture0.ConvertToChar(), "S-->--E[L=20]");
+  EXPECT_STREQ(picture1.ConvertToChar(), "S-->--E[L=10]");
+  EXPECT_STREQ(missing.ConvertToChar(), "[L=-1]");
+}
