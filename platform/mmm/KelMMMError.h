@@ -17,7 +17,7 @@ class KelMMMError : public KelError {
   static constexpr const char* NoImplementation = "NoImplementation";
 
   KelMMMError(const char* msgId, std::string text);
-  const char* GetText() const { return _text.c_str(); }
+  const char* GetText() const override { return _text.c_str(); }
 
  private:
   std::string _text;

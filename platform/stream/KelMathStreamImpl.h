@@ -6,6 +6,7 @@
 
 #include "KelRawCollVal.h"
 
+class KelExtGevReplay;
 class KelUnicodeString;
 
 // The labelled binary fields of a stream. Each field is written with its kind, its label and
@@ -41,6 +42,13 @@ class KelMathStreamImpl {
   // The label the last field read was written with.
   const std::string& GetLastReadLabel() const { return _lastReadLabel; }
   bool AtEnd() const { return _position >= _bytes.size(); }
+  // What a count read from the stream is checked against before anything is sized by it: a
+  // field takes at least MinFieldSize of these.
+  std::size_t GetBytesLeft() const { return AtEnd() ? 0 : _bytes.size() - _position; }
+  static constexpr std::size_t MinFieldSize = 5;
+  // The replay the stream is read for, null outside a replay; not owned.
+  void SetReplay(KelExtGevReplay* replay) { _replay = replay; }
+  KelExtGevReplay* GetReplay() const { return _replay; }
   void Rewind() { _position = 0; }
   const std::vector<unsigned char>& GetBytes() const { return _bytes; }
 
@@ -61,4 +69,5 @@ class KelMathStreamImpl {
   std::vector<unsigned char> _bytes;
   std::size_t _position = 0;
   std::string _lastReadLabel;
+  KelExtGevReplay* _replay = nullptr;
 };

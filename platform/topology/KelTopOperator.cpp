@@ -1,11 +1,15 @@
 #include "KelTopOperator.h"
 
+#include <string>
+
 #include "KelBody.h"
 #include "KelExtTopOperator.h"
 #include "KelGevOutput.h"
 #include "KelGevStream.h"
+#include "KelGevStreamError.h"
 #include "KelMathStreamImpl.h"
 #include "KelNullTrap.h"
+#include "KelSoftwareConfiguration.h"
 #include "KelTopError.h"
 
 KEL_IMPLEMENT_CLASS(KelTopOperator, KelGeoOperator)
@@ -27,8 +31,10 @@ KelTopOperator::~KelTopOperator() {
   for (int i = 1; i <= _inputs.Size(); ++i) _inputs[i]->Release();
 }
 
-int KelTopOperator::Run() {
-  const int status = KelGeoOperator::Run();
+KelExtGeoOperator* KelTopOperator::GetExtension() const { return _extension; }
+
+int KelTopOperator::RunWork() {
+  const int status = KelGeoOperator::RunWork();
   if (_freezeMode && GetResult()) GetResult()->Completed(true, ClassName(), &_topData);
   return status;
 }
@@ -49,6 +55,11 @@ int KelTopOperator::CheckOutput(KelGevOutput& output) {
   const int diagnostic = result && result->Check() == 0 ? 0 : 2;
   output << "KelTopOperator::CheckOutput : " << (diagnostic ? "refused" : "accepted") << "\n";
   return diagnostic;
+}
+
+void KelTopOperator::RequireRecordedInputs() {
+  if (_extension && !_extension->IsFullyDefinedForInputAndOutputObjects())
+    _extension->RequireDefinitionOfInputAndOutputObjects();
 }
 
 void KelTopOperator::RequireDefinitionOfInputAndOutputObjects() {
@@ -72,16 +83,32 @@ void KelTopOperator::AddInputObjects(const KelListPtrKelGeometry& objects, int) 
   }
 }
 
-void KelTopOperator::WriteInput(KelGevStream& stream) {
-  stream.GetMathStreamImpl()->WriteShort("KelTopOperatorFreezeMode", static_cast<short>(_freezeMode));
-  stream.WriteListOfLinkedObjects("KelTopOperatorInputs", _inputs);
+void KelTopOperator::WriteHostInput(KelGevStream& stream) const {
+  KelMathStreamImpl* impl = stream.GetMathStreamImpl();
+  impl->WriteShort("KelTopOperatorFreezeMode", static_cast<short>(_freezeMode));
+  impl->WriteLong("KelTopOperatorNbInputs", _inputs.Size());
+  if (_inputs.Size() == 0) return;
+  KelFatalErrorSimple("KelTopOperator::WriteHostInput: input geometries in a record are not built", __FILE__,
+                      __LINE__);
 }
 
-void KelTopOperator::LoadInOutput(KelGevStream& stream) {
-  short freezeMode = 0;
-  stream.GetMathStreamImpl()->ReadShort("KelTopOperatorFreezeMode", freezeMode);
-  _freezeMode = freezeMode;
-  KelListPtrKelGeometry inputs;
-  stream.ReadListOfLinkedObjects("KelTopOperatorInputs", inputs);
-  AddInputObjects(inputs);
+void KelTopOperator::LoadInOutput(KelGevStream& stream, KelGeoFactory*& factory, KelTopData& topData,
+                                  int& freezeMode, KelListPtrKelGeometry&) {
+  KelSoftwareConfiguration* configuration = nullptr;
+  factory = KelExtGeoOperator::LoadInputExt(stream, configuration);
+  topData.SetSoftwareConfiguration(configuration);
+  if (configuration) configuration->Release();
+  KelMathStreamImpl* impl = stream.GetMathStreamImpl();
+  short mode = 0;
+  impl->ReadShort("KelTopOperatorFreezeMode", mode);
+  freezeMode = mode;
+  int count = 0;
+  impl->ReadLong("KelTopOperatorNbInputs", count);
+  if (count < 0 || static_cast<std::size_t>(count) > impl->GetBytesLeft() / KelMathStreamImpl::MinFieldSize)
+    KEL_THROW(new KelGevStreamError(KelGevStreamError::BadValue,
+                                    "the count \"KelTopOperatorNbInputs\" is " + std::to_string(count) +
+                                        ", beyond what the stream holds"));
+  if (count == 0) return;
+  KelFatalErrorSimple("KelTopOperator::LoadInOutput: input geometries in a record are not built", __FILE__,
+                      __LINE__);
 }
