@@ -6,7 +6,6 @@
 #include "KelError.h"
 #include "KelGevOutput.h"
 #include "KelGevStream.h"
-#include "KelGevStreamError.h"
 #include "KelUnicodeString.h"
 
 KEL_IMPLEMENT_CLASS(KelGMErrorInfo, KelGevVirtual)
@@ -64,10 +63,7 @@ KelGMErrorInfo* KelGMErrorInfo::Read(KelGevStream& stream) {
     impl.ReadLong("ErrorInfo type", info._type);
     int count = 0;
     impl.ReadLong("ErrorInfo number of texts", count);
-    if (count < 0 || static_cast<std::size_t>(count) > impl.GetBytesLeft() / KelMathStreamImpl::MinFieldSize)
-      KEL_THROW(new KelGevStreamError(KelGevStreamError::BadValue, "the count \"ErrorInfo number of texts\" is " +
-                                                                       std::to_string(count) +
-                                                                       ", beyond what the stream holds"));
+    impl.CheckCount("ErrorInfo number of texts", count, 1);
     for (int i = 0; i < count; ++i) info._texts.push_back(ReadText(impl, "ErrorInfo text"));
   }
   return new KelGMErrorInfo(std::move(info));

@@ -53,10 +53,6 @@ class KelMathStreamImpl {
   // The label the last field read was written with.
   const std::string& GetLastReadLabel() const { return _lastReadLabel; }
   bool AtEnd() const { return _position >= _bytes.size(); }
-  // What a count read from the stream is checked against before anything is sized by it: a
-  // field takes at least MinFieldSize of these.
-  std::size_t GetBytesLeft() const { return AtEnd() ? 0 : _bytes.size() - _position; }
-  static constexpr std::size_t MinFieldSize = 5;
   // The replay the stream is read for, null outside a replay; not owned.
   void SetReplay(KelExtGevReplay* replay) { _replay = replay; }
   KelExtGevReplay* GetReplay() const { return _replay; }

@@ -1,12 +1,10 @@
 #include "KelTopOperator.h"
 
-#include <string>
-
 #include "KelBody.h"
 #include "KelExtTopOperator.h"
+#include "KelGeoFactory.h"
 #include "KelGevOutput.h"
 #include "KelGevStream.h"
-#include "KelGevStreamError.h"
 #include "KelMathStreamImpl.h"
 #include "KelNullTrap.h"
 #include "KelSoftwareConfiguration.h"
@@ -84,31 +82,27 @@ void KelTopOperator::AddInputObjects(const KelListPtrKelGeometry& objects, int) 
 }
 
 void KelTopOperator::WriteHostInput(KelGevStream& stream) const {
-  KelMathStreamImpl* impl = stream.GetMathStreamImpl();
-  impl->WriteShort("KelTopOperatorFreezeMode", static_cast<short>(_freezeMode));
-  impl->WriteLong("KelTopOperatorNbInputs", _inputs.Size());
-  if (_inputs.Size() == 0) return;
-  KelFatalErrorSimple("KelTopOperator::WriteHostInput: input geometries in a record are not built", __FILE__,
-                      __LINE__);
+  stream.GetMathStreamImpl()->WriteShort("KelTopOperatorFreezeMode", static_cast<short>(_freezeMode));
+  KEL_NULLTRAP(GetFactory());
+  int section = 0;
+  int version = 0;
+  stream.OpenFactoryForWrite(GetFactory(), section, version);
+  stream.WriteGeometryTuv("KelTopOperatorInputs", _inputs);
+  stream.CloseFactoryForWrite(section, version);
 }
 
 void KelTopOperator::LoadInOutput(KelGevStream& stream, KelGeoFactory*& factory, KelTopData& topData,
-                                  int& freezeMode, KelListPtrKelGeometry&) {
+                                  int& freezeMode, KelListPtrKelGeometry& inputs) {
   KelSoftwareConfiguration* configuration = nullptr;
   factory = KelExtGeoOperator::LoadInputExt(stream, configuration);
   topData.SetSoftwareConfiguration(configuration);
   if (configuration) configuration->Release();
-  KelMathStreamImpl* impl = stream.GetMathStreamImpl();
   short mode = 0;
-  impl->ReadShort("KelTopOperatorFreezeMode", mode);
+  stream.GetMathStreamImpl()->ReadShort("KelTopOperatorFreezeMode", mode);
   freezeMode = mode;
-  int count = 0;
-  impl->ReadLong("KelTopOperatorNbInputs", count);
-  if (count < 0 || static_cast<std::size_t>(count) > impl->GetBytesLeft() / KelMathStreamImpl::MinFieldSize)
-    KEL_THROW(new KelGevStreamError(KelGevStreamError::BadValue,
-                                    "the count \"KelTopOperatorNbInputs\" is " + std::to_string(count) +
-                                        ", beyond what the stream holds"));
-  if (count == 0) return;
-  KelFatalErrorSimple("KelTopOperator::LoadInOutput: input geometries in a record are not built", __FILE__,
-                      __LINE__);
+  int section = 0;
+  int version = 0;
+  stream.OpenFactoryForRead(factory, section, version);
+  stream.ReadGeometryTuv("KelTopOperatorInputs", inputs);
+  stream.CloseFactoryForRead(section, version);
 }

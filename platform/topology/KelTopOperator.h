@@ -46,8 +46,8 @@ class KelTopOperator : public KelGeoOperator {
   // The operator's input objects, each with the journal type it came with (34 for inputs).
   void AddInputObjects(const KelListPtrKelGeometry& objects, int journalType = 34);
   const KelListPtrKelGeometry& GetInputObjects() const { return _inputs; }
-  // The topological part of the host's input (the freeze mode and the input geometries),
-  // which the extension writes after the geometric part.
+  // The topological part of the host's input (the freeze mode and the input geometries, in
+  // a factory section of their own), which the extension writes after the geometric part.
   void WriteHostInput(KelGevStream& stream) const;
   // Reads back the host's part of a recorded input without an operator, as the loaders of
   // recorded operators do: the factory made from the recorded resolution, which belongs to

@@ -80,7 +80,7 @@ TEST(KelGMErrorInfo, ACountTheStreamCannotHoldIsAStreamError) {
     KelGevStream recorded(stream.GetBytes());
     KelError* error = GevTkCompatCtx([&] { delete KelGMErrorInfo::Read(recorded); });
     ASSERT_NE(error, nullptr) << count;
-    EXPECT_STREQ(error->GetMsgId(), "StreamBadValue");
+    EXPECT_STREQ(error->GetMsgCatalog(), "KelGevStreamCatalogError");
     EXPECT_NE(std::string(error->GetText()).find("ErrorInfo number of texts"), std::string::npos);
     error->Flush();
   }

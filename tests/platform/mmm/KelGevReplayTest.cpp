@@ -21,6 +21,7 @@
 #include "KelGevReplayTool.h"
 #include "KelGevStream.h"
 #include "KelReplayTestOperators.h"
+#include "KelSurface.h"
 #include "KelTopData.h"
 #include "KelTopOperator.h"
 
@@ -46,10 +47,14 @@ class KelGevReplay : public ::testing::Test {
     KelGevReplayRecord::ClearRecords();
   }
 
-  // One run of the cube operator, recorded; the record kept.
+  // One run of the cube operator, recorded; the record kept. Its inputs are a line and a
+  // plane of the operator's factory.
   static KelGevReplayRecord RecordCube(int freezeMode = 0) {
     KelGeoFactory* factory = new KelGeoFactory(1e-3);
-    KelTopOperator* op = KelTestMakeCubeOperator(factory, KelTopData(), freezeMode, KelListPtrKelGeometry());
+    KelListPtrKelGeometry inputs;
+    inputs.Append(factory->CreateLine({0, 0, 0}, {1, 0, 0}));
+    inputs.Append(factory->CreatePlane({0, 0, 1}, {1, 0, 0}, {0, 1, 0}));
+    KelTopOperator* op = KelTestMakeCubeOperator(factory, KelTopData(), freezeMode, inputs);
     EXPECT_EQ(op->Run(), 0);
     delete op;
     factory->Release();
@@ -94,12 +99,14 @@ TEST_F(KelGevReplay, ACubeRecordedThroughTheHostsPartsReplaysAndValidates) {
   const KelGevReplayRecord record = RecordCube();
   EXPECT_EQ(KelTestCubeExtension::requireCalls, 1);
   EXPECT_FALSE(KelTestCubeExtension::lastRunInReplay);
+  EXPECT_EQ(KelTestCubeExtension::lastRunInputs, 2);
   EXPECT_EQ(record.operatorId, "KelTestCube");
   EXPECT_EQ(record.streamVersion, 2);
   std::string text;
   EXPECT_TRUE(KelGevReplayTool::Replay(record, text)) << text;
-  // The loader's factory led the run to its replay.
+  // The loader's factory led the run to its replay, and held the inputs rebuilt.
   EXPECT_TRUE(KelTestCubeExtension::lastRunInReplay);
+  EXPECT_EQ(KelTestCubeExtension::lastRunInputs, 2);
 
   // A recorded result of other counts fails on each of them.
   KelGevStream output;
@@ -141,7 +148,9 @@ TEST_F(KelGevReplay, AnInputTheStreamsCannotWriteDropsTheRecordAndTheRunGoesOn) 
   ASSERT_NE(op->GetResult(), nullptr);
   EXPECT_EQ(op->GetResult()->Check(), 0);
   EXPECT_TRUE(KelGevReplayRecord::GetRecords().empty());
-  ASSERT_NE(KelGevReplayRecord::GetLastDroppedError(), nullptr);
+  const KelError* dropped = KelGevReplayRecord::GetLastDroppedError();
+  ASSERT_NE(dropped, nullptr);
+  EXPECT_NE(std::string(dropped->GetText()).find("cartesian point"), std::string::npos) << dropped->ClassName() << " " << dropped->GetMsgId() << " " << dropped->GetText();
   delete op;
   factory->Release();
 }
@@ -196,33 +205,18 @@ TEST_F(KelGevReplay, ABrokenInputPartFailsWithAStreamError) {
 
   const std::vector<unsigned char> resolution =
       FieldOf([](KelMathStreamImpl& s) { s.WriteDouble("KelGeoOperatorResolution", 1e-3); });
-  const std::vector<unsigned char> count = FieldOf([](KelMathStreamImpl& s) { s.WriteLong("KelTopOperatorNbInputs", 0); });
   ASSERT_TRUE(std::equal(resolution.begin(), resolution.end(), record.input.begin()));
-  ASSERT_TRUE(std::equal(count.rbegin(), count.rend(), record.input.rbegin()));
-  const struct {
-    void (*write)(KelMathStreamImpl&);
-    bool first;  // replaces the first field, else the last
-  } corruptions[] = {
-      {[](KelMathStreamImpl& s) { s.WriteDouble("KelGeoOperatorResolution", std::nan("")); }, true},
-      {[](KelMathStreamImpl& s) { s.WriteDouble("KelGeoOperatorResolution", -1e-3); }, true},
-      {[](KelMathStreamImpl& s) { s.WriteDouble("KelGeoOperatorResolution", HUGE_VAL); }, true},
-      {[](KelMathStreamImpl& s) { s.WriteLong("KelTopOperatorNbInputs", -1); }, false},
-      {[](KelMathStreamImpl& s) { s.WriteLong("KelTopOperatorNbInputs", 2147483647); }, false},
-  };
-  for (const auto& c : corruptions) {
-    const std::vector<unsigned char> field = FieldOf(c.write);
+  for (double value : {std::nan(""), -1e-3, 0.0, HUGE_VAL}) {
+    KelGevStream field;
+    field.GetMathStreamImpl()->WriteDouble("KelGeoOperatorResolution", value);
     KelGevReplayRecord broken = record;
-    if (c.first) {
-      broken.input.assign(field.begin(), field.end());
-      broken.input.insert(broken.input.end(), record.input.begin() + static_cast<long>(resolution.size()),
-                          record.input.end());
-    } else {
-      broken.input.resize(record.input.size() - count.size());
-      broken.input.insert(broken.input.end(), field.begin(), field.end());
-    }
+    broken.input = field.GetBytes();
+    broken.input.insert(broken.input.end(), record.input.begin() + static_cast<long>(resolution.size()),
+                        record.input.end());
     std::string text;
     EXPECT_FALSE(KelGevReplayTool::Replay(broken, text));
-    EXPECT_NE(text.find("KelGevStreamCatalogError StreamBadValue"), std::string::npos) << text;
+    EXPECT_NE(text.find("KelGevStreamCatalogError StreamBadValue"), std::string::npos) << value << ": " << text;
+    EXPECT_NE(text.find("KelGeoOperatorResolution"), std::string::npos) << text;
   }
 }
 

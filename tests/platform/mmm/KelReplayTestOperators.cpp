@@ -109,11 +109,16 @@ int KelTestLineLength::RunOperator() {
 
 int KelTestCubeExtension::requireCalls = 0;
 bool KelTestCubeExtension::lastRunInReplay = false;
+int KelTestCubeExtension::lastRunInputs = 0;
 
 int KelTestCubeExtension::RunOperator() {
   KelGeoFactory* factory = GetTopOperator()->GetFactory();
   KelGevContainer* container = KelGevContainer::GetContainer(factory, KelGevContainer::ReplayKind);
   lastRunInReplay = container && container->GetReplay();
+  const KelListPtrKelGeometry& inputs = GetTopOperator()->GetInputObjects();
+  lastRunInputs = 0;
+  for (int i = 1; i <= inputs.Size(); ++i)
+    if (inputs[i]->GetContainer() == factory) ++lastRunInputs;
   KelTopCube cube(factory);
   SetResult(cube.body);
   return 0;

@@ -48,9 +48,10 @@ class KelTestCubeExtension : public KelExtTopOperator {
   void RequireDefinitionOfInputAndOutputObjects() override;
 
   // What the runs saw, for the tests: the number of times the host asked for the inputs, and
-  // whether the last run's factory led to a replay.
+  // whether the last run's factory led to a replay, and how many inputs of that factory it had.
   static int requireCalls;
   static bool lastRunInReplay;
+  static int lastRunInputs;
 };
 KelTopOperator* KelTestMakeCubeOperator(KelGeoFactory* factory, const KelTopData& topData, int freezeMode,
                                         const KelListPtrKelGeometry& inputs);
