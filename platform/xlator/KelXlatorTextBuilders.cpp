@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "KelGeometry.h"
 #include "KelXlatorTraceMode.h"
 #include "XlatorVsnprintf.h"
 
@@ -61,6 +62,13 @@ int AddStrAddressBool(const void* address, bool deleted, const char* className, 
     int added = AddStrAddress(address, text);
     if (deleted) added += text.AppendPrintf(" [%s DELETED]", className ? className : "");
     return added;
+  });
+}
+
+int AddStrCell(const KelGeometry* cell, KelUnicodeString& text, const char* prefix, const char* suffix) {
+  return Wrap(text, prefix, suffix, [&] {
+    if (!cell) return AddStrAddress(nullptr, text);
+    return AddStrTag(cell->GetPersistentTag(), text) + AddStrAddress(cell, text, " ");
   });
 }
 
