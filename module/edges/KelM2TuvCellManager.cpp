@@ -10,6 +10,8 @@
 #include "KelM2TuvCellManagerCIC.h"
 #include "KelM2TuvCellMerger.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvLengthGeomTool.h"
+#include "KelM2TuvPCurveTexts.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTracePrint.h"
 #include "KelM2TuvTraceText.h"
@@ -114,7 +116,7 @@ void KelM2TuvCellManager::RegisterNewEdge(KelEdge* edge) {
   if (!_traceLevel || !merger) return;
   KelUnicodeString line;
   AddStrEdge(line, edge, " : creation_de_Gev ", nullptr);
-  KelM2TuvAddStrTypTag(edge, line, " : ");
+  AddStrTypTag(edge, line, " : ");
   OutObjectLevel("%s\n", line.ConvertToChar());
 }
 
@@ -124,7 +126,7 @@ void KelM2TuvCellManager::RegisterNewVertex(KelVertex* vertex) {
   if (!_traceLevel) return;
   KelUnicodeString line;
   AddStrVertex(line, vertex, " : creation_de_Gev ", nullptr);
-  KelM2TuvAddStrTypTag(vertex, line, " : ");
+  AddStrTypTag(vertex, line, " : ");
   OutObjectLevel("%s\n", line.ConvertToChar());
 }
 
@@ -201,8 +203,8 @@ KelEdge* KelM2TuvCellManager::CreateKelEdge(KelBody* body, KelCurve* curve, KelF
     if (from) head.AppendPrintf(" from %s", from);
     KelUnicodeString line(head);
     AddStrEdge(line, edge, " : create ", nullptr);
-    KelM2TuvAddStrTypTag(ec, line, " with ");
-    KelM2TuvAddStrTypTag(curve, line, " from ");
+    AddStrTypTag(ec, line, " with ");
+    AddStrTypTag(curve, line, " from ");
     line.Append("\n");
     OutPrintUS(line);
     KelVertex* vertices[2] = {vertex1, vertex2};
@@ -210,7 +212,7 @@ KelEdge* KelM2TuvCellManager::CreateKelEdge(KelBody* body, KelCurve* curve, KelF
     for (int i = 0; i < 2; ++i) {
       KelUnicodeString vertexLine(head);
       AddStrVertex(vertexLine, vertices[i], " : create ", nullptr);
-      KelM2TuvAddStrTypTag(points[i], vertexLine, " on poec");
+      AddStrTypTag(points[i], vertexLine, " on poec");
       AddStrPoint(points[i]->GetCoord(), vertexLine, " ", "\n");
       OutPrintUS(vertexLine);
     }
@@ -230,8 +232,8 @@ KelEdgeCurve* KelM2TuvCellManager::S1_CreateKelSimCurve(KelGeoFactoryProtected* 
   if (_traceLevel) {
     KelUnicodeString line("::S1_CreateKelSimCurve");
     if (from) line.AppendPrintf(" appele_par %s", from);
-    KelM2TuvAddStrTypTag(sim, line, " : creation_de_Gev ");
-    KelM2TuvAddStrTypTag(curve, line, " on ");
+    AddStrTypTag(sim, line, " : creation_de_Gev ");
+    AddStrTypTag(curve, line, " on ");
     OutObjectLevel("%s\n", line.ConvertToChar());
   }
   return sim;
@@ -245,7 +247,7 @@ KelSimCurve* KelM2TuvCellManager::S2_CreateKelSimCurve(KelGeoFactoryProtected* f
   if (_traceLevel) {
     KelUnicodeString line("::S2_CreateKelSimCurve");
     if (from) line.AppendPrintf(" appele_par %s", from);
-    KelM2TuvAddStrTypTag(sim, line, " : creation_de_Gev ");
+    AddStrTypTag(sim, line, " : creation_de_Gev ");
     line.AppendPrintf(" on %d curves", curves.Size());
     OutObjectLevel("%s\n", line.ConvertToChar());
   }
@@ -309,7 +311,7 @@ KelEdgeCurve* KelM2TuvCellManager::M4_CreateKelEdgeCurve(KelGeoFactory* factory,
   }
   if (_traceLevel) {
     KelUnicodeString line(title);
-    KelM2TuvAddStrTypTag(result, line, " : (created) returned KelEdgeCurve ");
+    AddStrTypTag(result, line, " : (created) returned KelEdgeCurve ");
     OutMethod2("%s", line.ConvertToChar());
   }
   return result;
@@ -321,10 +323,12 @@ KelUnicodeString& KelM2TuvCellManager::AddStrCurvesLengths(KelUnicodeString& tex
                                                            const char* prefix) const {
   text.Clear();
   if (prefix) text.AppendPrintf("%s", prefix);
-  KelM2TuvAddStrCurve(text, c1);
+  AddStrGeometryOrPCurve(text, c1);
   text.Append(" + ");
-  KelM2TuvAddStrCurve(text, c2);
-  text.AppendPrintf(" : len_1 %f len_2 %f", KelM2TuvCurveLength(c1), KelM2TuvCurveLength(c2));
+  AddStrGeometryOrPCurve(text, c2);
+  // A curve missing from a trace has no length to show.
+  text.AppendPrintf(" : len_1 %f len_2 %f", c1 ? KelM2TuvLengthGeomTool::GetCurveLengthForTraces(c1) : 0.0,
+                    c2 ? KelM2TuvLengthGeomTool::GetCurveLengthForTraces(c2) : 0.0);
   return text;
 }
 

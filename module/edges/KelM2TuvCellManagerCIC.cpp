@@ -18,7 +18,6 @@
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvTracePrint.h"
 #include "KelM2TuvTraceText.h"
-#include "KelM2TuvTuvChecker.h"
 #include "KelM2TuvVars.h"
 #include "KelMathConstants.h"
 #include "KelMathDebug.h"
@@ -29,7 +28,6 @@
 #include "KelTolerance.h"
 #include "KelCartesianPoint.h"
 #include "KelM2TuvMigrObject.h"
-#include "KelM2TuvThrowError.h"
 #include "KelXlatorSaveTuvCollector.h"
 #include "KelXlatorTextBuilders.h"
 
@@ -93,15 +91,6 @@ std::unique_ptr<KelM2TuvCICHistory>& KelM2TuvCICHistory::Current() {
   return history;
 }
 
-void KelM2TuvAddStrTypTag(const KelGeometry* geometry, KelUnicodeString& text, const char* prefix) {
-  text.Append(prefix);
-  KelM2TuvTuvChecker::AddStrGeometry(geometry, text);
-}
-
-void KelM2TuvAddStrCurve(KelUnicodeString& text, KelCurve* curve) { KelM2TuvAddStrTypTag(curve, text, nullptr); }
-
-double KelM2TuvCurveLength(KelCurve*) { KelM2TuvThrowNotBuilt("CurveLength"); }
-
 KelEdgeCurve* KelM2TuvCellManager::M3_CreateKelEdgeCurve(KelGeoFactory* factory, KelSoftwareConfiguration* config,
                                                          KelPCurve* pc1, int ori1, KelPCurve* pc2, int ori2,
                                                          KelPCurve*& newPc1, KelPCurve*& newPc2) {
@@ -140,7 +129,7 @@ KelEdgeCurve* KelM2TuvCellManager::M3_CreateKelEdgeCurve(KelGeoFactory* factory,
   KelRef<KelEdgeCurve> heldOne(cecOne);
   if (_traceLevel) {
     KelUnicodeString line(title);
-    KelM2TuvAddStrTypTag(cecOne, line, " : cec_one : create_CEC ");
+    AddStrTypTag(cecOne, line, " : cec_one : create_CEC ");
     OutObjectLevel("%s\n", line.ConvertToChar());
   }
 
@@ -164,8 +153,8 @@ KelEdgeCurve* KelM2TuvCellManager::M3_CreateKelEdgeCurve(KelGeoFactory* factory,
     KelRef<KelEdgeCurve> heldTwo(cecTwo);
     if (_traceLevel) {
       KelUnicodeString line(title);
-      KelM2TuvAddStrTypTag(cecOne, line, cecTwo ? " : transform_CMCCIC_OK " : " : transform_CMCCIC_KO ");
-      KelM2TuvAddStrTypTag(cecTwo, line, cecTwo ? " : cec_two : create_CEC " : " : cec_two ");
+      AddStrTypTag(cecOne, line, cecTwo ? " : transform_CMCCIC_OK " : " : transform_CMCCIC_KO ");
+      AddStrTypTag(cecTwo, line, cecTwo ? " : cec_two : create_CEC " : " : cec_two ");
       OutObjectLevel("%s\n", line.ConvertToChar());
     }
     if (IsNewCurveKept(cecOne, cecTwo, pc1, pc2)) {
@@ -190,7 +179,7 @@ KelEdgeCurve* KelM2TuvCellManager::M3_CreateKelEdgeCurve(KelGeoFactory* factory,
     if (loser) {
       if (_traceLevel) {
         KelUnicodeString line(title);
-        KelM2TuvAddStrTypTag(loser, line, " : delete KelEdgeCurve ");
+        AddStrTypTag(loser, line, " : delete KelEdgeCurve ");
         OutObjectLevel("%s\n", line.ConvertToChar());
       }
       RemoveFromFactory(loser);
@@ -200,7 +189,7 @@ KelEdgeCurve* KelM2TuvCellManager::M3_CreateKelEdgeCurve(KelGeoFactory* factory,
   if (history) DumpCICHistory();
   if (_traceLevel) {
     KelUnicodeString line(title);
-    KelM2TuvAddStrTypTag(result, line, " : returned KelEdgeCurve ");
+    AddStrTypTag(result, line, " : returned KelEdgeCurve ");
     OutMethod2("%s", line.ConvertToChar());
   }
   return result;
@@ -462,7 +451,7 @@ int KelM2TuvCellManager::EvalExtremities(KelM2TuvExtremitiesRecord& record) cons
     for (const KelM2TuvExtremitiesRecord::Curve* curve : {&record.one, &record.two}) {
       KelUnicodeString line;
       line.AppendPrintf(" : %*s", 7, curve->name);
-      KelM2TuvAddStrTypTag(curve->curve, line, " : ");
+      AddStrTypTag(curve->curve, line, " : ");
       line.AppendPrintf(" : _COMPARE_CEC_CVP_ : cec_cvp_sta %f : cec_cpv_end %f", curve->start.GetParam(),
                         curve->end.GetParam());
       AddStrPoint(curve->startPoint, line, " : _COMPARE_CEC_PTS_ : cec_mpt_sta ");
@@ -470,7 +459,7 @@ int KelM2TuvCellManager::EvalExtremities(KelM2TuvExtremitiesRecord& record) cons
       ErrObjectLevel("%s\n", line.ConvertToChar());
     }
     KelUnicodeString line;
-    KelM2TuvAddStrTypTag(record.two.curve, line, " : ");
+    AddStrTypTag(record.two.curve, line, " : ");
     line.AppendPrintf(" : _tolpt_used : %f : %s", tol, GetStrExtremitiesResult(record.result));
     if (record.startMiss >= 0) line.AppendPrintf(" : _dist_KO_sta : %f", record.startMiss);
     if (record.endMiss >= 0) line.AppendPrintf(" : _dist_KO_end : %f", record.endMiss);

@@ -1,7 +1,7 @@
 #pragma once
 // What the cell manager's files share and nothing else reads: the record of one comparison of
 // the ends of two edge curves, the step history of the CMC/CIC choice, and the helpers of
-// their traces.
+// their operators.
 #include <memory>
 #include <vector>
 
@@ -9,10 +9,8 @@
 #include "KelMathPoint.h"
 #include "KelUnicodeString.h"
 
-class KelCurve;
 class KelEdgeCurve;
 class KelGeoFactory;
-class KelGeometry;
 class KelM2TuvCellManager;
 class KelPCurve;
 class KelSoftwareConfiguration;
@@ -73,10 +71,3 @@ class KelM2TuvOperatorHandle {
  private:
   Op* _op;
 };
-
-// The type and tag of a geometry, after the prefix.
-void KelM2TuvAddStrTypTag(const KelGeometry* geometry, KelUnicodeString& text, const char* prefix);
-// A curve as the p-curve traces show it.
-void KelM2TuvAddStrCurve(KelUnicodeString& text, KelCurve* curve);
-// The length the traces show.
-double KelM2TuvCurveLength(KelCurve* curve);

@@ -5,6 +5,7 @@
 #include "KelM2TuvCellManagerCIC.h"
 #include "KelM2TuvMigrObject.h"
 #include "KelM2TuvTraceText.h"
+#include "KelXlatorTextBuilders.h"
 
 void KelM2TuvCellManager::BeginCMCCICCount(KelM2TuvMigrObject* object, KelBody* body) {
   if (!_CMCCICStats) return;
@@ -14,7 +15,7 @@ void KelM2TuvCellManager::BeginCMCCICCount(KelM2TuvMigrObject* object, KelBody* 
   record->_rank = _CMCCICStats->Size();
   _currentMObject = object;
   CStrObjectTrace(object, record->_name, nullptr, nullptr);
-  if (body) KelM2TuvAddStrTypTag(body, record->_name, "_");
+  if (body) AddStrTypTag(body, record->_name, "_");
 }
 
 void KelM2TuvCellManager::IncrementCMCCIC(int counter, KelGeometry* curve) {
@@ -22,7 +23,7 @@ void KelM2TuvCellManager::IncrementCMCCIC(int counter, KelGeometry* curve) {
   const int value = _CMCCICCount->_count[counter] + 1;
   if (_traceLevel) {
     KelUnicodeString line;
-    if (counter != CMCCIC_NEWCEC_KO) KelM2TuvAddStrTypTag(curve, line, " : CMCCIC_status : ");
+    if (counter != CMCCIC_NEWCEC_KO) AddStrTypTag(curve, line, " : CMCCIC_status : ");
     line.AppendPrintf(" : %s : _INCR_ : %d", KelM2TuvCMCCICStatistics::GetCounterName(counter), value);
     OutObjectLevel("%s\n", line.ConvertToChar());
   }
