@@ -4,6 +4,7 @@
 
 #include "KelAtExit.h"
 #include "KelError.h"
+#include "KelGeometricError.h"
 #include "KelM2TuvBody.h"
 #include "KelM2TuvCurve.h"
 #include "KelM2TuvCurveConverter.h"
@@ -221,6 +222,8 @@ KelM2TuvObjects* KelBridgeM2TuvImpl::_EdgeGetPCurves(KelM2TuvMigrObject* edge) {
 
 KelM2TuvEngine* KelBridgeM2TuvImpl::_NewM2TuvEngine(KelGeoFactory* factory, double resolution, double confusion,
                                                     KelMMMEngine* mengine, KelTopData* topData) {
+  KelGeoCheckFinite(resolution, "engine resolution");
+  KelGeoCheckFinite(confusion, "engine confusion");
   if (topData) return KelM2TuvCreateEngine(factory, resolution, confusion, mengine, topData);
   auto configuration = KelRef<KelSoftwareConfiguration>::Adopt(KelCreateSoftwareConfiguration());
   if (!configuration) return KelM2TuvCreateEngine(factory, resolution, confusion, mengine, nullptr);
@@ -309,7 +312,9 @@ KelMMMObject* KelBridgeM2TuvImpl::_EngineFind(KelM2TuvEngine* engine, std::uint6
 }
 
 void KelBridgeM2TuvImpl::_EngineSetDeformation(KelM2TuvEngine* engine, double deformation) {
-  if (engine) engine->SetDeformation(deformation);
+  if (!engine) return;
+  KelGeoCheckFinite(deformation, "engine deformation");
+  engine->SetDeformation(deformation);
 }
 
 double KelBridgeM2TuvImpl::_EngineGetDeformation(KelM2TuvEngine* engine) {
@@ -333,7 +338,9 @@ unsigned char KelBridgeM2TuvImpl::_EngineGetExoticTopologyManagement(KelM2TuvEng
 }
 
 void KelBridgeM2TuvImpl::_EngineSetMaxGapRemoval(KelM2TuvEngine* engine, double maxGap) {
-  if (engine) engine->SetMaxGapRemoval(maxGap);
+  if (!engine) return;
+  KelGeoCheckFinite(maxGap, "engine max gap removal");
+  engine->SetMaxGapRemoval(maxGap);
 }
 
 double KelBridgeM2TuvImpl::_EngineGetMaxGapRemoval(KelM2TuvEngine* engine) {
@@ -561,11 +568,15 @@ KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvVertex(KelM2TuvEngine* engine, 
 }
 
 void KelBridgeM2TuvImpl::_VertexSetPoint(KelM2TuvMigrObject* vertex, const KelMathPoint& point) {
-  if (vertex) static_cast<KelM2TuvVertex*>(vertex)->SetPoint(point);
+  if (!vertex) return;
+  KelGeoCheckFinite(point, "vertex point");
+  static_cast<KelM2TuvVertex*>(vertex)->SetPoint(point);
 }
 
 void KelBridgeM2TuvImpl::_SetVertexTolerance(KelM2TuvMigrObject* vertex, double tolerance) {
-  if (vertex) static_cast<KelM2TuvVertex*>(vertex)->SetVertexTolerance(tolerance);
+  if (!vertex) return;
+  KelGeoCheckFinite(tolerance, "vertex tolerance");
+  static_cast<KelM2TuvVertex*>(vertex)->SetVertexTolerance(tolerance);
 }
 
 double KelBridgeM2TuvImpl::_GetVertexTolerance(const KelM2TuvMigrObject* vertex) {
