@@ -18,6 +18,7 @@ class KelM2TuvInputError;
 class KelM2TuvInterruptManager;
 class KelM2TuvLoop;
 class KelM2TuvShell;
+class KelM2TuvSurfUtility;
 class KelM2TuvMigrObject;
 class KelM2TuvMigrObjectHTab;
 class KelM2TuvObjectAnalyserCollector;
@@ -142,6 +143,8 @@ class KelM2TuvEngine : public KelTopOperator {
   // faces are not placed in the target body; true only for that shell while it exists.
   bool IsMShellForInternalPurpose(const KelM2TuvShell* shell) const;
   KelM2TuvObjectAnalyserCollector* GetAnalyserCollector() const { return _analyserCollector; }
+  // This engine's surface utility; null when its construction stopped early or without factory.
+  KelM2TuvSurfUtility* GetSurfUtility() const { return _surfUtility; }
   KelGevJournalList* GetHealingReport() const { return _healingReport; }
 
   // The result: healing under "KelM2TuvHeal" (the healed body becomes the target body; any
@@ -239,6 +242,8 @@ class KelM2TuvEngine : public KelTopOperator {
   void TakeHealedBody(KelBody*& ioBody, KelBody* healed);
   void Init();
   void CommonToConstructorsAfterInit(KelGeoFactory* factory, double resolution, double confusion);
+  // Has the host's debug facility mark the factory for C1 continuity, and traces its status.
+  void ReportFactoryC1Continuity(KelGeoFactory* factory) const;
   void TraceTolerances() const;
   void TraceModeCIC(const char* head) const;
   // The first step of SetMode: the switches of the keyword.
@@ -293,6 +298,7 @@ class KelM2TuvEngine : public KelTopOperator {
   KelM2TuvInterruptManager* _interruptManager = nullptr;  // owned
   KelM2TuvObjectAnalyserCollector* _analyserCollector = nullptr;  // owned
   KelM2TuvHiddenSeamManager* _hiddenSeamManager = nullptr;        // owned
+  KelM2TuvSurfUtility* _surfUtility = nullptr;                    // owned
   KelM2TuvShell* _internalMShell = nullptr;                       // owned
   KelM2TuvMask _mask;
   KelM2TuvModeKeywords _modes;

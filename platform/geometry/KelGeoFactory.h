@@ -109,6 +109,11 @@ class KelGeoFactory : public KelBaseUnknown {
   // 0-based, in the order the factory took them; null out of range.
   KelGeometry* GetObject(int index) const;
 
+  // The mark of the geometric debug facility asking the factory for C1 continuity
+  // (KelGevC1Debug); the factory only keeps it.
+  void SetC1ContinuityMark(bool marked) { _c1ContinuityMark = marked; }
+  bool HasC1ContinuityMark() const { return _c1ContinuityMark; }
+
  protected:
   ~KelGeoFactory() override;
 
@@ -118,4 +123,5 @@ class KelGeoFactory : public KelBaseUnknown {
   std::unique_ptr<KelGeoFactoryProtected> _protected;
   std::vector<KelGeometry*> _objects;  // one reference each
   unsigned int _nextTag = 1;
+  bool _c1ContinuityMark = false;
 };
