@@ -54,6 +54,12 @@ void KelM2TuvBody::AddWire(KelM2TuvMigrObject* wire) {
   if (_wires) _wires->Append(wire);
 }
 
+
+void KelM2TuvBody::ForgetLinked(KelM2TuvMigrObject* gone) {
+  for (KelM2TuvObjects* list : {_lumps, _shells, _wires})
+    if (list) list->RemoveEvery(gone);
+}
+
 void KelM2TuvBody::TraceData(KelUnicodeString& text) const {
   text.AppendPrintf("(%dlu%dmsh%dwir)", SizeOf(_lumps), SizeOf(_shells), SizeOf(_wires));
 }

@@ -168,6 +168,9 @@ void KelM2TuvEngine::TraceTolerances() const {
 }
 
 KelM2TuvEngine::~KelM2TuvEngine() {
+  // Every object goes: none needs to forget another.
+  _deletingObjects = true;
+  _links.clear();
   for (KelMMMType type : DeletionOrderBeforeEdgeCurves) DeleteType(type);
   if (_importEdgeCurves) DeleteType(KelMMMEdgeCurveType);
   for (KelMMMType type : DeletionOrderAfterEdgeCurves) DeleteType(type);

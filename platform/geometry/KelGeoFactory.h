@@ -4,6 +4,7 @@
 
 #include "KelCrvParam.h"
 #include "KelGeometry.h"
+#include "KelGevStreamLinks.h"
 #include "KelMathPoint.h"
 #include "KelMathPoint2D.h"
 #include "KelMathVector.h"
@@ -26,7 +27,11 @@ class KelSurLimits;
 // The host's geometric factory: the container of the geometry and cells it makes, with the
 // resolution it was made with (0.001 when none is given) and the tolerance object of that
 // resolution. The factory's destruction drops its references on what it still contains.
-class KelGeoFactory : public KelBaseUnknown {
+// A stream's factory section carries the factory's geometry in itself (KelGevStream): line,
+// circle, ellipse, NURBS curve, p-line, p-NURBS, plane, cylinder, cone, sphere, torus,
+// surface of revolution and NURBS surface, each rebuilt as the same kind with its limits
+// and geometry mode; any other kind is refused at writing, naming the kind.
+class KelGeoFactory : public KelBaseUnknown, public KelGevStreamLinks {
   KEL_DECLARE_CLASS(KelGeoFactory)
  public:
   explicit KelGeoFactory(double resolution = 0.001);
@@ -113,6 +118,12 @@ class KelGeoFactory : public KelBaseUnknown {
   // (KelGevC1Debug); the factory only keeps it.
   void SetC1ContinuityMark(bool marked) { _c1ContinuityMark = marked; }
   bool HasC1ContinuityMark() const { return _c1ContinuityMark; }
+
+  // The factory's side of a stream's factory section (KelGeoFactoryStream.cpp).
+  double GetLinkResolution() const override;
+  const KelBaseUnknown* GetLinkPrerequisite(const KelBaseUnknown* object) override;
+  void WriteLinkDefinition(KelGevStream& stream, const KelBaseUnknown* object) override;
+  KelBaseUnknown* ReadLinkDefinition(KelGevStream& stream) override;
 
  protected:
   ~KelGeoFactory() override;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <mutex>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -13,16 +12,22 @@ std::mutex& FaultMutex() {
   return mutex;
 }
 
-std::vector<std::pair<std::string, KelGeoOpFault>>& ArmedFaults() {
-  static std::vector<std::pair<std::string, KelGeoOpFault>> faults;
+struct ArmedFault {
+  std::string operatorId;
+  KelGeoOpFault fault;
+  int passes;  // requests still let through
+};
+
+std::vector<ArmedFault>& ArmedFaults() {
+  static std::vector<ArmedFault> faults;
   return faults;
 }
 
 }  // namespace
 
-void KelGeoOpInjectFault(const char* operatorId, KelGeoOpFault fault) {
+void KelGeoOpInjectFault(const char* operatorId, KelGeoOpFault fault, int passes) {
   std::lock_guard<std::mutex> lock(FaultMutex());
-  ArmedFaults().emplace_back(operatorId ? operatorId : "", fault);
+  ArmedFaults().push_back({operatorId ? operatorId : "", fault, passes > 0 ? passes : 0});
 }
 
 void KelGeoOpClearFaults() {
@@ -35,8 +40,12 @@ bool KelGeoOpTakeFault(const char* operatorId, KelGeoOpFault fault) {
   std::lock_guard<std::mutex> lock(FaultMutex());
   auto& faults = ArmedFaults();
   auto it = std::find_if(faults.begin(), faults.end(),
-                         [&](const auto& armed) { return armed.second == fault && armed.first == operatorId; });
+                         [&](const ArmedFault& armed) { return armed.fault == fault && armed.operatorId == operatorId; });
   if (it == faults.end()) return false;
+  if (it->passes > 0) {
+    --it->passes;
+    return false;
+  }
   faults.erase(it);
   return true;
 }

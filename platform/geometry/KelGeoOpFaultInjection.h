@@ -6,10 +6,12 @@
 // fault but these calls, so a transfer that does not ask for one never meets one.
 enum class KelGeoOpFault { NullOperator, ThrowOnRun };
 
-void KelGeoOpInjectFault(const char* operatorId, KelGeoOpFault fault);
+void KelGeoOpInjectFault(const char* operatorId, KelGeoOpFault fault, int passes = 0);
 void KelGeoOpClearFaults();
 // Consumes the armed fault of that kind and operator, if there is one; creation functions
-// ask it for NullOperator, KelGeoOperator::Run for ThrowOnRun.
+// ask it for NullOperator, KelGeoOperator::Run for ThrowOnRun. A fault armed with passes lets
+// that many requests of its kind go by before it strikes, so that a test can fail the third
+// operator of a loop and not the first.
 bool KelGeoOpTakeFault(const char* operatorId, KelGeoOpFault fault);
 // The error thrown by an injected ThrowOnRun fault carries this host identifier.
 enum { KelGeoOpInjectedFaultId = 9190 };

@@ -1,6 +1,7 @@
 #include "KelMathStreamImpl.h"
 
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "KelGevStreamError.h"
@@ -153,4 +154,21 @@ void KelMathStreamImpl::ReadTags(const char* label, KelRawCollVal<unsigned int>&
   KelRawCollVal<unsigned int> read(static_cast<int>(count));
   for (std::uint64_t i = 0; i < count; ++i) read.Append(static_cast<unsigned int>(ReadRaw(4, label, start)));
   tags = read;
+}
+
+void KelMathStreamImpl::CheckCount(const char* label, long long count, int fieldsPerEntry) const {
+  const std::string where = std::string(" reading \"") + (label ? label : "") + "\"";
+  if (count < 0)
+    KEL_THROW(new KelGevStreamError(KelGevStreamError::BadValue, "a negative count " + std::to_string(count) + where));
+  // The smallest field is its kind, an empty label's length and one byte of value.
+  const unsigned long long minimal = 1 + 4 + 1;
+  const unsigned long long perEntry = minimal * static_cast<unsigned long long>(fieldsPerEntry > 0 ? fieldsPerEntry : 1);
+  if (static_cast<unsigned long long>(count) > GetBytesLeft() / perEntry)
+    KEL_THROW(new KelGevStreamError(KelGevStreamError::Truncated,
+                                    "a count " + std::to_string(count) + " beyond what the stream holds" + where));
+}
+
+void KelMathStreamImpl::Truncate(std::size_t size) {
+  if (size < _bytes.size()) _bytes.resize(size);
+  if (_position > _bytes.size()) _position = _bytes.size();
 }

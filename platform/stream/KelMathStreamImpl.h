@@ -38,6 +38,17 @@ class KelMathStreamImpl {
   // Replaces the list's content with the tags read.
   void ReadTags(const char* label, KelRawCollVal<unsigned int>& tags);
 
+  // Refuses a count read from the stream before anything is reserved for it: a negative
+  // count, or one whose entries of fieldsPerEntry fields each could not fit in the bytes
+  // left, throws a KelGevStreamError naming the field.
+  void CheckCount(const char* label, long long count, int fieldsPerEntry) const;
+  std::size_t GetBytesLeft() const { return _position < _bytes.size() ? _bytes.size() - _position : 0; }
+
+  // The size written so far, and the way back to it: a writer that fails half way takes
+  // back what it wrote, so that no record is handed out half written.
+  std::size_t GetSize() const { return _bytes.size(); }
+  void Truncate(std::size_t size);
+
   // The label the last field read was written with.
   const std::string& GetLastReadLabel() const { return _lastReadLabel; }
   bool AtEnd() const { return _position >= _bytes.size(); }

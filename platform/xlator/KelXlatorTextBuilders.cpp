@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "KelPCurve.h"
+#include "KelSurface.h"
 #include "KelXlatorTraceMode.h"
 #include "XlatorVsnprintf.h"
 
@@ -70,4 +72,42 @@ int AddStrLevel(int level, KelUnicodeString& text, const char* prefix, const cha
 
 int AddStrTag(unsigned int tag, KelUnicodeString& text, const char* prefix, const char* suffix) {
   return Wrap(text, prefix, suffix, [&] { return text.AppendPrintf("#%u", tag); });
+}
+
+int AddStrTypTag(const KelGeometry* geometry, KelUnicodeString& text, const char* prefix, const char* suffix) {
+  return Wrap(text, prefix, suffix, [&] {
+    if (!geometry) return text.Append("[NULL KelGeometry]");
+    return text.AppendPrintf("%s #%u", geometry->ClassName(), geometry->GetPersistentTag());
+  });
+}
+
+int AddStrPCurveData(const KelPCurve* pcurve, KelUnicodeString& text, const char* prefix, const char* suffix) {
+  return Wrap(text, prefix, suffix, [&] {
+    if (!pcurve) return text.Append("[NULL KelPCurve]");
+    const KelCrvLimits& limits = pcurve->GetLimits();
+    KelMathPoint2D start, end;
+    pcurve->Eval2D(limits.GetStartParam(), &start);
+    pcurve->Eval2D(limits.GetEndParam(), &end);
+    int added = text.AppendPrintf("[%g,%g] ", limits.GetLow(), limits.GetHigh());
+    added += AddStrPoint2D(start, text);
+    return added + AddStrPoint2D(end, text, "->");
+  });
+}
+
+int AddStrPCurveChoice(const KelPCurve* pcurve, int choice, KelUnicodeString& text, const char* prefix,
+                       const char* suffix) {
+  return Wrap(text, prefix, suffix, [&] {
+    if (!pcurve) return text.Append("[NULL KelPCurve]");
+    int added = AddStrTypTag(pcurve, text);
+    if (choice >= 2) added += AddStrTypTag(pcurve->GetSurface(), text, "/");
+    if (choice >= 3) added += AddStrPCurveData(pcurve, text, " : ");
+    if (choice >= 4) {
+      KelMathPoint start, end;
+      pcurve->GetStartPoint(start);
+      pcurve->GetEndPoint(end);
+      added += AddStrPoint(start, text, " : xyz ");
+      added += AddStrPoint(end, text, "->");
+    }
+    return added;
+  });
 }

@@ -26,3 +26,18 @@ int AddStrLevel(int level, KelUnicodeString& text, const char* prefix = nullptr,
 // A persistent tag as "#<tag>".
 int AddStrTag(unsigned int tag, KelUnicodeString& text, const char* prefix = nullptr,
               const char* suffix = nullptr);
+
+class KelGeometry;
+class KelPCurve;
+// The geometry's class and persistent tag, as "KelLine #12"; "[NULL KelGeometry]" for null.
+int AddStrTypTag(const KelGeometry* geometry, KelUnicodeString& text, const char* prefix = nullptr,
+                 const char* suffix = nullptr);
+// The p-curve's own data: its limits and the parameter-plane points at both, as
+// "[0,2] (0,0)->(2,0)"; "[NULL KelPCurve]" for null.
+int AddStrPCurveData(const KelPCurve* pcurve, KelUnicodeString& text, const char* prefix = nullptr,
+                     const char* suffix = nullptr);
+// The p-curve at a chosen detail: 1 or less its type and tag; 2 adds its surface's ("/" first);
+// 3 its data (AddStrPCurveData, " : " first); 4 and above also its 3D end points
+// (" : xyz " first, "->" between them). "[NULL KelPCurve]" for null.
+int AddStrPCurveChoice(const KelPCurve* pcurve, int choice, KelUnicodeString& text, const char* prefix = nullptr,
+                       const char* suffix = nullptr);

@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "KelGevStream.h"
@@ -41,20 +43,37 @@ void ExpectFatal(Work&& work) {
   }
 }
 
-class Thing : public KelBaseUnknown {};
-class OtherThing : public KelBaseUnknown {};
+class Thing : public KelBaseUnknown {
+ public:
+  explicit Thing(int v = 0) : value(v) {}
+  int value;
+};
+class OtherThing : public Thing {
+ public:
+  using Thing::Thing;
+};
 
-// A factory of things whose tags are their rank, from 1.
+// A factory of things whose definition is their value; a negative value cannot be written.
+// Things read back are made here and live as long as the factory.
 class ThingLinks : public KelGevStreamLinks {
  public:
-  std::vector<KelBaseUnknown*> objects;
-  unsigned int GetLinkTag(const KelBaseUnknown* object) override {
-    for (size_t i = 0; i < objects.size(); ++i)
-      if (objects[i] == object) return static_cast<unsigned int>(i + 1);
-    KelFatalErrorSimple("not in the factory", __FILE__, __LINE__);
+  std::vector<std::unique_ptr<Thing>> made;
+  double GetLinkResolution() const override { return 0.001; }
+  const KelBaseUnknown* GetLinkPrerequisite(const KelBaseUnknown* object) override {
+    if (static_cast<const Thing*>(object)->value < 0) KEL_THROW(new KelGevStreamError(KelGevStreamError::BadValue, "negative"));
+    return nullptr;
   }
-  KelBaseUnknown* FindLinkedObject(unsigned int tag) override {
-    return tag >= 1 && tag <= objects.size() ? objects[tag - 1] : nullptr;
+  void WriteLinkDefinition(KelGevStream& stream, const KelBaseUnknown* object) override {
+    stream.GetMathStreamImpl()->WriteBoolean("Other", dynamic_cast<const OtherThing*>(object) != nullptr);
+    stream.GetMathStreamImpl()->WriteLong("Thing value", static_cast<const Thing*>(object)->value);
+  }
+  KelBaseUnknown* ReadLinkDefinition(KelGevStream& stream) override {
+    unsigned char other = 0;
+    int value = 0;
+    stream.GetMathStreamImpl()->ReadBoolean("Other", other);
+    stream.GetMathStreamImpl()->ReadLong("Thing value", value);
+    made.push_back(other ? std::make_unique<OtherThing>(value) : std::make_unique<Thing>(value));
+    return made.back().get();
   }
 };
 }  // namespace
@@ -174,42 +193,93 @@ TEST(KelGevStream, AMalformedStreamIsAnErrorNeverACrash) {
   ExpectError(ReadError([&] { textIn.GetMathStreamImpl()->ReadUnicode("Name", name); }), KelGevStreamError::Truncated);
 }
 
-TEST(KelGevStream, LinkedObjectsGoAsTagsOfTheOpenFactory) {
-  Thing a, b;
-  OtherThing other;
-  ThingLinks links;
-  links.objects = {&a, &b, &other};
+TEST(KelGevStream, LinkedObjectsAreDefinedOnceInTheStreamAndReadInAnotherFactory) {
+  Thing a(11), b(22), bad(-1);
+  OtherThing other(33);
+  ThingLinks writer;
 
   KelListPtr<Thing> things;
   things.Append(&b);
   things.Append(nullptr);
   things.Append(&a);
+  things.Append(&b);
   KelGevStream out;
-  out.OpenFactoryForWrite(&links);
+  int section = 0, version = 0;
+  out.OpenFactoryForWrite(&writer, section, version);
+  EXPECT_EQ(section, 1);
   out.WriteListOfLinkedObjects("List of curves tag", things);
+  // An object the factory refuses leaves nothing behind, and the definitions go on.
+  const size_t before = out.GetBytes().size();
+  KelListPtr<Thing> refused;
+  refused.Append(&other);
+  refused.Append(&bad);
+  ExpectError(ReadError([&] { out.WriteListOfLinkedObjects("List of curves tag", refused); }), KelGevStreamError::BadValue);
+  EXPECT_EQ(out.GetBytes().size(), before);
   KelListPtr<OtherThing> others;
   others.Append(&other);
   out.WriteListOfLinkedObjects("List of surfaces tag", others);
-  out.CloseFactoryForWrite();
+  KelListPtr<Thing> again;
+  again.Append(&a);
+  out.WriteListOfLinkedObjects("List of curves tag", again);
+  out.CloseFactoryForWrite(section, version);
 
+  ThingLinks reader;
   KelGevStream in(out.GetBytes());
   KelListPtr<Thing> read;
-  read.Append(&a);  // reading appends
+  Thing first;
+  read.Append(&first);  // reading appends
   ExpectError(ReadError([&] { in.ReadListOfLinkedObjects("List of curves tag", read); }), KelGevStreamError::NoFactory);
-  in.OpenFactoryForRead(&links);
+  int rsection = 0, rversion = 0;
+  in.OpenFactoryForRead(&reader, rsection, rversion);
   in.ReadListOfLinkedObjects("List of curves tag", read);
-  ASSERT_EQ(read.Size(), 4);
-  EXPECT_EQ(read[2], &b);
+  EXPECT_DOUBLE_EQ(in.GetRecordedResolution(), 0.001);
+  ASSERT_EQ(read.Size(), 5);
+  EXPECT_EQ(read[2]->value, 22);
   EXPECT_EQ(read[3], nullptr);
-  EXPECT_EQ(read[4], &a);
-  // A tag whose object is of another kind: nothing is appended.
-  ExpectError(ReadError([&] { in.ReadListOfLinkedObjects("List of surfaces tag", read); }),
-              KelGevStreamError::BadValue);
-  EXPECT_EQ(read.Size(), 4);
-  in.CloseFactoryForRead();
+  EXPECT_EQ(read[4]->value, 11);
+  EXPECT_EQ(read[5], read[2]);  // one object for every reference
+  EXPECT_EQ(reader.made.size(), 2u);
+  // The other kind read as things passes; read as another kind it would not.
+  KelListPtr<OtherThing> readOthers;
+  in.ReadListOfLinkedObjects("List of surfaces tag", readOthers);
+  ASSERT_EQ(readOthers.Size(), 1);
+  EXPECT_EQ(readOthers[1]->value, 33);
+  KelListPtr<OtherThing> wrongKind;
+  ExpectError(ReadError([&] { in.ReadListOfLinkedObjects("List of curves tag", wrongKind); }), KelGevStreamError::BadValue);
+  EXPECT_EQ(wrongKind.Size(), 0);
+  EXPECT_EQ(reader.made.size(), 3u);
+  in.CloseFactoryForRead(rsection, rversion);
 
-  // Sections do not nest, and a close needs an open.
-  ExpectFatal([&] { in.CloseFactoryForRead(); });
-  in.OpenFactoryForRead(&links);
-  ExpectFatal([&] { in.OpenFactoryForRead(&links); });
+  // Sections do not nest, a close needs its own open, and the section is its own.
+  ExpectFatal([&] { in.CloseFactoryForRead(rsection, rversion); });
+  KelGevStream fresh;
+  fresh.OpenFactoryForWrite(&writer, section, version);
+  ExpectFatal([&] { fresh.OpenFactoryForWrite(&writer, section, version); });
+  ExpectFatal([&] { fresh.CloseFactoryForWrite(section + 1, version); });
+  ExpectFatal([&] { fresh.CloseFactoryForRead(section, version); });
+}
+
+TEST(KelGevStream, ReferencesToUndefinedGeometryAndForeignSectionsAreRefused) {
+  Thing a(1);
+  ThingLinks links;
+  KelGevStream out;
+  int section = 0, version = 0;
+  out.OpenFactoryForWrite(&links, section, version);
+  KelListPtr<Thing> things;
+  things.Append(&a);
+  out.WriteListOfLinkedObjects("List of curves tag", things);
+  out.CloseFactoryForWrite(section, version);
+  std::vector<unsigned char> bytes = out.GetBytes();
+  bytes[bytes.size() - 4] = 2;  // the tag of a second definition that was never written
+  KelGevStream in(bytes);
+  in.OpenFactoryForRead(&links, section, version);
+  KelListPtr<Thing> read;
+  ExpectError(ReadError([&] { in.ReadListOfLinkedObjects("List of curves tag", read); }), KelGevStreamError::BadValue);
+  EXPECT_EQ(read.Size(), 0);
+
+  // A section opening of another version.
+  std::vector<unsigned char> other = out.GetBytes();
+  other[1 + 4 + std::string("Factory section").size()] = 9;
+  KelGevStream otherIn(other);
+  ExpectError(ReadError([&] { otherIn.OpenFactoryForRead(&links, section, version); }), KelGevStreamError::BadValue);
 }
