@@ -4,6 +4,7 @@
 
 #include "KelAtExit.h"
 #include "KelError.h"
+#include "KelGeometricError.h"
 #include "KelM2TuvBody.h"
 #include "KelM2TuvCurve.h"
 #include "KelM2TuvCurveConverter.h"
@@ -28,12 +29,15 @@
 #include "KelM2TuvTracePrint.h"
 #include "KelM2TuvVars.h"
 #include "KelM2TuvVertex.h"
+#include "KelM2TuvTools.h"
 #include "KelM2TuvVolume.h"
+#include "KelM2TuvWire.h"
 #include "KelMMMObjects.h"
 #include "KelRef.h"
 #include "KelSoftwareConfiguration.h"
 #include "KelTopData.h"
 #include "KelXlatorSaveTuvCollector.h"
+#include "XlatorDumpCurve.h"
 
 namespace {
 KelBridgeM2TuvImpl*& Holder() {
@@ -221,6 +225,8 @@ KelM2TuvObjects* KelBridgeM2TuvImpl::_EdgeGetPCurves(KelM2TuvMigrObject* edge) {
 
 KelM2TuvEngine* KelBridgeM2TuvImpl::_NewM2TuvEngine(KelGeoFactory* factory, double resolution, double confusion,
                                                     KelMMMEngine* mengine, KelTopData* topData) {
+  KelGeoCheckFinite(resolution, "engine resolution");
+  KelGeoCheckFinite(confusion, "engine confusion");
   if (topData) return KelM2TuvCreateEngine(factory, resolution, confusion, mengine, topData);
   auto configuration = KelRef<KelSoftwareConfiguration>::Adopt(KelCreateSoftwareConfiguration());
   if (!configuration) return KelM2TuvCreateEngine(factory, resolution, confusion, mengine, nullptr);
@@ -309,7 +315,9 @@ KelMMMObject* KelBridgeM2TuvImpl::_EngineFind(KelM2TuvEngine* engine, std::uint6
 }
 
 void KelBridgeM2TuvImpl::_EngineSetDeformation(KelM2TuvEngine* engine, double deformation) {
-  if (engine) engine->SetDeformation(deformation);
+  if (!engine) return;
+  KelGeoCheckFinite(deformation, "engine deformation");
+  engine->SetDeformation(deformation);
 }
 
 double KelBridgeM2TuvImpl::_EngineGetDeformation(KelM2TuvEngine* engine) {
@@ -333,7 +341,9 @@ unsigned char KelBridgeM2TuvImpl::_EngineGetExoticTopologyManagement(KelM2TuvEng
 }
 
 void KelBridgeM2TuvImpl::_EngineSetMaxGapRemoval(KelM2TuvEngine* engine, double maxGap) {
-  if (engine) engine->SetMaxGapRemoval(maxGap);
+  if (!engine) return;
+  KelGeoCheckFinite(maxGap, "engine max gap removal");
+  engine->SetMaxGapRemoval(maxGap);
 }
 
 double KelBridgeM2TuvImpl::_EngineGetMaxGapRemoval(KelM2TuvEngine* engine) {
@@ -534,7 +544,10 @@ void KelBridgeM2TuvImpl::_TraceCurve(KelCurve* curve) {
   if (!curve) return;
   KelM2TuvTrace* channel = KelM2TuvTraceChannels::GetTrace();
   if (!channel || !channel->IsActive()) return;
-  KelM2TuvThrowNotBuilt("XlatorDumpCurve");
+  KelUnicodeString text;
+  XlatorDumpCurve(curve, text);
+  text.Append("\n");
+  channel->PrintCString(text.ConvertToChar());
 }
 
 void KelBridgeM2TuvImpl::_SaveM2TuvError(const char* name, KelListPtrKelGeometry& geometries) {
@@ -561,11 +574,15 @@ KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvVertex(KelM2TuvEngine* engine, 
 }
 
 void KelBridgeM2TuvImpl::_VertexSetPoint(KelM2TuvMigrObject* vertex, const KelMathPoint& point) {
-  if (vertex) static_cast<KelM2TuvVertex*>(vertex)->SetPoint(point);
+  if (!vertex) return;
+  KelGeoCheckFinite(point, "vertex point");
+  static_cast<KelM2TuvVertex*>(vertex)->SetPoint(point);
 }
 
 void KelBridgeM2TuvImpl::_SetVertexTolerance(KelM2TuvMigrObject* vertex, double tolerance) {
-  if (vertex) static_cast<KelM2TuvVertex*>(vertex)->SetVertexTolerance(tolerance);
+  if (!vertex) return;
+  KelGeoCheckFinite(tolerance, "vertex tolerance");
+  static_cast<KelM2TuvVertex*>(vertex)->SetVertexTolerance(tolerance);
 }
 
 double KelBridgeM2TuvImpl::_GetVertexTolerance(const KelM2TuvMigrObject* vertex) {
@@ -591,24 +608,21 @@ KelM2TuvObjects* KelBridgeM2TuvImpl::_VolumeGetShells(KelM2TuvMigrObject* volume
   return volume ? static_cast<KelM2TuvVolume*>(volume)->GetShells() : nullptr;
 }
 
-KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvWire(KelM2TuvEngine* engine, KelMMMWire*, std::uint64_t) {
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvWire(KelM2TuvEngine* engine, KelMMMWire* mobject, std::uint64_t key) {
   if (!engine) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvWire::KelM2TuvWire");
+  return new (std::nothrow) KelM2TuvWire(engine, mobject, key);
 }
 
-void KelBridgeM2TuvImpl::_WireAddCurve(KelM2TuvMigrObject* wire, KelM2TuvMigrObject*, int) {
-  if (!wire) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvWire::AddCurve");
+void KelBridgeM2TuvImpl::_WireAddCurve(KelM2TuvMigrObject* wire, KelM2TuvMigrObject* curve, int orientation) {
+  if (wire) static_cast<KelM2TuvWire*>(wire)->AddCurve(curve, orientation);
 }
 
 KelM2TuvObjects* KelBridgeM2TuvImpl::_WireGetCurves(KelM2TuvMigrObject* wire) {
-  if (!wire) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvWire::GetCurves");
+  return wire ? static_cast<KelM2TuvWire*>(wire)->GetCurves() : nullptr;
 }
 
 void KelBridgeM2TuvImpl::_WireSetClosureOn(KelM2TuvMigrObject* wire) {
-  if (!wire) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvWire::SetClosureOn");
+  if (wire) static_cast<KelM2TuvWire*>(wire)->SetClosureOn();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -618,9 +632,10 @@ KelM2TuvTrace* KelBridgeM2TuvImpl::_GetM2TuvTraceOut() { return KelM2TuvTraceCha
 
 KelM2TuvTrace* KelBridgeM2TuvImpl::_GetM2TuvTraceErr() { return KelM2TuvTraceChannels::GetErrorTrace(); }
 
-int KelBridgeM2TuvImpl::_GetValidCurvesWithOri(KelListPtrKelCurve&, int, double, KelCurve**, int&, KelCrvLimits*,
-                                               short*) {
-  KelM2TuvThrowNotBuilt("KelM2TuvTools::GetValidCurvesWithOri");
+int KelBridgeM2TuvImpl::_GetValidCurvesWithOri(KelListPtrKelCurve& curves, int nb, double tolerance,
+                                               KelCurve** outCurves, int& outCount, KelCrvLimits* outLimits,
+                                               short* outOrientations) {
+  return KelM2TuvTools::GetValidCurvesWithOri(curves, nb, tolerance, outCurves, outCount, outLimits, outOrientations);
 }
 
 KelTrace* KelBridgeM2TuvImpl::_GetTrace() { return _GetSysTraceOut(); }

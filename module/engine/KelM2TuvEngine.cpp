@@ -16,6 +16,8 @@
 #include "KelM2TuvInterruptManager.h"
 #include "KelM2TuvMigrObjectHTab.h"
 #include "KelM2TuvObjectAnalyserCollector.h"
+#include "KelM2TuvObjectStreamCollector.h"
+#include "KelMathDebug.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvShell.h"
 #include "KelM2TuvSurfUtility.h"
@@ -136,6 +138,10 @@ void KelM2TuvEngine::CommonToConstructorsAfterInit(KelGeoFactory* factory, doubl
 
   delete _analyserCollector;
   _analyserCollector = new KelM2TuvObjectAnalyserCollector();
+  delete _streamCollector;
+  _streamCollector = nullptr;
+  static const bool debugMode = KelMathDebug::IsActive();
+  if (debugMode) MakeStreamCollector();
 
   const bool hiddenSeams = factory && KelTopHiddenSeamCellQuery::IsActive(factory);
   if (hiddenSeams) KelM2TuvVars::KelM2TuvHIDDENSEAM = 1;
@@ -201,6 +207,8 @@ KelM2TuvEngine::~KelM2TuvEngine() {
   UninstallKelM2TuvSurfaceUtility(_surfUtility);
   delete _surfUtility;
   _surfUtility = nullptr;
+  delete _streamCollector;
+  _streamCollector = nullptr;
   delete _hiddenSeamManager;
   _hiddenSeamManager = nullptr;
   delete _healingReport;
@@ -252,6 +260,11 @@ void KelM2TuvEngine::SetObjectT(KelMMMObject* object) {
   // Only the creation function gives an engine its replay operator.
   if (!replayOperator) KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvEngine::SetObjectT : no replay operator");
   replayOperator->SetObjectT(object);
+}
+
+KelM2TuvObjectStreamCollector* KelM2TuvEngine::MakeStreamCollector() {
+  if (!_streamCollector) _streamCollector = new KelM2TuvObjectStreamCollector();
+  return _streamCollector;
 }
 
 KelM2TuvObjectAnalyserCollector* KelM2TuvEngine::GetOrMakeAnalyserCollector() {

@@ -24,6 +24,7 @@ class KelM2TuvSurfUtility;
 class KelM2TuvMigrObject;
 class KelM2TuvMigrObjectHTab;
 class KelM2TuvObjectAnalyserCollector;
+class KelM2TuvObjectStreamCollector;
 class KelM2TuvObjects;
 class KelMMMEngine;
 class KelMMMObject;
@@ -147,6 +148,10 @@ class KelM2TuvEngine : public KelTopOperator {
   KelM2TuvObjectAnalyserCollector* GetAnalyserCollector() const { return _analyserCollector; }
   // This engine's surface utility; null when its construction stopped early or without factory.
   KelM2TuvSurfUtility* GetSurfUtility() const { return _surfUtility; }
+  // The debug object streams: made when the engine is set up in the host's debug mode, none
+  // otherwise; owned. MakeStreamCollector makes one when there is none.
+  KelM2TuvObjectStreamCollector* GetStreamCollector() const { return _streamCollector; }
+  KelM2TuvObjectStreamCollector* MakeStreamCollector();
   KelGevJournalList* GetHealingReport() const { return _healingReport; }
 
   // The result: healing under "KelM2TuvHeal" (the healed body becomes the target body; any
@@ -315,6 +320,7 @@ class KelM2TuvEngine : public KelTopOperator {
   int _checkShellFaceSharing = 0;
   KelM2TuvInterruptManager* _interruptManager = nullptr;  // owned
   KelM2TuvObjectAnalyserCollector* _analyserCollector = nullptr;  // owned
+  KelM2TuvObjectStreamCollector* _streamCollector = nullptr;      // owned
   KelM2TuvHiddenSeamManager* _hiddenSeamManager = nullptr;        // owned
   KelM2TuvSurfUtility* _surfUtility = nullptr;                    // owned
   KelM2TuvShell* _internalMShell = nullptr;                       // owned
