@@ -2,7 +2,6 @@
 
 #include <vector>
 
-
 #include "GevTkCompatCtx.h"
 #include "KelM2TuvDebugSave.h"
 #include "KelM2TuvGeomChecker.h"
