@@ -18,6 +18,10 @@ class KelM2TuvCurve : public KelM2TuvMigrObject {
   KelM2TuvCurve(KelM2TuvEngine* engine, KelMMMCurve* mcurve, uint64_t key);
   ~KelM2TuvCurve() override;
 
+  // Object record (KelM2TuvGeometryRecord.cpp); converters keep it.
+  void Stream(KelGevStream& stream) override;
+  void Unstream(KelGevStream& stream, KelMMMEngine* engine) override;
+
   void Save() override;
   // A curve outside any wire becomes a wire body of the target.
   void Migrate(KelBody* target) override;
