@@ -1,5 +1,7 @@
 #include "KelM2TuvEdge.h"
 
+#include <algorithm>
+
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
@@ -11,6 +13,7 @@
 #include "KelM2TuvTraceMode.h"
 #include "KelM2TuvTraceText.h"
 #include "KelM2TuvVars.h"
+#include "KelM2TuvVertex.h"
 #include "KelMMMEdge.h"
 #include "KelMathPoint.h"
 #include "KelNullTrap.h"
@@ -51,6 +54,44 @@ void KelM2TuvEdge::AddEdgeCurve(KelM2TuvEdgeCurve* edgeCurve, int orientation) {
 void KelM2TuvEdge::SetTolerancedVertex(KelM2TuvVertex* vertex, short end) {
   if (end == 1) _vertex1 = vertex;
   if (end == -1) _vertex2 = vertex;
+}
+
+
+namespace {
+// Removes every entry of the member with the entry of the same rank in its parallel list.
+bool RemoveWithParallel(KelM2TuvObjects* list, KelRawCollint& parallel, const KelM2TuvObject* member) {
+  if (!list) return false;
+  bool removed = false;
+  for (int r = list->Size(); r >= 1; --r) {
+    if ((*list)[r] != member) continue;
+    list->RemovePosition(r);
+    if (r <= parallel.Size()) parallel.RemovePosition(r);
+    removed = true;
+  }
+  return removed;
+}
+}  // namespace
+
+void KelM2TuvEdge::ForgetLinked(KelM2TuvMigrObject* gone) {
+  if (RemoveWithParallel(_MPCList, _MPCLori, gone)) {
+    Delete_TPLtuvpc();
+    if (_correctTuvGeometryMPC == gone) _correctTuvGeometryMPC = nullptr;
+  }
+  RemoveWithParallel(_LEDC, _LEDCori, gone);
+  if (_vertex1 == gone) _vertex1 = nullptr;
+  if (_vertex2 == gone) _vertex2 = nullptr;
+  for (KelM2TuvLoop** slots : {_incidentLoops, _thinLoops}) {
+    if (slots[1] == gone) slots[1] = nullptr;
+    if (slots[0] == gone) {
+      slots[0] = slots[1];
+      slots[1] = nullptr;
+    }
+  }
+  _nbThinLoops = (_thinLoops[0] ? 1 : 0) + (_thinLoops[1] ? 1 : 0);
+  if (gone->IsAKindOf("KelM2TuvLoop")) {
+    const int kept = (_incidentLoops[0] ? 1 : 0) + (_incidentLoops[1] ? 1 : 0);
+    _nbIncidentLoops = std::max(_nbIncidentLoops - 1, kept);
+  }
 }
 
 int KelM2TuvEdge::GetPCurvesSize() const { return _MPCList ? _MPCList->Size() : 0; }

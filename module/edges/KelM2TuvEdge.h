@@ -188,6 +188,10 @@ class KelM2TuvEdge : public KelM2TuvMigrObject {
   void TraceData(KelUnicodeString& text) const override;
   // The level of the face of the loop of side 1; NoLevel without it.
   int CurrentLevel() const override;
+  // A deleted p-curve or edge curve leaves its list with its orientation (the table of host
+  // p-curve lists, by rank, goes with it), a deleted vertex leaves its end, a deleted loop
+  // its incident slot and one count.
+  void ForgetLinked(KelM2TuvMigrObject* gone) override;
   // Edges are made through their faces, never migrated by themselves.
   void Migrate(KelBody* target) override;
   void GetResultingCells(KelListPtrKelCell& cells) override;

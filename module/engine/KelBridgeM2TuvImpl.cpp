@@ -4,6 +4,7 @@
 
 #include "KelAtExit.h"
 #include "KelError.h"
+#include "KelGeometricError.h"
 #include "KelM2TuvBody.h"
 #include "KelM2TuvCurve.h"
 #include "KelM2TuvCurveConverter.h"
@@ -28,12 +29,15 @@
 #include "KelM2TuvTracePrint.h"
 #include "KelM2TuvVars.h"
 #include "KelM2TuvVertex.h"
+#include "KelM2TuvTools.h"
 #include "KelM2TuvVolume.h"
+#include "KelM2TuvWire.h"
 #include "KelMMMObjects.h"
 #include "KelRef.h"
 #include "KelSoftwareConfiguration.h"
 #include "KelTopData.h"
 #include "KelXlatorSaveTuvCollector.h"
+#include "XlatorDumpCurve.h"
 
 namespace {
 KelBridgeM2TuvImpl*& Holder() {
@@ -63,6 +67,18 @@ int HandOut(KelM2TuvObjects& objects, KelListPtrKelError* errors, KelMMMObjects&
   if (errors) errors->RemoveAll();
   return count;
 }
+
+// A link needs both objects, of one engine; a refused link stores nothing.
+bool IsLinkable(const KelM2TuvMigrObject* holder, const KelM2TuvMigrObject* held) {
+  return holder && held && holder->GetEngine() == held->GetEngine();
+}
+
+// The link is recorded with the engine, which unlinks a deleted object from its neighbours.
+bool Link(KelM2TuvMigrObject* holder, KelM2TuvMigrObject* held) {
+  if (!IsLinkable(holder, held)) return false;
+  if (KelM2TuvEngine* engine = holder->GetEngine()) engine->RecordLink(holder, held);
+  return true;
+}
 }  // namespace
 
 KelBridgeM2TuvImpl* KelBridgeM2TuvImpl::Install() {
@@ -90,7 +106,11 @@ int KelBridgeM2TuvImpl::BridgeM2TuvDeleteAtExit() {
 // ---------------------------------------------------------------------------------------------
 // Deletion, bodies, curves, edge curves, curve converters, edges.
 
-void KelBridgeM2TuvImpl::_DeleteM2Tuv(KelM2TuvMigrObject* object) { delete object; }
+void KelBridgeM2TuvImpl::_DeleteM2Tuv(KelM2TuvMigrObject* object) {
+  if (!object) return;
+  if (KelM2TuvEngine* engine = object->GetEngine()) engine->UnlinkDeleted(object);
+  delete object;
+}
 
 KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvBody(KelM2TuvEngine* engine, KelMMMBody* mobject, std::uint64_t key) {
   if (!engine) return nullptr;
@@ -98,7 +118,8 @@ KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvBody(KelM2TuvEngine* engine, Ke
 }
 
 void KelBridgeM2TuvImpl::_BodyAddLump(KelM2TuvMigrObject* body, KelM2TuvMigrObject* lump) {
-  if (body) static_cast<KelM2TuvBody*>(body)->AddLump(lump);
+  if (!Link(body, lump)) return;
+  static_cast<KelM2TuvBody*>(body)->AddLump(lump);
 }
 
 KelM2TuvObjects* KelBridgeM2TuvImpl::_BodyGetLumps(KelM2TuvMigrObject* body) {
@@ -106,7 +127,8 @@ KelM2TuvObjects* KelBridgeM2TuvImpl::_BodyGetLumps(KelM2TuvMigrObject* body) {
 }
 
 void KelBridgeM2TuvImpl::_BodyAddShell(KelM2TuvMigrObject* body, KelM2TuvMigrObject* shell) {
-  if (body) static_cast<KelM2TuvBody*>(body)->AddShell(shell);
+  if (!Link(body, shell)) return;
+  static_cast<KelM2TuvBody*>(body)->AddShell(shell);
 }
 
 KelM2TuvObjects* KelBridgeM2TuvImpl::_BodyGetShells(KelM2TuvMigrObject* body) {
@@ -114,7 +136,8 @@ KelM2TuvObjects* KelBridgeM2TuvImpl::_BodyGetShells(KelM2TuvMigrObject* body) {
 }
 
 void KelBridgeM2TuvImpl::_BodyAddWire(KelM2TuvMigrObject* body, KelM2TuvMigrObject* wire) {
-  if (body) static_cast<KelM2TuvBody*>(body)->AddWire(wire);
+  if (!Link(body, wire)) return;
+  static_cast<KelM2TuvBody*>(body)->AddWire(wire);
 }
 
 KelM2TuvObjects* KelBridgeM2TuvImpl::_BodyGetWires(KelM2TuvMigrObject* body) {
@@ -166,22 +189,27 @@ KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvEdge(KelM2TuvEngine* engine, Ke
 }
 
 void KelBridgeM2TuvImpl::_EdgeAddPCurve(KelM2TuvMigrObject* edge, KelM2TuvMigrObject* pcurve, int orientation) {
-  if (edge) static_cast<KelM2TuvEdge*>(edge)->AddPCurve(static_cast<KelM2TuvPCurve*>(pcurve), orientation);
+  if (!Link(edge, pcurve)) return;
+  static_cast<KelM2TuvEdge*>(edge)->AddPCurve(static_cast<KelM2TuvPCurve*>(pcurve), orientation);
 }
 
 void KelBridgeM2TuvImpl::_EdgeAddEdgeCurve(KelM2TuvMigrObject* edge, KelM2TuvMigrObject* edgeCurve, int orientation) {
-  if (edge) static_cast<KelM2TuvEdge*>(edge)->AddEdgeCurve(static_cast<KelM2TuvEdgeCurve*>(edgeCurve), orientation);
+  if (!Link(edge, edgeCurve)) return;
+  static_cast<KelM2TuvEdge*>(edge)->AddEdgeCurve(static_cast<KelM2TuvEdgeCurve*>(edgeCurve), orientation);
 }
 
 void KelBridgeM2TuvImpl::_EdgeSetVertices(KelM2TuvMigrObject* edge, KelM2TuvMigrObject* startVertex,
                                           KelM2TuvMigrObject* endVertex) {
-  if (edge)
-    static_cast<KelM2TuvEdge*>(edge)->SetVertices(static_cast<KelM2TuvVertex*>(startVertex),
-                                                  static_cast<KelM2TuvVertex*>(endVertex));
+  if (!IsLinkable(edge, startVertex) || !IsLinkable(edge, endVertex)) return;
+  Link(edge, startVertex);
+  Link(edge, endVertex);
+  static_cast<KelM2TuvEdge*>(edge)->SetVertices(static_cast<KelM2TuvVertex*>(startVertex),
+                                                static_cast<KelM2TuvVertex*>(endVertex));
 }
 
 void KelBridgeM2TuvImpl::_EdgeSetTolerancedVertex(KelM2TuvMigrObject* edge, KelM2TuvMigrObject* vertex, short end) {
-  if (edge) static_cast<KelM2TuvEdge*>(edge)->SetTolerancedVertex(static_cast<KelM2TuvVertex*>(vertex), end);
+  if (!Link(edge, vertex)) return;
+  static_cast<KelM2TuvEdge*>(edge)->SetTolerancedVertex(static_cast<KelM2TuvVertex*>(vertex), end);
 }
 
 void KelBridgeM2TuvImpl::_EdgeSetSharpness(KelM2TuvMigrObject* edge, short sharpness1, short sharpness2) {
@@ -197,6 +225,8 @@ KelM2TuvObjects* KelBridgeM2TuvImpl::_EdgeGetPCurves(KelM2TuvMigrObject* edge) {
 
 KelM2TuvEngine* KelBridgeM2TuvImpl::_NewM2TuvEngine(KelGeoFactory* factory, double resolution, double confusion,
                                                     KelMMMEngine* mengine, KelTopData* topData) {
+  KelGeoCheckFinite(resolution, "engine resolution");
+  KelGeoCheckFinite(confusion, "engine confusion");
   if (topData) return KelM2TuvCreateEngine(factory, resolution, confusion, mengine, topData);
   auto configuration = KelRef<KelSoftwareConfiguration>::Adopt(KelCreateSoftwareConfiguration());
   if (!configuration) return KelM2TuvCreateEngine(factory, resolution, confusion, mengine, nullptr);
@@ -251,11 +281,23 @@ int KelBridgeM2TuvImpl::_EngineGetWarnings(KelM2TuvEngine* engine, KelMMMObjects
 
 KelBody* KelBridgeM2TuvImpl::_EngineMakeTransfer(KelM2TuvEngine* engine, KelM2TuvMigrObject* object) {
   if (!engine || !object) return nullptr;
+  engine->CheckTransferable(object);
   engine->SetObjectT(object->GetInterface());
-  if (!KelM2TuvModule::EngineOperatorTest || engine->IsPimImport() == 1) return engine->MakeTransfer(object);
-  // Run as a host operator, the transfer is recorded with its input and its result.
-  engine->Run();
-  return engine->GetResult();
+  KelM2TuvMigrObject* current = nullptr;
+  int callsBefore = 0, callsAfter = 0;
+  engine->Get__current_MOB_MakeTansfer__nmaketransfer(current, callsBefore);
+  KelBody* result = nullptr;
+  if (!KelM2TuvModule::EngineOperatorTest || engine->IsPimImport() == 1) {
+    result = engine->MakeTransfer(object);
+  } else {
+    // Run as a host operator, the transfer is recorded with its input and its result.
+    engine->Run();
+    result = engine->GetResult();
+  }
+  // An object the selection keeps out is not transferred, and nothing is said of its faces.
+  engine->Get__current_MOB_MakeTansfer__nmaketransfer(current, callsAfter);
+  if (callsAfter != callsBefore) engine->ReportFacesNotAccountedFor(object, result);
+  return result;
 }
 
 void KelBridgeM2TuvImpl::_EngineLeastTransferDone(KelM2TuvEngine* engine) {
@@ -273,7 +315,9 @@ KelMMMObject* KelBridgeM2TuvImpl::_EngineFind(KelM2TuvEngine* engine, std::uint6
 }
 
 void KelBridgeM2TuvImpl::_EngineSetDeformation(KelM2TuvEngine* engine, double deformation) {
-  if (engine) engine->SetDeformation(deformation);
+  if (!engine) return;
+  KelGeoCheckFinite(deformation, "engine deformation");
+  engine->SetDeformation(deformation);
 }
 
 double KelBridgeM2TuvImpl::_EngineGetDeformation(KelM2TuvEngine* engine) {
@@ -297,7 +341,9 @@ unsigned char KelBridgeM2TuvImpl::_EngineGetExoticTopologyManagement(KelM2TuvEng
 }
 
 void KelBridgeM2TuvImpl::_EngineSetMaxGapRemoval(KelM2TuvEngine* engine, double maxGap) {
-  if (engine) engine->SetMaxGapRemoval(maxGap);
+  if (!engine) return;
+  KelGeoCheckFinite(maxGap, "engine max gap removal");
+  engine->SetMaxGapRemoval(maxGap);
 }
 
 double KelBridgeM2TuvImpl::_EngineGetMaxGapRemoval(KelM2TuvEngine* engine) {
@@ -317,11 +363,13 @@ KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvFace(KelM2TuvEngine* engine, Ke
 }
 
 void KelBridgeM2TuvImpl::_FaceAddLoop(KelM2TuvMigrObject* face, KelM2TuvMigrObject* loop) {
-  if (face) static_cast<KelM2TuvFace*>(face)->AddLoop(static_cast<KelM2TuvLoop*>(loop), 0);
+  if (!Link(face, loop)) return;
+  static_cast<KelM2TuvFace*>(face)->AddLoop(static_cast<KelM2TuvLoop*>(loop), 0);
 }
 
 void KelBridgeM2TuvImpl::_FaceSetSurface(KelM2TuvMigrObject* face, KelM2TuvMigrObject* surface, int orientation) {
-  if (face) static_cast<KelM2TuvFace*>(face)->SetSurface(static_cast<KelM2TuvSurface*>(surface), orientation);
+  if (!Link(face, surface)) return;
+  static_cast<KelM2TuvFace*>(face)->SetSurface(static_cast<KelM2TuvSurface*>(surface), orientation);
 }
 
 KelM2TuvObjects* KelBridgeM2TuvImpl::_FaceGetLoops(KelM2TuvMigrObject* face) {
@@ -331,11 +379,15 @@ KelM2TuvObjects* KelBridgeM2TuvImpl::_FaceGetLoops(KelM2TuvMigrObject* face) {
 KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvLoop(KelM2TuvEngine* engine, KelM2TuvMigrObject* face,
                                                       KelMMMLoop* mobject, std::uint64_t key) {
   if (!engine) return nullptr;
-  return new (std::nothrow) KelM2TuvLoop(engine, static_cast<KelM2TuvFace*>(face), mobject, key);
+  if (face && face->GetEngine() != engine) return nullptr;
+  auto* loop = new (std::nothrow) KelM2TuvLoop(engine, static_cast<KelM2TuvFace*>(face), mobject, key);
+  Link(loop, face);
+  return loop;
 }
 
 void KelBridgeM2TuvImpl::_LoopAddEdge(KelM2TuvMigrObject* loop, KelM2TuvMigrObject* edge, short orientation) {
-  if (loop) static_cast<KelM2TuvLoop*>(loop)->AddEdge(static_cast<KelM2TuvEdge*>(edge), orientation);
+  if (!Link(loop, edge)) return;
+  static_cast<KelM2TuvLoop*>(loop)->AddEdge(static_cast<KelM2TuvEdge*>(edge), orientation);
 }
 
 void KelBridgeM2TuvImpl::_LoopAddDupEdCouple(KelM2TuvMigrObject* loop, int rank1, int rank2) {
@@ -352,7 +404,8 @@ KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvLump(KelM2TuvEngine* engine, Ke
 }
 
 void KelBridgeM2TuvImpl::_LumpAddVolume(KelM2TuvMigrObject* lump, KelM2TuvMigrObject* volume) {
-  if (lump) static_cast<KelM2TuvLump*>(lump)->AddVolume(volume);
+  if (!Link(lump, volume)) return;
+  static_cast<KelM2TuvLump*>(lump)->AddVolume(volume);
 }
 
 KelM2TuvObjects* KelBridgeM2TuvImpl::_LumpGetVolumes(KelM2TuvMigrObject* lump) {
@@ -423,7 +476,7 @@ KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvShell(KelM2TuvEngine* engine, K
 }
 
 void KelBridgeM2TuvImpl::_ShellAddFace(KelM2TuvMigrObject* shell, KelM2TuvMigrObject* face, int orientation) {
-  if (!shell) return;
+  if (!IsLinkable(shell, face)) return;
   // The selection "KelM2TuvSELKEY" keeps out of the shell the faces it does not name; an empty
   // selection is no selection, as for the face migration.
   const char* selection = KelM2TuvVars::KelM2TuvSELKEY;
@@ -436,6 +489,7 @@ void KelBridgeM2TuvImpl::_ShellAddFace(KelM2TuvMigrObject* shell, KelM2TuvMigrOb
     }
     return;
   }
+  Link(shell, face);
   static_cast<KelM2TuvShell*>(shell)->AddFace(face, orientation);
 }
 
@@ -490,7 +544,10 @@ void KelBridgeM2TuvImpl::_TraceCurve(KelCurve* curve) {
   if (!curve) return;
   KelM2TuvTrace* channel = KelM2TuvTraceChannels::GetTrace();
   if (!channel || !channel->IsActive()) return;
-  KelM2TuvThrowNotBuilt("XlatorDumpCurve");
+  KelUnicodeString text;
+  XlatorDumpCurve(curve, text);
+  text.Append("\n");
+  channel->PrintCString(text.ConvertToChar());
 }
 
 void KelBridgeM2TuvImpl::_SaveM2TuvError(const char* name, KelListPtrKelGeometry& geometries) {
@@ -517,11 +574,15 @@ KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvVertex(KelM2TuvEngine* engine, 
 }
 
 void KelBridgeM2TuvImpl::_VertexSetPoint(KelM2TuvMigrObject* vertex, const KelMathPoint& point) {
-  if (vertex) static_cast<KelM2TuvVertex*>(vertex)->SetPoint(point);
+  if (!vertex) return;
+  KelGeoCheckFinite(point, "vertex point");
+  static_cast<KelM2TuvVertex*>(vertex)->SetPoint(point);
 }
 
 void KelBridgeM2TuvImpl::_SetVertexTolerance(KelM2TuvMigrObject* vertex, double tolerance) {
-  if (vertex) static_cast<KelM2TuvVertex*>(vertex)->SetVertexTolerance(tolerance);
+  if (!vertex) return;
+  KelGeoCheckFinite(tolerance, "vertex tolerance");
+  static_cast<KelM2TuvVertex*>(vertex)->SetVertexTolerance(tolerance);
 }
 
 double KelBridgeM2TuvImpl::_GetVertexTolerance(const KelM2TuvMigrObject* vertex) {
@@ -539,31 +600,29 @@ KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvVolume(KelM2TuvEngine* engine, 
 }
 
 void KelBridgeM2TuvImpl::_VolumeAddShell(KelM2TuvMigrObject* volume, KelM2TuvMigrObject* shell) {
-  if (volume) static_cast<KelM2TuvVolume*>(volume)->AddShell(shell);
+  if (!Link(volume, shell)) return;
+  static_cast<KelM2TuvVolume*>(volume)->AddShell(shell);
 }
 
 KelM2TuvObjects* KelBridgeM2TuvImpl::_VolumeGetShells(KelM2TuvMigrObject* volume) {
   return volume ? static_cast<KelM2TuvVolume*>(volume)->GetShells() : nullptr;
 }
 
-KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvWire(KelM2TuvEngine* engine, KelMMMWire*, std::uint64_t) {
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvWire(KelM2TuvEngine* engine, KelMMMWire* mobject, std::uint64_t key) {
   if (!engine) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvWire::KelM2TuvWire");
+  return new (std::nothrow) KelM2TuvWire(engine, mobject, key);
 }
 
-void KelBridgeM2TuvImpl::_WireAddCurve(KelM2TuvMigrObject* wire, KelM2TuvMigrObject*, int) {
-  if (!wire) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvWire::AddCurve");
+void KelBridgeM2TuvImpl::_WireAddCurve(KelM2TuvMigrObject* wire, KelM2TuvMigrObject* curve, int orientation) {
+  if (wire) static_cast<KelM2TuvWire*>(wire)->AddCurve(curve, orientation);
 }
 
 KelM2TuvObjects* KelBridgeM2TuvImpl::_WireGetCurves(KelM2TuvMigrObject* wire) {
-  if (!wire) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvWire::GetCurves");
+  return wire ? static_cast<KelM2TuvWire*>(wire)->GetCurves() : nullptr;
 }
 
 void KelBridgeM2TuvImpl::_WireSetClosureOn(KelM2TuvMigrObject* wire) {
-  if (!wire) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvWire::SetClosureOn");
+  if (wire) static_cast<KelM2TuvWire*>(wire)->SetClosureOn();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -573,9 +632,10 @@ KelM2TuvTrace* KelBridgeM2TuvImpl::_GetM2TuvTraceOut() { return KelM2TuvTraceCha
 
 KelM2TuvTrace* KelBridgeM2TuvImpl::_GetM2TuvTraceErr() { return KelM2TuvTraceChannels::GetErrorTrace(); }
 
-int KelBridgeM2TuvImpl::_GetValidCurvesWithOri(KelListPtrKelCurve&, int, double, KelCurve**, int&, KelCrvLimits*,
-                                               short*) {
-  KelM2TuvThrowNotBuilt("KelM2TuvTools::GetValidCurvesWithOri");
+int KelBridgeM2TuvImpl::_GetValidCurvesWithOri(KelListPtrKelCurve& curves, int nb, double tolerance,
+                                               KelCurve** outCurves, int& outCount, KelCrvLimits* outLimits,
+                                               short* outOrientations) {
+  return KelM2TuvTools::GetValidCurvesWithOri(curves, nb, tolerance, outCurves, outCount, outLimits, outOrientations);
 }
 
 KelTrace* KelBridgeM2TuvImpl::_GetTrace() { return _GetSysTraceOut(); }

@@ -37,6 +37,7 @@ class KelM2TuvBody : public KelM2TuvMigrObject {
   KelM2TuvObjects* GetWires() const { return _wires; }
 
   void Migrate(KelBody* target) override;
+  void ForgetLinked(KelM2TuvMigrObject* gone) override;
   void TraceData(KelUnicodeString& text) const override;
 
   // Every domain of the result body goes into the target body with its location.

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "KelListPtrs.h"
 #include "KelM2TuvMask.h"
@@ -21,6 +23,7 @@ class KelM2TuvShell;
 class KelM2TuvMigrObject;
 class KelM2TuvMigrObjectHTab;
 class KelM2TuvObjectAnalyserCollector;
+class KelM2TuvObjectStreamCollector;
 class KelM2TuvObjects;
 class KelMMMEngine;
 class KelMMMObject;
@@ -142,6 +145,10 @@ class KelM2TuvEngine : public KelTopOperator {
   // faces are not placed in the target body; true only for that shell while it exists.
   bool IsMShellForInternalPurpose(const KelM2TuvShell* shell) const;
   KelM2TuvObjectAnalyserCollector* GetAnalyserCollector() const { return _analyserCollector; }
+  // The debug object streams: made when the engine is set up in the host's debug mode, none
+  // otherwise; owned. MakeStreamCollector makes one when there is none.
+  KelM2TuvObjectStreamCollector* GetStreamCollector() const { return _streamCollector; }
+  KelM2TuvObjectStreamCollector* MakeStreamCollector();
   KelGevJournalList* GetHealingReport() const { return _healingReport; }
 
   // The result: healing under "KelM2TuvHeal" (the healed body becomes the target body; any
@@ -220,6 +227,22 @@ class KelM2TuvEngine : public KelTopOperator {
   void StoreMObject(KelM2TuvMigrObject* object);
   KelM2TuvMigrObject* FindMObjectByID(int id) const;
 
+  // The links the caller makes between its objects, kept both ways, so that an object it
+  // deletes can leave every object it was linked with.
+  void RecordLink(KelM2TuvMigrObject* holder, KelM2TuvMigrObject* held);
+  // Before the caller's deletion of the object: every object linked with it forgets it, and
+  // it leaves the result lists (their errors released), the problem list and the current
+  // object. Nothing is done while the engine deletes its own objects.
+  void UnlinkDeleted(KelM2TuvMigrObject* object);
+
+  // Throws when the object cannot be transferred: an object that goes only with its faces, a
+  // body, lump or volume with nothing to transfer, a face without surface or loop (which is
+  // reported unsuccessful with the error thrown).
+  void CheckTransferable(KelM2TuvMigrObject* object);
+  // After a transfer of the object: every M face below it that is neither in the result nor
+  // reported is reported, with "InvalidInputFaceERR_416".
+  void ReportFacesNotAccountedFor(KelM2TuvMigrObject* object, KelBody* result);
+
   // Ids. The type code must lie in 1 to 32.
   int IncrM2TuvObjectIdType(int type);
   int OperM2TuvObjectIdType(int type, int n);
@@ -292,6 +315,7 @@ class KelM2TuvEngine : public KelTopOperator {
   int _checkShellFaceSharing = 0;
   KelM2TuvInterruptManager* _interruptManager = nullptr;  // owned
   KelM2TuvObjectAnalyserCollector* _analyserCollector = nullptr;  // owned
+  KelM2TuvObjectStreamCollector* _streamCollector = nullptr;      // owned
   KelM2TuvHiddenSeamManager* _hiddenSeamManager = nullptr;        // owned
   KelM2TuvShell* _internalMShell = nullptr;                       // owned
   KelM2TuvMask _mask;
@@ -303,6 +327,9 @@ class KelM2TuvEngine : public KelTopOperator {
   int _transfoCMCCIC = 0;
   unsigned int _lpcMergerRuns = 0;
   KelMMMEngine* _mEngine = nullptr;
+  // The caller's links, object -> every object linked with it (one entry per link).
+  std::unordered_map<KelM2TuvMigrObject*, std::vector<KelM2TuvMigrObject*>> _links;
+  bool _deletingObjects = false;
 };
 
 // The engine with its replay operator, or null when either cannot be made.

@@ -28,6 +28,11 @@ void KelM2TuvLump::AddVolume(KelM2TuvMigrObject* volume) {
   if (_volumes) _volumes->Append(volume);
 }
 
+
+void KelM2TuvLump::ForgetLinked(KelM2TuvMigrObject* gone) {
+  if (_volumes) _volumes->RemoveEvery(gone);
+}
+
 void KelM2TuvLump::TraceData(KelUnicodeString& text) const {
   text.AppendPrintf("(%dvo)", _volumes ? _volumes->Size() : 0);
 }

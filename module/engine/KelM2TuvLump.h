@@ -31,6 +31,7 @@ class KelM2TuvLump : public KelM2TuvMigrObject {
   // The lump migrated on its own: a new host lump of the working body, placed in the target
   // body and the working body when made, removed from the factory when not.
   void Migrate(KelBody* target) override;
+  void ForgetLinked(KelM2TuvMigrObject* gone) override;
 
   void TraceData(KelUnicodeString& text) const override;
   int CurrentLevel() const override { return _level; }

@@ -27,6 +27,12 @@ void KelM2TuvShell::AddFace(KelM2TuvMigrObject* face, int orientation) {
   _faceOri[face] = orientation;
 }
 
+
+void KelM2TuvShell::ForgetLinked(KelM2TuvMigrObject* gone) {
+  if (_faces) _faces->RemoveEvery(gone);
+  _faceOri.erase(gone);
+}
+
 int KelM2TuvShell::GetFaceOrientation(const KelM2TuvObject* face) const {
   const auto found = _faceOri.find(face);
   if (found != _faceOri.end()) return found->second;

@@ -70,6 +70,7 @@ class KelM2TuvShell : public KelM2TuvMigrObject {
 
   // The shell migrated on its own into the target body.
   void Migrate(KelBody* target) override;
+  void ForgetLinked(KelM2TuvMigrObject* gone) override;
   // The placement of the one host shell of the list that Make filled with result ok. A failed
   // shell has its surviving faces saved into new shells of the target body at once; a made
   // shell of several groups is replaced in the list by one new shell per group. On return the

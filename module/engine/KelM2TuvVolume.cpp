@@ -33,6 +33,11 @@ void KelM2TuvVolume::AddShell(KelM2TuvMigrObject* shell) {
   if (_shells) _shells->Append(shell);
 }
 
+
+void KelM2TuvVolume::ForgetLinked(KelM2TuvMigrObject* gone) {
+  if (_shells) _shells->RemoveEvery(gone);
+}
+
 void KelM2TuvVolume::TraceData(KelUnicodeString& text) const {
   text.AppendPrintf("(%dmsh)", _shells ? _shells->Size() : 0);
 }

@@ -31,6 +31,7 @@ class KelM2TuvVolume : public KelM2TuvMigrObject {
   int Make(KelLump* lump);
   // The volume migrated on its own into a new host lump, as a lump is.
   void Migrate(KelBody* target) override;
+  void ForgetLinked(KelM2TuvMigrObject* gone) override;
 
   void TraceData(KelUnicodeString& text) const override;
   int CurrentLevel() const override { return _level; }

@@ -8,6 +8,8 @@
 #include "KelM2TuvFaceAnalyser.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
+#include "KelM2TuvPCurve.h"
+#include "KelM2TuvShell.h"
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceText.h"
@@ -61,6 +63,28 @@ void KelM2TuvFace::AddLoop(KelM2TuvLoop* loop, unsigned char owned) {
 }
 
 int KelM2TuvFace::GetNbLoop() const { return _loops ? _loops->Size() : 0; }
+
+
+void KelM2TuvFace::ForgetLinked(KelM2TuvMigrObject* gone) {
+  if (_loops && _loops->RemoveEvery(gone)) {
+    if (_ownedLoops) _ownedLoops->RemoveEvery(gone);
+    for (int i = 1; i <= GetNbLoop(); ++i) GetLoop(i)->SetIndex(i);
+  }
+  if (_fatherShell == gone) _fatherShell = nullptr;
+  if (_surface != gone) return;
+  for (int i = 1; i <= GetNbLoop(); ++i) {
+    KelM2TuvLoop* loop = GetLoop(i);
+    for (int e = 1; e <= loop->GetNbEdges(); ++e) {
+      const KelM2TuvEdge* edge = loop->GetMED_ind(e);
+      const KelM2TuvObjects* pcurves = edge ? edge->GetPCurvesConst() : nullptr;
+      for (int p = 1; pcurves && p <= pcurves->Size(); ++p) {
+        auto* pcurve = static_cast<KelM2TuvPCurve*>((*pcurves)[p]);
+        if (pcurve && pcurve->GetM2TuvSurface() == _surface) pcurve->SetM2TuvSurface(nullptr);
+      }
+    }
+  }
+  _surface = nullptr;
+}
 
 KelM2TuvLoop* KelM2TuvFace::GetLoop(int position) const {
   if (position < 1 || position > GetNbLoop()) return nullptr;

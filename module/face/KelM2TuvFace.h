@@ -141,6 +141,9 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   void Make(int level, KelShell* targetShell, KelM2TuvShell* mShell);
   // The transfer of the face on its own.
   void Migrate(KelBody* targetBody) override;
+  // A deleted loop leaves the loop list (the later loops move up), a deleted surface takes
+  // its p-curve links with it, a deleted shell is no longer the face's.
+  void ForgetLinked(KelM2TuvMigrObject* gone) override;
   // Completes the error's diagnosis with bodies made of the face's boundaries and surface.
   void ManageDiagnosis(KelError* error);
   // Withdraws from the target shell the host faces built on the v-edge; the face fails.

@@ -1,6 +1,8 @@
 #include "KelM2TuvSurface.h"
 
+#include "GevTkCompatCtx.h"
 #include "KelM2TuvDebugSave.h"
+#include "KelM2TuvGeomChecker.h"
 #include "KelM2TuvGeometryEngine.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
@@ -28,8 +30,19 @@ KelM2TuvSurface::~KelM2TuvSurface() {
   _patchService = nullptr;
 }
 
+namespace {
+// The caller's answer is a grid only when its sizes are positive, their product (taken wide:
+// in int it could wrap) is the number of pieces and no piece is missing.
+bool IsGrid(const KelListPtrKelSurface& pieces, int nu, int nv) {
+  if (nu < 1 || nv < 1 || static_cast<long long>(nu) * nv != pieces.Size()) return false;
+  for (int i = 1; i <= pieces.Size(); ++i)
+    if (!pieces[i]) return false;
+  return true;
+}
+}  // namespace
+
 void KelM2TuvSurface::MakeC2(KelListPtrKelSurface& surfaces, int& nu, int& nv, short& orientation) {
-  if (_nu * _nv == 0 && GetInterface()) {
+  if (_surfaces.Size() == 0 && GetInterface()) {
     try {
       static_cast<KelMMMSurface*>(GetInterface())->MakeC2(_surfaces, _nu, _nv, _orientation);
     } catch (KelError* error) {
@@ -37,6 +50,11 @@ void KelM2TuvSurface::MakeC2(KelListPtrKelSurface& surfaces, int& nu, int& nv, s
       _surfaces.RemoveAll();
       _nu = _nv = 0;
       KelM2TuvReportUnsuccessful(this, error);
+    }
+    if (!IsGrid(_surfaces, _nu, _nv)) {
+      if (_surfaces.Size() > 0) ErrPrintf("KelM2TuvSurface:MakeC2: MakeC2 gave no grid : %d x %d for %d surfs\n", _nu, _nv, _surfaces.Size());
+      _surfaces.RemoveAll();
+      _nu = _nv = 0;
     }
   }
   for (int i = 1; i <= _surfaces.Size(); ++i) {
@@ -46,7 +64,7 @@ void KelM2TuvSurface::MakeC2(KelListPtrKelSurface& surfaces, int& nu, int& nv, s
     SetSwitchedToExplicitGeometry(true);
   }
   CopyOut(surfaces, nu, nv, orientation);
-  if (surfaces.Size() > 0 && _nu * _nv != 0) return;
+  if (surfaces.Size() > 0) return;
   ErrPrintf("KelM2TuvSurface:MakeC2: no surfs provided by MakeC2 : ERROR\n");
   KelM2TuvThrowError_InputErrorInvalidFace_MFA(nullptr, "KelM2TuvSurface::MakeC2");
 }
@@ -121,7 +139,14 @@ void KelM2TuvSurface::DeleteSPatch() {
 
 void KelM2TuvSurface::SetSurfacesRevolution() { KelM2TuvThrowNotBuilt("KelM2TuvConfusionGeomTool::AreOppositeSidesConfused"); }
 
-void KelM2TuvSurface::CheckSurfaces() { KelM2TuvThrowNotBuilt("KelM2TuvGeometryChecker"); }
+// A debug check changes no result and reports nothing to the engine: a checker's error is
+// traced and released, and the grid stays as it was.
+void KelM2TuvSurface::CheckSurfaces() {
+  KelError* error = GevTkCompatCtx([&] { KelM2TuvGeomChecker(GetEngine(), 0).CheckSurfaceList(_surfaces); });
+  if (!error) return;
+  ErrObjectLevel("::CheckSurfaces : catched error identifier = %d\n", error->GetId());
+  error->Flush();
+}
 
 void KelM2TuvSurface::DumpPatchStats() const {
   if (GetTraceLevel() == 0) return;

@@ -1,6 +1,7 @@
 #include "KelM2TuvLoop.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "KelGetEnv.h"
 #include "KelM2TuvEdge.h"
@@ -99,6 +100,37 @@ void KelM2TuvLoop::AddDupEdCouple(int i, int j) {
   if (_fatherFace && !_fatherFace->HasDupMED()) _fatherFace->SetDupMEDstatus(1);
   _dupEdCouples->Append(i);
   _dupEdCouples->Append(j);
+}
+
+
+void KelM2TuvLoop::ForgetLinked(KelM2TuvMigrObject* gone) {
+  if (_fatherFace == gone) _fatherFace = nullptr;
+  if (!_edges) return;
+  // removedBefore[r] counts the removed ranks up to rank r (1-based), 0 in front.
+  std::vector<int> removedBefore(static_cast<size_t>(_edges->Size()) + 1, 0);
+  std::vector<bool> removed(removedBefore.size(), false);
+  for (int r = 1; r <= _edges->Size(); ++r) {
+    removed[r] = (*_edges)[r] == gone;
+    removedBefore[r] = removedBefore[r - 1] + (removed[r] ? 1 : 0);
+  }
+  if (removedBefore.back() == 0) return;
+  for (int r = _edges->Size(); r >= 1; --r) {
+    if (!removed[r]) continue;
+    _edges->RemovePosition(r);
+    if (r <= _sidesEdges->Size()) _sidesEdges->RemovePosition(r);
+  }
+  if (!_dupEdCouples) return;
+  auto* couples = new KelRawCollint;
+  const int last = static_cast<int>(removed.size()) - 1;
+  auto kept = [&](int rank) { return rank >= 1 && rank <= last && !removed[rank]; };
+  for (int c = 1; c + 1 <= _dupEdCouples->Size(); c += 2) {
+    const int i = (*_dupEdCouples)[c], j = (*_dupEdCouples)[c + 1];
+    if (!kept(i) || !kept(j)) continue;
+    couples->Append(i - removedBefore[i]);
+    couples->Append(j - removedBefore[j]);
+  }
+  delete _dupEdCouples;
+  _dupEdCouples = couples;
 }
 
 void KelM2TuvLoop::InsertEdge_ind(KelM2TuvEdge* med, short side, int pos) {

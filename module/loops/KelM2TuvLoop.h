@@ -141,6 +141,9 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   void Save() override;
   // The face's level; NoLevel without face.
   int CurrentLevel() const override;
+  // A deleted edge leaves the loop with its sides and the couples of ranks that name it (the
+  // later ranks move up); a deleted face is no longer the loop's.
+  void ForgetLinked(KelM2TuvMigrObject* gone) override;
 
  private:
   void Set_NM_STATUS(int status, int trace);

@@ -50,6 +50,8 @@ class KelM2TuvMigrObject : public KelM2TuvObject {
   // The implementation object that made the host face; none here.
   virtual KelM2TuvMigrObject* GetFatherOf(KelFace*) { return nullptr; }
   virtual void ResetStreamBooleanFlag() { _streamed = 0; }
+  // The caller deletes an object this one was linked with: every reference to it goes.
+  virtual void ForgetLinked(KelM2TuvMigrObject*) {}
 
   // A whole record: the header, then the class's own body. A write that fails takes back
   // what it wrote and clears the streamed marks of the object and of what it holds.

@@ -14,4 +14,11 @@ class KelM2TuvObjects : public KelListPtrKelM2TuvObject {
   ~KelM2TuvObjects() override = default;
   KelM2TuvObjects(const KelM2TuvObjects&) = default;
   KelM2TuvObjects& operator=(const KelM2TuvObjects&) = default;
+
+  // Removes every entry of the member; answers how many there were.
+  int RemoveEvery(const KelM2TuvObject* member) {
+    int removed = 0;
+    while (RemoveValue(member)) ++removed;
+    return removed;
+  }
 };

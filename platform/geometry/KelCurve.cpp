@@ -14,6 +14,8 @@ double KelCurve::GetResolution() const {
 }
 
 void KelCurve::SetLimits(const KelCrvLimits& iLimits) {
+  KelGeoCheckFinite(iLimits.GetLow(), "curve low limit");
+  KelGeoCheckFinite(iLimits.GetHigh(), "curve high limit");
   KelCrvLimits max;
   GetMaxLimits(max);
   const double eps = KelGetDefaultTolerance().GetParametricEpsilon() * (1.0 + max.GetHigh() - max.GetLow());

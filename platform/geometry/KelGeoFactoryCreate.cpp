@@ -34,6 +34,7 @@
 #include "KelGeoFactory.h"
 #include "KelGeometricError.h"
 #include "KelMacroPoint.h"
+#include "KelMathPoint2D.h"
 #include "KelMathConstants.h"
 #include "KelNullTrap.h"
 #include "KelNurbsSurface.h"
@@ -48,6 +49,7 @@ namespace {
 
 // A unit direction from a vector longer than the factory's null-vector threshold.
 gp_Dir Direction(const KelGeoFactory* factory, const KelMathVector& v, const char* what) {
+  KelGeoCheckFinite(v, what);
   if (!(v.SquareNorm() > factory->GetTolerance().GetSquareNormThreshold()))
     KEL_GEOMETRIC_REQUEST_ERROR(std::string("null direction: ") + what);
   return KelToOcct3d<gp_Dir>(v);
@@ -56,6 +58,7 @@ gp_Dir Direction(const KelGeoFactory* factory, const KelMathVector& v, const cha
 // The frame of an axis and a reference direction, which is made square to the axis.
 gp_Ax3 Frame(const KelGeoFactory* factory, const KelMathPoint& origin, const KelMathVector& axis,
              const KelMathVector& xDir) {
+  KelGeoCheckFinite(origin, "origin");
   gp_Dir z = Direction(factory, axis, "axis");
   KelMathVector zv = KelFromOcct3d<KelMathVector>(z);
   KelMathVector x = xDir - zv * (xDir * zv);
@@ -104,6 +107,8 @@ void CheckNurbs(int degree, size_t nbPoles, const std::vector<double>& weights, 
     sum += mults[k];
   }
   for (double w : weights) ok = ok && w > 0;
+  for (double w : weights) KelGeoCheckFinite(w, "NURBS weight");
+  for (double knot : knots) KelGeoCheckFinite(knot, "NURBS knot");
   if (!ok || sum != static_cast<long long>(nbPoles) + order)
     KEL_GEOMETRIC_REQUEST_ERROR(std::string("inconsistent NURBS definition: ") + what);
 }
@@ -111,6 +116,7 @@ void CheckNurbs(int degree, size_t nbPoles, const std::vector<double>& weights, 
 }  // namespace
 
 KelCartesianPoint* KelGeoFactory::CreateCartesianPoint(const KelMathPoint& point) {
+  KelGeoCheckFinite(point, "point");
   return Adopt(new KelCartesianPoint(point));
 }
 
@@ -131,6 +137,8 @@ KelPointOnEdgeCurve* KelGeoFactory::CreatePointOnEdgeCurve(KelCurve* member, con
 KelSurface* KelGeoFactory::CreatePlane(const KelMathPoint& origin, const KelMathVector& dirU,
                                        const KelMathVector& dirV, const KelSurLimits* limits) {
   Handle(Geom_Surface) plane;
+  KelGeoCheckFinite(origin, "plane origin");
+  KelGeoCheckFinite(dirV, "plane V");
   gp_Dir u = Direction(this, dirU, "plane U");
   KelMathVector uv = KelFromOcct3d<KelMathVector>(u);
   KelMathVector normal = uv ^ dirV;
@@ -217,8 +225,11 @@ KelNurbsSurface* KelGeoFactory::CreateNurbsSurface(int degreeU, int degreeV, int
   const size_t count = nbPolesU > 0 && nbPolesV > 0 ? static_cast<size_t>(nbPolesU) * static_cast<size_t>(nbPolesV) : 0;
   if (count == 0 || poles.size() != count) KEL_GEOMETRIC_REQUEST_ERROR("NURBS surface poles do not fill the grid");
   if (!weights.empty() && weights.size() != count) KEL_GEOMETRIC_REQUEST_ERROR("NURBS surface weights do not fill the grid");
-  for (double w : weights)
+  for (double w : weights) {
+    KelGeoCheckFinite(w, "NURBS surface weight");
     if (!(w > 0)) KEL_GEOMETRIC_REQUEST_ERROR("NURBS surface weight not positive");
+  }
+  for (const KelMathPoint& pole : poles) KelGeoCheckFinite(pole, "NURBS surface pole");
   CheckNurbs(degreeU, static_cast<size_t>(nbPolesU), {}, knotsU, multsU, "surface U");
   CheckNurbs(degreeV, static_cast<size_t>(nbPolesV), {}, knotsV, multsV, "surface V");
   TColgp_Array2OfPnt p(1, nbPolesU, 1, nbPolesV);
@@ -242,6 +253,8 @@ KelNurbsSurface* KelGeoFactory::CreateNurbsSurface(int degreeU, int degreeV, int
 }
 
 KelBasicCurve* KelGeoFactory::CreateLine(const KelMathPoint& start, const KelMathPoint& end) {
+  KelGeoCheckFinite(start, "line start");
+  KelGeoCheckFinite(end, "line end");
   double length = start.DistanceTo(end);
   CheckLength(this, length, "line length");
   Handle(Geom_Curve) line;
@@ -256,6 +269,8 @@ namespace {
 
 // The angles of an arc: increasing, at most one turn apart.
 void CheckArc(double startAngle, double endAngle) {
+  KelGeoCheckFinite(startAngle, "arc start angle");
+  KelGeoCheckFinite(endAngle, "arc end angle");
   if (!(endAngle > startAngle) || endAngle - startAngle > 2 * KelPI + 1.0e-12)
     KEL_GEOMETRIC_REQUEST_ERROR("arc angles not increasing within one turn");
 }
@@ -280,6 +295,7 @@ KelBasicCurve* KelGeoFactory::CreateEllipse(const KelMathPoint& center, const Ke
                                             const KelMathVector& majorDir, double majorRadius, double minorRadius,
                                             double startAngle, double endAngle) {
   CheckLength(this, minorRadius, "ellipse minor radius");
+  KelGeoCheckFinite(majorRadius, "ellipse major radius");
   if (!(majorRadius >= minorRadius)) KEL_GEOMETRIC_REQUEST_ERROR("ellipse major radius below the minor one");
   CheckArc(startAngle, endAngle);
   gp_Ax3 frame = Frame(this, center, normal, majorDir);
@@ -295,6 +311,7 @@ KelBasicCurve* KelGeoFactory::CreateNurbsCurve(int degree, const std::vector<Kel
                                                const std::vector<double>& weights, const std::vector<double>& knots,
                                                const std::vector<int>& mults) {
   CheckNurbs(degree, poles.size(), weights, knots, mults, "curve");
+  for (const KelMathPoint& pole : poles) KelGeoCheckFinite(pole, "NURBS curve pole");
   TColgp_Array1OfPnt p(1, static_cast<int>(poles.size()));
   for (size_t k = 0; k < poles.size(); ++k) p.SetValue(static_cast<int>(k + 1), KelToOcct3d<gp_Pnt>(poles[k]));
   Handle(Geom_BSplineCurve) curve;
@@ -310,6 +327,8 @@ KelBasicCurve* KelGeoFactory::CreateNurbsCurve(int degree, const std::vector<Kel
 
 KelPLine* KelGeoFactory::CreatePLine(KelSurface* surface, const KelSurParam& start, const KelSurParam& end) {
   KEL_NULLTRAP(surface);
+  KelGeoCheckFinite(KelMathPoint2D(start.GetParamU(), start.GetParamV()), "p-line start");
+  KelGeoCheckFinite(KelMathPoint2D(end.GetParamU(), end.GetParamV()), "p-line end");
   return Adopt(new KelPLine(surface, start, end));
 }
 
@@ -318,6 +337,7 @@ KelPNurbs* KelGeoFactory::CreatePNurbs(KelSurface* surface, int degree, const st
                                        const std::vector<int>& mults) {
   KEL_NULLTRAP(surface);
   CheckNurbs(degree, poles.size(), weights, knots, mults, "p-curve");
+  for (const KelMathPoint2D& pole : poles) KelGeoCheckFinite(pole, "NURBS p-curve pole");
   TColgp_Array1OfPnt2d p(1, static_cast<int>(poles.size()));
   for (size_t k = 0; k < poles.size(); ++k) p.SetValue(static_cast<int>(k + 1), KelToOcct2d<gp_Pnt2d>(poles[k]));
   Handle(Geom2d_BSplineCurve) curve;

@@ -19,3 +19,14 @@ class KelGeometricError : public KelError {
 // Throws a KelGeometricError of InvalidRequestId with the text.
 [[noreturn]] void KelGeometricRequestError(const std::string& text, const char* file, int line);
 #define KEL_GEOMETRIC_REQUEST_ERROR(text) KelGeometricRequestError((text), __FILE__, __LINE__)
+
+class KelMathPoint;
+class KelMathPoint2D;
+class KelMathVector;
+
+// A value that is NaN or infinite is refused with the request error, whose text names what
+// the value was for and the value itself.
+void KelGeoCheckFinite(double value, const char* what);
+void KelGeoCheckFinite(const KelMathPoint& point, const char* what);
+void KelGeoCheckFinite(const KelMathPoint2D& point, const char* what);
+void KelGeoCheckFinite(const KelMathVector& vector, const char* what);

@@ -6,6 +6,7 @@
 
 #include "KelGeoFactory.h"
 #include "KelGeometricError.h"
+#include "KelMathPoint2D.h"
 
 KEL_IMPLEMENT_CLASS(KelSurface, KelGeometry)
 
@@ -16,6 +17,8 @@ double KelSurface::GetResolution() const {
 }
 
 void KelSurface::SetLimits(const KelSurLimits& iLimits) {
+  KelGeoCheckFinite(KelMathPoint2D(iLimits.GetLowU(), iLimits.GetLowV()), "surface low limits");
+  KelGeoCheckFinite(KelMathPoint2D(iLimits.GetHighU(), iLimits.GetHighV()), "surface high limits");
   KelSurLimits max;
   GetMaxLimits(max);
   const double epsU = KelGetDefaultTolerance().GetParametricEpsilon() * (1.0 + max.GetHighU() - max.GetLowU());

@@ -1,11 +1,18 @@
 #include "KelTryConfusionCrvCrv.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "KelCurve.h"
 #include "KelGeoOpFaultInjection.h"
 
 KEL_IMPLEMENT_CLASS(KelTryConfusionCrvCrv, KelGeoOperator)
+
+namespace {
+std::atomic<double> lastRunTolerance{0};
+}  // namespace
+
+double KelTryConfusionCrvCrv::GetLastRunTolerance() { return lastRunTolerance.load(); }
 
 KelTryConfusionCrvCrv::KelTryConfusionCrvCrv(KelGeoFactory* factory, KelSoftwareConfiguration* configuration,
                                              KelCurve* curve1, const KelCrvLimits& limits1, KelCurve* curve2,
@@ -18,6 +25,7 @@ KelTryConfusionCrvCrv::KelTryConfusionCrvCrv(KelGeoFactory* factory, KelSoftware
       _tolerance(tolerance) {}
 
 int KelTryConfusionCrvCrv::RunOperator() {
+  lastRunTolerance.store(_tolerance);
   _zones = KelConfusionZoneFinder::Find(_curve1, _limits1, _curve2, _limits2, _tolerance,
                                         KelConfusionZoneFinder::DistanceInSpace(_curve1, _curve2, _limits2), _tolerance);
   _next = 0;

@@ -20,6 +20,11 @@ class KelTryConfusionCrvCrv : public KelGeoOperator {
 
   // 1 when the run found at least one confusion zone, else 0.
   int GetConfusion() const { return _zones.empty() ? 0 : 1; }
+  // The tolerance the operator was made with.
+  double GetTolerance() const { return _tolerance; }
+  // The tolerance of the latest run of an operator of this kind in the process (0 before
+  // any), so that a caller that makes and deletes its own operators can be checked.
+  static double GetLastRunTolerance();
   int GetNumberOfConfusions() const { return static_cast<int>(_zones.size()); }
   // The next zone, the first one at the first call: its limits on each curve (low to high).
   // Answers 0, leaving the limits alone, when no zone is left.

@@ -9,15 +9,15 @@ KelMMMBody::KelMMMBody(KelMMMEngine* engine, std::uint64_t key) : KelMMMObject(e
 }
 
 bool KelMMMBody::AddLump(KelMMMLump* lump) {
-  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._BodyAddLump(self, ImplOf(lump)); });
+  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._BodyAddLump(self, RequiredImplOf(lump)); });
 }
 
 bool KelMMMBody::AddShell(KelMMMShell* shell) {
-  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._BodyAddShell(self, ImplOf(shell)); });
+  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._BodyAddShell(self, RequiredImplOf(shell)); });
 }
 
 bool KelMMMBody::AddWire(KelMMMWire* wire) {
-  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._BodyAddWire(self, ImplOf(wire)); });
+  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._BodyAddWire(self, RequiredImplOf(wire)); });
 }
 
 bool KelMMMBody::GetLumps(KelMMMObjects& lumps) const { return AppendList(&KelBridgeM2Tuv::_BodyGetLumps, lumps); }

@@ -9,23 +9,23 @@ KelMMMEdge::KelMMMEdge(KelMMMEngine* engine, std::uint64_t key) : KelMMMObject(e
 }
 
 bool KelMMMEdge::AddPCurve(KelMMMPCurve* pcurve, int orientation) {
-  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._EdgeAddPCurve(self, ImplOf(pcurve), orientation); });
+  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._EdgeAddPCurve(self, RequiredImplOf(pcurve), orientation); });
 }
 
 bool KelMMMEdge::AddEdgeCurve(KelMMMEdgeCurve* edgeCurve, int orientation) {
   return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) {
-    b._EdgeAddEdgeCurve(self, ImplOf(edgeCurve), orientation);
+    b._EdgeAddEdgeCurve(self, RequiredImplOf(edgeCurve), orientation);
   });
 }
 
 bool KelMMMEdge::SetVertices(KelMMMVertex* startVertex, KelMMMVertex* endVertex) {
   return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) {
-    b._EdgeSetVertices(self, ImplOf(startVertex), ImplOf(endVertex));
+    b._EdgeSetVertices(self, RequiredImplOf(startVertex), RequiredImplOf(endVertex));
   });
 }
 
 bool KelMMMEdge::SetTolerancedVertex(KelMMMVertex* vertex, short end) {
-  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._EdgeSetTolerancedVertex(self, ImplOf(vertex), end); });
+  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._EdgeSetTolerancedVertex(self, RequiredImplOf(vertex), end); });
 }
 
 bool KelMMMEdge::SetSharpness(short sharpness1, short sharpness2) {

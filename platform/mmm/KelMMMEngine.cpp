@@ -1,9 +1,12 @@
 #include "KelMMMEngine.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "KelError.h"
 #include "KelMMMCall.h"
+#include "KelMMMError.h"
 #include "KelMMMObject.h"
 #include "KelMMMObjects.h"
 
@@ -37,10 +40,47 @@ KelMMMEngine::KelMMMEngine(KelGeoFactory* factory, double resolution, double con
   if (deformation >= 0.0) SetDeformation(deformation);
 }
 
+namespace {
+// The order in which the module's engine deletes the M objects still alive: owners before
+// what they own.
+int DeletionRank(KelMMMType type) {
+  static constexpr KelMMMType order[] = {KelMMMBodyType,   KelMMMLumpType,      KelMMMVolumeType, KelMMMShellType,
+                                         KelMMMFaceType,   KelMMMLoopType,      KelMMMWireType,   KelMMMEdgeType,
+                                         KelMMMPCurveType, KelMMMEdgeCurveType, KelMMMSurfaceType};
+  int rank = 0;
+  for (KelMMMType kind : order) {
+    if (kind == type) return rank;
+    ++rank;
+  }
+  return rank;
+}
+}  // namespace
+
+void KelMMMEngine::DeleteObjectsUnknownToTheModule() {
+  std::vector<KelMMMObject*> doomed;
+  for (KelMMMObject* object : KelMMMObject::LiveObjectsOf(this)) {
+    // The module keeps by their keys the objects it deletes with its engine.
+    std::uint64_t key = 0;
+    if (object->GetM2Tuv() && _implEngine) object->GetId(key);
+    if (key == 0) doomed.push_back(object);
+  }
+  std::stable_sort(doomed.begin(), doomed.end(), [](const KelMMMObject* a, const KelMMMObject* b) {
+    return DeletionRank(a->GetType()) < DeletionRank(b->GetType());
+  });
+  for (KelMMMObject* object : doomed) delete object;
+}
+
 KelMMMEngine::~KelMMMEngine() {
+  // What the module's engine will not reach goes first, while the module can still unlink it.
+  DeleteObjectsUnknownToTheModule();
   // Detached first, like the M objects: the module's engine then finds nothing to detach.
   if (KelM2TuvEngine* engine = std::exchange(_implEngine, nullptr))
     KelMMMCall::Run(this, [engine](KelBridgeM2Tuv& bridge) { bridge._DeleteM2TuvEngine(engine); });
+  // Whatever the module left alive (it deletes only the kinds it knows) is freed here.
+  for (KelMMMObject* object : KelMMMObject::LiveObjectsOf(this)) {
+    object->SetM2Tuv(nullptr);
+    delete object;
+  }
   for (int i = 1; i <= _errors.Size(); ++i) _errors[i]->Flush();
 }
 
@@ -107,8 +147,19 @@ bool KelMMMEngine::SetMode(const char* keyword) {
 
 bool KelMMMEngine::MakeTransfer(KelMMMObject* object, KelBody*& result) {
   result = nullptr;
-  KelM2TuvMigrObject* implObject = object ? object->GetM2Tuv() : nullptr;
-  if (object && !implObject) {
+  if (!object) {
+    KelMMMCall::Report(this, new KelMMMError(KelMMMError::NullObject, "no M object given to transfer"));
+    return false;
+  }
+  // Looked up before it is read: a deleted object is only a pointer.
+  KelMMMEngine* owner = KelMMMObject::EngineOfLive(object);
+  if (owner != this) {
+    KelMMMCall::Report(this, owner ? new KelMMMError(KelMMMError::ForeignObject, "the M object to transfer belongs to another engine")
+                                   : new KelMMMError(KelMMMError::DeletedObject, "the M object to transfer is not alive"));
+    return false;
+  }
+  KelM2TuvMigrObject* implObject = object->GetM2Tuv();
+  if (!implObject) {
     KelMMMCall::ReportNoImplementation(this, "the M object to transfer");
     return false;
   }

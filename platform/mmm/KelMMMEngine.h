@@ -13,7 +13,9 @@ class KelMMMObjects;
 // through. The errors of failed calls, of this engine and of its M objects, are kept here in
 // the order they came, for the caller to read (GetLastError) or take (TakeErrors).
 //
-// Deleting the engine deletes the module's engine, which deletes the M objects still alive.
+// Deleting the engine deletes the module's engine, which deletes the M objects still alive;
+// those the module does not keep (made without a key, or without an implementation object)
+// are deleted by the engine itself, first.
 class KelMMMEngine {
  public:
   // A negative deformation leaves the module's default.
@@ -80,6 +82,7 @@ class KelMMMEngine {
   int TakeErrors(KelListPtrKelError& errors);
 
  private:
+  void DeleteObjectsUnknownToTheModule();
   // Runs work(bridge, module engine); fails when the module's engine could not be made.
   template <class Work>
   bool Forward(Work&& work);

@@ -4,7 +4,8 @@
 #include "KelError.h"
 
 // A failure of the M-model library itself, as opposed to one the module threw: the module
-// could not be loaded, no bridge is installed, or an M object has no implementation object.
+// could not be loaded, no bridge is installed, an M object has no implementation object, or
+// an M object given to an operation is null, deleted or of another engine.
 // Its message key is one of the keys below, in the catalogue "KelMMMCatalogError"; the text
 // says what failed.
 class KelMMMError : public KelError {
@@ -15,6 +16,9 @@ class KelMMMError : public KelError {
   static constexpr const char* EntryPointMissing = "EntryPointMissing";
   static constexpr const char* NoBridge = "NoBridge";
   static constexpr const char* NoImplementation = "NoImplementation";
+  static constexpr const char* NullObject = "NullObject";
+  static constexpr const char* DeletedObject = "DeletedObject";
+  static constexpr const char* ForeignObject = "ForeignObject";
 
   KelMMMError(const char* msgId, std::string text);
   const char* GetText() const { return _text.c_str(); }

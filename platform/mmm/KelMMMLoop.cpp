@@ -9,7 +9,7 @@ KelMMMLoop::KelMMMLoop(KelMMMEngine* engine, KelMMMFace* face, std::uint64_t key
 }
 
 bool KelMMMLoop::AddEdge(KelMMMEdge* edge, short orientation) {
-  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._LoopAddEdge(self, ImplOf(edge), orientation); });
+  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._LoopAddEdge(self, RequiredImplOf(edge), orientation); });
 }
 
 bool KelMMMLoop::AddDupEdCouple(int rank1, int rank2) {

@@ -1,14 +1,56 @@
 #include "KelMMMObject.h"
 
+#include <mutex>
+#include <unordered_map>
 #include <utility>
 
 #include "KelMMMEngine.h"
 #include "KelMMMError.h"
 #include "KelMMMObjects.h"
 
-KelMMMObject::KelMMMObject(KelMMMEngine* engine, KelMMMType type) : _engine(engine), _type(type) {}
+namespace {
+// Every M object alive in the process, with its engine. Translators may run one engine per
+// thread, hence the lock.
+struct LiveObjects {
+  std::mutex lock;
+  std::unordered_map<const KelMMMObject*, KelMMMEngine*> engineOf;
+};
+
+LiveObjects& Live() {
+  static LiveObjects* live = new LiveObjects;  // never destroyed: M objects may go at exit
+  return *live;
+}
+}  // namespace
+
+KelMMMObject::KelMMMObject(KelMMMEngine* engine, KelMMMType type) : _engine(engine), _type(type) {
+  if (!engine) return;
+  LiveObjects& live = Live();
+  std::lock_guard<std::mutex> guard(live.lock);
+  live.engineOf[this] = engine;
+}
+
+KelMMMEngine* KelMMMObject::EngineOfLive(const KelMMMObject* object) {
+  LiveObjects& live = Live();
+  std::lock_guard<std::mutex> guard(live.lock);
+  const auto found = live.engineOf.find(object);
+  return found == live.engineOf.end() ? nullptr : found->second;
+}
+
+std::vector<KelMMMObject*> KelMMMObject::LiveObjectsOf(const KelMMMEngine* engine) {
+  std::vector<KelMMMObject*> objects;
+  LiveObjects& live = Live();
+  std::lock_guard<std::mutex> guard(live.lock);
+  for (const auto& entry : live.engineOf)
+    if (entry.second == engine) objects.push_back(const_cast<KelMMMObject*>(entry.first));
+  return objects;
+}
 
 KelMMMObject::~KelMMMObject() {
+  {
+    LiveObjects& live = Live();
+    std::lock_guard<std::mutex> guard(live.lock);
+    live.engineOf.erase(this);
+  }
   // Unbound first: the module's destructor then finds that this M object no longer
   // designates it and leaves the binding alone.
   KelM2TuvMigrObject* object = std::exchange(_m2tuv, nullptr);
@@ -16,11 +58,21 @@ KelMMMObject::~KelMMMObject() {
   KelMMMCall::Run(_engine, [object](KelBridgeM2Tuv& bridge) { bridge._DeleteM2Tuv(object); });
 }
 
-KelM2TuvMigrObject* KelMMMObject::ImplOf(const KelMMMObject* object) {
+KelM2TuvMigrObject* KelMMMObject::ImplOf(const KelMMMObject* object) const {
   if (!object) return nullptr;
+  KelMMMEngine* owner = EngineOfLive(object);
+  if (!owner)
+    KEL_THROW(new KelMMMError(KelMMMError::DeletedObject, "an M object given is not alive: deleted, or never made"));
+  if (owner != _engine)
+    KEL_THROW(new KelMMMError(KelMMMError::ForeignObject, "an M object given belongs to another engine"));
   if (!object->_m2tuv)
     KEL_THROW(new KelMMMError(KelMMMError::NoImplementation, "an M object given has no implementation object"));
   return object->_m2tuv;
+}
+
+KelM2TuvMigrObject* KelMMMObject::RequiredImplOf(const KelMMMObject* object) const {
+  if (!object) KEL_THROW(new KelMMMError(KelMMMError::NullObject, "no M object given where one is required"));
+  return ImplOf(object);
 }
 
 KelM2TuvEngine* KelMMMObject::GetImplEngine() const { return _engine ? _engine->GetImplEngine() : nullptr; }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "KelBridgeM2Tuv.h"
 #include "KelMMMCall.h"
@@ -17,7 +18,15 @@ class KelMMMObjects;
 // An M object whose creation failed has no implementation object, and its operations fail.
 //
 // M objects are made on the heap: deleting their engine deletes, through the module, those
-// still alive. An M object does not outlive its engine.
+// still alive, and frees itself those the module does not know (an object whose creation
+// failed). An M object does not outlive its engine.
+//
+// An M object given to an operation must be alive and of the same engine: a null object, one
+// already deleted or one of another engine is refused (the operation answers false, changes
+// nothing and leaves its error with the engine). The library knows which objects are alive
+// without reading the pointer it is given. Deleting an M object unlinks it from the objects it
+// was linked with; a transfer runs on the caller's thread to its end, so no object can be
+// deleted while one runs.
 class KelMMMObject {
  public:
   virtual ~KelMMMObject();
@@ -43,9 +52,11 @@ class KelMMMObject {
 
   KelM2TuvEngine* GetImplEngine() const;
   // The implementation object of an M object given to an operation, null for none. An M
-  // object without one throws, inside the operation's guarded call, so that the operation
-  // fails rather than hand the module a null in its place.
-  static KelM2TuvMigrObject* ImplOf(const KelMMMObject* object);
+  // object without one, deleted or of another engine throws, inside the operation's guarded
+  // call, so that the operation fails rather than hand the module what it cannot use.
+  KelM2TuvMigrObject* ImplOf(const KelMMMObject* object) const;
+  // The same for an object the operation cannot do without: null throws as well.
+  KelM2TuvMigrObject* RequiredImplOf(const KelMMMObject* object) const;
 
   // Makes the implementation object: make(bridge) answers it. A creation that answers none
   // is reported like a thrown one.
@@ -77,6 +88,13 @@ class KelMMMObject {
   bool AppendList(ListGetter get, KelMMMObjects& objects) const;
 
  private:
+  friend class KelMMMEngine;
+  // The engine of an M object that is alive, null for any other pointer (never made, or
+  // deleted): the pointer is looked up, never read.
+  static KelMMMEngine* EngineOfLive(const KelMMMObject* object);
+  // The M objects of the engine still alive.
+  static std::vector<KelMMMObject*> LiveObjectsOf(const KelMMMEngine* engine);
+
   KelMMMEngine* _engine;
   KelMMMType _type;
   KelM2TuvMigrObject* _m2tuv = nullptr;

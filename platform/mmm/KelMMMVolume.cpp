@@ -7,7 +7,7 @@ KelMMMVolume::KelMMMVolume(KelMMMEngine* engine, std::uint64_t key) : KelMMMObje
 }
 
 bool KelMMMVolume::AddShell(KelMMMShell* shell) {
-  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._VolumeAddShell(self, ImplOf(shell)); });
+  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._VolumeAddShell(self, RequiredImplOf(shell)); });
 }
 
 bool KelMMMVolume::GetShells(KelMMMObjects& shells) const {

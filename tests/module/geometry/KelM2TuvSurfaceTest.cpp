@@ -1,3 +1,4 @@
+#include <vector>
 #include "KelCubeGeometry.h"
 #include "KelCubeModel.h"
 #include "KelM2TuvGeometryTestSupport.h"
@@ -57,6 +58,53 @@ TEST(KelM2TuvSurface, NoPieceIsAnInvalidInputFace) {
   EXPECT_EQ(pieces.Size(), 0);
   EXPECT_EQ(nu, 0);
   EXPECT_EQ(nv, 0);
+}
+
+// A translator's own conversion answering sizes that are no grid of its pieces.
+class KelGridAnswer : public KelMMMSurface {
+ public:
+  KelGridAnswer(std::vector<KelSurface*> pieces, int nu, int nv)
+      : KelMMMSurface(nullptr, 1), _pieces(std::move(pieces)), _nu(nu), _nv(nv) {}
+  void MakeC2(KelListPtrKelSurface& surfaces, int& nu, int& nv, short& orientation) override {
+    for (KelSurface* piece : _pieces) surfaces.Append(piece);
+    nu = _nu;
+    nv = _nv;
+    orientation = 1;
+  }
+
+ private:
+  std::vector<KelSurface*> _pieces;
+  int _nu, _nv;
+};
+
+TEST(KelM2TuvSurface, AnAnswerThatIsNoGridIsAnInvalidInputFace) {
+  KelTestFactory factory;
+  KelSurface* plane = factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  struct Case {
+    const char* name;
+    std::vector<KelSurface*> pieces;
+    int nu, nv;
+  };
+  const Case cases[] = {
+      {"65536 x 65536, whose product wraps to 0 in int", {plane}, 65536, 65536},
+      {"-1 x -1", {plane}, -1, -1},
+      {"3 x 3 with one patch", {plane}, 3, 3},
+      {"a null patch", {nullptr}, 1, 1},
+      {"0 x 1", {}, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KelGridAnswer msurface(c.pieces, c.nu, c.nv);
+    KelTestBinder binder;
+    auto* surface = binder.Bind<KelM2TuvSurface>(msurface, 1);
+    KelListPtrKelSurface pieces;
+    int nu = -1, nv = -1;
+    short orientation = 0;
+    EXPECT_EQ(ThrownKey([&] { surface->MakeC2(pieces, nu, nv, orientation); }), "InvalidInputFaceERR_416");
+    EXPECT_EQ(pieces.Size(), 0);
+    EXPECT_EQ(nu, 0);
+    EXPECT_EQ(nv, 0);
+  }
 }
 
 TEST(KelM2TuvSurface, ClosureMarksAndConfusionFlags) {

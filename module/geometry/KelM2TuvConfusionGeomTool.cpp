@@ -1,0 +1,115 @@
+#include "KelM2TuvConfusionGeomTool.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "GevTkCompatCtx.h"
+#include "KelCurve.h"
+#include "KelEdgeCurve.h"
+#include "KelEdgeCurveIterator.h"
+#include "KelGeoTypeCodes.h"
+#include "KelM2TuvEngine.h"
+#include "KelM2TuvLengthGeomTool.h"
+#include "KelM2TuvThrowError.h"
+#include "KelM2TuvTraceLevel.h"
+#include "KelM2TuvTracePrint.h"
+#include "KelTryConfusionCrvCrv.h"
+
+namespace {
+
+// The confusion zone's limits are compared with the curves' own within this margin; the
+// same margin keeps the lowered tolerance below the shorter curve's length.
+constexpr double ZoneMargin = 1e-5;
+
+bool ShareAMember(const KelEdgeCurve* first, const KelEdgeCurve* second) {
+  KelEdgeCurveIterator it(first);
+  while (KelCurve* curve = it.Next())
+    if (second->Locate(curve) > 0) return true;
+  return false;
+}
+
+KelSoftwareConfiguration* ConfigurationOf(KelM2TuvEngine* engine) {
+  return engine ? engine->GetSoftwareConfigurationMMM() : nullptr;
+}
+
+struct OperatorDeleter {
+  void operator()(KelTryConfusionCrvCrv* op) const { op->Remove(); }
+};
+using OperatorHold = std::unique_ptr<KelTryConfusionCrvCrv, OperatorDeleter>;
+
+}  // namespace
+
+bool KelM2TuvConfusionGeomTool::ArePatchParamsConfused(const KelM2TuvPatchParam&, const KelM2TuvPatchParam&, double) {
+  KelM2TuvThrowNotBuilt("KelM2TuvPatchParam::GetPoint");
+}
+
+short KelM2TuvConfusionGeomTool::TryConfusion(KelM2TuvEngine* engine, KelCurve* curve1, KelCurve* curve2,
+                                              double tolerance) {
+  static const bool traced = GetTraceLevel() != 0;
+  if (!curve1 || !curve2) return 0;
+  if (curve1 == curve2) return 1;
+  if (curve1->IsATypeOf(KelEdgeCurveTypeCode) && curve2->IsATypeOf(KelEdgeCurveTypeCode) &&
+      ShareAMember(static_cast<KelEdgeCurve*>(curve1), static_cast<KelEdgeCurve*>(curve2)))
+    return 1;
+  const int confusion = TryConfusionWithLengthEngine(engine, curve1, curve2, tolerance);
+  if (traced) OutPrintf("TryConfusionWithLengthEngine returned confusion=%d\n", confusion);
+  return static_cast<short>(confusion);
+}
+
+int KelM2TuvConfusionGeomTool::TryConfusionWithLengthEngine(KelM2TuvEngine* engine, KelCurve* curve1, KelCurve* curve2,
+                                                            double tolerance) {
+  if (!curve1 || !curve2) return 0;
+  if (curve1 == curve2) return 3;
+  KelGeoFactory* factory = curve1->GetContainer();
+  if (!factory) return 0;
+  const KelCrvLimits limits1 = curve1->GetLimits();
+  const KelCrvLimits limits2 = curve2->GetLimits();
+  KelSoftwareConfiguration* configuration = ConfigurationOf(engine);
+  int confusion = 0;
+  // The measures run inside the guarded block too: the exact length of a short curve may
+  // fail, and this operation promises 0 then.
+  KelError* error = GevTkCompatCtx([&] {
+    short flag = 1;
+    const double shorter = std::min(KelM2TuvLengthGeomTool::GetEstimatedLength(curve1, tolerance, flag, &limits1),
+                                    KelM2TuvLengthGeomTool::GetEstimatedLength(curve2, tolerance, flag, &limits2));
+    const double used = std::min(tolerance, shorter - ZoneMargin);
+    if (used <= 0) return;
+    OperatorHold op(KelCreateTryConfusionCrvCrv(factory, configuration, curve1, limits1, curve2, limits2, used));
+    if (!op) return;
+    op->Run();
+    if (!op->GetConfusion()) return;
+    KelCrvLimits zone1, zone2;
+    op->NextConfusion(zone1, zone2);
+    if (zone1.IsContaining(limits1, ZoneMargin)) confusion |= 1;
+    if (zone2.IsContaining(limits2, ZoneMargin)) confusion |= 2;
+  });
+  if (!error) return confusion;
+  error->Flush();
+  ErrPrintCStr("KelM2TuvConfusionGeomTool::TryConfusionWithLengthEngine bug KelTryConfusionCrvCrv\n");
+  return 0;
+}
+
+int KelM2TuvConfusionGeomTool::TryConfusionWithoutLengthEngine(KelM2TuvEngine* engine, KelCurve* curve1,
+                                                               KelCurve* curve2, double tolerance) {
+  if (!curve1 || !curve2) return 0;
+  KelGeoFactory* factory = curve1->GetContainer();
+  if (!factory) return 0;
+  KelSoftwareConfiguration* configuration = ConfigurationOf(engine);
+  int confusion = 0;
+  KelError* error = GevTkCompatCtx([&] {
+    OperatorHold op(KelCreateTryConfusionCrvCrv(factory, configuration, curve1, curve1->GetLimits(), curve2,
+                                                curve2->GetLimits(), tolerance));
+    if (!op) return;
+    op->Run();
+    confusion = op->GetConfusion();
+  });
+  if (!error) return confusion;
+  error->Flush();
+  ErrPrintCStr("KelM2TuvConfusionGeomTool::TryConfusionWithoutLengthEngine bug KelTryConfusionCrvCrv\n");
+  return 0;
+}
+
+bool KelM2TuvConfusionGeomTool::AreOppositeSidesConfused(KelM2TuvSurface* surface, int, int, int, int, double) {
+  if (!surface) return false;
+  KelM2TuvThrowNotBuilt("KelM2TuvPatchUtility::CreateSidePLine");
+}

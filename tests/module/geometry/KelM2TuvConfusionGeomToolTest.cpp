@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "KelBasicCurve.h"
+#include "KelGeoFactoryProtected.h"
+#include "KelGeoOpFaultInjection.h"
+#include "KelM2TuvConfusionGeomTool.h"
+#include "KelM2TuvGeometryTestSupport.h"
+#include "KelM2TuvTraceCapture.h"
+#include "KelSimCurve.h"
+#include "KelTryConfusionCrvCrv.h"
+
+namespace {
+
+using Tool = KelM2TuvConfusionGeomTool;
+
+TEST(KelM2TuvConfusionGeomTool, ACurveAgainstItselfAndEdgeCurvesSharingAMember) {
+  KelTestFactory factory;
+  KelCurve* line = factory->CreateLine({0, 0, 0}, {1, 0, 0});
+  EXPECT_EQ(Tool::TryConfusion(nullptr, line, line, 0.01), 1);
+  EXPECT_EQ(Tool::TryConfusionWithLengthEngine(nullptr, line, line, 0.01), 3);
+  EXPECT_EQ(Tool::TryConfusion(nullptr, line, nullptr, 0.01), 0);
+  EXPECT_EQ(Tool::TryConfusionWithLengthEngine(nullptr, nullptr, line, 0.01), 0);
+  EXPECT_EQ(Tool::TryConfusionWithoutLengthEngine(nullptr, line, nullptr, 0.01), 0);
+  // Two edge curves of one member answer without any operator.
+  KelGeoFactoryProtected* maker = factory->GetProtectedInterface();
+  KelGeoOpInjectFault(KelTryConfusionCrvCrv::OperatorId, KelGeoOpFault::ThrowOnRun);
+  EXPECT_EQ(Tool::TryConfusion(nullptr, maker->CreateSimCurve(line), maker->CreateSimCurve(line), 0.01), 1);
+  EXPECT_TRUE(KelGeoOpTakeFault(KelTryConfusionCrvCrv::OperatorId, KelGeoOpFault::ThrowOnRun));
+}
+
+// A segment of length 10 and one of length 5 parallel to it at a distance: with a tolerance
+// of 8 the operator runs at 5 - 1e-5, so that at a distance of 6 they are not confused.
+TEST(KelM2TuvConfusionGeomTool, TheToleranceIsLoweredBelowTheShorterLength) {
+  KelTestFactory factory;
+  KelCurve* longer = factory->CreateLine({0, 0, 0}, {10, 0, 0});
+  struct Case {
+    double distance;
+    int confusion;
+  } cases[] = {{6, 0}, {4, 2}};
+  for (const Case& c : cases) {
+    KelCurve* shorter = factory->CreateLine({0, c.distance, 0}, {5, c.distance, 0});
+    EXPECT_EQ(Tool::TryConfusionWithLengthEngine(nullptr, longer, shorter, 8), c.confusion) << c.distance;
+    EXPECT_NEAR(KelTryConfusionCrvCrv::GetLastRunTolerance(), 5 - 1e-5, 1e-9) << c.distance;
+    EXPECT_EQ(Tool::TryConfusion(nullptr, shorter, longer, 8), c.confusion == 0 ? 0 : 1) << c.distance;
+    // Without length engine the tolerance stands.
+    EXPECT_EQ(Tool::TryConfusionWithoutLengthEngine(nullptr, longer, shorter, 8), c.distance < 8 ? 1 : 0)
+        << c.distance;
+  }
+}
+
+TEST(KelM2TuvConfusionGeomTool, ACurveAlongHalfOfAnotherIsTheOneInTheZone) {
+  KelTestFactory factory;
+  KelCurve* whole = factory->CreateLine({0, 0, 0}, {10, 0, 0});
+  KelCurve* half = factory->CreateLine({5, 0, 0}, {10, 0, 0});
+  EXPECT_EQ(Tool::TryConfusionWithLengthEngine(nullptr, whole, half, 0.01), 2);
+  EXPECT_EQ(Tool::TryConfusionWithLengthEngine(nullptr, half, whole, 0.01), 1);
+  // Running the other way changes nothing.
+  KelCurve* reversed = factory->CreateLine({5, 0, 0}, {0, 0, 0});
+  EXPECT_EQ(Tool::TryConfusionWithLengthEngine(nullptr, whole, reversed, 0.01), 2);
+}
+
+TEST(KelM2TuvConfusionGeomTool, CurvesBelowEveryResolutionAreConfusedWithNothing) {
+  KelTestFactory factory;
+  // Lines cut to 5e-6 by their limits: the factory makes no shorter line than its resolution.
+  KelCurve* tiny1 = factory->CreateLine({0, 0, 0}, {1, 0, 0});
+  KelCurve* tiny2 = factory->CreateLine({0, 0, 0}, {1, 0, 0});
+  tiny1->SetLimits(KelCrvLimits(0, 5e-6));
+  tiny2->SetLimits(KelCrvLimits(0, 5e-6));
+  KelGeoOpInjectFault(KelTryConfusionCrvCrv::OperatorId, KelGeoOpFault::NullOperator);
+  EXPECT_EQ(Tool::TryConfusionWithLengthEngine(nullptr, tiny1, tiny2, 0.01), 0);
+  EXPECT_TRUE(KelGeoOpTakeFault(KelTryConfusionCrvCrv::OperatorId, KelGeoOpFault::NullOperator));  // none made
+  EXPECT_EQ(Tool::TryConfusionWithLengthEngine(nullptr, tiny1, tiny1, 0.01), 3);
+}
+
+TEST(KelM2TuvConfusionGeomTool, AHostErrorAnswersNoConfusion) {
+  KelM2TuvTraceCapture capture;
+  KelTestFactory factory;
+  KelCurve* first = factory->CreateLine({0, 0, 0}, {1, 0, 0});
+  KelCurve* second = factory->CreateLine({0, 0, 0}, {1, 0, 0});
+  KelGeoOpInjectFault(KelTryConfusionCrvCrv::OperatorId, KelGeoOpFault::ThrowOnRun);
+  EXPECT_EQ(Tool::TryConfusionWithLengthEngine(nullptr, first, second, 0.01), 0);
+  KelGeoOpInjectFault(KelTryConfusionCrvCrv::OperatorId, KelGeoOpFault::ThrowOnRun);
+  EXPECT_EQ(Tool::TryConfusionWithoutLengthEngine(nullptr, first, second, 0.01), 0);
+  EXPECT_NE(capture.err.find("KelM2TuvConfusionGeomTool::TryConfusionWithLengthEngine bug KelTryConfusionCrvCrv\n"),
+            std::string::npos);
+  EXPECT_NE(capture.err.find("KelM2TuvConfusionGeomTool::TryConfusionWithoutLengthEngine bug KelTryConfusionCrvCrv\n"),
+            std::string::npos);
+  EXPECT_EQ(Tool::TryConfusionWithLengthEngine(nullptr, first, second, 0.01), 3);
+}
+
+}  // namespace
