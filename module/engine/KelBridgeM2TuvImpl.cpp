@@ -29,12 +29,15 @@
 #include "KelM2TuvTracePrint.h"
 #include "KelM2TuvVars.h"
 #include "KelM2TuvVertex.h"
+#include "KelM2TuvTools.h"
 #include "KelM2TuvVolume.h"
+#include "KelM2TuvWire.h"
 #include "KelMMMObjects.h"
 #include "KelRef.h"
 #include "KelSoftwareConfiguration.h"
 #include "KelTopData.h"
 #include "KelXlatorSaveTuvCollector.h"
+#include "XlatorDumpCurve.h"
 
 namespace {
 KelBridgeM2TuvImpl*& Holder() {
@@ -541,7 +544,10 @@ void KelBridgeM2TuvImpl::_TraceCurve(KelCurve* curve) {
   if (!curve) return;
   KelM2TuvTrace* channel = KelM2TuvTraceChannels::GetTrace();
   if (!channel || !channel->IsActive()) return;
-  KelM2TuvThrowNotBuilt("XlatorDumpCurve");
+  KelUnicodeString text;
+  XlatorDumpCurve(curve, text);
+  text.Append("\n");
+  channel->PrintCString(text.ConvertToChar());
 }
 
 void KelBridgeM2TuvImpl::_SaveM2TuvError(const char* name, KelListPtrKelGeometry& geometries) {
@@ -602,24 +608,21 @@ KelM2TuvObjects* KelBridgeM2TuvImpl::_VolumeGetShells(KelM2TuvMigrObject* volume
   return volume ? static_cast<KelM2TuvVolume*>(volume)->GetShells() : nullptr;
 }
 
-KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvWire(KelM2TuvEngine* engine, KelMMMWire*, std::uint64_t) {
+KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvWire(KelM2TuvEngine* engine, KelMMMWire* mobject, std::uint64_t key) {
   if (!engine) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvWire::KelM2TuvWire");
+  return new (std::nothrow) KelM2TuvWire(engine, mobject, key);
 }
 
-void KelBridgeM2TuvImpl::_WireAddCurve(KelM2TuvMigrObject* wire, KelM2TuvMigrObject*, int) {
-  if (!wire) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvWire::AddCurve");
+void KelBridgeM2TuvImpl::_WireAddCurve(KelM2TuvMigrObject* wire, KelM2TuvMigrObject* curve, int orientation) {
+  if (wire) static_cast<KelM2TuvWire*>(wire)->AddCurve(curve, orientation);
 }
 
 KelM2TuvObjects* KelBridgeM2TuvImpl::_WireGetCurves(KelM2TuvMigrObject* wire) {
-  if (!wire) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvWire::GetCurves");
+  return wire ? static_cast<KelM2TuvWire*>(wire)->GetCurves() : nullptr;
 }
 
 void KelBridgeM2TuvImpl::_WireSetClosureOn(KelM2TuvMigrObject* wire) {
-  if (!wire) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvWire::SetClosureOn");
+  if (wire) static_cast<KelM2TuvWire*>(wire)->SetClosureOn();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -629,9 +632,10 @@ KelM2TuvTrace* KelBridgeM2TuvImpl::_GetM2TuvTraceOut() { return KelM2TuvTraceCha
 
 KelM2TuvTrace* KelBridgeM2TuvImpl::_GetM2TuvTraceErr() { return KelM2TuvTraceChannels::GetErrorTrace(); }
 
-int KelBridgeM2TuvImpl::_GetValidCurvesWithOri(KelListPtrKelCurve&, int, double, KelCurve**, int&, KelCrvLimits*,
-                                               short*) {
-  KelM2TuvThrowNotBuilt("KelM2TuvTools::GetValidCurvesWithOri");
+int KelBridgeM2TuvImpl::_GetValidCurvesWithOri(KelListPtrKelCurve& curves, int nb, double tolerance,
+                                               KelCurve** outCurves, int& outCount, KelCrvLimits* outLimits,
+                                               short* outOrientations) {
+  return KelM2TuvTools::GetValidCurvesWithOri(curves, nb, tolerance, outCurves, outCount, outLimits, outOrientations);
 }
 
 KelTrace* KelBridgeM2TuvImpl::_GetTrace() { return _GetSysTraceOut(); }

@@ -14,8 +14,10 @@
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvVars.h"
 #include "KelM2TuvVolume.h"
+#include "KelM2TuvWire.h"
 #include "KelMMMBody.h"
 #include "KelShell.h"
+#include "KelWire.h"
 
 KEL_IMPLEMENT_CLASS(KelM2TuvBody, KelM2TuvMigrObject)
 
@@ -139,10 +141,16 @@ void KelM2TuvBody::MigrateShells(KelBody* target) {
   }
 }
 
-void KelM2TuvBody::MigrateWires(KelBody*) {
+void KelM2TuvBody::MigrateWires(KelBody* target) {
   KelM2TuvEngine* engine = GetEngine();
-  if (!engine || !engine->GetWorkingBody() || SizeOf(_wires) == 0) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvWire::Make");
+  if (!engine || !engine->GetWorkingBody()) return;
+  for (int i = 1; i <= SizeOf(_wires); ++i) {
+    auto* mwire = dynamic_cast<KelM2TuvWire*>((*_wires)[i]);
+    if (!mwire) KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvBody::MigrateWires : not a wire in the wire list");
+    KelWire* wire = nullptr;
+    // A wire that fails is reported by its Make; the next wires still run.
+    if (mwire->Make(wire) == 1 && target) target->AddDomain(wire, KelDomain::LooseLocation);
+  }
 }
 
 KelM2TuvObject* KelM2TuvBody::FindMFaceSharedByTwoMLumps(const KelM2TuvBody* body, KelM2TuvEngine* engine) {

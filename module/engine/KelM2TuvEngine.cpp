@@ -15,6 +15,8 @@
 #include "KelM2TuvInterruptManager.h"
 #include "KelM2TuvMigrObjectHTab.h"
 #include "KelM2TuvObjectAnalyserCollector.h"
+#include "KelM2TuvObjectStreamCollector.h"
+#include "KelMathDebug.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvShell.h"
 #include "KelM2TuvThrowError.h"
@@ -129,6 +131,10 @@ void KelM2TuvEngine::CommonToConstructorsAfterInit(KelGeoFactory* factory, doubl
 
   delete _analyserCollector;
   _analyserCollector = new KelM2TuvObjectAnalyserCollector();
+  delete _streamCollector;
+  _streamCollector = nullptr;
+  static const bool debugMode = KelMathDebug::IsActive();
+  if (debugMode) MakeStreamCollector();
 
   const bool hiddenSeams = factory && KelTopHiddenSeamCellQuery::IsActive(factory);
   if (hiddenSeams) KelM2TuvVars::KelM2TuvHIDDENSEAM = 1;
@@ -181,6 +187,8 @@ KelM2TuvEngine::~KelM2TuvEngine() {
   }
   delete _analyserCollector;
   _analyserCollector = nullptr;
+  delete _streamCollector;
+  _streamCollector = nullptr;
   delete _hiddenSeamManager;
   _hiddenSeamManager = nullptr;
   delete _healingReport;
@@ -232,6 +240,11 @@ void KelM2TuvEngine::SetObjectT(KelMMMObject* object) {
   // Only the creation function gives an engine its replay operator.
   if (!replayOperator) KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvEngine::SetObjectT : no replay operator");
   replayOperator->SetObjectT(object);
+}
+
+KelM2TuvObjectStreamCollector* KelM2TuvEngine::MakeStreamCollector() {
+  if (!_streamCollector) _streamCollector = new KelM2TuvObjectStreamCollector();
+  return _streamCollector;
 }
 
 KelM2TuvObjectAnalyserCollector* KelM2TuvEngine::GetOrMakeAnalyserCollector() {

@@ -23,6 +23,7 @@ class KelM2TuvShell;
 class KelM2TuvMigrObject;
 class KelM2TuvMigrObjectHTab;
 class KelM2TuvObjectAnalyserCollector;
+class KelM2TuvObjectStreamCollector;
 class KelM2TuvObjects;
 class KelMMMEngine;
 class KelMMMObject;
@@ -144,6 +145,10 @@ class KelM2TuvEngine : public KelTopOperator {
   // faces are not placed in the target body; true only for that shell while it exists.
   bool IsMShellForInternalPurpose(const KelM2TuvShell* shell) const;
   KelM2TuvObjectAnalyserCollector* GetAnalyserCollector() const { return _analyserCollector; }
+  // The debug object streams: made when the engine is set up in the host's debug mode, none
+  // otherwise; owned. MakeStreamCollector makes one when there is none.
+  KelM2TuvObjectStreamCollector* GetStreamCollector() const { return _streamCollector; }
+  KelM2TuvObjectStreamCollector* MakeStreamCollector();
   KelGevJournalList* GetHealingReport() const { return _healingReport; }
 
   // The result: healing under "KelM2TuvHeal" (the healed body becomes the target body; any
@@ -310,6 +315,7 @@ class KelM2TuvEngine : public KelTopOperator {
   int _checkShellFaceSharing = 0;
   KelM2TuvInterruptManager* _interruptManager = nullptr;  // owned
   KelM2TuvObjectAnalyserCollector* _analyserCollector = nullptr;  // owned
+  KelM2TuvObjectStreamCollector* _streamCollector = nullptr;      // owned
   KelM2TuvHiddenSeamManager* _hiddenSeamManager = nullptr;        // owned
   KelM2TuvShell* _internalMShell = nullptr;                       // owned
   KelM2TuvMask _mask;

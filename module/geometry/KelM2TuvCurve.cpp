@@ -58,14 +58,3 @@ void KelM2TuvCurve::Save() {
   }
   for (int i = 1; i <= _LCurves.Size(); ++i) collector->Append(_LCurves[i]);
 }
-
-void KelM2TuvCurve::Migrate(KelBody* target) {
-  KelM2TuvMigrObject::Migrate(target);
-  KelM2TuvThrowNotBuilt("KelM2TuvCurve::CreateWireGev");
-}
-
-// The wire of a lone curve comes from Migrate, the cells of a wire's curve from the wire.
-void KelM2TuvCurve::GetResultingCells(KelListPtrKelCell&) {
-  if (_wire) KelM2TuvThrowNotBuilt("KelM2TuvCurve::GetResultingCells of its wire");
-  if (_m2tuvWire) KelM2TuvThrowNotBuilt("KelM2TuvWire::GetCells");
-}

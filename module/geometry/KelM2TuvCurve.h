@@ -3,6 +3,7 @@
 
 #include "KelListPtrs.h"
 #include "KelM2TuvMigrObject.h"
+#include "KelRawCollVal.h"
 
 class KelMMMCurve;
 class KelMMMCurveConverter;
@@ -19,8 +20,11 @@ class KelM2TuvCurve : public KelM2TuvMigrObject {
   ~KelM2TuvCurve() override;
 
   void Save() override;
-  // A curve outside any wire becomes a wire body of the target.
+  // A curve outside any wire becomes a wire of the target body; a failure makes the curve
+  // unsuccessful and adds nothing.
   void Migrate(KelBody* target) override;
+  // The edges of its own wire (their last images after healing), or those its M wire made
+  // from it.
   void GetResultingCells(KelListPtrKelCell& cells) override;
   // The C2 curves and their orientation; asks the M curve only while none is kept.
   virtual void MakeC2(KelListPtrKelCurve& curves, short& orientation);
@@ -33,6 +37,17 @@ class KelM2TuvCurve : public KelM2TuvMigrObject {
   void SetClosureOn() { _closure = 1; }
   unsigned char GetClosure() const { return _closure; }
   void SetM2TuvWire(KelM2TuvWire*& wire) { _m2tuvWire = wire; }
+  KelWire* GetWire() const { return _wire; }
+  // The orientation of its C2 curves, 0 before the conversion.
+  short GetOrientation() const { return _ori; }
+
+  // One host wire of the curves, added to the target body, and answered (it lives there).
+  // Unless "KelM2Tuv_UnforceValidCurves" is set, the curves are first chained at the engine's
+  // point tolerance; a list that does not chain keeps the caller's order and orientations. A
+  // closure other than 0 asks for a closed wire. No curve to make a wire of is an internal
+  // error; host errors are passed on after the operator and its result body are cleaned up.
+  static KelWire* CreateWireGev(KelM2TuvEngine* engine, const KelListPtrKelCurve& curves, const KelRawCollint& orientations,
+                                unsigned char closure, KelBody* target);
 
  protected:
   KelM2TuvCurve(KelM2TuvEngine* engine, KelMMMCurveConverter* mconverter, uint64_t key);

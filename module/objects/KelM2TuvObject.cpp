@@ -2,8 +2,14 @@
 
 #include <cstdarg>
 #include <string>
+#include <vector>
 
+#include "KelM2TuvDumpLine.h"
+#include "KelM2TuvDumper.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvObjectStream.h"
+#include "KelM2TuvObjectStreamCollector.h"
+#include "KelM2TuvObjectStreamDescriptor.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTrace.h"
 #include "KelM2TuvTraceChannels.h"
@@ -28,6 +34,10 @@ const char* const TypeTexts[KelM2TuvTypeCount] = {
 
 KelM2TuvTrace* MainChannel() { return KelM2TuvTraceChannels::GetTrace(); }
 KelM2TuvTrace* ErrorChannel() { return KelM2TuvTraceChannels::GetErrorTrace(); }
+// Nodes rank by type code: the limit keeps the topology, the geometry, patches, borders and
+// couples (codes up to 20) and leaves out the managers and tools.
+constexpr int DumperDepthLimit = 20;
+
 bool Prints(KelM2TuvTrace* channel) { return channel && channel->IsActive(); }
 
 bool IsDebugMode() {
@@ -250,27 +260,98 @@ void KelM2TuvObject::UnstreamMObjectHeader(KelGevStream&, KelM2TuvGenericHeader&
 bool KelM2TuvObject::IsObjectToStream(KelM2TuvStream_t kind) {
   if (!IsDebugMode()) return false;
   if (_streamStatus == 1) {
-    // The descriptors live in the engine's stream collector, which comes with the object
-    // streams; an object without engine has none and is selected by nothing.
-    if (_engine) KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetStreamCollector");
-    _streamStatus = 0;
+    KelM2TuvObjectStreamCollector* collector = _engine ? _engine->GetStreamCollector() : nullptr;
+    KelM2TuvObjectStreamDescriptorIterator descriptors(collector);
+    while (const KelM2TuvObjectStreamDescriptor* descriptor = descriptors.Next())
+      Eval_Set_Curr_StreamStatus_bitfield_PRIV(*descriptor, *collector);
+    if (_streamStatus == 1) _streamStatus = 0;
   }
   return (_streamStatus & static_cast<unsigned int>(kind)) != 0;
 }
 
-int KelM2TuvObject::StreamObject(const char*, KelM2TuvStream_t, unsigned char) {
-  if (!_engine) return 0;
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetStreamCollector");
+int KelM2TuvObject::Eval_create_or_not_OSM_on_this_const(const KelM2TuvObjectStreamDescriptor& descriptor,
+                                                         XlatorDecodeData& data, int& result) const {
+  result = XLATORDECODEUNDEF;
+  if (descriptor.GetSelection().IsEmpty()) return 0;
+  Init_XlatorDecodeData(data);
+  Set_XlatorDecodeData_StrType(data, TraceNameChar());
+  result = EvalStream_V(descriptor.GetSelection().ConvertToChar(), data);
+  return result >= 1 || result == XLATORDECODEALL;
 }
 
-void KelM2TuvObject::DumperThisMTREE(const char*) {
-  if (!KelM2TuvTraceModeMTREEget()) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvDumper");
+void KelM2TuvObject::Eval_Set_Curr_StreamStatus_bitfield_PRIV(const KelM2TuvObjectStreamDescriptor& descriptor,
+                                                              KelM2TuvObjectStreamCollector& collector) {
+  XlatorDecodeData data;
+  int result = 0;
+  if (!Eval_create_or_not_OSM_on_this_const(descriptor, data, result)) return;
+  std::vector<std::string> names;
+  const std::vector<std::string> definition = descriptor.GetDefinitionNames();
+  const int size = static_cast<int>(definition.size());
+  if (size > 0 && data._position >= 1) {
+    if (data._nbItems == 1) {
+      names = definition;
+    } else if (data._nbItems > 1 && size <= data._nbItems) {
+      // More items than names: every item past the names takes the last one.
+      const int position = data._nbItems > size ? size : data._position;
+      if (position >= 1 && position <= size) names.push_back(definition[static_cast<size_t>(position - 1)]);
+    }
+  }
+  const std::vector<std::string> destinations{descriptor.GetAttribute().Str()};
+  KelM2TuvObjectStream* stream =
+      MakeObjectStreamOfType(&collector, descriptor.GetKind(), this, names, destinations);
+  if (!stream) return;
+  collector.Add(stream);
+  if (_traceLevel)
+    OutObjectLevel("::Eval_Set_Curr_StreamStatus_bitfield_PRIV__streamType_%s : Activate_StreamStatus_bitfield_PRIV\n",
+                   descriptor.GetKindName().ConvertToChar());
+  Activate_StreamStatus_bitfield_PRIV(descriptor.GetKind(), result);
 }
 
-void KelM2TuvObject::DumperGeomMTREE(KelGeometry*, const char*) {
+void KelM2TuvObject::Activate_StreamStatus_bitfield_PRIV(KelM2TuvStream_t kind, int result) {
+  _streamStatus |= static_cast<unsigned int>(kind);
+  if (!_traceLevel) return;
+  KelUnicodeString kindName, decoded;
+  AddStrStreamType(kind, kindName, nullptr, nullptr);
+  AddStrDecodeValue(result, decoded, nullptr, nullptr);
+  OutObjectLevel("::Activate_StreamStatus_bitfield_PRIV(iStreamType=%s,iStreamId=%s=%d)\n", kindName.ConvertToChar(),
+                 decoded.ConvertToChar(), result);
+}
+
+int KelM2TuvObject::StreamObject(const char* label, KelM2TuvStream_t kind, unsigned char flag) {
+  KelM2TuvObjectStreamCollector* collector = _engine ? _engine->GetStreamCollector() : nullptr;
+  if (!collector) return 0;
+  int count = 0;
+  KelM2TuvObjectStreamDescriptorIterator descriptors(collector);
+  while (const KelM2TuvObjectStreamDescriptor* descriptor = descriptors.Next()) {
+    const KelM2TuvStream_t descriptorKind = descriptor->GetKind();
+    if (kind != 1 && descriptorKind != kind) continue;
+    if (!IsObjectToStream(descriptorKind)) continue;
+    KelM2TuvObjectStream* stream = FindObjectStreamOfType(collector, this, descriptorKind);
+    if (!stream) continue;
+    if (_traceLevel) stream->OutMethod1("::StreamObject : NbDoStreamVirtual %d", count);
+    stream->Output(label, flag);
+    ++count;
+    if (_traceLevel) stream->OutMethod2("::StreamObject : NbDoStreamVirtual %d", count);
+  }
+  return count;
+}
+
+void KelM2TuvObject::DumperThisMTREE(const char* title) {
   if (!KelM2TuvTraceModeMTREEget()) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvDumper");
+  if (title) OutMethod1("%s", title);
+  KelM2TuvDumpLine root(this, nullptr);
+  KelM2TuvDumper(&root, DumperDepthLimit, nullptr).Dump();
+  if (title) OutMethod2("%s", title);
+}
+
+void KelM2TuvObject::DumperGeomMTREE(KelGeometry* geometry, const char* title) {
+  if (!KelM2TuvTraceModeMTREEget()) return;
+  if (title) OutMethod1("%s", title);
+  if (geometry) {
+    KelM2TuvDumpLine root(geometry, nullptr);
+    KelM2TuvDumper(&root, DumperDepthLimit, nullptr).Dump();
+  }
+  if (title) OutMethod2("%s", title);
 }
 
 int KelM2TuvObject::OutStr(const char* format, ...) {

@@ -12,6 +12,8 @@ class KelM2TuvCellManager;
 class KelM2TuvCellMerger;
 class KelM2TuvEngine;
 class KelM2TuvGenericHeader;
+class KelM2TuvObjectStreamCollector;
+class KelM2TuvObjectStreamDescriptor;
 class KelMMMEngine;
 class KelSoftwareConfiguration;
 class KelTopData;
@@ -128,7 +130,10 @@ class KelM2TuvObject : public KelGevVirtual {
   // blankReplacement when one is given.
   KelUnicodeString GetObjectName(const char* blankReplacement, bool withData) const;
 
-  // Debug streams: whether a stream of this kind selected the object (evaluated once).
+  // Debug streams, in the host's debug mode only: whether a stream of this kind selected the
+  // object (evaluated against the engine's descriptors at the first request, which makes the
+  // selecting streams); and the records of the object's streams of the kind (1: every kind)
+  // at a migration point, answering how many streams wrote.
   bool IsObjectToStream(KelM2TuvStream_t kind);
   int StreamObject(const char* label, KelM2TuvStream_t kind, unsigned char flag);
   unsigned int GetStreamStatus() const { return _streamStatus; }
@@ -171,6 +176,13 @@ class KelM2TuvObject : public KelGevVirtual {
 
  private:
   void SetM2TuvObjectTp_PRIV(int type) { _type = type; }
+  // Stream selection: whether the descriptor selects the object (result: the decoder's
+  // answer), and the making of the descriptor's stream for it with its status bit.
+  int Eval_create_or_not_OSM_on_this_const(const KelM2TuvObjectStreamDescriptor& descriptor, XlatorDecodeData& data,
+                                           int& result) const;
+  void Eval_Set_Curr_StreamStatus_bitfield_PRIV(const KelM2TuvObjectStreamDescriptor& descriptor,
+                                                KelM2TuvObjectStreamCollector& collector);
+  void Activate_StreamStatus_bitfield_PRIV(KelM2TuvStream_t kind, int result);
 
   int _errTraceActive;
   int _traceLevel;

@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "KelCurve.h"
+#include "KelGeometry.h"
 #include "KelPCurve.h"
 #include "KelSurface.h"
 #include "KelXlatorTraceMode.h"
@@ -110,4 +112,46 @@ int AddStrPCurveChoice(const KelPCurve* pcurve, int choice, KelUnicodeString& te
     }
     return added;
   });
+}
+int AddStrTyp(const KelGeometry* object, KelUnicodeString& text, const char* prefix, const char* suffix) {
+  return Wrap(text, prefix, suffix, [&] {
+    if (!object) return text.Append("[NULL KelGeometry]");
+    return text.Append(object->ClassName());
+  });
+}
+
+int AddStrIJ(int i, int j, KelUnicodeString& text, const char* prefix, const char* suffix) {
+  return Wrap(text, prefix, suffix, [&] { return text.AppendPrintf("%dx%d", i, j); });
+}
+
+int AddStrKelSide(int side, KelUnicodeString& text, const char* prefix, const char* suffix) {
+  return Wrap(text, prefix, suffix, [&] {
+    if (side == 0) return text.Append("0");
+    return text.AppendPrintf("%+d", side);
+  });
+}
+
+int XlatorStrPCurve3Points2D(const KelPCurve* pcurve, KelUnicodeString& text, const char* separator,
+                             const char* pointFormat) {
+  if (!pcurve) return text.Append("NULL");
+  const KelCrvLimits& limits = pcurve->GetLimits();
+  const double params[3] = {limits.GetLow(), 0.5 * (limits.GetLow() + limits.GetHigh()), limits.GetHigh()};
+  int added = 0;
+  for (int k = 0; k < 3; ++k) {
+    if (k > 0) added += text.Append(separator);
+    KelMathPoint2D point;
+    pcurve->Eval2D(KelCrvParam(params[k]), &point);
+    added += AddStrPoint2D(point, text, nullptr, nullptr, pointFormat ? pointFormat : "(%g,%g)");
+  }
+  return added;
+}
+
+int XlatorDumpDataCurve(const KelCurve* curve, KelUnicodeString& text) {
+  if (!curve) return text.Append("NULL");
+  KelMathPoint start, end;
+  curve->GetStartPoint(start);
+  curve->GetEndPoint(end);
+  int added = text.AppendPrintf("limits=[%g,%g]", curve->GetLimits().GetLow(), curve->GetLimits().GetHigh());
+  added += AddStrPoint(start, text, " start=");
+  return added + AddStrPoint(end, text, " end=");
 }

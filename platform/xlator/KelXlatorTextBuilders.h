@@ -3,6 +3,10 @@
 #include "KelMathPoint2D.h"
 #include "KelUnicodeString.h"
 
+class KelCurve;
+class KelGeometry;
+class KelPCurve;
+
 // The toolkit's own text builders. Each appends to text, between an optional prefix and an
 // optional suffix (null means none), and answers the number of characters it added.
 
@@ -26,9 +30,6 @@ int AddStrLevel(int level, KelUnicodeString& text, const char* prefix = nullptr,
 // A persistent tag as "#<tag>".
 int AddStrTag(unsigned int tag, KelUnicodeString& text, const char* prefix = nullptr,
               const char* suffix = nullptr);
-
-class KelGeometry;
-class KelPCurve;
 // The geometry's class and persistent tag, as "KelLine #12"; "[NULL KelGeometry]" for null.
 int AddStrTypTag(const KelGeometry* geometry, KelUnicodeString& text, const char* prefix = nullptr,
                  const char* suffix = nullptr);
@@ -41,3 +42,20 @@ int AddStrPCurveData(const KelPCurve* pcurve, KelUnicodeString& text, const char
 // (" : xyz " first, "->" between them). "[NULL KelPCurve]" for null.
 int AddStrPCurveChoice(const KelPCurve* pcurve, int choice, KelUnicodeString& text, const char* prefix = nullptr,
                        const char* suffix = nullptr);
+// The host type name of a geometry or cell (its class name, as "KelFace");
+// "[NULL KelGeometry]" for null.
+int AddStrTyp(const KelGeometry* object, KelUnicodeString& text, const char* prefix = nullptr,
+              const char* suffix = nullptr);
+// A row and a column (or the two sizes of a grid) as "<i>x<j>", as "2x3".
+int AddStrIJ(int i, int j, KelUnicodeString& text, const char* prefix = nullptr, const char* suffix = nullptr);
+// The side of an edge in a loop: "+1" along the loop, "-1" against it, "0" when not known,
+// any other value signed ("+2" for an edge that the loop does not hold).
+int AddStrKelSide(int side, KelUnicodeString& text, const char* prefix = nullptr, const char* suffix = nullptr);
+// The start, middle and end points of a p-curve's current limits in its parameter plane,
+// each in pointFormat (two values; "(%g,%g)" when null) and joined by separator; "NULL"
+// for null.
+int XlatorStrPCurve3Points2D(const KelPCurve* pcurve, KelUnicodeString& text, const char* separator,
+                             const char* pointFormat);
+// The data of a curve on one line, without its type and tag: "limits=[<low>,<high>]
+// start=(x,y,z) end=(x,y,z)" in "%g"; "NULL" for null.
+int XlatorDumpDataCurve(const KelCurve* curve, KelUnicodeString& text);

@@ -13,7 +13,10 @@
 #include "KelAtExit.h"
 #include "KelBridgeM2TuvImpl.h"
 #include "KelCubeModel.h"
+#include "KelBasicCurve.h"
+#include "KelCurve.h"
 #include "KelError.h"
+#include "KelGeoFactory.h"
 #include "KelM2TuvBody.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
@@ -445,3 +448,25 @@ TEST(KelBridgeM2TuvImpl, ShellAddFaceKeepsOutTheFacesTheSelectionDoesNotName) {
 }
 
 }  // namespace
+
+// The translator's text of the curve, one line on the main channel, only while it is active.
+TEST(KelBridgeM2TuvImpl, TraceCurvePrintsTheCurvesLineOnAnActiveChannel) {
+  KelBridgeM2TuvImpl bridge;
+  KelGeoFactory* factory = new KelGeoFactory();
+  KelCurve* segment = factory->CreateLine({0, 0, 0}, {3, 4, 0});
+  {
+    KelM2TuvTraceCapture capture;
+    bridge._TraceCurve(segment);
+    const std::string expected =
+        std::string("KelBasicCurve #") + std::to_string(segment->GetPersistentTag()) + " [0,5] S(0,0,0) E(3,4,0)\n";
+    EXPECT_EQ(capture.out, expected);
+    capture.Clear();
+    bridge._TraceCurve(nullptr);
+    EXPECT_EQ(capture.out, "");
+    KelM2TuvTraceChannels::GetTrace()->SetActive(0);
+    bridge._TraceCurve(segment);
+    EXPECT_EQ(capture.out, "");
+    KelM2TuvTraceChannels::GetTrace()->SetActive(1);
+  }
+  factory->Release();
+}

@@ -1,0 +1,116 @@
+#include "KelM2TuvDumpLine.h"
+
+#include <cstdlib>
+
+#include "KelCurve.h"
+#include "KelEdge.h"
+#include "KelEdgeCurve.h"
+#include "KelGeometry.h"
+#include "KelLoop.h"
+#include "KelLump.h"
+#include "KelM2TuvEdge.h"
+#include "KelM2TuvLoop.h"
+#include "KelM2TuvObject.h"
+#include "KelM2TuvPCurve.h"
+#include "KelM2TuvSurface.h"
+#include "KelM2TuvThrowError.h"
+#include "KelM2TuvTraceText.h"
+#include "KelShell.h"
+#include "KelVertex.h"
+#include "KelVolume.h"
+#include "KelWire.h"
+#include "KelXlatorTextBuilders.h"
+
+KelM2TuvDumpLine::KelM2TuvDumpLine(KelM2TuvObject* object, KelM2TuvDumpLine* parent)
+    : _object(object), _parent(parent) {
+  if (_parent) _parentPathText = _parent->GetPathText();
+  if (_object) MakeObjectText();
+  MakePathText();
+}
+
+KelM2TuvDumpLine::KelM2TuvDumpLine(KelGeometry* host, KelM2TuvDumpLine* parent) : _host(host), _parent(parent) {
+  if (_parent) _parentPathText = _parent->GetPathText();
+  if (_host) MakeHostText();
+  MakePathText();
+}
+
+const KelM2TuvDumpLine* KelM2TuvDumpLine::GetRoot() const {
+  const KelM2TuvDumpLine* node = this;
+  while (node->_parent) node = node->_parent;
+  return node;
+}
+
+int KelM2TuvDumpLine::GetRank() const {
+  if (_object) return _object->GetM2TuvObjectTp();
+  return RankOfHost(_host);
+}
+
+int KelM2TuvDumpLine::RankOfHost(const KelGeometry* host) {
+  if (!host) return 0;
+  // A p-curve is a kind of curve: it is asked first.
+  static const struct {
+    unsigned int code;
+    int rank;
+  } ranks[] = {{KelBodyTypeCode, 1},     {KelLump::TypeCode, 2},   {KelVolume::TypeCode, 3},
+               {KelShell::TypeCode, 4},  {KelFaceTypeCode, 5},     {KelSurfaceTypeCode, 6},
+               {KelLoop::TypeCode, 7},   {KelWire::TypeCode, 8},   {KelEdgeTypeCode, 9},
+               {KelPCurveTypeCode, 11},  {KelCurveTypeCode, 10},   {KelVertex::TypeCode, 12}};
+  for (const auto& row : ranks)
+    if (host->IsATypeOf(row.code)) return row.rank;
+  return 0;
+}
+
+void KelM2TuvDumpLine::MakeObjectText() {
+  _object->TraceThisNoData(_ownText, nullptr, nullptr);
+  switch (_object->GetM2TuvObjectTp()) {
+    case KelM2TuvTypeMPC: {
+      const auto* pcurve = dynamic_cast<const KelM2TuvPCurve*>(_object);
+      if (pcurve && pcurve->GetM2TuvSurface()) {
+        AddStrTraceSeparator(_ownText);
+        pcurve->GetM2TuvSurface()->TraceThisNoData(_ownText, nullptr, nullptr);
+      }
+      break;
+    }
+    case KelM2TuvTypeVED:
+      // Its topology check text comes with the v-edges.
+      KelM2TuvThrowNotBuilt("KelM2TuvDumper : KelM2TuvVEdge");
+    case KelM2TuvTypeMED: {
+      const auto* loop = _parent ? dynamic_cast<const KelM2TuvLoop*>(_parent->GetObject()) : nullptr;
+      const auto* edge = dynamic_cast<const KelM2TuvEdge*>(_object);
+      if (!loop || !edge) break;
+      const int side = loop->GetMEDside_med(edge);
+      _ownText.Append("[");
+      if (side != 0) _ownText.Append(side < 0 ? "-" : "+");
+      _ownText.AppendPrintf("%d", std::abs(side));
+      _ownText.Append("]|");
+      _ownText.AppendPrintf("%d%s", edge->GetNbIncidentFace(), "MFA");
+      _ownText.Append("|");
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void KelM2TuvDumpLine::MakeHostText() {
+  const bool migrationTree = GetRoot()->GetObject() != nullptr;
+  if (_host->IsATypeOf(KelEdgeTypeCode)) {
+    // Below a migration object an edge is named through the cell manager of the root's engine.
+    if (migrationTree) KelM2TuvThrowNotBuilt("KelM2TuvDumper : KelM2TuvCellManager");
+    AddStrTypTag(_host, _ownText);
+    const KelEdgeCurve* curve = static_cast<const KelEdge*>(_host)->GetCurve();
+    if (curve) AddStrTypTag(curve, _ownText, "[", "]");
+    return;
+  }
+  AddStrTypTag(_host, _ownText);
+  if (migrationTree && _host->IsATypeOf(KelCurveTypeCode)) {
+    _ownText.Append(" ");
+    XlatorDumpDataCurve(static_cast<const KelCurve*>(_host), _ownText);
+  }
+}
+
+void KelM2TuvDumpLine::MakePathText() {
+  _pathText = _parentPathText;
+  if (!_pathText.IsEmpty()) _pathText.Append("-");
+  _pathText.Append(_ownText);
+}

@@ -1,0 +1,253 @@
+#include "KelM2TuvObjectStreamFollow.h"
+
+#include "KelIsoParameter.h"
+#include "KelM2TuvEdge.h"
+#include "KelM2TuvEngine.h"
+#include "KelM2TuvFace.h"
+#include "KelM2TuvLoop.h"
+#include "KelM2TuvObjects.h"
+#include "KelM2TuvPCurve.h"
+#include "KelM2TuvShell.h"
+#include "KelM2TuvSurface.h"
+#include "KelM2TuvThrowError.h"
+#include "KelM2TuvTraceMode.h"
+#include "KelPCurve.h"
+#include "KelXlatorTextBuilders.h"
+
+KEL_IMPLEMENT_CLASS(KelM2TuvObjectStreamFollow, KelM2TuvObjectStream)
+
+namespace {
+
+// Switches trace modes for the time of a record and puts them back.
+class ScopedTraceMode {
+ public:
+  ScopedTraceMode(int bit, bool on) : _bit(bit), _was(KelM2TuvTraceModeSet(bit, on)) {}
+  ~ScopedTraceMode() { KelM2TuvTraceModeSet(_bit, _was); }
+  ScopedTraceMode(const ScopedTraceMode&) = delete;
+  ScopedTraceMode& operator=(const ScopedTraceMode&) = delete;
+
+ private:
+  int _bit;
+  bool _was;
+};
+
+int CountOf(const KelM2TuvObjects* objects) { return objects ? objects->Size() : 0; }
+
+}  // namespace
+
+KelM2TuvObjectStreamFollow::KelM2TuvObjectStreamFollow(KelM2TuvEngine* engine, KelM2TuvObject* object,
+                                                       const std::vector<std::string>& names,
+                                                       const std::vector<std::string>& destinations, int number)
+    : KelM2TuvObjectStream(M2TuvStream_follow, engine, object, names, destinations, "M2Tuv", "flw", number) {
+  for (const std::string& name : names) {
+    PrintEngineLine(name.c_str());
+    KelUnicodeString line("#FLW ");
+    line.Append(name.c_str());
+    line.Append(" ");
+    if (object) object->TraceThisNoData(line, nullptr, nullptr);
+    line.Append("\n");
+    PrintOnLabel(name.c_str(), line.ConvertToChar());
+  }
+}
+
+void KelM2TuvObjectStreamFollow::PrintEngineLine(const char* name) {
+  KelUnicodeString line("#FLW Engine HasNGev=1");
+  if (const KelM2TuvEngine* engine = GetEngine()) {
+    line.AppendPrintf(" resolution=%f confusion=%f", engine->GetTolPTIN(), engine->GetTolCVIN());
+    line.AppendPrintf(" deformation=%f segm=%d maxgap=%f exotic=%d", engine->GetDeformation(),
+                      engine->GetSegmentation(), engine->GetMaxGapRemoval(), engine->GetExoticTopologyManagement());
+    line.Append(" mode=");
+    KelListValKelUnicodeString modes;
+    engine->GetModes(modes);
+    for (int i = 1; i <= modes.Size(); ++i) {
+      if (i > 1) line.Append(",");
+      line.Append(modes[i]);
+    }
+  }
+  line.Append("\n");
+  PrintOnLabel(name, line.ConvertToChar());
+}
+
+void KelM2TuvObjectStreamFollow::Output(const char* label, unsigned char) {
+  KelM2TuvObject* followed = GetFollowedObject();
+  if (!followed) return;
+  ScopedTraceMode noFaces(KelM2TuvTraceModeBitMEGIF, false);
+  ScopedTraceMode noJournal(KelM2TuvTraceModeBitMEJNL, false);
+  ScopedTraceMode ids(KelM2TuvTraceModeBitMOBID, true);
+  WriteObject(label, followed, nullptr, followed->CurrentLevel());
+}
+
+KelUnicodeString KelM2TuvObjectStreamFollow::Prefix(const char* label, int level) const {
+  KelUnicodeString prefix("#");
+  prefix.Append(label);
+  prefix.Append(" ");
+  if (level != -1) prefix.AppendPrintf("%d ", level);
+  return prefix;
+}
+
+void KelM2TuvObjectStreamFollow::WriteList(const char* label, int level, int count, const char* code) {
+  KelUnicodeString line = Prefix(label, level);
+  line.AppendPrintf("List %d %s\n", count, code);
+  PrintOnAll(line.ConvertToChar());
+}
+
+void KelM2TuvObjectStreamFollow::WriteObjects(const char* label, const KelM2TuvObjects* objects, int type,
+                                              KelM2TuvFace* face, int level) {
+  WriteList(label, level, CountOf(objects), TraceNameChar(type));
+  for (int i = 1; i <= CountOf(objects); ++i) WriteObject(label, (*objects)[i], face, level);
+}
+
+void KelM2TuvObjectStreamFollow::WriteObject(const char* label, KelM2TuvObject* object, KelM2TuvFace* face,
+                                             int level) {
+  if (!object) {
+    KelUnicodeString line = Prefix(label, level);
+    line.Append("NULL \n");
+    PrintOnAll(line.ConvertToChar());
+    return;
+  }
+  if (object == GetFollowedObject()) WriteList(label, level, 1, object->TraceNameChar());
+  switch (object->GetM2TuvObjectTp()) {
+    case KelM2TuvTypeMSH:
+      WriteShell(label, object, level);
+      break;
+    case KelM2TuvTypeMFA:
+      WriteFace(label, object, level);
+      break;
+    case KelM2TuvTypeMSU:
+      WriteSurface(label, object, face, level);
+      break;
+    case KelM2TuvTypeMLO:
+      WriteLoop(label, object, face, level);
+      break;
+    case KelM2TuvTypeMED:
+      WriteEdge(label, object, face, level);
+      break;
+    case KelM2TuvTypeMPC:
+      WritePCurve(label, object, face, level);
+      break;
+    // Their records come with their classes.
+    case KelM2TuvTypePAT:
+      KelM2TuvThrowNotBuilt("KelM2TuvObjectStreamFollow : KelM2TuvPatch");
+    case KelM2TuvTypeVFA:
+      KelM2TuvThrowNotBuilt("KelM2TuvObjectStreamFollow : KelM2TuvVFace");
+    case KelM2TuvTypeVCO:
+      KelM2TuvThrowNotBuilt("KelM2TuvObjectStreamFollow : KelM2TuvVContour");
+    case KelM2TuvTypeVED:
+      KelM2TuvThrowNotBuilt("KelM2TuvObjectStreamFollow : KelM2TuvVEdge");
+    case KelM2TuvTypeBOR:
+      KelM2TuvThrowNotBuilt("KelM2TuvObjectStreamFollow : KelM2TuvBorder");
+    case KelM2TuvTypeCOU:
+      KelM2TuvThrowNotBuilt("KelM2TuvObjectStreamFollow : KelM2TuvCouple");
+    default: {
+      PrintOnAll(Prefix(label, level).ConvertToChar());
+      break;
+    }
+  }
+}
+
+void KelM2TuvObjectStreamFollow::WriteShell(const char* label, KelM2TuvObject* object, int level) {
+  auto* shell = dynamic_cast<KelM2TuvShell*>(object);
+  KelUnicodeString line = Prefix(label, level);
+  object->TraceThis(line, nullptr, " ");
+  line.Append("\n");
+  PrintOnAll(line.ConvertToChar());
+  const KelM2TuvObjects* faces = shell ? shell->GetFaces() : nullptr;
+  WriteList(label, level, CountOf(faces), "MFA");
+  for (int i = 1; i <= CountOf(faces); ++i)
+    WriteObject(label, (*faces)[i], dynamic_cast<KelM2TuvFace*>((*faces)[i]), level);
+}
+
+void KelM2TuvObjectStreamFollow::WriteFace(const char* label, KelM2TuvObject* object, int level) {
+  auto* face = dynamic_cast<KelM2TuvFace*>(object);
+  KelUnicodeString line = Prefix(label, level);
+  object->TraceThis(line, nullptr, " ");
+  const KelM2TuvShell* shell = face ? face->GetFatherShell() : nullptr;
+  line.AppendPrintf("oriInShell=%d ", shell ? shell->GetFaceOrientation(face) : 0);
+  const bool patched = face && level >= KelM2TuvEngine::PatchLevel();
+  if (patched) {
+    AddStrIJ(face->NBU(), face->NBV(), line, "NUxNV=", " ");
+    line.AppendPrintf("closedU=%d closedV=%d isexotic=%d ", face->IsSurfaceClosedOn(KelIsoParamU) ? 1 : 0,
+                      face->IsSurfaceClosedOn(KelIsoParamV) ? 1 : 0, face->IsExotic() ? 1 : 0);
+  }
+  line.Append("\n");
+  PrintOnAll(line.ConvertToChar());
+  if (!patched) {
+    WriteList(label, level, 0, "MSU");
+    return;
+  }
+  if (level == KelM2TuvEngine::PatchLevel()) {
+    WriteList(label, level, 1, "MSU");
+    WriteObject(label, face->GetM2TuvSurface(), face, level);
+  }
+  int nu = 0, nv = 0;
+  if (face->GetTVFaces(nu, nv)) KelM2TuvThrowNotBuilt("KelM2TuvObjectStreamFollow : KelM2TuvVFace");
+  WriteObjects(label, face->GetLoops(), KelM2TuvTypeMLO, face, level);
+}
+
+void KelM2TuvObjectStreamFollow::WriteSurface(const char* label, KelM2TuvObject* object, KelM2TuvFace* face,
+                                              int level) {
+  auto* surface = dynamic_cast<KelM2TuvSurface*>(object);
+  KelUnicodeString line = Prefix(label, level);
+  object->TraceThis(line, nullptr, " ");
+  if (surface) {
+    line.AppendPrintf("oriInFace=%d closureOnU=%d closureOnV=%d NU=%d NV=%d ori=%d ", face ? face->GetFaceOri() : 0,
+                      surface->GetClosureOnU(), surface->GetClosureOnV(), surface->GetNu(), surface->GetNv(),
+                      surface->GetOrientation());
+  }
+  line.Append("\n");
+  PrintOnAll(line.ConvertToChar());
+  const int patches = surface ? surface->GetNu() * surface->GetNv() : 0;
+  WriteList(label, level, patches, "PAT");
+  // The patches come with the patch grid.
+  if (patches > 0) KelM2TuvThrowNotBuilt("KelM2TuvObjectStreamFollow : KelM2TuvPatch");
+}
+
+void KelM2TuvObjectStreamFollow::WriteLoop(const char* label, KelM2TuvObject* object, KelM2TuvFace* face,
+                                           int level) {
+  auto* loop = dynamic_cast<KelM2TuvLoop*>(object);
+  KelUnicodeString line = Prefix(label, level);
+  object->TraceThisNoData(line, nullptr, " ");
+  line.Append("\n");
+  PrintOnAll(line.ConvertToChar());
+  WriteObjects(label, loop ? loop->GetEdges() : nullptr, KelM2TuvTypeMED, face, level);
+}
+
+void KelM2TuvObjectStreamFollow::WriteEdge(const char* label, KelM2TuvObject* object, KelM2TuvFace* face,
+                                           int level) {
+  auto* edge = dynamic_cast<KelM2TuvEdge*>(object);
+  KelUnicodeString line = Prefix(label, level);
+  object->TraceThisNoData(line, nullptr, " ");
+  const KelM2TuvLoop* loop = face && edge ? face->GetLoopOwning(edge) : nullptr;
+  AddStrKelSide(loop ? loop->GetMEDside_med(edge) : 2, line, "side=", " ");
+  short sharpness = 0, concavity = 0;
+  if (edge) edge->GetSharpness(sharpness, concavity);
+  line.AppendPrintf("sharp=%d conca=%d \n", sharpness, concavity);
+  PrintOnAll(line.ConvertToChar());
+  if (!edge) return;
+  if (edge->GetVEdges())
+    WriteObjects(label, edge->GetVEdges(), KelM2TuvTypeVED, face, level);
+  else
+    WriteObjects(label, edge->GetPCurves(), KelM2TuvTypeMPC, face, level);
+}
+
+void KelM2TuvObjectStreamFollow::WritePCurve(const char* label, KelM2TuvObject* object, KelM2TuvFace* face,
+                                             int level) {
+  auto* pcurve = dynamic_cast<KelM2TuvPCurve*>(object);
+  KelUnicodeString line = Prefix(label, level);
+  object->TraceThis(line, nullptr, nullptr);
+  const KelM2TuvEngine* engine = GetEngine();
+  line.AppendPrintf(" oriInME=%d isonspec=%d\n", pcurve ? pcurve->GetOrientationInMED() : 0,
+                    engine && engine->IsOnSpecMPC() ? 1 : 0);
+  PrintOnAll(line.ConvertToChar());
+  KelListPtrKelPCurve hostPCurves;
+  KelRawCollint orientations;
+  if (pcurve) pcurve->GetTuvPCurves(hostPCurves, orientations);
+  WriteList(label, level, hostPCurves.Size(), "PC");
+  for (int i = 1; i <= hostPCurves.Size(); ++i) {
+    // A host p-curve is placed on its patch by the face's patch service.
+    if (face && face->GetPatchService()) KelM2TuvThrowNotBuilt("KelM2TuvObjectStreamFollow : KelM2TuvPatchService");
+    KelUnicodeString pline = Prefix(label, level);
+    pline.Append("NULL\n");
+    PrintOnAll(pline.ConvertToChar());
+  }
+}
