@@ -1,7 +1,10 @@
 #include "KelM2TuvModule.h"
 
 #include "KelBridgeM2TuvImpl.h"
+#include "KelFillDictionary.h"
 #include "KelGetEnv.h"
+#include "KelM2TuvStreamFactory.h"
+#include "KelM2TuvStreamFactoryCreate.h"
 #include "KelMathDebug.h"
 
 // The module's shared library. Its classes live in the folders beside this file; loading it
@@ -37,6 +40,21 @@ const char* const KelM2TuvModule::PositionLoopFile = KelGetEnv("KelPositionLoopF
 const KelUnicodeString KelM2TuvModule::PositionLoopPrefix = KelGetEnv("KelPositionLoopPrefix");
 const char* const KelM2TuvModule::PositionLoopStats = KelGetEnv("KelPositionLoopStats");
 const KelString KelM2TuvModule::PositionLoopId = "KelPositionLoop";
+
+// The module's registration table, which the host's object dictionary reads when it loads the
+// module: a null entry, the registration functions, a closing null entry. The link editor
+// bounds the section with __start_zmrom and __stop_zmrom, which the host looks up; they are
+// referred to here so that the link editor defines them.
+namespace {
+__attribute__((section("zmrom"), used)) KelRegistrationFunction const registrationTable[] = {
+    nullptr, &KelM2TuvStreamFactory::RegisterInDictionary, &KelM2TuvStreamFactoryCreate::RegisterInDictionary,
+    nullptr};
+}  // namespace
+extern "C" const KelRegistrationFunction __start_zmrom[];
+extern "C" const KelRegistrationFunction __stop_zmrom[];
+namespace {
+__attribute__((used)) const void* const registrationTableBounds[] = {__start_zmrom, __stop_zmrom};
+}  // namespace
 
 // Called by the M-model library, by this unmangled name, to install the module's bridge.
 extern "C" __attribute__((visibility("default"))) void KelBridgeM2TuvINIT() { KelBridgeM2TuvImpl::Install(); }

@@ -10,6 +10,8 @@
 #include "KelGevHashTableWithAssoc.h"
 #include "KelGevJournalList.h"
 #include "KelGevOutput.h"
+#include "KelM2TuvCellManager.h"
+#include "KelM2TuvCellMerger.h"
 #include "KelM2TuvDebugSave.h"
 #include "KelM2TuvHiddenSeamManager.h"
 #include "KelM2TuvInterruptManager.h"
@@ -91,7 +93,29 @@ void KelM2TuvEngine::Init() {
 
 void KelM2TuvEngine::TraceModeCIC(const char* head) const {
   if (!IsErrTraceActive()) return;
-  ErrPrintf("%s : KelM2TuvCMCCIC %d : Transfo_CMCCIC_ENG %d\n", head, KelM2TuvVars::KelM2TuvCMCCIC, _transfoCMCCIC);
+  if (_cellManager)
+    ErrPrintf("%s : KelM2TuvCMCCIC %d : Transfo_CMCCIC_ENG %d : Transfo_CMCCIC_CMG %d\n", head,
+              KelM2TuvVars::KelM2TuvCMCCIC, _transfoCMCCIC, _cellManager->GetModeCIC());
+  else
+    ErrPrintf("%s : KelM2TuvCMCCIC %d : Transfo_CMCCIC_ENG %d\n", head, KelM2TuvVars::KelM2TuvCMCCIC, _transfoCMCCIC);
+}
+
+void KelM2TuvEngine::Set_Transfo_CMCCIC_ENG(int mode) {
+  _transfoCMCCIC = mode;
+  if (_cellManager) _cellManager->SetModeCIC(mode);
+}
+
+KelM2TuvCellManager* KelM2TuvEngine::GetOrMakeCellManager() {
+  if (!_cellManager) {
+    _cellManager = new KelM2TuvCellManager(this);
+    _cellManager->SetTolerances(_tolptin, _tolcvin);
+  }
+  return _cellManager;
+}
+
+KelM2TuvCellMerger* KelM2TuvEngine::GetOrMakeCellMerger() {
+  if (!_cellMerger) _cellMerger = new KelM2TuvCellMerger(this);
+  return _cellMerger;
 }
 
 void KelM2TuvEngine::CommonToConstructorsAfterInit(KelGeoFactory* factory, double resolution, double confusion) {
@@ -111,7 +135,10 @@ void KelM2TuvEngine::CommonToConstructorsAfterInit(KelGeoFactory* factory, doubl
   _tolcvtuv = factory ? factory->GetResolution(0) : confusion;
   TraceTolerances();
 
-  if (KelM2TuvVars::KelM2TuvCMCCIC >= 1) _transfoCMCCIC = KelM2TuvVars::KelM2TuvCMCCIC;
+  delete _cellManager;
+  _cellManager = nullptr;
+  GetOrMakeCellManager();
+  if (KelM2TuvVars::KelM2TuvCMCCIC >= 1) Set_Transfo_CMCCIC_ENG(KelM2TuvVars::KelM2TuvCMCCIC);
   TraceModeCIC("KelM2TuvEngine::CommonToConstructorsAfterInit : _modeCIC_");
 
   _objectTable = new KelM2TuvMigrObjectHTab(KelM2TuvMigrObjectKey, KelM2TuvMigrObjectCompare, TableBuckets);
@@ -171,6 +198,8 @@ KelM2TuvEngine::~KelM2TuvEngine() {
 
   _implicitFactory = nullptr;
   _implicitFactoryProtected = nullptr;
+  delete _cellManager;
+  _cellManager = nullptr;
   _targetBody = nullptr;
   _currentMLoop = nullptr;
   // The journal of the caller's top data is the caller's; the own top data's is ours.
@@ -180,6 +209,8 @@ KelM2TuvEngine::~KelM2TuvEngine() {
     delete _ownTopData;
     _ownTopData = nullptr;
   }
+  delete _cellMerger;
+  _cellMerger = nullptr;
   delete _analyserCollector;
   _analyserCollector = nullptr;
   delete _streamCollector;

@@ -15,6 +15,8 @@ class KelGeoFactory;
 class KelGeoFactoryProtected;
 class KelGevHashTableWithAssoc;
 class KelGevJournalList;
+class KelM2TuvCellManager;
+class KelM2TuvCellMerger;
 class KelM2TuvHiddenSeamManager;
 class KelM2TuvInputError;
 class KelM2TuvInterruptManager;
@@ -138,6 +140,12 @@ class KelM2TuvEngine : public KelTopOperator {
   KelM2TuvInterruptManager* GetInterruptManager() const { return _interruptManager; }
   // The analysers that reported something; the engine owns them through the collector.
   KelM2TuvObjectAnalyserCollector* GetOrMakeAnalyserCollector();
+  // Made with the engine, its tolerances the engine's point and curve tolerances; owned.
+  KelM2TuvCellManager* GetCellManager() const { return _cellManager; }
+  KelM2TuvCellManager* GetOrMakeCellManager();
+  // Made on first use; owned.
+  KelM2TuvCellMerger* GetCellMerger() const { return _cellMerger; }
+  KelM2TuvCellMerger* GetOrMakeCellMerger();
   // Made with the engine while "KelM2TuvHIDDENSEAM" is set, or on first use; owned.
   KelM2TuvHiddenSeamManager* GetHiddenSeamManager() const { return _hiddenSeamManager; }
   KelM2TuvHiddenSeamManager* GetOrMakeHiddenSeamManager();
@@ -169,7 +177,8 @@ class KelM2TuvEngine : public KelTopOperator {
   // Null before the first transfer.
   const int* GetDegenStatusT(int& count) const;
   int Get_Transfo_CMCCIC_ENG() const { return _transfoCMCCIC; }
-  void Set_Transfo_CMCCIC_ENG(int mode) { _transfoCMCCIC = mode; }
+  // The cell manager follows the mode.
+  void Set_Transfo_CMCCIC_ENG(int mode);
   int Is_Import_CEC_int() const { return _importEdgeCurves; }
   int Incr_nb_KelLPCMerger_Run();
 
@@ -320,6 +329,8 @@ class KelM2TuvEngine : public KelTopOperator {
   KelM2TuvObjectAnalyserCollector* _analyserCollector = nullptr;  // owned
   KelM2TuvObjectStreamCollector* _streamCollector = nullptr;      // owned
   KelM2TuvHiddenSeamManager* _hiddenSeamManager = nullptr;        // owned
+  KelM2TuvCellManager* _cellManager = nullptr;                    // owned
+  KelM2TuvCellMerger* _cellMerger = nullptr;                      // owned
   KelM2TuvShell* _internalMShell = nullptr;                       // owned
   KelM2TuvMask _mask;
   KelM2TuvModeKeywords _modes;

@@ -10,6 +10,7 @@
 #include "KelGeoFactory.h"
 #include "KelGetEnv.h"
 #include "KelGevOutput.h"
+#include "KelM2TuvCellManager.h"
 #include "KelM2TuvCheckBehavior.h"
 #include "KelM2TuvCpuTimer.h"
 #include "KelM2TuvDebugSave.h"
@@ -191,6 +192,8 @@ KelBody* KelM2TuvEngine::MakeTransfer(KelM2TuvMigrObject* object) {
   };
 
   if (!_interruptManager) _interruptManager = new KelM2TuvInterruptManager(this);
+  KelM2TuvCellManager* cellManager = GetOrMakeCellManager();
+  cellManager->BeginCMCCICCount(object, target);
   if (timer) timer->SetObject(object);
 
   KelError* migrateError = GevTkCompatCtx([&] {
@@ -198,6 +201,8 @@ KelBody* KelM2TuvEngine::MakeTransfer(KelM2TuvMigrObject* object) {
     object->Migrate(target);
     if (IsTraced()) OutPrintf("%s ]\n", migration.ConvertToChar());
   });
+  // Also after a migration that broke off: its decisions were counted all the same.
+  cellManager->DumpCMCCICCount("_Migrate_");
   if (timer) timer->Stop(0);
   if (timer) timer->Dump("_Migrate_");
   if (migrateError) {

@@ -82,6 +82,7 @@ void KelM2TuvEngine::ApplyEdgeCurveMode(const char* keyword, int cecAtEntry) {
 void KelM2TuvEngine::ApplyIntersectionCurveMode(int cicAtEntry) {
   const int mode = cicAtEntry == -1 ? 0 : (cicAtEntry < 1 ? 1 : cicAtEntry);
   _modes.UpdateMode2("COMPUTE_INTCURVES", "_field_Transfo_CMCCIC_ENG", _transfoCMCCIC, mode);
+  Set_Transfo_CMCCIC_ENG(_transfoCMCCIC);
   if (!IsErrTraceActive()) return;
   TraceModeCIC("KelM2TuvEngine::SetMode(COMPUTE_INTCURVES) : _modeCIC_");
   ErrPrintCStr("KelM2TuvEngine::SetMode : COMPUTE_INTCURVES : 1\n");

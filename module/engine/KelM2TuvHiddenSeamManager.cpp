@@ -5,6 +5,7 @@
 #include "KelEdge.h"
 #include "KelFace.h"
 #include "KelGevHashTableWithAssoc.h"
+#include "KelM2TuvCellMerger.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int EdgeTableBuckets = 100;
 constexpr const char* FlagTitle = "KelM2TuvHiddenSeamManager::GetFacesKelM2TuvHiddenSeamEdge";
+constexpr const char* CheckTitle = "KelM2TuvHiddenSeamManager::CheckDeletedCED : HSM : CHKDEL";
 
 bool IsTraced() {
   static const bool traced = GetTraceLevel() != 0;
@@ -106,8 +108,11 @@ int KelM2TuvHiddenSeamEdge::FillTfaces() {
 }
 
 void KelM2TuvHiddenSeamEdge::AddStr(KelUnicodeString& text, bool full) const {
-  KelM2TuvTuvChecker::AddStrGeometry(_edge, text);
-  if (_deleted) text.Append(" DELETED");
+  // A deleted edge may be gone: only its address is shown.
+  if (_deleted)
+    KelM2TuvCellMerger::AddStrEdgeDeleted(text, _edge, true, nullptr, nullptr);
+  else
+    KelM2TuvTuvChecker::AddStrGeometry(_edge, text);
   if (!full) return;
   text.Append("_");
   KelM2TuvTuvChecker::AddStrGeometry(_face1, text);
@@ -201,8 +206,25 @@ KelM2TuvHiddenSeamEdge* KelM2TuvHiddenSeamManager::FindHiddenSeamEdge(KelEdge* e
 int KelM2TuvHiddenSeamManager::CheckDeletedCED() {
   _deletedCount = 0;
   if (_edges.Size() == 0 || !GetEngine()) return 0;
-  // Which host edges the cell merger deleted is the merger's to say.
-  KelM2TuvThrowNotBuilt("KelM2TuvCellMerger::IsDeletedEdge");
+  // Without a merger nothing was merged, so nothing was deleted.
+  const KelM2TuvCellMerger* merger = GetCellMerger();
+  if (!merger) return 0;
+  for (int i = 1; i <= _edges.Size(); ++i) {
+    KelM2TuvHiddenSeamEdge* seamEdge = _edges[i];
+    if (!seamEdge || !(seamEdge->IsDeleted() || merger->IsDeletedEdge(seamEdge->GetEdge()))) continue;
+    seamEdge->SetDeleted();
+    ++_deletedCount;
+    if (!IsTraced()) continue;
+    KelUnicodeString line(CheckTitle);
+    line.AppendPrintf(" : HSE_%d : ", i);
+    seamEdge->AddStr(line, false);
+    line.Append("\n");
+    OutPrintUS(line);
+  }
+  if (_deletedCount != 0 && IsTraced())
+    OutPrintf("%s : number of KelEdge of PHSE deleted : %d on %d PHSE : error\n", CheckTitle, _deletedCount,
+              _edges.Size());
+  return _deletedCount;
 }
 
 int KelM2TuvHiddenSeamManager::GetFacesKelM2TuvHiddenSeamEdge(KelBody* body) {

@@ -1,10 +1,14 @@
 #include "KelM2TuvTuvChecker.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "KelBody.h"
 #include "KelExplicitCheckOperator.h"
 #include "KelFace.h"
 #include "KelGetEnv.h"
 #include "KelGevOutput.h"
+#include "KelM2TuvCheckBehavior.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTracePrint.h"
@@ -35,6 +39,29 @@ bool IsNullAreaStatusHidden() {
 }
 
 bool IsTracing() { return GetTraceLevel() != 0; }
+
+// The check runs under the current behaviour when it is the one used and its filter already
+// holds every rule wanted (no filter holds none).
+bool IsInForce(int used, const std::vector<int>& rules) {
+  if (KelGevCheckBehavior::GetCurrentBehavior() != used) return false;
+  if (rules.empty()) return true;
+  const std::vector<int>* filter = KelGevCheckBehavior::GetCurrentFilter();
+  if (!filter) return false;
+  for (int rule : rules)
+    if (std::find(filter->begin(), filter->end(), rule) == filter->end()) return false;
+  return true;
+}
+
+void DumpCurrentRules() {
+  const std::vector<int>* filter = KelGevCheckBehavior::GetCurrentFilter();
+  if (!filter) return;
+  for (int rule : *filter) {
+    KelUnicodeString line;
+    line.AppendPrintf("KelM2TuvTuvChecker::CheckTuv : Dump : ruleid %d : code %s : desc %s", rule, "NULL_Code",
+                      "NULL_Desc");
+    OutPrintf("%s\n", line.ConvertToChar());
+  }
+}
 
 bool IsFace(const KelGeometry* geometry) { return geometry->IsATypeOf(KelFace::TypeCode); }
 bool IsBody(const KelGeometry* geometry) { return geometry->IsATypeOf(KelBody::TypeCode); }
@@ -99,24 +126,29 @@ int KelM2TuvTuvChecker::CheckTuv(KelSoftwareConfiguration* configuration) {
   _result = 0;
   if (!_geometry) return 0;
   const int used = KelM2TuvVars::KelM2Tuvchk != 0 ? CheckThrowOnError : WantedBehaviour();
-  const bool faceRule = KelM2TuvVars::KelM2Tuvchk == 2 && IsFace(_geometry);
-  // The host keeps no check behaviour nor cleaner filter to install for the check: the rule
-  // asked for is only traced, and the behaviour chosen goes into the result message.
-  if (faceRule && IsTracing())
-    OutPrintf("KelM2TuvTuvChecker::CheckTuv : M2Tuv additional check rule : ruleid %d : code %s : desc %s\n",
-              FaceCleanerRule, "NULL_Code", "NULL_Desc");
+  std::vector<int> rules;
+  if (KelM2TuvVars::KelM2Tuvchk == 2 && IsFace(_geometry)) rules.push_back(FaceCleanerRule);
   _behaviour = used;
-  CheckGevAvecTraceDesRulesCourantes(configuration);
-  return _result;
+  if (IsInForce(used, rules)) return CheckGevAvecTraceDesRulesCourantes(configuration);
+  KelM2TuvCheckBehavior scoped(static_cast<KelGevCheckDefinition>(used));
+  for (int rule : rules) {
+    scoped.AddGevCleanerRule(rule);
+    if (IsTracing())
+      OutPrintf("KelM2TuvTuvChecker::CheckTuv : M2Tuv additional check rule : ruleid %d : code %s : desc %s\n", rule,
+                "NULL_Code", "NULL_Desc");
+  }
+  return CheckGevAvecTraceDesRulesCourantes(configuration);
 }
 
 int KelM2TuvTuvChecker::CheckGevAvecTraceDesRulesCourantes(KelSoftwareConfiguration* configuration) {
   _result = 0;
   if (!_geometry) return 0;
   if (IsTracing()) {
-    // The host keeps no rules of its own: both dumps are empty.
+    // The host keeps one filter, which holds the cleaner rules: both dumps show it.
     OutPrintCStr("KelM2TuvTuvChecker::CheckTuv : Dump : KelGevCheckBehavior::GetCurrentFilter()\n");
+    DumpCurrentRules();
     OutPrintCStr("KelM2TuvTuvChecker::CheckTuv : Dump : KelGevCheckBehavior::GetCurrentGevCleanerFilter()\n");
+    DumpCurrentRules();
   }
   const int answer = KelM2TuvVars::KelM2TuvExplicitCheck < 1 ? CheckWithOperatorIntegrated(configuration)
                                                               : CheckWithOperatorAsked(configuration);

@@ -1,6 +1,10 @@
 #include "KelM2TuvCurve.h"
 
+#include "KelCheckCurve.h"
 #include "KelCurve.h"
+#include "KelGevOutput.h"
+#include "KelM2TuvEngine.h"
+#include "KelM2TuvTracePrint.h"
 #include "KelM2TuvDebugSave.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
@@ -39,10 +43,37 @@ void KelM2TuvCurve::MakeC2(KelListPtrKelCurve& curves, short& orientation) {
   CheckQuality(curves);
 }
 
-void KelM2TuvCurve::CheckQuality(KelListPtrKelCurve&) {
+void KelM2TuvCurve::CheckQuality(KelListPtrKelCurve& curves) {
   static const int check = KelM2TuvVars::MMM_CHECK_GEOMETRY;
   if (check == 0) return;
-  KelM2TuvThrowNotBuilt("KelCheckCurve");
+  CheckCurveList(GetEngine(), curves);
+}
+
+void KelM2TuvCurve::CheckCurveList(KelM2TuvEngine* engine, const KelListPtrKelCurve& curves) {
+  KelGeoFactory* factory = engine ? engine->GetFactory() : nullptr;
+  KelSoftwareConfiguration* configuration = engine ? engine->GetSoftwareConfigurationMMM() : nullptr;
+  KelXlatorSaveTuvCollector collector(20);
+  KelUnicodeString errorText;
+  KelGevOutput output;
+  for (int i = 1; i <= curves.Size(); ++i) {
+    KelCurve* curve = curves[i];
+    if (!curve) continue;
+    collector.Append(curve);
+    output.Clear();
+    KelCheckCurve checker(factory, configuration, curve, &output);
+    checker.Run();
+    if (const long errors = checker.GetNumberOfErrors()) {
+      ErrPrintf("CheckCurveError : %ld\n", errors);
+      errorText.AppendPrintf("Curve Tag : %u\t", curve->GetPersistentTag());
+      errorText.Append(output.GetText().c_str());
+    }
+    if (const long warnings = checker.GetNumberOfWarnings()) ErrPrintf("CheckCurveWarning : %ld\n", warnings);
+  }
+  if (collector.GetSize() == 0) return;
+  // The geometry and the text of the curve check keep these two names, the second one with
+  // its "P", as every reader of the debug files knows them.
+  SaveNGev("CheckCurveError_", &collector);
+  SaveText("CheckPCurveError_", errorText.ConvertToChar());
 }
 
 KelCurve* KelM2TuvCurve::GetKelCurve(int i) const {

@@ -31,6 +31,11 @@ class KelM2TuvCurve : public KelM2TuvMigrObject {
 
   // Debug check of a curve list under "MMM_CHECK_GEOMETRY".
   void CheckQuality(KelListPtrKelCurve& curves);
+  // The check itself, shared with the edge curves: every curve goes to a save collector, the
+  // host curve checker runs on each, its counts go to the error channel and the faulty
+  // curves' texts to an error text; the collector is saved as "CheckCurveError_" and the
+  // text as "CheckPCurveError_" whenever it holds a curve.
+  static void CheckCurveList(KelM2TuvEngine* engine, const KelListPtrKelCurve& curves);
   // 1-based; null out of range.
   KelCurve* GetKelCurve(int i) const;
   void GetNbCurves(int& count) const { count = _LCurves.Size(); }

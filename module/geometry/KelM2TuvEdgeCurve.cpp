@@ -1,6 +1,7 @@
 #include "KelM2TuvEdgeCurve.h"
 
 #include "KelEdgeCurve.h"
+#include "KelM2TuvCurve.h"
 #include "KelM2TuvDebugSave.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
@@ -31,10 +32,12 @@ void KelM2TuvEdgeCurve::MakeC2(KelListPtrKelEdgeCurve& edgeCurves, short& orient
   CheckQuality(edgeCurves);
 }
 
-void KelM2TuvEdgeCurve::CheckQuality(KelListPtrKelEdgeCurve&) {
+void KelM2TuvEdgeCurve::CheckQuality(KelListPtrKelEdgeCurve& edgeCurves) {
   static const int check = KelM2TuvVars::MMM_CHECK_GEOMETRY;
   if (check == 0) return;
-  KelM2TuvThrowNotBuilt("KelCheckCurve");
+  KelListPtrKelCurve curves;
+  for (int i = 1; i <= edgeCurves.Size(); ++i) curves.Append(edgeCurves[i]);
+  KelM2TuvCurve::CheckCurveList(GetEngine(), curves);
 }
 
 KelEdgeCurve* KelM2TuvEdgeCurve::GetKelEdgeCurve(int i) const {

@@ -5,6 +5,7 @@
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
+#include "KelM2TuvGeomChecker.h"
 #include "KelM2TuvGeometryEngine.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvThrowError.h"
@@ -194,9 +195,9 @@ void KelM2TuvPCurve::GetEndPoint(KelMathPoint& point) const {
   EvalListEnd(_LPCurves.Size() > 0 ? _LPCurves[_LPCurves.Size()] : nullptr, true, point);
 }
 
-void KelM2TuvPCurve::CheckPCurves(const KelListPtrKelPCurve&, int) {
-  if (KelM2TuvVars::MMM_CHECK_GEOMETRY == 0) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvGeometryChecker");
+void KelM2TuvPCurve::CheckPCurves(const KelListPtrKelPCurve& pcurves, int orientation) {
+  KelM2TuvGeomChecker checker(GetEngine(), GetM2TuvObjectId());
+  checker.CheckPCurveList(pcurves, orientation);
 }
 
 void KelM2TuvPCurve::SaveMPC(KelM2TuvEdge* edge, KelM2TuvLoop* loop, KelM2TuvFace* face, int a, int b) {

@@ -1,6 +1,8 @@
 #include "KelM2TuvSurface.h"
 
+#include "GevTkCompatCtx.h"
 #include "KelM2TuvDebugSave.h"
+#include "KelM2TuvGeomChecker.h"
 #include "KelM2TuvGeometryEngine.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
@@ -137,7 +139,14 @@ void KelM2TuvSurface::DeleteSPatch() {
 
 void KelM2TuvSurface::SetSurfacesRevolution() { KelM2TuvThrowNotBuilt("KelM2TuvConfusionGeomTool::AreOppositeSidesConfused"); }
 
-void KelM2TuvSurface::CheckSurfaces() { KelM2TuvThrowNotBuilt("KelM2TuvGeometryChecker"); }
+// A debug check changes no result and reports nothing to the engine: a checker's error is
+// traced and released, and the grid stays as it was.
+void KelM2TuvSurface::CheckSurfaces() {
+  KelError* error = GevTkCompatCtx([&] { KelM2TuvGeomChecker(GetEngine(), 0).CheckSurfaceList(_surfaces); });
+  if (!error) return;
+  ErrObjectLevel("::CheckSurfaces : catched error identifier = %d\n", error->GetId());
+  error->Flush();
+}
 
 void KelM2TuvSurface::DumpPatchStats() const {
   if (GetTraceLevel() == 0) return;

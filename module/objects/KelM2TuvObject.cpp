@@ -175,9 +175,6 @@ KelGeoFactoryProtected* KelM2TuvObject::GetImplicitFactoryProtected() const {
 
 KelTopData* KelM2TuvObject::GetTopData() const { return _engine ? _engine->GetTopData() : nullptr; }
 
-// The engine's managers of the later subsystems do not exist yet: an object with an engine
-// that asks for them fails loudly.
-
 KelSoftwareConfiguration* KelM2TuvObject::GetSoftwareConfiguration() const {
   KelTopData* topData = GetTopData();
   return topData ? topData->GetSoftwareConfiguration() : nullptr;
@@ -185,17 +182,15 @@ KelSoftwareConfiguration* KelM2TuvObject::GetSoftwareConfiguration() const {
 
 KelM2TuvCellMerger* KelM2TuvObject::GetCellMerger() const {
   KEL_NULLTRAP(_engine);
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetCellMerger");
+  return _engine->GetCellMerger();
 }
 
 KelM2TuvCellMerger* KelM2TuvObject::GetOrMakeCellMerger() const {
-  if (!_engine) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetOrMakeCellMerger");
+  return _engine ? _engine->GetOrMakeCellMerger() : nullptr;
 }
 
 KelM2TuvCellManager* KelM2TuvObject::GetOrMakeCellManager() const {
-  if (!_engine) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetOrMakeCellManager");
+  return _engine ? _engine->GetOrMakeCellManager() : nullptr;
 }
 
 void KelM2TuvObject::Report(KelGevJournal::Type type, const KelGeometry* geometry1, const KelGeometry* geometry2,

@@ -1,37 +1,13 @@
 #pragma once
-#include <vector>
+#include "KelGevCheckBehavior.h"
 
-// The host's check values: how the host's checks answer an invalid geometry.
-enum KelGevCheckDefinition {
-  KelGevCheckDefault = 0,
-  KelGevCheckThrowOnError = 1,
-  KelGevCheckThrowOnErrorWithPanel = 2,
-  KelGevCheckInactive = 3,
-};
-
-// A check behaviour imposed for a while: from its construction to its destruction the
-// current behaviour is its value, and the current filter holds the cleaner rules added to
-// it. The newest living behaviour is the current one; when it goes, the newest of those still
-// living is current again, whatever order they go in (a replay's behaviour lives in its
-// stream factory, a transfer's on the stack). With none living the behaviour is the default
-// and there is no filter.
-class KelM2TuvCheckBehavior {
+// The module's check behaviour: a host behaviour imposed from its construction to its
+// destruction, to which the module adds the cleaner rules its checks want.
+class KelM2TuvCheckBehavior : public KelGevCheckBehavior {
  public:
-  explicit KelM2TuvCheckBehavior(KelGevCheckDefinition value);
-  virtual ~KelM2TuvCheckBehavior();
-  KelM2TuvCheckBehavior(const KelM2TuvCheckBehavior&) = delete;
-  KelM2TuvCheckBehavior& operator=(const KelM2TuvCheckBehavior&) = delete;
+  explicit KelM2TuvCheckBehavior(KelGevCheckDefinition value) : KelGevCheckBehavior(value) {}
+  ~KelM2TuvCheckBehavior() override;
 
-  KelGevCheckDefinition GetValue() const { return _value; }
   // A rule added twice is kept once.
-  void AddGevCleanerRule(int ruleId);
-  const std::vector<int>& GetGevCleanerRules() const { return _rules; }
-
-  static KelGevCheckDefinition GetCurrentBehavior();
-  // The rules of the current behaviour; null when no behaviour lives.
-  static const std::vector<int>* GetCurrentFilter();
-
- private:
-  KelGevCheckDefinition _value;
-  std::vector<int> _rules;
+  void AddGevCleanerRule(int ruleId) { AddRule(ruleId); }
 };

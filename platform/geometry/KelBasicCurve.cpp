@@ -74,6 +74,11 @@ bool KelBasicCurve::IsPeriodic() const { return _rep->curve->IsPeriodic(); }
 
 double KelBasicCurve::GetPeriod() const { return IsPeriodic() ? _rep->curve->Period() : 0; }
 
+double KelBasicCurve::GetRadius() const {
+  auto circle = Handle(Geom_Circle)::DownCast(_rep->curve);
+  return circle.IsNull() ? 0 : circle->Radius();
+}
+
 Handle(Geom_Curve) KelOcctBasicCurve(const KelBasicCurve* curve) {
   KEL_NULLTRAP(curve);
   return curve->GetRep().curve;

@@ -21,6 +21,8 @@ class KelBasicCurve : public KelCurve {
             KelMathVector* oD2 = nullptr) const override;
   bool IsPeriodic() const override;
   double GetPeriod() const override;
+  // The radius of a circle; 0 for another kind of curve.
+  double GetRadius() const;
 
  protected:
   ~KelBasicCurve() override;

@@ -15,6 +15,7 @@
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 
+#include "KelBasicCurve.h"
 #include "KelGeoFactory.h"
 #include "KelNullTrap.h"
 #include "KelNurbsSurface.h"
@@ -86,6 +87,19 @@ bool KelBasicSurface::IsPeriodicU() const { return _rep->surface->IsUPeriodic();
 bool KelBasicSurface::IsPeriodicV() const { return _rep->surface->IsVPeriodic(); }
 double KelBasicSurface::GetPeriodU() const { return IsPeriodicU() ? _rep->surface->UPeriod() : 0; }
 double KelBasicSurface::GetPeriodV() const { return IsPeriodicV() ? _rep->surface->VPeriod() : 0; }
+
+KelCurve* KelBasicSurface::GetProfile() const {
+  if (_profile.Get()) return _profile.Get();
+  if (!GetContainer()) return nullptr;
+  Handle(Geom_Surface) surface = _rep->surface;
+  if (auto trimmed = Handle(Geom_RectangularTrimmedSurface)::DownCast(surface)) surface = trimmed->BasisSurface();
+  auto revolution = Handle(Geom_SurfaceOfRevolution)::DownCast(surface);
+  if (revolution.IsNull()) return nullptr;
+  Handle(Geom_Curve) profile = revolution->BasisCurve();
+  _profile = KelRef<KelBasicCurve>(KelOcctMakeCurve(GetContainer(), profile, profile->FirstParameter(),
+                                                    profile->LastParameter()));
+  return _profile.Get();
+}
 
 Handle(Geom_Surface) KelOcctSurface(const KelSurface* surface) {
   KEL_NULLTRAP(surface);

@@ -1,7 +1,11 @@
 #pragma once
 #include <memory>
 
+#include "KelRef.h"
 #include "KelSurface.h"
+
+class KelBasicCurve;
+class KelCurve;
 
 // A surface of its own geometry, held by the geometric kernel: plane, cylinder, cone,
 // sphere, torus, surface of revolution, or another kernel surface; NURBS surfaces are
@@ -22,6 +26,10 @@ class KelBasicSurface : public KelSurface {
   bool IsPeriodicV() const override;
   double GetPeriodU() const override;
   double GetPeriodV() const override;
+  // The profile curve of a surface of revolution (the curve swept about the axis), made in
+  // the surface's factory at the first call and kept; null for another kind of surface or
+  // for a surface outside a factory.
+  KelCurve* GetProfile() const;
 
  protected:
   ~KelBasicSurface() override;
@@ -29,4 +37,5 @@ class KelBasicSurface : public KelSurface {
  private:
   std::unique_ptr<Rep> _rep;
   unsigned int _typeCode;
+  mutable KelRef<KelBasicCurve> _profile;
 };

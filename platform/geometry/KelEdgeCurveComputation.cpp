@@ -1,5 +1,7 @@
 #include "KelEdgeCurveComputation.h"
 
+#include "KelGeoOpScriptedResult.h"
+
 #include "KelCurve.h"
 #include "KelGeoFactory.h"
 #include "KelGeoFactoryProtected.h"
@@ -17,6 +19,9 @@ KelEdgeCurveComputation::KelEdgeCurveComputation(KelGeoFactory* factory, KelSoft
 
 int KelEdgeCurveComputation::RunOperator() {
   _result = nullptr;
+#ifdef KEL_GEO_OP_SCRIPTS
+  if ((_result = KelGeoOpTakeScriptedResult(OperatorId))) return 0;
+#endif
   const KelCrvLimits l1 = _curve1->GetLimits(), l2 = _curve2->GetLimits();
   if (!(l1.GetLength() > 0) || !(l2.GetLength() > 0)) return 1;
   KelMathPoint s1, e1, s2, e2;

@@ -10,7 +10,7 @@ class KelGeometricError : public KelError {
  public:
   enum { KernelFailureId = 9101, InvalidRequestId = 9102 };
   KelGeometricError(int id, const std::string& text);
-  const char* GetText() const { return _text.c_str(); }
+  const char* GetText() const override { return _text.c_str(); }
 
  private:
   std::string _text;

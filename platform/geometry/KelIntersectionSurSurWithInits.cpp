@@ -1,5 +1,7 @@
 #include "KelIntersectionSurSurWithInits.h"
 
+#include "KelGeoOpScriptedResult.h"
+
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomInt_IntSS.hxx>
 #include <GeomProjLib.hxx>
@@ -81,6 +83,12 @@ bool KelIntersectionSurSurWithInits::ComputeInitTangent(double oTangent[4]) cons
 
 int KelIntersectionSurSurWithInits::RunOperator() {
   _curves.clear();
+#ifdef KEL_GEO_OP_SCRIPTS
+  if (KelEdgeCurve* scripted = KelGeoOpTakeScriptedResult(OperatorId)) {
+    _curves.push_back(scripted);
+    return 0;
+  }
+#endif
   if (!_direction) return 1;
   KelGeoFactory* factory = GetFactory();
   const double tolerance = factory->GetResolution();

@@ -21,7 +21,7 @@ class KelMMMError : public KelError {
   static constexpr const char* ForeignObject = "ForeignObject";
 
   KelMMMError(const char* msgId, std::string text);
-  const char* GetText() const { return _text.c_str(); }
+  const char* GetText() const override { return _text.c_str(); }
 
  private:
   std::string _text;

@@ -9,6 +9,7 @@
 
 #include "GevTkCompatCtx.h"
 #include "KelBridgeM2Tuv.h"
+#include "KelFillDictionary.h"
 #include "KelMMMError.h"
 
 namespace {
@@ -32,17 +33,56 @@ void* OpenBesideThisLibrary(const char* soname) {
   if (access(path.c_str(), R_OK) != 0) return nullptr;
   return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
+// The link editor bounds a section whose name is an identifier with these two symbols.
+void ReadRegistrationTable(void* library) {
+  const std::string section = KelMMMModuleLoader::RegistrationSection;
+  dlerror();
+  void* begin = dlsym(library, ("__start_" + section).c_str());
+  void* end = dlsym(library, ("__stop_" + section).c_str());
+  if (!begin || !end) return;
+  KelFillDictionary::RunRegistrationTable(static_cast<const KelRegistrationFunction*>(begin),
+                                          static_cast<const KelRegistrationFunction*>(end));
+}
 }  // namespace
 
-KelError* KelMMMModuleLoader::LoadAndInit(const char* soname, const char* entryPoint) {
+void* KelMMMModuleLoader::Open(const char* soname, KelError*& error) {
+  error = nullptr;
   // The module stays loaded for the life of the process: its bridge and the objects it made
   // live until then.
-  if (!soname) return new KelMMMError(KelMMMError::ModuleNotLoaded, "no module name");
+  if (!soname) {
+    error = new KelMMMError(KelMMMError::ModuleNotLoaded, "no module name");
+    return nullptr;
+  }
   void* library = OpenBesideThisLibrary(soname);
   if (!library) library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-  if (!library)
-    return new KelMMMError(KelMMMError::ModuleNotLoaded,
-                           std::string("cannot load ") + soname + ": " + LoaderText());
+  if (!library) {
+    error = new KelMMMError(KelMMMError::ModuleNotLoaded, std::string("cannot load ") + soname + ": " + LoaderText());
+    return nullptr;
+  }
+  if (KelError* failure = GevTkCompatCtx([library] { ReadRegistrationTable(library); })) {
+    error = failure;
+    return nullptr;
+  }
+  return library;
+}
+
+void* KelMMMModuleLoader::GetModule(KelError*& error) {
+  error = nullptr;
+  static std::once_flag once;
+  static void* module = nullptr;
+  static KelError* failure = nullptr;
+  std::call_once(once, [] { module = Open(ModuleSoname, failure); });
+  if (!module && failure) {
+    failure->AddRef();
+    error = failure;
+  }
+  return module;
+}
+
+KelError* KelMMMModuleLoader::LoadAndInit(const char* soname, const char* entryPoint) {
+  KelError* error = nullptr;
+  void* library = Open(soname, error);
+  if (!library) return error;
   dlerror();
   void* symbol = dlsym(library, entryPoint);
   if (!symbol)

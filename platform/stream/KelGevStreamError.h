@@ -16,7 +16,7 @@ class KelGevStreamError : public KelError {
   static constexpr const char* NoFactory = "StreamNoFactory";
 
   KelGevStreamError(const char* msgId, std::string text);
-  const char* GetText() const { return _text.c_str(); }
+  const char* GetText() const override { return _text.c_str(); }
 
  private:
   std::string _text;

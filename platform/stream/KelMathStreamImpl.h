@@ -6,6 +6,7 @@
 
 #include "KelRawCollVal.h"
 
+class KelExtGevReplay;
 class KelUnicodeString;
 
 // The labelled binary fields of a stream. Each field is written with its kind, its label and
@@ -52,6 +53,9 @@ class KelMathStreamImpl {
   // The label the last field read was written with.
   const std::string& GetLastReadLabel() const { return _lastReadLabel; }
   bool AtEnd() const { return _position >= _bytes.size(); }
+  // The replay the stream is read for, null outside a replay; not owned.
+  void SetReplay(KelExtGevReplay* replay) { _replay = replay; }
+  KelExtGevReplay* GetReplay() const { return _replay; }
   void Rewind() { _position = 0; }
   const std::vector<unsigned char>& GetBytes() const { return _bytes; }
 
@@ -72,4 +76,5 @@ class KelMathStreamImpl {
   std::vector<unsigned char> _bytes;
   std::size_t _position = 0;
   std::string _lastReadLabel;
+  KelExtGevReplay* _replay = nullptr;
 };

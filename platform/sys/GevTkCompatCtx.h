@@ -13,7 +13,7 @@ class KelGuardedError : public KelError {
  public:
   enum { OutOfMemoryId = 9010, StdExceptionId = 9011, UnknownId = 9012 };
   KelGuardedError(int id, const char* what);
-  const char* GetText() const { return _text.c_str(); }
+  const char* GetText() const override { return _text.c_str(); }
 
  private:
   std::string _text;

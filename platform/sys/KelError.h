@@ -37,6 +37,9 @@ class KelError : public KelBaseUnknown {
   const char* GetFile() const { return _file.c_str(); }
   int GetLine() const { return _line; }
 
+  // What the error says beyond its key, for a report; empty unless the kind of error has a text.
+  virtual const char* GetText() const { return ""; }
+
   // Drops the reference the catch owns.
   void Flush() { Release(); }
 

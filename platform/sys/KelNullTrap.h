@@ -11,7 +11,7 @@ class KelSysFatalError : public KelError {
   enum { NullTrapId = 9001, FatalId = 9002, CheckExpressionId = 9003 };
   KelSysFatalError(int id, const char* what, const char* file, int line);
   // "<what> at <file>:<line>"
-  const char* GetText() const { return _text.c_str(); }
+  const char* GetText() const override { return _text.c_str(); }
 
  private:
   std::string _text;

@@ -11,7 +11,7 @@ class KelTopError : public KelError {
  public:
   enum { InvalidBodyId = 9101, FrozenBodyId = 9102, OcctFailureId = 9103, NotBuiltId = 9104, FileId = 9105 };
   KelTopError(int id, const std::string& text);
-  const char* GetText() const { return _text.c_str(); }
+  const char* GetText() const override { return _text.c_str(); }
 
  private:
   std::string _text;

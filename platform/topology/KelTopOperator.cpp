@@ -2,10 +2,12 @@
 
 #include "KelBody.h"
 #include "KelExtTopOperator.h"
+#include "KelGeoFactory.h"
 #include "KelGevOutput.h"
 #include "KelGevStream.h"
 #include "KelMathStreamImpl.h"
 #include "KelNullTrap.h"
+#include "KelSoftwareConfiguration.h"
 #include "KelTopError.h"
 
 KEL_IMPLEMENT_CLASS(KelTopOperator, KelGeoOperator)
@@ -27,8 +29,10 @@ KelTopOperator::~KelTopOperator() {
   for (int i = 1; i <= _inputs.Size(); ++i) _inputs[i]->Release();
 }
 
-int KelTopOperator::Run() {
-  const int status = KelGeoOperator::Run();
+KelExtGeoOperator* KelTopOperator::GetExtension() const { return _extension; }
+
+int KelTopOperator::RunWork() {
+  const int status = KelGeoOperator::RunWork();
   if (_freezeMode && GetResult()) GetResult()->Completed(true, ClassName(), &_topData);
   return status;
 }
@@ -49,6 +53,11 @@ int KelTopOperator::CheckOutput(KelGevOutput& output) {
   const int diagnostic = result && result->Check() == 0 ? 0 : 2;
   output << "KelTopOperator::CheckOutput : " << (diagnostic ? "refused" : "accepted") << "\n";
   return diagnostic;
+}
+
+void KelTopOperator::RequireRecordedInputs() {
+  if (_extension && !_extension->IsFullyDefinedForInputAndOutputObjects())
+    _extension->RequireDefinitionOfInputAndOutputObjects();
 }
 
 void KelTopOperator::RequireDefinitionOfInputAndOutputObjects() {
@@ -72,16 +81,28 @@ void KelTopOperator::AddInputObjects(const KelListPtrKelGeometry& objects, int) 
   }
 }
 
-void KelTopOperator::WriteInput(KelGevStream& stream) {
+void KelTopOperator::WriteHostInput(KelGevStream& stream) const {
   stream.GetMathStreamImpl()->WriteShort("KelTopOperatorFreezeMode", static_cast<short>(_freezeMode));
-  stream.WriteListOfLinkedObjects("KelTopOperatorInputs", _inputs);
+  KEL_NULLTRAP(GetFactory());
+  int section = 0;
+  int version = 0;
+  stream.OpenFactoryForWrite(GetFactory(), section, version);
+  stream.WriteGeometryTuv("KelTopOperatorInputs", _inputs);
+  stream.CloseFactoryForWrite(section, version);
 }
 
-void KelTopOperator::LoadInOutput(KelGevStream& stream) {
-  short freezeMode = 0;
-  stream.GetMathStreamImpl()->ReadShort("KelTopOperatorFreezeMode", freezeMode);
-  _freezeMode = freezeMode;
-  KelListPtrKelGeometry inputs;
-  stream.ReadListOfLinkedObjects("KelTopOperatorInputs", inputs);
-  AddInputObjects(inputs);
+void KelTopOperator::LoadInOutput(KelGevStream& stream, KelGeoFactory*& factory, KelTopData& topData,
+                                  int& freezeMode, KelListPtrKelGeometry& inputs) {
+  KelSoftwareConfiguration* configuration = nullptr;
+  factory = KelExtGeoOperator::LoadInputExt(stream, configuration);
+  topData.SetSoftwareConfiguration(configuration);
+  if (configuration) configuration->Release();
+  short mode = 0;
+  stream.GetMathStreamImpl()->ReadShort("KelTopOperatorFreezeMode", mode);
+  freezeMode = mode;
+  int section = 0;
+  int version = 0;
+  stream.OpenFactoryForRead(factory, section, version);
+  stream.ReadGeometryTuv("KelTopOperatorInputs", inputs);
+  stream.CloseFactoryForRead(section, version);
 }

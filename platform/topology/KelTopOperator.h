@@ -29,9 +29,7 @@ class KelTopOperator : public KelGeoOperator {
   void SetFreezeMode(int mode) { _freezeMode = mode; }
   int GetFreezeMode() const { return _freezeMode; }
 
-  // The geometric operator's run (RunOperator, kernel failures turned into host errors),
-  // then the result's completion under the freeze mode. Answers RunOperator's status.
-  int Run();
+  KelExtGeoOperator* GetExtension() const override;
   // The work: the extension's when there is one; an operator with neither fails loudly.
   int RunOperator() override;
   virtual KelBody* GetResult() const { return _result; }
@@ -48,10 +46,22 @@ class KelTopOperator : public KelGeoOperator {
   // The operator's input objects, each with the journal type it came with (34 for inputs).
   void AddInputObjects(const KelListPtrKelGeometry& objects, int journalType = 34);
   const KelListPtrKelGeometry& GetInputObjects() const { return _inputs; }
-  // The host's own part of a recorded input: the freeze mode and the input objects, written
-  // by WriteInput and read back by LoadInOutput (through the stream's links).
-  void WriteInput(KelGevStream& stream) override;
-  void LoadInOutput(KelGevStream& stream);
+  // The topological part of the host's input (the freeze mode and the input geometries, in
+  // a factory section of their own), which the extension writes after the geometric part.
+  void WriteHostInput(KelGevStream& stream) const;
+  // Reads back the host's part of a recorded input without an operator, as the loaders of
+  // recorded operators do: the factory made from the recorded resolution, which belongs to
+  // the replay (borrowed), the top data with the recorded configuration, the freeze mode, and
+  // the input geometries appended to inputs (borrowed from the factory).
+  static void LoadInOutput(KelGevStream& stream, KelGeoFactory*& factory, KelTopData& topData, int& freezeMode,
+                           KelListPtrKelGeometry& inputs);
+
+ protected:
+  // The geometric operator's run (RunOperator, kernel failures turned into host errors),
+  // then the result's completion under the freeze mode.
+  int RunWork() override;
+  // The host asks the extension for its inputs while they are not fully defined.
+  void RequireRecordedInputs() override;
 
  private:
   KelTopData _topData;

@@ -68,6 +68,13 @@ int AddStrAddressBool(const void* address, bool deleted, const char* className, 
   });
 }
 
+int AddStrCell(const KelGeometry* cell, KelUnicodeString& text, const char* prefix, const char* suffix) {
+  return Wrap(text, prefix, suffix, [&] {
+    if (!cell) return AddStrAddress(nullptr, text);
+    return AddStrTag(cell->GetPersistentTag(), text) + AddStrAddress(cell, text, " ");
+  });
+}
+
 int AddStrLevel(int level, KelUnicodeString& text, const char* prefix, const char* suffix) {
   return Wrap(text, prefix, suffix, [&] { return text.AppendPrintf("L%d", level); });
 }

@@ -25,6 +25,10 @@ int AddStrAddress(const void* address, KelUnicodeString& text, const char* prefi
 // The address, then " [<className> DELETED]" when deleted.
 int AddStrAddressBool(const void* address, bool deleted, const char* className, KelUnicodeString& text,
                       const char* prefix = nullptr, const char* suffix = nullptr);
+// A cell as its tag and its address ("#12 0x..."), the address through AddStrAddress; a null
+// cell gives the address text of null alone.
+int AddStrCell(const KelGeometry* cell, KelUnicodeString& text, const char* prefix = nullptr,
+               const char* suffix = nullptr);
 // A migration level as "L<level>".
 int AddStrLevel(int level, KelUnicodeString& text, const char* prefix = nullptr, const char* suffix = nullptr);
 // A persistent tag as "#<tag>".

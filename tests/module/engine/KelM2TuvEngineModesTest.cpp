@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "KelM2TuvTraceCapture.h"
+#include "KelM2TuvCellManager.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvVars.h"
 
@@ -126,9 +127,10 @@ TEST(KelM2TuvEngineModes, AssignmentsAreTracedWithTheValueBefore) {
             "MODEMMM : KelM2TuvEngine::UpdateMode1 : mode      COMPUTE_INTCURVES : assign : "
             "_field_Transfo_CMCCIC_ENG = 1 : add_mode      COMPUTE_INTCURVES : (already_activated)\n");
   EXPECT_NE(capture.err.find("KelM2TuvEngine::SetMode(COMPUTE_INTCURVES) : _modeCIC_ : KelM2TuvCMCCIC 0 : "
-                             "Transfo_CMCCIC_ENG 1\nKelM2TuvEngine::SetMode : COMPUTE_INTCURVES : 1\n"),
+                             "Transfo_CMCCIC_ENG 1 : Transfo_CMCCIC_CMG 1\nKelM2TuvEngine::SetMode : COMPUTE_INTCURVES : 1\n"),
             std::string::npos)
       << capture.err;
+  EXPECT_EQ(engine.GetCellManager()->GetModeCIC(), 1);
 }
 
 TEST(KelM2TuvEngineModes, ThePimAnswerIsTheFirstEngines) {

@@ -29,12 +29,13 @@ TEST(KelM2TuvEngine, IdsFollowTheGroupsOfKelM2TuvEngineId) {
     std::vector<IdStep> steps;
   };
   const Case cases[] = {
-      // One sequence across the kinds; hidden-seam managers always 1, object streams apart.
-      {1, {{KelM2TuvTypeMFA, 1}, {KelM2TuvTypeMED, 2}, {KelM2TuvTypeHSM, 1}, {KelM2TuvTypeOSM, 1},
-           {KelM2TuvTypeHSM, 1}, {KelM2TuvTypePAT, 3}, {KelM2TuvTypeOSM, 2}, {KelM2TuvTypeCMG, 4}}},
+      // One sequence across the kinds, after the engine's own cell manager (1); hidden-seam
+      // managers always 1, object streams apart.
+      {1, {{KelM2TuvTypeMFA, 2}, {KelM2TuvTypeMED, 3}, {KelM2TuvTypeHSM, 1}, {KelM2TuvTypeOSM, 1},
+           {KelM2TuvTypeHSM, 1}, {KelM2TuvTypePAT, 4}, {KelM2TuvTypeOSM, 2}, {KelM2TuvTypeCMG, 5}}},
       // Patches and managers apart too: a patch between two faces leaves their sequence whole.
       {0, {{KelM2TuvTypeMFA, 1}, {KelM2TuvTypePAT, 1}, {KelM2TuvTypeMFA, 2}, {KelM2TuvTypePAS, 2},
-           {KelM2TuvTypeCMG, 1}, {KelM2TuvTypeMRG, 2}, {KelM2TuvTypeCMR, 3}, {KelM2TuvTypeHSM, 3},
+           {KelM2TuvTypeCMG, 2}, {KelM2TuvTypeMRG, 3}, {KelM2TuvTypeCMR, 4}, {KelM2TuvTypeHSM, 3},
            {KelM2TuvTypeOSM, 1}, {KelM2TuvTypeMED, 4}}},
   };
   KelM2TuvVars::CreateVars();
@@ -49,7 +50,7 @@ TEST(KelM2TuvEngine, IdsFollowTheGroupsOfKelM2TuvEngineId) {
     EXPECT_EQ(engine.GetNbM2TuvObjectCreatedByType(KelM2TuvTypeHSM), c.engineId ? 2 : 1);
     EXPECT_EQ(engine.GetNbM2TuvObjectCreatedByType(KelM2TuvTypeCount), 0);
     EXPECT_EQ(engine.GetNbM2TuvObjectCreatedByType(-1), 0);
-    EXPECT_EQ(engine.GetM2TuvObjectIdSum(), c.engineId ? 6 : 4 + 2 + 3 + 1);
+    EXPECT_EQ(engine.GetM2TuvObjectIdSum(), c.engineId ? 7 : 4 + 2 + 4 + 1);
   }
 }
 
@@ -202,7 +203,7 @@ TEST(KelM2TuvEngine, DeletesWhatIsLeftKindByKindThroughTheMObjects) {
   // What no kind took goes last.
   EXPECT_TRUE(Has(capture.out, "KelM2TuvEngine::DeleteType : MMMtype_to_delete ??? : storeTable_Size_inp 1"
                                " : nb_MMMobject_to_delete 1\n"));
-  EXPECT_TRUE(Has(capture.out, "KelM2TuvEngine::~KelM2TuvEngine : nobj M2Tuv : 8\n"
+  EXPECT_TRUE(Has(capture.out, "KelM2TuvEngine::~KelM2TuvEngine : nobj M2Tuv : 9\n"
                                "KelM2TuvEngine::~KelM2TuvEngine : nobjcretyp [MBO] : 1\n"));
   EXPECT_TRUE(Has(capture.out, "KelM2TuvEngine::~KelM2TuvEngine : nobjcretyp [MED] : 2\n"));
 }

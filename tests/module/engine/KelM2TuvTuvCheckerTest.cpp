@@ -5,6 +5,8 @@
 #include "KelBody.h"
 #include "KelFace.h"
 #include "KelLoop.h"
+#include "KelM2TuvCheckBehavior.h"
+#include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvTuvChecker.h"
 #include "KelM2TuvVars.h"
 #include "KelShell.h"
@@ -106,6 +108,28 @@ TEST(KelM2TuvTuvChecker, AppendResultTextNamesTheGeometryAndTheResult) {
   const std::string expected = "head x KelFace #" + std::to_string(cube.faces[0]->GetPersistentTag()) +
                                " => GetTuvCheckerResult 0\n";
   EXPECT_EQ(std::string(checker.AppendResultText(text, "x ")), expected);
+}
+
+// "KelM2Tuvchk" 2 wants the cleaner rule 50 on faces: the check runs under a behaviour of its
+// own holding the rule, unless the living behaviour already is the one wanted with the rule.
+TEST(KelM2TuvTuvChecker, AFaceIsCheckedUnderTheCleanerRuleItWants) {
+  KelTopCube cube;
+  KelM2TuvTraceCapture capture;
+  KelM2TuvVars::KelM2Tuvchk = 2;
+  const std::string rule = "KelM2TuvTuvChecker::CheckTuv : M2Tuv additional check rule : ruleid 50";
+  const std::string inForce = "KelGevCheckBehavior::GetCurrentFilter()\nKelM2TuvTuvChecker::CheckTuv : Dump : ruleid 50";
+  EXPECT_EQ(KelM2TuvTuvChecker::StaticCheckTuv(cube.faces[1], nullptr), 0);
+  EXPECT_NE(capture.out.find(rule), std::string::npos) << capture.out;
+  EXPECT_NE(capture.out.find(inForce), std::string::npos) << capture.out;
+  EXPECT_EQ(KelGevCheckBehavior::GetCurrentBehavior(), KelGevCheckDefault);
+  EXPECT_EQ(KelGevCheckBehavior::GetCurrentFilter(), nullptr);
+
+  capture.Clear();
+  KelM2TuvCheckBehavior living(KelGevCheckThrowOnError);
+  living.AddGevCleanerRule(50);
+  EXPECT_EQ(KelM2TuvTuvChecker::StaticCheckTuv(cube.faces[1], nullptr), 0);
+  EXPECT_EQ(capture.out.find(rule), std::string::npos) << capture.out;
+  EXPECT_NE(capture.out.find(inForce), std::string::npos) << capture.out;
 }
 
 }  // namespace

@@ -120,9 +120,10 @@ TEST(KelM2TuvInterruptManager, TheDumpNamesEachObjectInListOrder) {
   KelM2TuvTraceModeSetMask(KelM2TuvTraceModeBitMOBID);
   KelM2TuvTraceCapture capture;
   KelM2TuvEngine engine;
-  KelM2TuvTestObject face(&engine, KelM2TuvTypeMFA);    // id 1
-  KelM2TuvTestObject shell(&engine, KelM2TuvTypeMSH);   // id 2
-  KelM2TuvTestObject volume(&engine, KelM2TuvTypeMVO);  // id 3
+  // The engine's cell manager took id 1.
+  KelM2TuvTestObject face(&engine, KelM2TuvTypeMFA);    // id 2
+  KelM2TuvTestObject shell(&engine, KelM2TuvTypeMSH);   // id 3
+  KelM2TuvTestObject volume(&engine, KelM2TuvTypeMVO);  // id 4
   KelError* error = new KelError("LowMemoryERR_310");
   KelM2TuvInterruptManager interrupts(&engine);
   interrupts.RegisterInterruptedObject(&volume, nullptr);
@@ -133,9 +134,9 @@ TEST(KelM2TuvInterruptManager, TheDumpNamesEachObjectInListOrder) {
   interrupts.Dump();
   EXPECT_EQ(capture.out,
             "::M2TuvInterruptManager::Dumping list of 3 object(s)\n"
-            "::M2TuvInterruptManager::Dump MFA(i1)\n"
-            "::M2TuvInterruptManager::Dump MSH(i2)\n"
-            "::M2TuvInterruptManager::Dump MVO(i3)\n");
+            "::M2TuvInterruptManager::Dump MFA(i2)\n"
+            "::M2TuvInterruptManager::Dump MSH(i3)\n"
+            "::M2TuvInterruptManager::Dump MVO(i4)\n");
   error->Flush();
 }
 

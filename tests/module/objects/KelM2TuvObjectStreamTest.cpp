@@ -10,6 +10,7 @@
 #include "KelCubeModel.h"
 #include "KelError.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineTestBench.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvObjectStream.h"
 #include "KelM2TuvObjectStreamCollector.h"
@@ -303,6 +304,30 @@ TEST(KelM2TuvObjectStream, OutsideTheDebugModeTheEngineHasNoCollector) {
   EXPECT_EQ(face.StreamObject("MFA_Make", static_cast<KelM2TuvStream_t>(1), 1), 0);
   EXPECT_NE(engine.MakeStreamCollector(), nullptr);
   EXPECT_EQ(engine.MakeStreamCollector(), engine.GetStreamCollector());
+}
+
+}  // namespace
+
+namespace {
+
+// At the first level the engine's working body is saved with the face, as a model named after
+// the stream, the label and the level; the save kind's name has no log name.
+TEST(KelM2TuvObjectStream, ASavedFaceIsWrittenWithTheWorkingBodyAtTheFirstLevel) {
+  const std::string dir = OwnDebugDirectory();
+  setenv("TSU_LOG_NAME", "run", 1);
+  KelM2TuvCubeBench bench;
+  bench.engine->SetWorkingBody(bench.cube.body);
+  LevelFace face(bench.engine.get(), nullptr, 101);
+  face.level = 0;
+  std::unique_ptr<KelM2TuvObjectStream> stream(
+      MakeObjectStreamOfType(nullptr, M2TuvStream_save, &face, {"g"}, {"FOREIGN"}));
+  ASSERT_EQ(stream->GetNbTargets(), 1);
+  EXPECT_EQ(stream->GetTarget(1)->GetChannel(), nullptr);
+  stream->Output("MFA_Make", 1);
+  const std::vector<std::string> files = FilesIn(dir);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0], "M2Tuv_00000001_" + face.GetObjectName("_", false).Str() + "_MFA_Make_L0.brep");
+  EXPECT_FALSE(KelTestReadTextFile(dir + "/" + files[0]).empty());
 }
 
 }  // namespace

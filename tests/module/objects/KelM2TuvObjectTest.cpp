@@ -9,6 +9,7 @@
 #include "KelBody.h"
 #include "KelGeoFactory.h"
 #include "KelRef.h"
+#include "KelM2TuvCellMerger.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvTestObjects.h"
 #include "KelM2TuvTraceCapture.h"
@@ -106,7 +107,8 @@ TEST(KelM2TuvObject, PlainObjectsShowTheirIdUnderMOBID) {
   KelM2TuvTraceModeSetMask(MOBID);
   KelM2TuvEngine engine;
   KelM2TuvTestObject object(&engine, KelM2TuvTypeVED);
-  EXPECT_EQ(Identity(object), "VED(i1)");
+  // After the engine's cell manager.
+  EXPECT_EQ(Identity(object), "VED(i2)");
 }
 
 TEST(KelM2TuvObject, NamesReplaceEveryBlankOnce) {
@@ -231,7 +233,7 @@ TEST(KelM2TuvMigrObject, UnbindsItsMObjectOnlyWhileItDesignatesIt) {
 
 TEST(KelM2TuvMigrObject, SelectionsNameTheObjectByIdOrKey) {
   KelM2TuvEngine engine;
-  engine.OperM2TuvObjectIdNoType(2);
+  engine.OperM2TuvObjectIdNoType(1);  // after the engine's cell manager, id 1
   KelM2TuvTestMigrObject object(&engine, nullptr, KelM2TuvTypeMFA, (uint64_t{1} << 32) + 9);  // id 3
   const struct { const char* selection; int inString; int evaluated; } cases[] = {
       {"(i3)", 1, 1}, {"(k7).(k9)", 2, 2}, {"ALL", XLATORDECODEALL, XLATORDECODEALL}, {"(k4)", 0, 0},
@@ -262,18 +264,17 @@ TEST(KelM2TuvMigrObject, MigrationMakesTheTargetTheEnginesAndInactiveUnlessItIsT
   engine.SetWorkingBody(nullptr);
 }
 
-TEST(KelM2TuvMigrObject, PartsStillToComeFailLoudly) {
+TEST(KelM2TuvMigrObject, ReachesTheEnginesCellManagerAndMerger) {
   KelM2TuvEngine engine;
   KelM2TuvTestMigrObject object(&engine, nullptr, KelM2TuvTypeMFA, 4);
-  const struct { const char* name; std::function<void()> call; } calls[] = {
-      {"GetCellMerger", [&] { object.GetCellMerger(); }},
-  };
-  for (const auto& c : calls) {
-    KelError* error = GevTkCompatCtx(c.call);
-    ASSERT_NE(error, nullptr) << c.name;
-    EXPECT_STREQ(error->GetMsgId(), "MiscErrorERR_300") << c.name;
-    error->Flush();
-  }
+  EXPECT_EQ(object.GetOrMakeCellManager(), engine.GetCellManager());
+  EXPECT_NE(engine.GetCellManager(), nullptr);
+  // The merger is made on first use only.
+  EXPECT_EQ(object.GetCellMerger(), nullptr);
+  KelM2TuvCellMerger* merger = object.GetOrMakeCellMerger();
+  ASSERT_NE(merger, nullptr);
+  EXPECT_EQ(object.GetCellMerger(), merger);
+  EXPECT_EQ(engine.GetOrMakeCellMerger(), merger);
 }
 
 }  // namespace

@@ -8,24 +8,24 @@
 namespace {
 
 TEST(KelM2TuvCheckBehavior, HoldsForItsLifetimeWithItsCleanerRules) {
-  EXPECT_EQ(KelM2TuvCheckBehavior::GetCurrentBehavior(), KelGevCheckDefault);
-  EXPECT_EQ(KelM2TuvCheckBehavior::GetCurrentFilter(), nullptr);
+  EXPECT_EQ(KelGevCheckBehavior::GetCurrentBehavior(), KelGevCheckDefault);
+  EXPECT_EQ(KelGevCheckBehavior::GetCurrentFilter(), nullptr);
   {
     KelM2TuvCheckBehavior thrown(KelGevCheckThrowOnError);
     thrown.AddGevCleanerRule(50);
     thrown.AddGevCleanerRule(50);
-    EXPECT_EQ(KelM2TuvCheckBehavior::GetCurrentBehavior(), KelGevCheckThrowOnError);
-    ASSERT_NE(KelM2TuvCheckBehavior::GetCurrentFilter(), nullptr);
-    EXPECT_EQ(*KelM2TuvCheckBehavior::GetCurrentFilter(), std::vector<int>{50});
+    EXPECT_EQ(KelGevCheckBehavior::GetCurrentBehavior(), KelGevCheckThrowOnError);
+    ASSERT_NE(KelGevCheckBehavior::GetCurrentFilter(), nullptr);
+    EXPECT_EQ(*KelGevCheckBehavior::GetCurrentFilter(), std::vector<int>{50});
     {
       KelM2TuvCheckBehavior inactive(KelGevCheckInactive);
-      EXPECT_EQ(KelM2TuvCheckBehavior::GetCurrentBehavior(), KelGevCheckInactive);
-      EXPECT_TRUE(KelM2TuvCheckBehavior::GetCurrentFilter()->empty());
+      EXPECT_EQ(KelGevCheckBehavior::GetCurrentBehavior(), KelGevCheckInactive);
+      EXPECT_TRUE(KelGevCheckBehavior::GetCurrentFilter()->empty());
     }
-    EXPECT_EQ(KelM2TuvCheckBehavior::GetCurrentBehavior(), KelGevCheckThrowOnError);
+    EXPECT_EQ(KelGevCheckBehavior::GetCurrentBehavior(), KelGevCheckThrowOnError);
   }
-  EXPECT_EQ(KelM2TuvCheckBehavior::GetCurrentBehavior(), KelGevCheckDefault);
-  EXPECT_EQ(KelM2TuvCheckBehavior::GetCurrentFilter(), nullptr);
+  EXPECT_EQ(KelGevCheckBehavior::GetCurrentBehavior(), KelGevCheckDefault);
+  EXPECT_EQ(KelGevCheckBehavior::GetCurrentFilter(), nullptr);
 }
 
 TEST(KelM2TuvCheckBehavior, AnOlderBehaviourGoingFirstLeavesTheNewerOneCurrent) {
@@ -33,7 +33,7 @@ TEST(KelM2TuvCheckBehavior, AnOlderBehaviourGoingFirstLeavesTheNewerOneCurrent) 
   auto replay = std::make_unique<KelM2TuvCheckBehavior>(KelGevCheckThrowOnErrorWithPanel);
   KelM2TuvCheckBehavior transfer(KelGevCheckInactive);
   replay.reset();
-  EXPECT_EQ(KelM2TuvCheckBehavior::GetCurrentBehavior(), KelGevCheckInactive);
+  EXPECT_EQ(KelGevCheckBehavior::GetCurrentBehavior(), KelGevCheckInactive);
 }
 
 }  // namespace

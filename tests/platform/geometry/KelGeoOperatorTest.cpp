@@ -9,6 +9,7 @@
 #include "KelGeoOpFaultInjection.h"
 #include "KelGeoOpTimer.h"
 #include "KelGeoOperator.h"
+#include "KelGevOutput.h"
 #include "KelGevStream.h"
 
 namespace {
@@ -81,18 +82,56 @@ class SomeExtension : public KelExtGeoOperator {
   int RunOperator() override { return 0; }
 };
 
-// The host's own streams of an extension are not built: writing them stops on the fatal
-// routine rather than writing nothing.
-TEST(KelExtGeoOperator, TheHostStreamsAreNotBuilt) {
+class FactoryOperator : public KelGeoOperator {
+ public:
+  explicit FactoryOperator(KelGeoFactory* factory) : KelGeoOperator(factory, nullptr) {}
+  const char* GetOperatorId() const override { return "FactoryOperator"; }
+
+ protected:
+  int RunOperator() override { return 0; }
+};
+
+// The host's part of an extension's input is its operator's resolution and configuration,
+// which only a replay reads back; a geometric extension has no top output of its own.
+TEST(KelExtGeoOperator, TheHostsInputPartIsTheOperatorsResolutionAndConfiguration) {
   SomeExtension extension;
-  TimedOperator host(nullptr);
-  extension.Attach(&host);
-  EXPECT_EQ(extension.GetOperator(), &host);
-  KelGevStream stream;
-  KelError* error = GevTkCompatCtx([&] { extension.WriteInputExt(stream); });
+  TimedOperator noFactory(nullptr);
+  extension.Attach(&noFactory);
+  KelGevStream refused;
+  KelError* error = GevTkCompatCtx([&] { extension.WriteInputExt(refused); });
   ASSERT_NE(error, nullptr);
   EXPECT_TRUE(error->IsAKindOf("KelSysFatalError"));
   error->Flush();
+
+  KelGeoFactory* factory = new KelGeoFactory(0.01);
+  FactoryOperator host(factory);
+  extension.Attach(&host);
+  KelGevStream stream;
+  extension.WriteInputExt(stream);
+  KelGevStream recorded(stream.GetBytes());
+  double resolution = 0;
+  unsigned char configuration = 1;
+  recorded.GetMathStreamImpl()->ReadDouble("", resolution);
+  recorded.GetMathStreamImpl()->ReadBoolean("", configuration);
+  EXPECT_EQ(resolution, 0.01);
+  EXPECT_EQ(configuration, 0);
+  EXPECT_TRUE(recorded.GetMathStreamImpl()->AtEnd());
+
+  // Read outside a replay, the input has no replay to give its factory to.
+  KelGevStream outside(stream.GetBytes());
+  KelSoftwareConfiguration* read = nullptr;
+  error = GevTkCompatCtx([&] { KelExtGeoOperator::LoadInputExt(outside, read); });
+  ASSERT_NE(error, nullptr);
+  EXPECT_TRUE(error->IsAKindOf("KelSysFatalError"));
+  error->Flush();
+
+  KelGevStream output;
+  extension.WriteTopOutputExt(output);
+  EXPECT_TRUE(output.GetBytes().empty());
+  EXPECT_EQ(extension.ReadTopOutputExt(output), nullptr);
+  KelGevOutput text;
+  EXPECT_EQ(extension.ValidateTopOutputExt(nullptr, text), 0);
+  factory->Release();
 }
 
 }  // namespace

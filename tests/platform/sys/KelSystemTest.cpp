@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "KelAtExit.h"
@@ -54,6 +55,33 @@ TEST(KelFillDictionary, FirstRegistrationHolds) {
   EXPECT_TRUE(o->IsA("KelTestBase"));
   o->Release();
   EXPECT_STREQ(KelFillDictionary::FindImplementation("KelICreateInstance"), "KelTestBase");
+}
+
+int registrations = 0;
+void RegisterOne() { ++registrations; }
+void RegisterTwo() { registrations += 10; }
+
+// A module's table is read from its null entry to the next one, and each function runs once
+// per process however often a table holding it is read.
+TEST(KelFillDictionary, RegistrationTablesRunEachFunctionOnce) {
+  const KelRegistrationFunction noOpening[] = {&RegisterOne, nullptr};
+  EXPECT_EQ(KelFillDictionary::RunRegistrationTable(std::begin(noOpening), std::end(noOpening)), 0);
+  const KelRegistrationFunction table[] = {nullptr, &RegisterOne, &RegisterTwo, nullptr, &RegisterOne};
+  EXPECT_EQ(KelFillDictionary::RunRegistrationTable(std::begin(table), std::end(table)), 2);
+  EXPECT_EQ(KelFillDictionary::RunRegistrationTable(std::begin(table), std::end(table)), 0);
+  const KelRegistrationFunction other[] = {nullptr, &RegisterTwo};
+  EXPECT_EQ(KelFillDictionary::RunRegistrationTable(std::begin(other), std::end(other)), 0);
+  EXPECT_EQ(registrations, 11);
+}
+
+// An extension is found by the class it extends, as its meta class names it.
+TEST(KelFillDictionary, FindsAnExtensionByTheClassItExtends) {
+  static const KelMetaClass meta("KelTestMaker", 3, &KelBaseUnknown::MetaObject(), "KelTestBase", "KelTests");
+  const KelCreateFunction make = []() -> KelBaseUnknown* { return new KelTestBase; };
+  EXPECT_EQ(KelFillDictionary::Register(meta, "KelICreateInstance", make), 1);
+  EXPECT_EQ(KelFillDictionary::FindExtension("KelTestBase", "KelICreateInstance"), make);
+  EXPECT_EQ(KelFillDictionary::FindExtension("KelTestMaker", "KelICreateInstance"), nullptr);
+  EXPECT_EQ(KelFillDictionary::FindExtension("KelTestBase", "KelIOther"), nullptr);
 }
 
 TEST(KelMathDebug, OffUnlessSetAndReadOnlyWhileOn) {

@@ -1,0 +1,107 @@
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "KelBasicCurve.h"
+#include "KelBody.h"
+#include "KelCrvLimits.h"
+#include "KelCrvParam.h"
+#include "KelEdge.h"
+#include "KelEdgeCurve.h"
+#include "KelError.h"
+#include "KelM2TuvGeometryTestSupport.h"
+#include "KelMMMCurveConverter.h"
+#include "KelMMMEngine.h"
+#include "KelMMMError.h"
+#include "KelMMMObjects.h"
+#include "KelMathConstants.h"
+#include "KelTopExport.h"
+#include "KelWire.h"
+#include "KelXlatorLengthGeomTool.h"
+
+namespace {
+
+// The unit circle about the origin as a rational quadratic NURBS of four quarter arcs: the
+// inner knots are double, so it is C0 there and has four C2 pieces.
+KelCurve* UnitCircle(KelGeoFactory* f) {
+  const double w = std::sqrt(0.5);
+  return f->CreateNurbsCurve(2,
+                             {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {-1, 1, 0}, {-1, 0, 0}, {-1, -1, 0}, {0, -1, 0},
+                              {1, -1, 0}, {1, 0, 0}},
+                             {1, w, 1, w, 1, w, 1, w, 1}, {0, 1, 2, 3, 4}, {3, 2, 2, 2, 3});
+}
+
+struct FailingConverter : KelMMMCurveConverter {
+  explicit FailingConverter(KelMMMEngine* engine) : KelMMMCurveConverter(engine, 8) {}
+  void BuildCurve(KelCurve*&, short&) override { throw new KelMMMError(KelMMMError::NoImplementation, "no curve"); }
+};
+
+struct Transferred {
+  KelBody* body = nullptr;
+  KelMMMObjects failed;
+  KelListPtrKelError errors;
+  Transferred(KelMMMEngine& engine, KelMMMObject* object) {
+    EXPECT_TRUE(engine.MakeTransfer(object, body));
+    KelListPtrKelGeometry geometries;
+    int count = 0;
+    engine.GetUnsuccessfullObjects(failed, errors, geometries, count);
+  }
+  ~Transferred() {
+    for (int i = 1; i <= errors.Size(); ++i)
+      if (errors[i]) errors[i]->Flush();
+  }
+};
+
+}  // namespace
+
+// A lone closed curve becomes a body of one closed wire, one edge per C2 piece, which the
+// curve answers as its cells.
+TEST(KelM2TuvCurveWire, ALoneClosedCurveBecomesAClosedWireBody) {
+  KelTestFactory factory;
+  auto engine = std::make_unique<KelMMMEngine>(factory.factory, 1e-3, 1e-2);
+  {
+    KelMMMCurveConverter circle(engine.get(), 5);
+    circle.SetCurve(UnitCircle(factory.factory));
+    ASSERT_TRUE(circle.SetClosureOn());
+    Transferred result(*engine, &circle);
+    EXPECT_EQ(result.failed.Size(), 0);
+    ASSERT_NE(result.body, nullptr);
+    ASSERT_EQ(result.body->GetNbDomains(), 1);
+    auto* wire = dynamic_cast<KelWire*>(result.body->GetDomain(1));
+    ASSERT_NE(wire, nullptr);
+    ASSERT_EQ(wire->GetNbEdges(), 4);
+    EXPECT_TRUE(wire->IsClosed());
+    double length = 0;
+    for (int i = 1; i <= 4; ++i) {
+      KelEdge* edge = wire->GetEdge(i);
+      KelCrvParam start, end;
+      ASSERT_TRUE(edge->GetSpan(start, end));
+      const KelCrvLimits span(std::min(start.GetParam(), end.GetParam()), std::max(start.GetParam(), end.GetParam()));
+      length += KelXlatorLengthGeomTool::GetCurveLength(edge->GetCurve(), &span);
+    }
+    EXPECT_NEAR(length, 2 * KelPI, 1e-6);
+    KelTopExport exported(result.body);
+    EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
+    KelListPtrKelCell cells;
+    ASSERT_TRUE(circle.GetResultingCells(cells));
+    ASSERT_EQ(cells.Size(), 4);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(cells[i], wire->GetEdge(i)) << i;
+  }
+  engine.reset();
+}
+
+TEST(KelM2TuvCurveWire, ACurveThatCannotBeConvertedIsReportedAndLeavesNoBody) {
+  KelTestFactory factory;
+  auto engine = std::make_unique<KelMMMEngine>(factory.factory, 1e-3, 1e-2);
+  {
+    FailingConverter converter(engine.get());
+    Transferred result(*engine, &converter);
+    EXPECT_EQ(result.body, nullptr);
+    ASSERT_EQ(result.failed.Size(), 1);
+    EXPECT_EQ(result.failed[1], &converter);
+    KelListPtrKelCell cells;
+    ASSERT_TRUE(converter.GetResultingCells(cells));
+    EXPECT_EQ(cells.Size(), 0);
+  }
+  engine.reset();
+}
