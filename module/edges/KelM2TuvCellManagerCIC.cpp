@@ -157,7 +157,8 @@ KelEdgeCurve* KelM2TuvCellManager::M3_CreateKelEdgeCurve(KelGeoFactory* factory,
       AddStrTypTag(cecTwo, line, cecTwo ? " : cec_two : create_CEC " : " : cec_two ");
       OutObjectLevel("%s\n", line.ConvertToChar());
     }
-    if (IsNewCurveKept(cecOne, cecTwo, pc1, pc2)) {
+    const bool kept = IsNewCurveKept(cecOne, cecTwo, pc1, pc2);
+    if (kept) {
       newPc1 = cecTwo->GetPCurve(s1);
       newPc2 = cecTwo->GetPCurve(s2);
       result = cecTwo;
@@ -175,7 +176,7 @@ KelEdgeCurve* KelM2TuvCellManager::M3_CreateKelEdgeCurve(KelGeoFactory* factory,
         }
       }
     }
-    KelEdgeCurve* loser = result == cecTwo ? cecOne : (cecTwo && cecTwo != cecOne ? cecTwo : nullptr);
+    KelEdgeCurve* loser = kept ? cecOne : (cecTwo != cecOne ? cecTwo : nullptr);
     if (loser) {
       if (_traceLevel) {
         KelUnicodeString line(title);

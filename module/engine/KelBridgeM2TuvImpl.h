@@ -118,6 +118,7 @@ class KelBridgeM2TuvImpl : public KelBridgeM2Tuv {
   void _SurfConverterBuildSurface(KelM2TuvMigrObject* converter, KelSurface*& surface, short& orientation) override;
   KelTrace* _GetSysTraceOut() override;
   KelTrace* _GetSysTraceErr() override;
+  // The translator's line of the curve (XlatorDumpCurve) on the main channel while it is active.
   void _TraceCurve(KelCurve* curve) override;
   // Nothing without a name; the file goes under the debug directory whatever the name holds.
   void _SaveM2TuvError(const char* name, KelListPtrKelGeometry& geometries) override;
@@ -137,7 +138,9 @@ class KelBridgeM2TuvImpl : public KelBridgeM2Tuv {
   void _WireSetClosureOn(KelM2TuvMigrObject* wire) override;
   KelM2TuvTrace* _GetM2TuvTraceOut() override;
   KelM2TuvTrace* _GetM2TuvTraceErr() override;
-  // No object argument: every call goes on to the curve chaining.
+  // No object argument: every call goes on to the curve chaining. validCurves, limits and
+  // orientations must each hold count entries: nothing is written beyond count, and a count of
+  // 0 or less answers 0 and writes nothing.
   int _GetValidCurvesWithOri(KelListPtrKelCurve& curves, int count, double tolerance, KelCurve** validCurves,
                              int& validCount, KelCrvLimits* limits, short* orientations) override;
   KelTrace* _GetTrace() override;

@@ -13,6 +13,8 @@
 #include "KelGeoFactory.h"
 #include "KelGevDiagnosis.h"
 #include "KelM2TuvCurve.h"
+#include "KelM2TuvTraceCapture.h"
+#include "KelM2TuvVars.h"
 #include "KelM2TuvWire.h"
 #include "KelMMMBody.h"
 #include "KelMMMCurve.h"
@@ -229,4 +231,55 @@ TEST(KelM2TuvWire, AWireOfABodyGivesItsCurvesTheirCells) {
     EXPECT_EQ(cells[1], wire->GetEdge(i + 1)) << i;
   }
   EXPECT_TRUE(KelTopExport(model.body).IsValid());
+}
+
+// A body's wire that cannot be made (no curve converts) is reported and the next wire still
+// runs.
+TEST(KelM2TuvWire, AFailedWireOfABodyLeavesTheNextOneToRun) {
+  WireModel model;
+  KelMMMCurve* failing = model.Add(std::make_unique<FailingMCurve>(model.engine.get()));
+  KelMMMWire second(model.engine.get(), 51);
+  KelMMMCurve ab(model.engine.get(), 70);
+  ab.AddCurve(model.factory->CreateLine(A, B));
+  ASSERT_TRUE(second.AddCurve(&ab, 1));
+  model.mbody.reset(new KelMMMBody(model.engine.get(), 40));
+  ASSERT_TRUE(model.mbody->AddWire(model.wire.get()));
+  ASSERT_TRUE(model.mbody->AddWire(&second));
+  model.Transfer(model.mbody.get());
+  EXPECT_EQ(model.KeyOf(failing), "NoImplementation");
+  EXPECT_EQ(model.KeyOf(model.wire.get()), "MiscErrorERR_300");
+  ExpectWalk(model.HostWire(), {A, B});
+  model.mbody.reset();
+}
+
+// The former method turns a curve that joins only reversed, and reports a pair that joins
+// neither way without refusing the wire.
+TEST(KelM2TuvWire, TheFormerMethodJoinsPairByPair) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<KelMathPoint, KelMathPoint>> segments;
+    std::vector<KelMathPoint> walk;
+    bool noConnexity;
+  };
+  const KelMathPoint far1{0, 50, 0}, far2{10, 50, 0}, far3{0, 90, 0}, far4{0, 99, 0};
+  const Case cases[] = {
+      {"second reversed", {{A, B}, {C, B}, {C, D}}, {A, B, C, D}, false},
+      // Nothing joins: the wire keeps the curves as given.
+      {"apart", {{A, B}, {far1, far2}, {far3, far4}}, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WireModel model;
+    KelM2TuvVars::KelM2TuvWireV2 = 0;
+    for (const auto& [p, q] : c.segments) model.Add(p, q);
+    KelM2TuvTraceCapture capture;
+    model.Transfer(model.wire.get());
+    EXPECT_EQ(model.failed.Size(), 0);
+    ASSERT_NE(model.HostWire(), nullptr);
+    EXPECT_EQ(model.HostWire()->GetNbEdges(), 3);
+    if (!c.walk.empty()) ExpectWalk(model.HostWire(), c.walk);
+    EXPECT_EQ(capture.err.find(" No 3D connexity between KelBasicCurve #") != std::string::npos, c.noConnexity)
+        << capture.err;
+    EXPECT_EQ(capture.out.find("[KO #1]") != std::string::npos, c.noConnexity);
+  }
 }

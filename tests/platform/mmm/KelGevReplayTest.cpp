@@ -17,6 +17,7 @@
 #include "KelCartesianPoint.h"
 #include "KelError.h"
 #include "KelGeoFactory.h"
+#include "KelGeoOpFaultInjection.h"
 #include "KelGevReplayRecord.h"
 #include "KelGevReplayTool.h"
 #include "KelGevStream.h"
@@ -217,6 +218,23 @@ TEST_F(KelGevReplay, ABrokenInputPartFailsWithAStreamError) {
     EXPECT_FALSE(KelGevReplayTool::Replay(broken, text));
     EXPECT_NE(text.find("KelGevStreamCatalogError StreamBadValue"), std::string::npos) << value << ": " << text;
     EXPECT_NE(text.find("KelGeoOperatorResolution"), std::string::npos) << text;
+  }
+}
+
+// A replay that fails after the load, in the run or in reading the recorded output, ends with
+// the error and deletes what the loader made.
+TEST_F(KelGevReplay, AFailureAfterTheLoadEndsTheReplayWithItsError) {
+  const KelGevReplayRecord record = RecordCube();
+  KelGeoOpInjectFault(KelTestCubeExtension::OperatorId, KelGeoOpFault::ThrowOnRun);
+  std::string text;
+  EXPECT_FALSE(KelGevReplayTool::Replay(record, text));
+  EXPECT_NE(text.find("injected failure of the operator KelTestCube"), std::string::npos) << text;
+  for (std::size_t size = 0; size < record.output.size(); ++size) {
+    KelGevReplayRecord cut = record;
+    cut.output.resize(size);
+    text.clear();
+    EXPECT_FALSE(KelGevReplayTool::Replay(cut, text));
+    EXPECT_NE(text.find("KelGevStreamCatalogError"), std::string::npos) << size << ": " << text;
   }
 }
 
