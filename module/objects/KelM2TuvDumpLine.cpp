@@ -20,6 +20,7 @@
 #include "KelVolume.h"
 #include "KelWire.h"
 #include "KelXlatorTextBuilders.h"
+#include "XlatorDumpCurve.h"
 
 KelM2TuvDumpLine::KelM2TuvDumpLine(KelM2TuvObject* object, KelM2TuvDumpLine* parent)
     : _object(object), _parent(parent) {

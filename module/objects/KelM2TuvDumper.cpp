@@ -19,6 +19,7 @@
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvVolume.h"
+#include "KelM2TuvWire.h"
 #include "KelXlatorTextBuilders.h"
 
 namespace {
@@ -122,7 +123,8 @@ void KelM2TuvDumper::CollectObjectChildren(KelM2TuvDumpLine* node, Children& chi
       if (auto* loop = dynamic_cast<KelM2TuvLoop*>(object)) AppendObjects(loop->GetEdges(), node, children);
       break;
     case KelM2TuvTypeWIR:
-      KelM2TuvThrowNotBuilt("KelM2TuvDumper : KelM2TuvWire");
+      if (auto* wire = dynamic_cast<KelM2TuvWire*>(object)) AppendObjects(wire->GetCurves(), node, children);
+      break;
     case KelM2TuvTypeMED:
       if (auto* edge = dynamic_cast<KelM2TuvEdge*>(object)) {
         AppendObjects(edge->GetPCurves(), node, children);

@@ -3,7 +3,6 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "KelCurve.h"
 #include "KelGeometry.h"
 #include "KelPCurve.h"
 #include "KelSurface.h"
@@ -151,14 +150,4 @@ int XlatorStrPCurve3Points2D(const KelPCurve* pcurve, KelUnicodeString& text, co
     added += AddStrPoint2D(point, text, nullptr, nullptr, pointFormat ? pointFormat : "(%g,%g)");
   }
   return added;
-}
-
-int XlatorDumpDataCurve(const KelCurve* curve, KelUnicodeString& text) {
-  if (!curve) return text.Append("NULL");
-  KelMathPoint start, end;
-  curve->GetStartPoint(start);
-  curve->GetEndPoint(end);
-  int added = text.AppendPrintf("limits=[%g,%g]", curve->GetLimits().GetLow(), curve->GetLimits().GetHigh());
-  added += AddStrPoint(start, text, " start=");
-  return added + AddStrPoint(end, text, " end=");
 }

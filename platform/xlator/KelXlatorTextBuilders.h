@@ -3,7 +3,6 @@
 #include "KelMathPoint2D.h"
 #include "KelUnicodeString.h"
 
-class KelCurve;
 class KelGeometry;
 class KelPCurve;
 
@@ -60,6 +59,3 @@ int AddStrKelSide(int side, KelUnicodeString& text, const char* prefix = nullptr
 // for null.
 int XlatorStrPCurve3Points2D(const KelPCurve* pcurve, KelUnicodeString& text, const char* separator,
                              const char* pointFormat);
-// The data of a curve on one line, without its type and tag: "limits=[<low>,<high>]
-// start=(x,y,z) end=(x,y,z)" in "%g"; "NULL" for null.
-int XlatorDumpDataCurve(const KelCurve* curve, KelUnicodeString& text);

@@ -10,3 +10,7 @@ class KelCurve;
 // point at the high one, whatever way a caller runs along the curve), every number in "%g".
 // A null curve gives "NULL KelCurve". No newline is added. Answers the characters added.
 int XlatorDumpCurve(const KelCurve* curve, KelUnicodeString& text);
+// The data part of that text, without the class name and tag:
+//   [<low>,<high>] S(<x>,<y>,<z>) E(<x>,<y>,<z>)
+// A null curve gives "NULL KelCurve". Answers the characters added.
+int XlatorDumpDataCurve(const KelCurve* curve, KelUnicodeString& text);

@@ -20,8 +20,10 @@
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvTraceMode.h"
 #include "KelM2TuvVolume.h"
+#include "KelM2TuvWireTestBench.h"
 #include "KelTopCubeFixture.h"
 #include "KelXlatorTextBuilders.h"
+#include "XlatorDumpCurve.h"
 
 namespace {
 
@@ -147,6 +149,32 @@ TEST(KelM2TuvDumper, ASkippedChildLeavesNoBranchMarkBehind) {
   ASSERT_EQ(lines.size(), 2u) << bench.capture.out;
   EXPECT_EQ(lines[0], "M2TuvDUMPER : MBO(k1)[1MLU]-MLU(k2)[2MVO]-MVO(k3)[1MSH]-MSH(k4)[2MFA]-MFA(k6)");
   EXPECT_EQ(lines[1], "M2TuvDUMPER : " + Blanks(13 + 3 * 14) + "-MFA(k8)");
+}
+
+// A wire's curves show their host curves with the data of each.
+TEST(KelM2TuvDumper, AWireShowsItsCurvesAndTheirHostCurves) {
+  // The engine reads the trace switches when it is made: the traces are set up after it.
+  KelM2TuvWireTestBench wires;
+  DumpBench bench;
+  KelM2TuvCurve* curve = wires.Add({{0, 0, 0}, {2, 0, 0}, {2, 3, 0}});
+  KelM2TuvBody body(nullptr, nullptr, 1);
+  body.AddWire(wires.wire.get());
+  bench.capture.Clear();
+  body.DumperThisMTREE(nullptr);
+  const std::vector<std::string> lines = Lines(bench.capture.out);
+  int count = 0;
+  curve->GetNbCurves(count);
+  ASSERT_GT(count, 0);
+  ASSERT_EQ(lines.size(), static_cast<size_t>(count)) << bench.capture.out;
+  EXPECT_EQ(lines[0].rfind("M2TuvDUMPER : MBO(k1)[1WIR]-WIR(k7)[1MCV]-MCV(k0)[" + std::to_string(count), 0), 0u)
+      << lines[0];
+  for (int i = 1; i <= count; ++i) {
+    KelUnicodeString host;
+    AddStrTypTag(curve->GetKelCurve(i), host, "-", " ");
+    XlatorDumpDataCurve(curve->GetKelCurve(i), host);
+    const std::string& line = lines[static_cast<size_t>(i - 1)];
+    EXPECT_EQ(line.substr(line.size() - host.Str().size()), host.Str()) << line;
+  }
 }
 
 // The host unit cube: every face with its loop and its four edges, each edge with the type

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "KelBasicCurve.h"
 #include "KelBody.h"
 #include "KelFace.h"
 #include "KelGeoFactory.h"
@@ -41,7 +40,7 @@ TEST(KelXlatorTextBuilders, RowColumnAndSideTexts) {
 }
 
 // A straight p-line is linear in its parameter: its middle point is the middle of its ends.
-TEST(KelXlatorTextBuilders, ThreePointsOfAPCurveAndTheDataOfACurve) {
+TEST(KelXlatorTextBuilders, ThreePointsOfAPCurve) {
   KelGeoFactory* factory = new KelGeoFactory();
   KelSurface* plane = factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
   KelPCurve* pline = factory->CreatePLine(plane, {0, 0}, {3, 4});
@@ -51,11 +50,6 @@ TEST(KelXlatorTextBuilders, ThreePointsOfAPCurveAndTheDataOfACurve) {
   text.Clear();
   XlatorStrPCurve3Points2D(nullptr, text, "_", nullptr);
   EXPECT_EQ(text, "NULL");
-
-  KelCurve* line = factory->CreateLine({0, 0, 0}, {2, 0, 0});
-  text.Clear();
-  XlatorDumpDataCurve(line, text);
-  EXPECT_EQ(text, "limits=[0,2] start=(0,0,0) end=(2,0,0)");
   factory->Release();
 }
 

@@ -35,5 +35,9 @@ TEST(XlatorDumpCurve, KindTagLimitsAndEndPoints) {
   XlatorDumpCurve(arc, arcText);
   const std::string shown = arcText.ConvertToChar();
   EXPECT_EQ(shown.rfind("KelBasicCurve #" + arcTag + " [0,1.5708] S(2,0,0) E(", 0), 0u) << shown;
+  // The data part alone.
+  KelUnicodeString data;
+  EXPECT_EQ(XlatorDumpDataCurve(segment, data), 23);
+  EXPECT_EQ(data, "[1,3] S(1,2,4) E(1,2,6)");
   factory->Release();
 }
