@@ -281,5 +281,7 @@ TEST(KelM2TuvWire, TheFormerMethodJoinsPairByPair) {
     EXPECT_EQ(capture.err.find(" No 3D connexity between KelBasicCurve #") != std::string::npos, c.noConnexity)
         << capture.err;
     EXPECT_EQ(capture.out.find("[KO #1]") != std::string::npos, c.noConnexity);
+    // Curves that do not chain keep their given order, and the error channel says so.
+    EXPECT_EQ(capture.err.find("the curves do not chain") != std::string::npos, c.noConnexity);
   }
 }

@@ -9,7 +9,9 @@
 #include "KelEdge.h"
 #include "KelEdgeCurve.h"
 #include "KelError.h"
+#include "KelM2TuvEngine.h"
 #include "KelM2TuvGeometryTestSupport.h"
+#include "KelM2TuvVars.h"
 #include "KelMMMCurveConverter.h"
 #include "KelMMMEngine.h"
 #include "KelMMMError.h"
@@ -102,6 +104,31 @@ TEST(KelM2TuvCurveWire, ACurveThatCannotBeConvertedIsReportedAndLeavesNoBody) {
     KelListPtrKelCell cells;
     ASSERT_TRUE(converter.GetResultingCells(cells));
     EXPECT_EQ(cells.Size(), 0);
+  }
+  engine.reset();
+}
+
+// After a healing of the result, the curve answers the last images of its edges; a healing
+// that changed nothing leaves the edges themselves.
+TEST(KelM2TuvCurveWire, AfterHealingTheCellsAreTheLastImages) {
+  KelTestFactory factory;
+  auto engine = std::make_unique<KelMMMEngine>(factory.factory, 1e-3, 1e-2);
+  {
+    KelMMMCurveConverter circle(engine.get(), 5);
+    circle.SetCurve(UnitCircle(factory.factory));
+    ASSERT_TRUE(circle.SetClosureOn());
+    Transferred result(*engine, &circle);
+    ASSERT_NE(result.body, nullptr);
+    KelListPtrKelCell before;
+    ASSERT_TRUE(circle.GetResultingCells(before));
+    KelM2TuvVars::KelM2TuvHeal = 1;
+    KelBody* healed = result.body;
+    engine->GetImplEngine()->HealBody(healed);
+    ASSERT_NE(engine->GetImplEngine()->GetHealingReport(), nullptr);
+    KelListPtrKelCell after;
+    ASSERT_TRUE(circle.GetResultingCells(after));
+    ASSERT_EQ(after.Size(), before.Size());
+    for (int i = 1; i <= after.Size(); ++i) EXPECT_EQ(after[i], before[i]) << i;
   }
   engine.reset();
 }
