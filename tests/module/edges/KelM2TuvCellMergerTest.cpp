@@ -33,37 +33,6 @@ std::string Address(const void* cell) {
   return text.Str();
 }
 
-KelVertex* VertexAt(KelTopCube& cube, KelEdge* edge, KelEdgeCurve* curve, int side) {
-  KelVertex* vertex = cube.body->CreateVertex();
-  KelMacroPoint* macro = cube.factory->CreateMacroPoint();
-  KelPointOnEdgeCurve* point =
-      cube.factory->CreatePointOnEdgeCurve(curve, side > 0 ? curve->GetStartParam() : curve->GetEndParam());
-  macro->AddPoint(point);
-  vertex->SetPoint(macro, 1);
-  edge->SetVertex(vertex, side);
-  vertex->SetPointOnEdgeCurve(edge, point, side);
-  return vertex;
-}
-
-// Face y=0 stops using the cube's edge from vertex 0 to vertex 1 and uses a copy of its own,
-// with its own vertices, shifted by `offset` along z: confused with the cube's edge at 0.
-KelEdge* SplitOffEdge01(KelTopCube& cube, double offset) {
-  KelEdgeCurve* curve = cube.factory->GetProtectedInterface()->CreateSimCurve(
-      cube.factory->CreateLine(KelMathPoint(0, 0, offset), KelMathPoint(1, 0, offset)));
-  KelEdge* copy = cube.body->CreateEdge();
-  copy->SetCurve(curve, 1);
-  VertexAt(cube, copy, curve, KelEdge::StartSide);
-  VertexAt(cube, copy, curve, KelEdge::EndSide);
-  KelEdge* original = cube.EdgeBetween(0, 1);
-  KelLoop* loop = cube.faces[2]->GetLoop(1);
-  const int position = loop->FindCell(original);
-  loop->ReplaceCell(position, copy, loop->GetOrientation(position));
-  original->RemovePCurves(cube.faces[2]);
-  copy->AddPCurve(cube.faces[2],
-                  cube.factory->CreatePLine(cube.planes[2], KelSurParam(0, offset), KelSurParam(1, offset)), 1);
-  return copy;
-}
-
 // The cube and its engine, the cube's body being the working body.
 struct MergerBench : KelM2TuvCubeBench {
   MergerBench() { engine->SetWorkingBody(cube.body); }
@@ -79,7 +48,7 @@ TEST(KelM2TuvCellMerger, AMergeListsTheDeadEdgeAndANewEdgeAtItsAddressIsNoLonger
     MergerBench bench;
     KelM2TuvCellMerger& merger = bench.Merger();
     KelEdge* kept = bench.cube.EdgeBetween(0, 1);
-    KelRef<KelEdge> copy(SplitOffEdge01(bench.cube, 0));
+    KelRef<KelEdge> copy(bench.cube.SplitOffEdge01(0));
     const void* copyAddress = copy.Get();
     KelVertex* copyEnd = copy->GetVertex(KelEdge::EndSide);
 
@@ -120,7 +89,7 @@ TEST(KelM2TuvCellMerger, AMergeListsTheDeadEdgeAndANewEdgeAtItsAddressIsNoLonger
 TEST(KelM2TuvCellMerger, AVertexMergeListsTheDeadVertexTwiceAndItsTextShowsBothMarks) {
   MergerBench bench;
   KelM2TuvCellMerger& merger = bench.Merger();
-  KelEdge* copy = SplitOffEdge01(bench.cube, 0);
+  KelEdge* copy = bench.cube.SplitOffEdge01(0);
   KelVertex* kept = bench.cube.vertices[0];
   KelVertex* merged = copy->GetVertex(KelEdge::StartSide);
   bool keptDeleted = true, mergedDeleted = false;
@@ -175,7 +144,7 @@ TEST(KelM2TuvCellMerger, AMergeTheHostRefusesIsStatus2AndTestsTheEndVertices) {
     MergerBench bench;
     KelM2TuvCellMerger& merger = bench.Merger();
     KelEdge* kept = bench.cube.EdgeBetween(0, 1);
-    KelRef<KelEdge> copy(SplitOffEdge01(bench.cube, offset));
+    KelRef<KelEdge> copy(bench.cube.SplitOffEdge01(offset));
     // A vertex the registry lists already is never read again, but counts as dead wherever
     // the end vertices are tested.
     merger.AddDeletedVertex(copy->GetVertex(KelEdge::EndSide));

@@ -4,7 +4,9 @@
 #include "KelEdge.h"
 #include "KelFace.h"
 #include "KelM2TuvEngineTestBench.h"
+#include "KelM2TuvCellMerger.h"
 #include "KelM2TuvHiddenSeamManager.h"
+#include "KelM2TuvTraceCapture.h"
 #include "KelVertex.h"
 
 namespace {
@@ -78,6 +80,43 @@ TEST(KelM2TuvHiddenSeamManager, AVertexRecordHoldsItsVertexAndIsNeverGrouped) {
   manager.BuildEdgesFromInfos();
   EXPECT_EQ(manager.GetNbHiddenSeamEdges(), 0);
   EXPECT_EQ(manager.GetNbInfos(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KelM2TuvHiddenSeamManager, AnEdgeTheCellMergerDeletedIsCountedAndNeverRead) {
+  KelM2TuvTraceCapture capture;
+  KelM2TuvCubeBench bench;
+  KelTopCube& cube = bench.cube;
+  KelM2TuvHiddenSeamManager* manager = bench.engine->GetOrMakeHiddenSeamManager();
+  KelEdge* copy = cube.SplitOffEdge01(0);
+  manager->AddVEdgeInfo(VEdge(0), nullptr, cube.faces[0], copy, OnSeam);
+  manager->AddVEdgeInfo(VEdge(1), nullptr, cube.faces[2], copy, OnSeam);
+  manager->AddVEdgeInfo(VEdge(2), nullptr, cube.faces[0], cube.edges[5], OnSeam);
+  manager->BuildEdgesFromInfos();
+  // Without a merger nothing was deleted.
+  EXPECT_EQ(manager->CheckDeletedCED(), 0);
+
+  bench.engine->SetWorkingBody(cube.body);
+  bool keptDeleted = true, copyDeleted = false;
+  ASSERT_EQ(bench.engine->GetOrMakeCellMerger()->ComputeMergeWithTolerance(cube.EdgeBetween(0, 1), copy, 1e-3, 0,
+                                                                          keptDeleted, copyDeleted),
+            0);
+  ASSERT_TRUE(copyDeleted);
+  // The copy is gone: the manager shows it by its address alone.
+  KelUnicodeString address;
+  KelM2TuvCellMerger::AddStrEdgeDeleted(address, copy, true, nullptr, nullptr);
+  capture.Clear();
+  EXPECT_EQ(manager->CheckDeletedCED(), 1);
+  EXPECT_EQ(manager->FindHiddenSeamEdge(copy)->GetEdge(), nullptr);
+  EXPECT_NE(manager->FindHiddenSeamEdge(cube.edges[5])->GetEdge(), nullptr);
+  EXPECT_NE(capture.out.find("KelM2TuvHiddenSeamManager::CheckDeletedCED : HSM : CHKDEL : HSE_1 : " + address.Str()),
+            std::string::npos)
+      << capture.out;
+  EXPECT_NE(capture.out.find(" : number of KelEdge of PHSE deleted : 1 on 2 PHSE : error\n"), std::string::npos);
+  bench.engine->SetWorkingBody(nullptr);
 }
 
 }  // namespace
