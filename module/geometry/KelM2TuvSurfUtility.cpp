@@ -551,10 +551,10 @@ int KelM2TuvSurfUtility::ComputeConfusedSidePCurveDegen(KelM2TuvFace* face, KelM
   KelPLine* boundary = nullptr;
   const int side = GetPotentiallyConfusedEdgeDegen(patch, pcurve, boundary);
   if (side < 0) return 4;
-  const int confusion = KelM2TuvConfusionGeomTool::TryConfusionWithLengthEngine(face->GetEngine(), pcurve, boundary, tolerance);
-  // The boundary line was made for this test only.
+  const int code = KelM2TuvConfusionGeomTool::TryConfusionWithLengthEngine(face->GetEngine(), pcurve, boundary, tolerance);
+  // The boundary was made for the test alone.
   if (boundary && boundary->GetContainer()) boundary->GetContainer()->Remove(boundary);
-  return confusion != 0 ? side : 4;
+  return code != 0 ? side : 4;
 }
 
 int KelM2TuvSurfUtility::GetSidePCurveConfusionDegen(KelM2TuvFace* face, KelM2TuvPatch* patch, KelPCurve* pcurve,

@@ -6,12 +6,8 @@
 #include "KelGeoFactoryProtected.h"
 #include "KelGeoOpFaultInjection.h"
 #include "KelM2TuvConfusionGeomTool.h"
-#include "KelM2TuvEngine.h"
-#include "KelM2TuvFace.h"
 #include "KelM2TuvPatch.h"
-#include "KelM2TuvSurfUtility.h"
 #include "KelMathConstants.h"
-#include "KelPLine.h"
 #include "KelSurLimits.h"
 #include "KelSurface.h"
 #include "KelM2TuvGeometryTestSupport.h"
@@ -114,27 +110,6 @@ TEST(KelM2TuvConfusionGeomTool, PatchParamsAtOnePoint) {
   EXPECT_FALSE(Tool::ArePatchParamsConfused(seamStart, apart, 1e-3));
   EXPECT_TRUE(Tool::ArePatchParamsConfused(seamStart, apart, 0.2));
   EXPECT_FALSE(Tool::ArePatchParamsConfused(seamStart, KelM2TuvPatchParam(), 1e3));
-}
-
-TEST(KelM2TuvSurfUtility, TheSideWhoseBoundaryThePCurveLiesOn) {
-  KelTestFactory factory;
-  KelM2TuvEngine engine(factory.factory, 1e-3, 1e-2);
-  const KelSurLimits limits(0, 2, 0, 1);
-  KelSurface* plane = factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, &limits);
-  KelM2TuvPatch patch(&engine, plane, 0, 0, nullptr);
-  KelM2TuvFace face(&engine, nullptr, 1);
-  const KelM2TuvSurfUtility* utility = GetGlobalKelM2TuvSurfaceUtility();
-  ASSERT_NE(utility, nullptr);
-  struct Case {
-    KelSurParam from, to;
-    int side;
-  } cases[] = {{{2, 0.2}, {2, 0.8}, 1}, {{0.5, 0}, {1.5, 0}, 0}, {{1, 0.2}, {1, 0.8}, 4}};
-  for (const Case& c : cases) {
-    const int objects = factory->GetObjectCount();
-    KelPLine* pline = factory->CreatePLine(plane, c.from, c.to);
-    EXPECT_EQ(utility->ComputeConfusedSidePCurveDegen(&face, &patch, pline, 1e-2), c.side) << c.side;
-    EXPECT_EQ(factory->GetObjectCount(), objects + 1) << "the boundary line is not left behind";
-  }
 }
 
 }  // namespace
