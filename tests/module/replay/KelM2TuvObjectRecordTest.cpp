@@ -22,6 +22,7 @@
 #include "KelM2TuvPCurve.h"
 #include "KelM2TuvShell.h"
 #include "KelM2TuvSurface.h"
+#include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVertex.h"
 #include "KelM2TuvWire.h"
 #include "KelM2TuvCurve.h"
@@ -356,7 +357,16 @@ TEST(KelM2TuvObjectRecord, AnEdgeReadsItsPCurvesById) {
   m->WriteLong("After", 5);
   KelM2TuvEdge edge(engine, nullptr, 0);
   KelGevStream in(out.GetBytes());
-  edge.Unstream(in, &mengine);
+  {
+    // The children left out are told at the replay trace level.
+    KelM2TuvTraceCapture capture;
+    KelM2TuvVars::KelM2TuvTracesActive = 300;
+    edge.Unstream(in, &mengine);
+    KelM2TuvVars::KelM2TuvTracesActive = 0;
+    const std::string prefix = "\tKelM2TuvEdge::Unstream ERROR Unexpected unstream behaviour : ";
+    EXPECT_NE(capture.err.find(prefix + "Wrong type of MObject found (PCurve)\n"), std::string::npos) << capture.err;
+    EXPECT_NE(capture.err.find(prefix + "PCurve not found\n"), std::string::npos) << capture.err;
+  }
   int after = 0;
   in.GetMathStreamImpl()->ReadLong("After", after);
   EXPECT_EQ(after, 5);
@@ -507,5 +517,43 @@ TEST(KelM2TuvObjectRecord, AClosedWireWritesItsClosureAfterItsCurvesAndReadsItBa
   for (int i = 1; i <= 3; ++i) {
     EXPECT_EQ((*read.GetCurves())[i], segments[static_cast<size_t>(i - 1)].get());
     EXPECT_EQ((*read.GetOrientations())[i], i == 2 ? -1 : 1);
+  }
+}
+
+TEST(KelM2TuvObjectRecord, ChildRecordsOutOfTheOrderOfTheTypesOrOfNoKnownTypeEndTheRead) {
+  struct Case {
+    const char* what;
+    int type;
+    const char* key;  // "" when the child is skipped and the read goes on
+  } cases[] = {
+      {"a body inside a body", KelM2TuvTypeMBO, KelGevStreamError::BadValue},
+      {"a type of no record", 77, KelGevStreamError::BadValue},
+      {"a negative type", -4, KelGevStreamError::BadValue},
+      {"a vertex, whose record is its header", KelM2TuvTypeMVX, ""},
+      {"an edge curve, whose record is its header", KelM2TuvTypeCEC, ""},
+  };
+  KelMMMEngine mengine(nullptr, 1e-3, 1e-2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KelGevStream out;
+    KelMathStreamImpl* m = out.GetMathStreamImpl();
+    m->WriteBoolean("Null lumps", 0);
+    m->WriteBoolean("Null wires", 1);
+    m->WriteBoolean("Null shells", 1);
+    m->WriteLong("Number of lumps", 1);
+    m->WriteLong("Object ID", 3);
+    m->WriteLong("Object type", c.type);
+    m->WriteULONG64("Object key", 0);
+    m->WriteLong("After", 5);
+    KelM2TuvBody body(mengine.GetImplEngine(), nullptr, 0);
+    KelGevStream in(out.GetBytes());
+    EXPECT_EQ(StreamErrorKey([&] {
+                body.Unstream(in, &mengine);
+                int after = 0;
+                in.GetMathStreamImpl()->ReadLong("After", after);
+                EXPECT_EQ(after, 5);
+              }),
+              c.key);
+    EXPECT_EQ(body.GetLumps()->Size(), 0);
   }
 }
