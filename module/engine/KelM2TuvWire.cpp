@@ -70,6 +70,16 @@ void KelM2TuvWire::AddCurve(KelM2TuvObject* curve, int orientation) {
   if (_LOrientations) _LOrientations->Append(orientation);
 }
 
+
+void KelM2TuvWire::ForgetLinked(KelM2TuvMigrObject* gone) {
+  if (!_curves) return;
+  for (int r = _curves->Size(); r >= 1; --r) {
+    if ((*_curves)[r] != gone) continue;
+    _curves->RemovePosition(r);
+    if (_LOrientations && r <= _LOrientations->Size()) _LOrientations->RemovePosition(r);
+  }
+}
+
 int KelM2TuvWire::Make(KelWire*& wire) {
   wire = nullptr;
   KelM2TuvEngine* engine = GetEngine();
@@ -385,6 +395,8 @@ void KelM2TuvWire::GetCells(const KelM2TuvCurve* curve, KelListPtrKelCell& cells
   if (!curve || !_hostWire || !_curves) return;
   int before = 0;
   int position = 0;
+  // The cells are found by position, counting the host curves of the curves before this one:
+  // the walk over the wire's own curves is that count.
   for (int i = 1; i <= _curves->Size() && position == 0; ++i) {
     if ((*_curves)[i] == curve)
       position = i;
@@ -421,10 +433,4 @@ void KelM2TuvWire::Save() {
 
 void KelM2TuvWire::GetGevGeometry(KelListPtrKelGeometry&) { KelM2TuvThrowNotBuilt("KelM2TuvWire::GetGevGeometry"); }
 
-void KelM2TuvWire::Stream(KelGevStream&) { KelM2TuvThrowNotBuilt("KelM2TuvWire::Stream"); }
-
-void KelM2TuvWire::Unstream(KelGevStream&, KelMMMEngine*) { KelM2TuvThrowNotBuilt("KelM2TuvWire::Unstream"); }
-
 int KelM2TuvWire::CheckMObject() { KelM2TuvThrowNotBuilt("KelM2TuvWire::CheckMObject"); }
-
-void KelM2TuvWire::ResetStreamBooleanFlag() { KelM2TuvThrowNotBuilt("KelM2TuvWire::ResetStreamBooleanFlag"); }

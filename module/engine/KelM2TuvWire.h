@@ -40,13 +40,18 @@ class KelM2TuvWire : public KelM2TuvMigrObject {
   int Make(KelWire*& wire);
   // Make, then the host wire goes into the target body as a loose domain.
   void Migrate(KelBody* target) override;
+  // A deleted curve leaves the wire with its orientation.
+  void ForgetLinked(KelM2TuvMigrObject* gone) override;
   // Appends the edges of the host wire made from the curve's host curves; nothing for a
   // curve that is not in the wire or before the wire is made.
   void GetCells(const KelM2TuvCurve* curve, KelListPtrKelCell& cells) const;
   void Save() override;
   int CurrentLevel() const override { return _level; }
 
-  // The wire's record and its checks belong to record and replay.
+  // The wire's record and its checks belong to record and replay. The record
+  // (KelM2TuvWireRecord.cpp) ends with the closed flag, "Wire closed", so that a replayed
+  // wire keeps its closure. A curve read beyond the orientations recorded is linked without
+  // one, the orientation list left as recorded.
   void GetGevGeometry(KelListPtrKelGeometry& geometries) override;
   void Stream(KelGevStream& stream) override;
   void Unstream(KelGevStream& stream, KelMMMEngine* engine) override;
