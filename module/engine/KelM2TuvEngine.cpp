@@ -7,6 +7,7 @@
 #include "KelExtTopMEngineOperator.h"
 #include "KelGeoFactory.h"
 #include "KelGetEnv.h"
+#include "KelGevC1Debug.h"
 #include "KelGevHashTableWithAssoc.h"
 #include "KelGevJournalList.h"
 #include "KelGevOutput.h"
@@ -21,6 +22,7 @@
 #include "KelMathDebug.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvShell.h"
+#include "KelM2TuvSurfUtility.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceChannels.h"
 #include "KelM2TuvTraceLevel.h"
@@ -125,10 +127,6 @@ KelM2TuvCellMerger* KelM2TuvEngine::GetOrMakeCellMerger() {
 }
 
 void KelM2TuvEngine::CommonToConstructorsAfterInit(KelGeoFactory* factory, double resolution, double confusion) {
-  // Marking the factory for C1 continuity needs the host's geometric debug facility.
-  if (KelM2TuvVars::KelImportContinuityMode == 1 || KelM2TuvVars::KelGevC1Modeler == 1 ||
-      KelM2TuvVars::KelDXCnCutter == 1)
-    KelM2TuvThrowNotBuilt("KelM2TuvEngine : C1 continuity of the factory");
   ErrPrintf("____KelM2TuvEngine_Create : CountNbEngine %d\n", CountNbEngine);
   _nbCreatedByType = new int[KelM2TuvTypeCount]();
   // The host's factories are their own implicit factories.
@@ -140,6 +138,9 @@ void KelM2TuvEngine::CommonToConstructorsAfterInit(KelGeoFactory* factory, doubl
   _tolpttuv = factory ? factory->GetResolution(0) : resolution;
   _tolcvtuv = factory ? factory->GetResolution(0) : confusion;
   TraceTolerances();
+  if (KelM2TuvVars::KelImportContinuityMode == 1 || KelM2TuvVars::KelGevC1Modeler == 1 ||
+      KelM2TuvVars::KelDXCnCutter == 1)
+    ReportFactoryC1Continuity(factory);
 
   delete _cellManager;
   _cellManager = nullptr;
@@ -156,6 +157,12 @@ void KelM2TuvEngine::CommonToConstructorsAfterInit(KelGeoFactory* factory, doubl
   if (_madeWithTopData && !_ownTopData)
     _ownTopData = new KelTopData(KelTopOperator::GetTopData()->GetSoftwareConfiguration(), nullptr);
 
+  // Each engine owns its utility; the process-wide pointer follows the newest living engine.
+  UninstallKelM2TuvSurfaceUtility(_surfUtility);
+  delete _surfUtility;
+  _surfUtility = KelCreateKelM2TuvSurfaceUtility(this);
+  InstallKelM2TuvSurfaceUtility(_surfUtility);
+
   delete _analyserCollector;
   _analyserCollector = new KelM2TuvObjectAnalyserCollector();
   delete _streamCollector;
@@ -170,6 +177,16 @@ void KelM2TuvEngine::CommonToConstructorsAfterInit(KelGeoFactory* factory, doubl
   OutPrintf("KelM2TuvEngine : M2TuvMODE(KelTopHiddenSeamCell) : %d\n", KelM2TuvVars::KelTopHiddenSeamCell);
   if (KelM2TuvVars::KelM2TuvHIDDENSEAM) GetOrMakeHiddenSeamManager();
   ResetSaveCollector();
+}
+
+void KelM2TuvEngine::ReportFactoryC1Continuity(KelGeoFactory* factory) const {
+  // The status only informs: no geometry is changed for it.
+  KelGevC1Debug::Init();
+  KelGevC1Debug::MarkFactoryC1(factory);
+  const KelGevC1Debug::Status status = KelGevC1Debug::GetFactoryC1Status(factory);
+  if (!IsErrTraceActive()) return;
+  ErrPrintf("KelM2TuvEngine : factory continuity : %s\n",
+            status == KelGevC1Debug::C1 ? "C1 : OK" : "KO_C1 : error");
 }
 
 void KelM2TuvEngine::TraceTolerances() const {
@@ -218,6 +235,9 @@ KelM2TuvEngine::~KelM2TuvEngine() {
   _cellMerger = nullptr;
   delete _analyserCollector;
   _analyserCollector = nullptr;
+  UninstallKelM2TuvSurfaceUtility(_surfUtility);
+  delete _surfUtility;
+  _surfUtility = nullptr;
   delete _streamCollector;
   _streamCollector = nullptr;
   delete _hiddenSeamManager;

@@ -22,6 +22,7 @@ class KelM2TuvInputError;
 class KelM2TuvInterruptManager;
 class KelM2TuvLoop;
 class KelM2TuvShell;
+class KelM2TuvSurfUtility;
 class KelM2TuvMigrObject;
 class KelM2TuvMigrObjectHTab;
 class KelM2TuvObjectAnalyserCollector;
@@ -153,6 +154,8 @@ class KelM2TuvEngine : public KelTopOperator {
   // faces are not placed in the target body; true only for that shell while it exists.
   bool IsMShellForInternalPurpose(const KelM2TuvShell* shell) const;
   KelM2TuvObjectAnalyserCollector* GetAnalyserCollector() const { return _analyserCollector; }
+  // This engine's surface utility; null when its construction stopped early or without factory.
+  KelM2TuvSurfUtility* GetSurfUtility() const { return _surfUtility; }
   // The debug object streams: made when the engine is set up in the host's debug mode, none
   // otherwise; owned. MakeStreamCollector makes one when there is none.
   KelM2TuvObjectStreamCollector* GetStreamCollector() const { return _streamCollector; }
@@ -271,6 +274,8 @@ class KelM2TuvEngine : public KelTopOperator {
   void TakeHealedBody(KelBody*& ioBody, KelBody* healed);
   void Init();
   void CommonToConstructorsAfterInit(KelGeoFactory* factory, double resolution, double confusion);
+  // Has the host's debug facility mark the factory for C1 continuity, and traces its status.
+  void ReportFactoryC1Continuity(KelGeoFactory* factory) const;
   void TraceTolerances() const;
   void TraceModeCIC(const char* head) const;
   // The first step of SetMode: the switches of the keyword.
@@ -326,6 +331,7 @@ class KelM2TuvEngine : public KelTopOperator {
   KelM2TuvObjectAnalyserCollector* _analyserCollector = nullptr;  // owned
   KelM2TuvObjectStreamCollector* _streamCollector = nullptr;      // owned
   KelM2TuvHiddenSeamManager* _hiddenSeamManager = nullptr;        // owned
+  KelM2TuvSurfUtility* _surfUtility = nullptr;                    // owned
   KelM2TuvCellManager* _cellManager = nullptr;                    // owned
   KelM2TuvCellMerger* _cellMerger = nullptr;                      // owned
   KelM2TuvShell* _internalMShell = nullptr;                       // owned

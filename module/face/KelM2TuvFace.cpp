@@ -9,6 +9,7 @@
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPCurve.h"
+#include "KelM2TuvPatchService.h"
 #include "KelM2TuvShell.h"
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvThrowError.h"
@@ -224,8 +225,8 @@ KelM2TuvPatchService* KelM2TuvFace::GetPatchService() const { return _surface ? 
 int KelM2TuvFace::GetSurfOri() const { return _surface ? _surface->GetOrientation() : 0; }
 
 int KelM2TuvFace::GetBoundDegenerescence() {
-  if (!GetPatchService()) return 128;
-  KelM2TuvThrowNotBuilt("KelM2TuvPatchService::GetDegenBounds");
+  KelM2TuvPatchService* service = GetPatchService();
+  return service ? service->GetDegenBounds() : 128;
 }
 
 // An iso in U runs along V: the surface must close in V for the face to close on it.

@@ -8,6 +8,7 @@
 #include "KelM2TuvGeomChecker.h"
 #include "KelM2TuvGeometryEngine.h"
 #include "KelM2TuvLoop.h"
+#include "KelM2TuvPatchService.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTracePrint.h"
@@ -132,8 +133,20 @@ int KelM2TuvPCurve::IsInCurrentLoop() {
   if (!current) return 0;
   if (_loop) return _loop == current ? 1 : 0;
   // Found the first time through the patches of its face.
-  if (!_MFace || !_MFace->GetPatchService() || _LPCurves.Size() == 0) return 0;
-  KelM2TuvThrowNotBuilt("KelM2TuvPatchService::FindPatchByKey");
+  KelM2TuvPatchService* service = _MFace ? _MFace->GetPatchService() : nullptr;
+  if (!service || _LPCurves.Size() == 0) return 0;
+  bool seen = false;
+  for (int i = 1; i <= _LPCurves.Size(); ++i) {
+    KelPCurve* pcurve = _LPCurves[i];
+    if (!pcurve) {
+      if (!seen) return 0;
+      continue;
+    }
+    seen = true;
+    if (!service->FindPatchByKey(pcurve->GetSurface())) return 0;
+  }
+  _loop = current;
+  return 1;
 }
 
 bool KelM2TuvPCurve::EvalEnd(bool last, KelMathPoint& point, const char* method) const {
@@ -208,8 +221,8 @@ void KelM2TuvPCurve::SaveMPC(KelM2TuvEdge* edge, KelM2TuvLoop* loop, KelM2TuvFac
     if (!pcurve) continue;
     // Before the patch level the p-curves are still on the caller's surfaces.
     if (face->CurrentLevel() != KelM2TuvEngine::MakeC2Level()) {
-      if (!face->GetPatchService()) continue;
-      KelM2TuvThrowNotBuilt("KelM2TuvPatchService::FindPatchByKey");
+      KelM2TuvPatchService* service = face->GetPatchService();
+      if (!service || !service->FindPatchByKey(pcurve->GetSurface())) continue;
     }
     KelUnicodeString label;
     CStrObjectNoData(face, label, nullptr, " ");

@@ -1,9 +1,12 @@
 #include "KelM2TuvSurface.h"
 
+#include <vector>
+
 #include "GevTkCompatCtx.h"
 #include "KelM2TuvDebugSave.h"
 #include "KelM2TuvGeomChecker.h"
 #include "KelM2TuvGeometryEngine.h"
+#include "KelM2TuvPatchService.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTracePrint.h"
@@ -26,8 +29,7 @@ KelM2TuvSurface::~KelM2TuvSurface() {
   if (IsSwitchedToExplicitGeometry())
     for (int i = 1; i <= _surfaces.Size(); ++i)
       if (KelSurface* piece = _surfaces[i]) piece->SetGeometryMode(KelGeometry::ImplicitMode);
-  // A patch service is made by MakePatch only, which does not make one yet.
-  _patchService = nullptr;
+  DeleteSPatch();
 }
 
 namespace {
@@ -105,10 +107,7 @@ bool KelM2TuvSurface::IsPeriodicAlong(int iso) const {
   return true;
 }
 
-bool KelM2TuvSurface::HasBoundDegenerated() const {
-  if (!_patchService) return false;
-  KelM2TuvThrowNotBuilt("KelM2TuvPatchService::HasBoundDegenerated");
-}
+bool KelM2TuvSurface::HasBoundDegenerated() const { return _patchService && _patchService->HasBoundDegenerated(); }
 
 void KelM2TuvSurface::MakePatch() {
   if (_patchService) return;
@@ -130,11 +129,25 @@ void KelM2TuvSurface::MakePatch() {
 void KelM2TuvSurface::MakePatch(int type) {
   DeleteSPatch();
   if (type == 0) KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvSurface::MakePatch : type 0");
-  KelM2TuvThrowNotBuilt("KelM2TuvPatchService::Make");
+  _patchService = new KelM2TuvPatchService(GetEngine(), this);
+  if (GetTraceLevel() >= 2) {
+    KelUnicodeString identity;
+    _patchService->TraceThis(identity, nullptr, nullptr);
+    OutObjectLevel("::MakePatch : nunv = %d : patch service (type %d) %s created\n", _nu * _nv, type,
+                   identity.ConvertToChar());
+  }
+  std::vector<KelSurface*> pieces;
+  pieces.reserve(static_cast<size_t>(_surfaces.Size()));
+  for (int i = 1; i <= _surfaces.Size(); ++i) pieces.push_back(_surfaces[i]);
+  // Fewer pieces than the grid asks is no grid: the service stays empty rather than read past
+  // the list.
+  if (static_cast<long long>(pieces.size()) < static_cast<long long>(_nu) * _nv) return;
+  _patchService->Make(type, pieces.data(), _nu, _nv);
 }
 
 void KelM2TuvSurface::DeleteSPatch() {
-  if (_patchService) KelM2TuvThrowNotBuilt("KelM2TuvPatchService::~KelM2TuvPatchService");
+  delete _patchService;
+  _patchService = nullptr;
 }
 
 void KelM2TuvSurface::SetSurfacesRevolution() { KelM2TuvThrowNotBuilt("KelM2TuvConfusionGeomTool::AreOppositeSidesConfused"); }
@@ -150,7 +163,10 @@ void KelM2TuvSurface::CheckSurfaces() {
 
 void KelM2TuvSurface::DumpPatchStats() const {
   if (GetTraceLevel() == 0) return;
-  if (_patchService) KelM2TuvThrowNotBuilt("KelM2TuvPatchService::DumpStats");
+  if (_patchService && _patchService->GetType() == KelM2TuvPatchHTable) {
+    _patchService->DumpStats();
+    return;
+  }
   KelUnicodeString identity;
   CStrObjectTrace(const_cast<KelM2TuvSurface*>(this), identity, nullptr, nullptr);
   OutPrintf("%-30s no map used : nu*nv %d <= %d\n", identity.ConvertToChar(), _nu * _nv, 2);

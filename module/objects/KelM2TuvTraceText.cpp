@@ -3,9 +3,11 @@
 #include <cctype>
 
 #include "KelM2TuvObject.h"
+#include "KelM2TuvPatchParam.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceMode.h"
 #include "KelXlatorDecodeTool.h"
+#include "KelXlatorTextBuilders.h"
 
 namespace {
 
@@ -119,8 +121,12 @@ const char* CStrObjectTrace(KelM2TuvObject* object, KelUnicodeString& text, cons
   return text.ConvertToChar();
 }
 
-int AddStrPatchParamPoint(const KelM2TuvPatchParam&, KelUnicodeString&, const char*, const char*, const char*, int) {
-  KelM2TuvThrowNotBuilt(__func__);
+int AddStrPatchParamPoint(const KelM2TuvPatchParam& param, KelUnicodeString& text, const char* prefix,
+                          const char* suffix, const char* pointFormat, int noPosition) {
+  return AppendBetween(text, prefix, suffix, [&] {
+    AddStrPoint2D(param.GetSurParamRaw().GetPoint2D(), text, nullptr, nullptr, pointFormat);
+    if (!noPosition) AddStrPatchPosition(param.GetPosition().GetWord(), text, nullptr, nullptr);
+  });
 }
 
 int AddStrSideLetter(int side, KelUnicodeString& text, const char* prefix, const char* suffix) {
@@ -129,7 +135,15 @@ int AddStrSideLetter(int side, KelUnicodeString& text, const char* prefix, const
   });
 }
 
-int AddStrPatchPosition(uint16_t, KelUnicodeString&, const char*, const char*) { KelM2TuvThrowNotBuilt(__func__); }
+int AddStrPatchPosition(uint16_t position, KelUnicodeString& text, const char* prefix, const char* suffix) {
+  return AppendBetween(text, prefix, suffix, [&] {
+    int side1 = 5, side2 = 5;
+    KelM2TuvPatchPosition(position).GetSides(side1, side2);
+    text.Append("[");
+    AddStrSideLetter(side1, text, nullptr, ",");
+    AddStrSideLetter(side2, text, nullptr, "]");
+  });
+}
 
 int AddStrPositionType(int positionType, KelUnicodeString& text, const char* prefix, const char* suffix) {
   static const char* const names[] = {"UNDEFINED", "STANDARD", "ONBORDER", "INCORNER",

@@ -114,6 +114,11 @@ class KelGeoFactory : public KelBaseUnknown, public KelGevStreamLinks {
   // 0-based, in the order the factory took them; null out of range.
   KelGeometry* GetObject(int index) const;
 
+  // The mark of the geometric debug facility asking the factory for C1 continuity
+  // (KelGevC1Debug); the factory only keeps it.
+  void SetC1ContinuityMark(bool marked) { _c1ContinuityMark = marked; }
+  bool HasC1ContinuityMark() const { return _c1ContinuityMark; }
+
   // The factory's side of a stream's factory section (KelGeoFactoryStream.cpp).
   double GetLinkResolution() const override;
   const KelBaseUnknown* GetLinkPrerequisite(const KelBaseUnknown* object) override;
@@ -129,4 +134,5 @@ class KelGeoFactory : public KelBaseUnknown, public KelGevStreamLinks {
   std::unique_ptr<KelGeoFactoryProtected> _protected;
   std::vector<KelGeometry*> _objects;  // one reference each
   unsigned int _nextTag = 1;
+  bool _c1ContinuityMark = false;
 };

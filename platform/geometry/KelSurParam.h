@@ -1,5 +1,9 @@
 #pragma once
+#include <cmath>
+
 #include "KelMathPoint2D.h"
+#include "KelMathVector2D.h"
+#include "KelTolerance.h"
 
 // A parameter on a surface: the (U, V) values of the surface's own parametrisation.
 class KelSurParam {
@@ -23,6 +27,17 @@ class KelSurParam {
     return du * du + dv * dv;
   }
   KelMathPoint2D GetPoint2D() const { return {_u, _v}; }
+
+  // The vector from other to this parameter.
+  KelMathVector2D operator-(const KelSurParam& other) const { return {_u - other._u, _v - other._v}; }
+  KelSurParam operator+(const KelMathVector2D& move) const { return {_u + move.x, _v + move.y}; }
+  // Equal within the parametric epsilon of the tolerance object, coordinate by coordinate.
+  bool IsEqual(const KelSurParam& other, const KelTolerance& tolerance = KelGetDefaultTolerance()) const {
+    const double eps = tolerance.GetParametricEpsilon();
+    return std::fabs(_u - other._u) <= eps && std::fabs(_v - other._v) <= eps;
+  }
+  bool operator==(const KelSurParam& other) const { return IsEqual(other); }
+  bool operator!=(const KelSurParam& other) const { return !IsEqual(other); }
 
  private:
   double _u = 0, _v = 0;

@@ -110,5 +110,21 @@ int KelSurface::CompareParams(const KelSurParam& p1, const KelSurParam& p2) cons
   };
   bool equal = same(p1.GetParamU(), p2.GetParamU(), IsPeriodicU(), GetPeriodU()) &&
                same(p1.GetParamV(), p2.GetParamV(), IsPeriodicV(), GetPeriodV());
-  return equal ? 0 : 1;
+  if (equal) return 0;
+  return IsDegenerateBetween(p1, p2) ? 0 : 1;
+}
+
+bool KelSurface::IsDegenerateBetween(const KelSurParam& p1, const KelSurParam& p2) const {
+  // Sampled densely enough that a segment crossing a pole (and leaving it) is not taken for
+  // one that stays on it.
+  const int samples = 16;
+  const KelMathPoint start = EvalPoint(p1);
+  const double resolution = GetResolution();
+  for (int k = 1; k <= samples; ++k) {
+    KelSurParam p;
+    const double s = static_cast<double>(k) / samples;
+    p.SetParam(s, s, p1, p2);
+    if (EvalPoint(p).DistanceTo(start) > resolution) return false;
+  }
+  return true;
 }

@@ -36,8 +36,12 @@ class KelSurface : public KelGeometry {
   virtual double GetPeriodV() const { return 0; }
 
   // The surface's comparison of two parameters: 0 when they name the same parameter
-  // (within the parametric epsilon, modulo the periods), 1 otherwise.
+  // (within the parametric epsilon, modulo the periods) or when the straight parameter
+  // segment between them is a degenerate boundary (see below), 1 otherwise.
   int CompareParams(const KelSurParam& p1, const KelSurParam& p2) const;
+  // Whether the straight parameter segment from p1 to p2 maps to one point of space within
+  // the resolution: a pole, an apex.
+  bool IsDegenerateBetween(const KelSurParam& p1, const KelSurParam& p2) const;
 
  protected:
   KelSurface() = default;

@@ -9,4 +9,6 @@ class KelHashTable : public KelSysSimpleHashTable {
   KelHashTable(int dimension, KeyFunction key, CompareFunction compare)
       : KelSysSimpleHashTable(key, compare, dimension) {}
   int GetDimension() const { return GetBucketCount(); }
+  // The chain length of a bucket (0-based).
+  int GetChainLength(int bucket) const { return GetBucketLength(bucket); }
 };

@@ -1,6 +1,8 @@
 #pragma once
 #include <cmath>
 
+#include "KelTolerance.h"
+
 // A 2D vector of the parameter plane.
 class KelMathVector2D {
  public:
@@ -14,6 +16,12 @@ class KelMathVector2D {
   double operator^(const KelMathVector2D& v) const { return x * v.y - y * v.x; }  // cross
   double SquareNorm() const { return x * x + y * y; }
   double Norm() const { return std::sqrt(SquareNorm()); }
+  // Same or opposite sense within the angular tolerance; a zero vector is parallel to nothing.
+  bool IsParallel(const KelMathVector2D& other, const KelTolerance& tolerance = KelGetDefaultTolerance()) const {
+    const double n1 = Norm(), n2 = other.Norm();
+    if (!(n1 > 0) || !(n2 > 0)) return false;
+    return std::fabs((*this ^ other) / (n1 * n2)) <= std::sin(tolerance.GetAngular());
+  }
   double Normalize() {
     double n = Norm();
     if (n > 0) { x /= n; y /= n; }

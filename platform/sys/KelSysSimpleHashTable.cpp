@@ -22,6 +22,16 @@ void* KelSysSimpleHashTable::KeyLocate(unsigned int key) const {
   return nullptr;
 }
 
+void* KelSysSimpleHashTable::KeyLocateNext(unsigned int key, const void* after) const {
+  bool passed = after == nullptr;
+  for (void* p : _buckets[BucketOf(key)]) {
+    if (_key(p) != key) continue;
+    if (passed) return p;
+    passed = p == after;
+  }
+  return nullptr;
+}
+
 void* KelSysSimpleHashTable::Locate(void* object) const {
   for (void* p : _buckets[BucketOf(_key(object))])
     if (_compare(p, object)) return p;
@@ -64,4 +74,9 @@ int KelSysSimpleHashTable::GetCollisionCount() const {
   for (const auto& bucket : _buckets)
     if (bucket.size() > 1) collisions += static_cast<int>(bucket.size()) - 1;
   return collisions;
+}
+
+int KelSysSimpleHashTable::GetBucketLength(int bucket) const {
+  if (bucket < 0 || bucket >= GetBucketCount()) return 0;
+  return static_cast<int>(_buckets[static_cast<size_t>(bucket)].size());
 }

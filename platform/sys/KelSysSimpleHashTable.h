@@ -16,6 +16,9 @@ class KelSysSimpleHashTable {
   int Insert(void* object);
   // The first entry whose hash key is key, in its bucket's order; null when none.
   void* KeyLocate(unsigned int key) const;
+  // The entry whose hash key is key that follows after in its bucket's order (the first one
+  // when after is null); null when none. Walks the entries that share a key.
+  void* KeyLocateNext(unsigned int key, const void* after) const;
   // The stored entry equal to object under the comparison; null when none.
   void* Locate(void* object) const;
   // Removes the entry equal to object; answers 1 when something went.
@@ -27,6 +30,8 @@ class KelSysSimpleHashTable {
   int GetBucketCount() const { return static_cast<int>(_buckets.size()); }
   int GetEmptyBucketCount() const;
   int GetCollisionCount() const;
+  // The number of entries of a bucket (0-based); 0 out of range.
+  int GetBucketLength(int bucket) const;
 
  private:
   size_t BucketOf(unsigned int key) const { return key % _buckets.size(); }

@@ -9,6 +9,7 @@
 #include "GevTkCompatCtx.h"
 #include "KelGeoFactory.h"
 #include "KelM2TuvMigrObject.h"
+#include "KelM2TuvSurfUtility.h"
 #include "KelMMMObject.h"
 #include "KelMathPoint.h"
 #include "KelNurbsSurface.h"
@@ -69,4 +70,14 @@ class KelTestBinder {
  private:
   KelM2TuvEngine* _engine;
   std::vector<KelM2TuvMigrObject*> _made;
+};
+
+// A surface utility installed as the process's global one for the test's lifetime, as an
+// engine installs its own.
+struct KelTestSurfUtility {
+  KelM2TuvSurfUtility utility;
+  KelTestSurfUtility() { InstallKelM2TuvSurfaceUtility(&utility); }
+  ~KelTestSurfUtility() { UninstallKelM2TuvSurfaceUtility(&utility); }
+  KelTestSurfUtility(const KelTestSurfUtility&) = delete;
+  KelTestSurfUtility& operator=(const KelTestSurfUtility&) = delete;
 };
