@@ -8,6 +8,7 @@
 #include "KelGeometry.h"
 #include "KelLoop.h"
 #include "KelLump.h"
+#include "KelM2TuvCellManager.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObject.h"
@@ -96,10 +97,19 @@ void KelM2TuvDumpLine::MakeObjectText() {
 void KelM2TuvDumpLine::MakeHostText() {
   const bool migrationTree = GetRoot()->GetObject() != nullptr;
   if (_host->IsATypeOf(KelEdgeTypeCode)) {
-    // Below a migration object an edge is named through the cell manager of the root's engine.
-    if (migrationTree) KelM2TuvThrowNotBuilt("KelM2TuvDumper : KelM2TuvCellManager");
+    const auto* edge = static_cast<const KelEdge*>(_host);
+    // Below a migration object an edge is named through the cell manager of the root's
+    // engine, which marks the cells its merger deleted or merged.
+    KelM2TuvCellManager* manager = migrationTree ? GetRoot()->GetObject()->GetOrMakeCellManager() : nullptr;
+    if (manager) {
+      AddStrTyp(_host, _ownText);
+      manager->AddStrEdge(_ownText, edge, " ", nullptr);
+      manager->AddStrVertex(_ownText, edge->GetVertex(KelEdge::StartSide), " vvv0 ", nullptr);
+      manager->AddStrVertex(_ownText, edge->GetVertex(KelEdge::EndSide), " vvv1 ", nullptr);
+      return;
+    }
     AddStrTypTag(_host, _ownText);
-    const KelEdgeCurve* curve = static_cast<const KelEdge*>(_host)->GetCurve();
+    const KelEdgeCurve* curve = edge->GetCurve();
     if (curve) AddStrTypTag(curve, _ownText, "[", "]");
     return;
   }

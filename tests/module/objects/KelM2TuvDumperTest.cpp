@@ -8,9 +8,12 @@
 #include "KelEdge.h"
 #include "KelEdgeCurve.h"
 #include "KelFace.h"
+#include "KelShell.h"
+#include "KelVertex.h"
 #include "KelM2TuvBody.h"
 #include "KelM2TuvDumpLine.h"
 #include "KelM2TuvDumper.h"
+#include "KelM2TuvEngineTestBench.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
@@ -175,6 +178,31 @@ TEST(KelM2TuvDumper, AWireShowsItsCurvesAndTheirHostCurves) {
     const std::string& line = lines[static_cast<size_t>(i - 1)];
     EXPECT_EQ(line.substr(line.size() - host.Str().size()), host.Str()) << line;
   }
+}
+
+// Below a migration object a host edge is named by the cell manager of the root's engine,
+// with its two vertices; below a host object by its type, tag and geometry.
+TEST(KelM2TuvDumper, AHostEdgeIsNamedAfterTheRootOfItsTree) {
+  KelM2TuvCubeBench cube;
+  DumpBench bench;
+  KelEdge* edge = cube.cube.edges[0];
+  KelM2TuvTestObject object(cube.engine.get(), KelM2TuvTypeVCO);
+  KelM2TuvDumpLine migrationRoot(&object, nullptr);
+  KelM2TuvDumpLine belowObject(edge, &migrationRoot);
+  KelUnicodeString expected("KelEdge");
+  AddStrCell(edge, expected, " ");
+  AddStrCell(edge->GetVertex(KelEdge::StartSide), expected, " vvv0 ");
+  AddStrCell(edge->GetVertex(KelEdge::EndSide), expected, " vvv1 ");
+  EXPECT_EQ(belowObject.GetOwnText(), expected);
+  EXPECT_NE(cube.engine->GetCellManager(), nullptr);
+
+  KelM2TuvDumpLine hostRoot(cube.cube.shell, nullptr);
+  KelM2TuvDumpLine belowHost(edge, &hostRoot);
+  expected.Clear();
+  AddStrTypTag(edge, expected);
+  AddStrTypTag(edge->GetCurve(), expected, "[", "]");
+  EXPECT_EQ(belowHost.GetOwnText(), expected);
+  EXPECT_EQ(belowHost.GetPathText().Str(), hostRoot.GetOwnText().Str() + "-" + expected.Str());
 }
 
 // The host unit cube: every face with its loop and its four edges, each edge with the type

@@ -4,7 +4,9 @@
 #include "KelBody.h"
 #include "KelExtTopOperator.h"
 #include "KelGevOutput.h"
+#include "KelGevStream.h"
 #include "KelShell.h"
+#include "KelTopCheckJournal.h"
 #include "KelTopCubeFixture.h"
 #include "KelTopError.h"
 #include "KelTopOperator.h"
@@ -54,4 +56,42 @@ TEST(KelTopOperatorBase, ExtensionRunsInPlaceOfTheOperator) {
   extension->SetResult(cube.body);
   EXPECT_EQ(op.GetResult(), cube.body);
   EXPECT_STREQ(op.GetOperatorId(), "KelTopOperator");
+}
+
+// The host's output part is the result: read back, it validates the same result and names
+// each count of another; a count below 0 is a stream error naming it.
+TEST(KelTopOperatorBase, TheOutputPartIsTheResultAndValidatesIt) {
+  KelTopCube cube;
+  KelTopOperator op(cube.factory, nullptr, 0);
+  KelExtTopOperator* extension = op.RequireExtensible();
+  op.SetResult(cube.body);
+  KelGevStream stream;
+  extension->WriteTopOutputExt(stream);
+  KelGevStream recorded(stream.GetBytes());
+  KelTopCheckJournal* journal = extension->ReadTopOutputExt(recorded);
+  ASSERT_NE(journal, nullptr);
+  EXPECT_EQ(journal->GetFactory(), cube.factory);
+  KelGevOutput dump;
+  extension->DumpTopOutputExt(journal, dump);
+  EXPECT_EQ(dump.GetText(),
+            "HasResultBody : 1\nNbLumps : 1\nNbShells : 1\nNbFaces : 6\nNbLoops : 6\nNbEdges : 12\nNbVertices : 8\n"
+            "CheckVerdict : 0\n");
+  KelGevOutput output;
+  EXPECT_EQ(extension->ValidateTopOutputExt(journal, output), 1);
+  EXPECT_EQ(output.GetText(), "");
+  op.SetResult(nullptr);
+  EXPECT_EQ(extension->ValidateTopOutputExt(journal, output), 0);
+  EXPECT_EQ(output.GetText(), "KelExtTopOperator::ValidateTopOutputExt : HasResultBody : reference 1, replayed 0\n");
+  EXPECT_EQ(extension->ValidateTopOutputExt(nullptr, output), 0);
+  journal->Release();
+
+  KelGevStream negative;
+  negative.GetMathStreamImpl()->WriteBoolean("", 1);
+  negative.GetMathStreamImpl()->WriteLong("", -1);
+  KelGevStream broken(negative.GetBytes());
+  KelError* error = GevTkCompatCtx([&] { extension->ReadTopOutputExt(broken); });
+  ASSERT_NE(error, nullptr);
+  EXPECT_STREQ(error->GetMsgId(), "StreamBadValue");
+  EXPECT_NE(std::string(error->GetText()).find("NbLumps"), std::string::npos);
+  error->Flush();
 }
