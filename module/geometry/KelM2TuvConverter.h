@@ -57,6 +57,10 @@ class KelM2TuvConverter {
                    KelListPtrKelPCurve& onPieces) const;
   bool CutPLineOnPieces(KelPCurve* pline, const KelListPtrKelSurface& pieces, int nu, int nv,
                         KelListPtrKelPCurve& onPieces) const;
+  // A curved p-curve is cut where it crosses the iso lines between the pieces; each stretch
+  // keeps the p-curve's 2D geometry, the pieces having the surface's parametrisation.
+  bool CutPCurveOnPieces(KelPCurve* pcurve, const KelListPtrKelSurface& pieces, int nu, int nv,
+                         KelListPtrKelPCurve& onPieces) const;
 
   KelGeoFactory* _factory;  // not owned
   KelSurface* _surface;     // not owned

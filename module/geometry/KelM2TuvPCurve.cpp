@@ -1,6 +1,12 @@
 #include "KelM2TuvPCurve.h"
 
+#include <vector>
+
 #include "GevTkCompatCtx.h"
+#include "KelBasicCurve.h"
+#include "KelBasicSurface.h"
+#include "KelGeoFactory.h"
+#include "KelGeoTypeCodes.h"
 #include "KelM2TuvDebugSave.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
@@ -17,7 +23,9 @@
 #include "KelMMMPCurveConverter.h"
 #include "KelPCurve.h"
 #include "KelSurface.h"
+#include "KelXlatorLengthGeomTool.h"
 #include "KelXlatorSaveTuvCollector.h"
+#include "KelXlatorTextBuilders.h"
 
 KEL_IMPLEMENT_CLASS(KelM2TuvPCurve, KelM2TuvMigrObject)
 
@@ -86,6 +94,8 @@ void KelM2TuvPCurve::MakeC2(KelListPtrKelPCurve& pcurves, int& orientation) {
   if (held) throw held;
 }
 
+// Translators sometimes end a p-curve list on a surface of revolution with a tiny piece that
+// only rounds the profile's end: with a long list, such ends are dropped.
 void KelM2TuvPCurve::RemoveTinyRevolutionEnds() {
   const int size = _LPCurves.Size();
   if (size < 3) return;
@@ -99,8 +109,60 @@ void KelM2TuvPCurve::RemoveTinyRevolutionEnds() {
   }
   // A null entry keeps the count below the size.
   if (onRevolution != size) return;
-  if (_LPCurves[1]->GetSurface() == _LPCurves[size]->GetSurface() || !KelM2TuvGetPieceFactory(this, nullptr)) return;
-  KelM2TuvThrowNotBuilt("KelRevolutionSurface profile query");
+  const bool traced = IsErrTraceActive();
+  auto truth = [](bool value) { return value ? "TRUE" : "FALSE"; };
+  auto pcurveText = [](const KelPCurve* pcurve) {
+    KelUnicodeString text;
+    AddStrTypTag(pcurve, text, "__pci_");
+    return text;
+  };
+  if (traced) ErrObjectLevel("::MakeC2 : IR435339_PCV__condition_1__TRUE__npc_KelRevolutionSurface__%d\n", size);
+  KelGeoFactory* factory = KelM2TuvGetPieceFactory(this, nullptr);
+  if (_LPCurves[1]->GetSurface() == _LPCurves[size]->GetSurface() || !factory) return;
+  if (traced) ErrObjectLevel("::MakeC2 : IR435339_PCV__condition_2__TRUE__KelSurface_1_N__DIFFERENTES\n");
+  const double resolution = factory->GetResolution();
+  std::vector<double> lengths(static_cast<size_t>(size) + 1, -1);  // -1: not measured yet
+  bool candidate[2] = {false, false};
+  const int ends[2] = {1, size};
+  for (int k = 0; k < 2; ++k) {
+    const KelPCurve* pcurve = _LPCurves[ends[k]];
+    const auto* surface = dynamic_cast<const KelBasicSurface*>(pcurve->GetSurface());
+    const KelCurve* profile = surface ? surface->GetProfile() : nullptr;
+    const double radius = profile && profile->IsATypeOf(KelCircleTypeCode)
+                              ? static_cast<const KelBasicCurve*>(profile)->GetRadius()
+                              : 0;
+    const bool round = radius > resolution;
+    if (traced)
+      ErrObjectLevel("::MakeC2 : IR435339_PCV__condition_3_%s__rad_%f%s\n", truth(round), radius,
+                     pcurveText(pcurve).ConvertToChar());
+    if (!round) continue;
+    lengths[ends[k]] = KelXlatorLengthGeomTool::GetCurveLength(pcurve);
+    candidate[k] = lengths[ends[k]] < 0.05;
+    if (traced)
+      ErrObjectLevel("::MakeC2 : IR435339_PCV__condition_4_%s__len_%f%s\n", truth(candidate[k]), lengths[ends[k]],
+                     pcurveText(pcurve).ConvertToChar());
+    if (traced && candidate[k])
+      ErrObjectLevel("::MakeC2 : IR435339_PCV__to_remove_candidate__ixL_%d%s\n", ends[k],
+                     pcurveText(pcurve).ConvertToChar());
+  }
+  const bool removable = candidate[0] || candidate[1];
+  if (traced) ErrObjectLevel("::MakeC2 : IR435339_PCV__at_least_one_PCV_removable_%s\n", truth(removable));
+  if (!removable) return;
+  double total = 0;
+  for (int i = 1; i <= size; ++i) {
+    if (lengths[i] < 0) lengths[i] = KelXlatorLengthGeomTool::GetCurveLength(_LPCurves[i]);
+    total += lengths[i];
+  }
+  const bool longList = total > 10.0;
+  if (traced) ErrObjectLevel("::MakeC2 : IR435339_PCV__condition_5_%s__lenMPC_%f\n", truth(longList), total);
+  if (!longList) return;
+  // The last first, so that the first index stays valid.
+  for (int k = 1; k >= 0; --k) {
+    if (!candidate[k]) continue;
+    if (traced)
+      ErrObjectLevel("::MakeC2 : IR435339_PCV__removed__ixL_%d%s\n", ends[k], pcurveText(_LPCurves[ends[k]]).ConvertToChar());
+    _LPCurves.RemovePosition(ends[k]);
+  }
 }
 
 int KelM2TuvPCurve::GetTuvPCurves(KelListPtrKelPCurve& pcurves, KelRawCollint& orientations) const {

@@ -44,3 +44,22 @@ KelPCurve* KelMakePCurveAffineImage(KelGeoFactory* factory, const KelPCurve* pcu
   }
   KEL_OCCT_CATCH("the affine image of a NURBS p-curve")
 }
+
+KelPCurve* KelMakePCurveStretchOn(KelGeoFactory* factory, const KelPCurve* pcurve, KelSurface* target,
+                                  const KelCrvLimits& limits) {
+  KEL_NULLTRAP(factory);
+  KEL_NULLTRAP(pcurve);
+  KEL_NULLTRAP(target);
+  if (dynamic_cast<const KelPLine*>(pcurve))
+    return factory->CreatePLine(target, pcurve->EvalSurParam(limits.GetStartParam()),
+                                pcurve->EvalSurParam(limits.GetEndParam()));
+  Handle(Geom2d_Curve) curve = KelOcctPCurve2d(pcurve);
+  KEL_NULLTRAP(!curve.IsNull());
+  while (curve->IsKind(STANDARD_TYPE(Geom2d_TrimmedCurve)))
+    curve = Handle(Geom2d_TrimmedCurve)::DownCast(curve)->BasisCurve();
+  try {
+    return KelOcctMakePCurve(factory, target, Handle(Geom2d_Curve)::DownCast(curve->Copy()), limits.GetLow(),
+                             limits.GetHigh());
+  }
+  KEL_OCCT_CATCH("a stretch of a p-curve on another surface")
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include "KelCrvLimits.h"
 #include "KelMathPoint2D.h"
 #include "KelMathTransformation1D.h"
 
@@ -28,3 +29,9 @@ struct KelMathAffineMap2D {
 // answer is null then, as for a p-line that the map crushes to a point.
 KelPCurve* KelMakePCurveAffineImage(KelGeoFactory* factory, const KelPCurve* pcurve, KelSurface* target,
                                     const KelMathAffineMap2D& map, KelMathTransformation1D& oParamMap);
+
+// A p-curve of the same parameter-plane geometry as the p-curve, on the target surface (whose
+// parametrisation the caller knows to be the same), with its parameter and the given limits,
+// made in the factory. A p-line gives the p-line between its points at the two limits.
+KelPCurve* KelMakePCurveStretchOn(KelGeoFactory* factory, const KelPCurve* pcurve, KelSurface* target,
+                                  const KelCrvLimits& limits);

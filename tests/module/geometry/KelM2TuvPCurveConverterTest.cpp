@@ -105,19 +105,27 @@ TEST(KelM2TuvPCurveConverter, NoPCurveIsAMiscError) {
 }
 
 // On a NURBS surface the p-curve comes onto the NURBS pieces, which keep the surface's
-// parametrisation: a p-line crossing the knot is cut there into one p-line per piece; on a
-// surface of one piece any p-curve is carried over; a p-line off the surface has no piece.
+// parametrisation: a p-line or a circular arc crossing the knot is cut there into one p-curve
+// per piece; on a surface of one piece any p-curve is carried over; a p-line off the surface
+// has no piece.
 TEST(KelM2TuvPCurveConverter, ThePCurveComesOntoTheNurbsPieces) {
   struct Case {
     const char* name;
     bool c1Knot;
     std::function<KelPCurve*(KelGeoFactory*, KelSurface*)> make;
     std::vector<std::pair<double, double>> spans;  // along u, per piece
+    double radius = 0;  // of a circular arc centred at (1, 0.1), whose pieces stay on it
+  };
+  // The arc of radius 0.4 from 30 to 150 degrees, one rational quadratic segment.
+  const double c30 = 0.4 * std::cos(M_PI / 6);
+  auto arc = [c30](KelGeoFactory* f, KelSurface* s) -> KelPCurve* {
+    return f->CreatePNurbs(s, 2, {{1 + c30, 0.3}, {1, 0.9}, {1 - c30, 0.3}}, {1, 0.5, 1}, {0, 1}, {3, 3});
   };
   const Case cases[] = {
       {"p-line across the knot", true,
        [](KelGeoFactory* f, KelSurface* s) -> KelPCurve* { return f->CreatePLine(s, {0.5, 0.2}, {1.5, 0.8}); },
        {{0.5, 1.0}, {1.0, 1.5}}},
+      {"circular arc across the knot", true, arc, {{1 + c30, 1.0}, {1.0, 1 - c30}}, 0.4},
       {"p-line on one side", true,
        [](KelGeoFactory* f, KelSurface* s) -> KelPCurve* { return f->CreatePLine(s, {1.9, 0.2}, {1.1, 0.8}); },
        {{1.9, 1.1}}},
@@ -165,6 +173,9 @@ TEST(KelM2TuvPCurveConverter, ThePCurveComesOntoTheNurbsPieces) {
         const KelSurParam uv = piece->EvalSurParam(KelCrvParam(start + s * (end - start)));
         const KelMathPoint a = piece->EvalPoint(KelCrvParam(start + s * (end - start))), b = nurbs->EvalPoint(uv);
         EXPECT_NEAR(std::hypot(a.x - b.x, a.y - b.y, a.z - b.z), 0, 1e-9) << c.name;
+        if (c.radius > 0) {
+          EXPECT_NEAR(std::hypot(uv.GetParamU() - 1, uv.GetParamV() - 0.1), c.radius, 1e-9) << c.name;
+        }
       }
     }
   }
