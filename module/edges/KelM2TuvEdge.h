@@ -53,6 +53,13 @@ class KelM2TuvEdge : public KelM2TuvMigrObject {
   KelM2TuvEdge(KelM2TuvEngine* engine, KelMMMEdge* medge, uint64_t key);
   ~KelM2TuvEdge() override;
 
+  // Object record (KelM2TuvEdgeRecord.cpp). A p-curve read beyond the
+  // orientations recorded is linked with orientation 0 in the edge, the orientation list left
+  // as recorded.
+  void Stream(KelGevStream& stream) override;
+  void Unstream(KelGevStream& stream, KelMMMEngine* engine) override;
+  void ResetStreamBooleanFlag() override;
+
   // Linking by the caller.
   void AddPCurve(KelM2TuvPCurve* pcurve, int orientation);
   void AddEdgeCurve(KelM2TuvEdgeCurve* edgeCurve, int orientation);

@@ -23,6 +23,11 @@ class KelM2TuvBody : public KelM2TuvMigrObject {
   KelM2TuvBody(KelM2TuvEngine* engine, KelMMMBody* mbody, uint64_t key);
   ~KelM2TuvBody() override;
 
+  // Object record (KelM2TuvBodyRecord.cpp).
+  void Stream(KelGevStream& stream) override;
+  void Unstream(KelGevStream& stream, KelMMMEngine* engine) override;
+  void ResetStreamBooleanFlag() override;
+
   // Append to the lists, which do not own their members.
   void AddLump(KelM2TuvMigrObject* lump);
   void AddShell(KelM2TuvMigrObject* shell);

@@ -2,6 +2,7 @@
 // kind of their M objects.
 #include <cstdint>
 
+#include "KelGevHashTableWithAssoc.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvMigrObject.h"
 #include "KelM2TuvMigrObjectHTab.h"
@@ -118,8 +119,17 @@ void KelM2TuvEngine::CheckKeyRedefinition(const KelM2TuvMigrObject* stored, cons
 
 KelM2TuvMigrObject* KelM2TuvEngine::Find(uint64_t key) const { return _objectTable->KeyLocate(key); }
 
+namespace {
+// The table by id keys on the id itself.
+const void* IdKey(int id) { return reinterpret_cast<const void*>(static_cast<intptr_t>(id)); }
+}  // namespace
+
 void KelM2TuvEngine::Remove(KelM2TuvMigrObject* object) {
-  if (object) _objectTable->Remove(object);
+  if (!object) return;
+  _objectTable->Remove(object);
+  // A deleted object is found by its id no more.
+  const void* key = IdKey(object->GetM2TuvObjectId());
+  if (_store_MObject_Table && _store_MObject_Table->LocateAssoc(key) == object) _store_MObject_Table->Remove(key);
 }
 
 void KelM2TuvEngine::CollectType(KelMMMType type, KelM2TuvObjects& list) const {
@@ -197,10 +207,23 @@ int KelM2TuvEngine::GetNbM2TuvObjectCreatedByType(int type) const {
   return type >= 0 && type < KelM2TuvTypeCount ? _nbCreatedByType[type] : 0;
 }
 
-// Rebuilt objects are found by the ids their records carry; that store comes with the
-// rebuilding of recorded objects.
-void KelM2TuvEngine::StoreMObject(KelM2TuvMigrObject*) { KelM2TuvThrowNotBuilt("KelM2TuvEngine::StoreMObject"); }
+// Rebuilt objects are found by the ids their records carry.
+void KelM2TuvEngine::StoreMObject(KelM2TuvMigrObject* object) {
+  const bool traced = GetReplayTraceLevel() != 0;
+  if (traced) OutPrintf("M2Tuv_GevReplay::StoreMObject BEGIN\n");
+  if (!object) {
+    if (traced) OutPrintf("M2Tuv_GevReplay::StoreMObject END (NULL)\n");
+    return;
+  }
+  if (_store_MObject_Table) _store_MObject_Table->Insert(IdKey(object->GetM2TuvObjectId()), object);
+  if (traced) OutPrintf("M2Tuv_GevReplay::StoreMObject END\n");
+}
 
-KelM2TuvMigrObject* KelM2TuvEngine::FindMObjectByID(int) const {
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::FindMObjectByID");
+KelM2TuvMigrObject* KelM2TuvEngine::FindMObjectByID(int id) const {
+  const bool traced = GetReplayTraceLevel() != 0;
+  if (traced) OutPrintf("M2Tuv_GevReplay::FindMObjectByID BEGIN\n");
+  if (!_store_MObject_Table) return nullptr;
+  if (void* found = _store_MObject_Table->LocateAssoc(IdKey(id))) return static_cast<KelM2TuvMigrObject*>(found);
+  if (traced) OutPrintf("M2Tuv_GevReplay::FindMObjectByID END (NULL)\n");
+  return nullptr;
 }

@@ -17,6 +17,11 @@ class KelM2TuvLump : public KelM2TuvMigrObject {
   KelM2TuvLump(KelM2TuvEngine* engine, KelMMMLump* mlump, uint64_t key);
   ~KelM2TuvLump() override;
 
+  // Object record (KelM2TuvBodyRecord.cpp).
+  void Stream(KelGevStream& stream) override;
+  void Unstream(KelGevStream& stream, KelMMMEngine* engine) override;
+  void ResetStreamBooleanFlag() override;
+
   // Appends a volume (a KelM2TuvVolume; the list does not own it).
   void AddVolume(KelM2TuvMigrObject* volume);
   KelM2TuvObjects* GetVolumes() const { return _volumes; }

@@ -38,6 +38,12 @@ class KelM2TuvShell : public KelM2TuvMigrObject {
   KelM2TuvShell(KelM2TuvEngine* engine, KelMMMShell* mshell, uint64_t key);
   ~KelM2TuvShell() override;
 
+  // Object record (KelM2TuvShellRecord.cpp). A face read beyond the
+  // orientations recorded is linked with orientation 0, that of a face not in the table.
+  void Stream(KelGevStream& stream) override;
+  void Unstream(KelGevStream& stream, KelMMMEngine* engine) override;
+  void ResetStreamBooleanFlag() override;
+
   // What the shell calls around it (not owned); null gives back the default.
   void SetServices(KelM2TuvShellServices* services);
   KelM2TuvShellServices& GetServices() const;

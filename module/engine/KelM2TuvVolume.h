@@ -18,6 +18,11 @@ class KelM2TuvVolume : public KelM2TuvMigrObject {
   KelM2TuvVolume(KelM2TuvEngine* engine, KelMMMVolume* mvolume, uint64_t key);
   ~KelM2TuvVolume() override;
 
+  // Object record (KelM2TuvBodyRecord.cpp).
+  void Stream(KelGevStream& stream) override;
+  void Unstream(KelGevStream& stream, KelMMMEngine* engine) override;
+  void ResetStreamBooleanFlag() override;
+
   // Appends a shell (a KelM2TuvShell; the list does not own it).
   void AddShell(KelM2TuvMigrObject* shell);
   KelM2TuvObjects* GetShells() const { return _shells; }

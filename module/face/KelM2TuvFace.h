@@ -39,6 +39,11 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   KelM2TuvFace(KelM2TuvEngine* engine, KelMMMFace* mface, uint64_t key);
   ~KelM2TuvFace() override;
 
+  // Object record (KelM2TuvFaceRecord.cpp).
+  void Stream(KelGevStream& stream) override;
+  void Unstream(KelGevStream& stream, KelMMMEngine* engine) override;
+  void ResetStreamBooleanFlag() override;
+
   // Loops and edges. A loop stores its 1-based position at the time it is added; an owned
   // loop (made by the module) is deleted with the face.
   void AddLoop(KelM2TuvLoop* loop, unsigned char owned);

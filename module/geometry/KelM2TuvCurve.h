@@ -19,6 +19,10 @@ class KelM2TuvCurve : public KelM2TuvMigrObject {
   KelM2TuvCurve(KelM2TuvEngine* engine, KelMMMCurve* mcurve, uint64_t key);
   ~KelM2TuvCurve() override;
 
+  // Object record (KelM2TuvGeometryRecord.cpp); converters keep it.
+  void Stream(KelGevStream& stream) override;
+  void Unstream(KelGevStream& stream, KelMMMEngine* engine) override;
+
   void Save() override;
   // A curve outside any wire becomes a wire of the target body; a failure makes the curve
   // unsuccessful and adds nothing.

@@ -25,6 +25,10 @@ class KelM2TuvPCurve : public KelM2TuvMigrObject {
   KelM2TuvPCurve(KelM2TuvEngine* engine, KelMMMPCurve* mpcurve, uint64_t key);
   ~KelM2TuvPCurve() override;
 
+  // Object record (KelM2TuvGeometryRecord.cpp); converters keep it.
+  void Stream(KelGevStream& stream) override;
+  void Unstream(KelGevStream& stream, KelMMMEngine* engine) override;
+
   void TraceData(KelUnicodeString& text) const override;
   int CurrentLevel() const override;
   // The p-curves and their orientation. A host error of the M p-curve is raised again once

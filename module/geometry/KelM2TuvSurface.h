@@ -22,6 +22,11 @@ class KelM2TuvSurface : public KelM2TuvMigrObject {
   KelM2TuvSurface(KelM2TuvEngine* engine, KelMMMSurface* msurface, uint64_t key);
   ~KelM2TuvSurface() override;
 
+  // Object record (KelM2TuvGeometryRecord.cpp); converters keep it.
+  // No list is read for a grid below one piece, as none is written.
+  void Stream(KelGevStream& stream) override;
+  void Unstream(KelGevStream& stream, KelMMMEngine* engine) override;
+
   void Save() override;
   // A surface outside any face becomes a skin shell of the target.
   void Migrate(KelBody* target) override;

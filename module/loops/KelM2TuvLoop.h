@@ -34,6 +34,12 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   KelM2TuvLoop(KelM2TuvEngine* engine, KelM2TuvFace* face, KelMMMLoop* mloop, uint64_t key);
   ~KelM2TuvLoop() override;
 
+  // Object record (KelM2TuvLoopRecord.cpp). An edge read beyond the
+  // sides recorded is linked with side 0, the side list left as recorded.
+  void Stream(KelGevStream& stream) override;
+  void Unstream(KelGevStream& stream, KelMMMEngine* engine) override;
+  void ResetStreamBooleanFlag() override;
+
   // Linking. The MED becomes incident to this loop when it has fewer than two users; a
   // third user is counted on the MED, not linked, and marks the face non-manifold. The MED
   // (even null) and its side are appended in every case.

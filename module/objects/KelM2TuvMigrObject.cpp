@@ -1,10 +1,17 @@
 #include "KelM2TuvMigrObject.h"
 
+#include <string>
+
+#include "KelGevStream.h"
+#include "KelGevStreamError.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvGenericHeader.h"
 #include "KelM2TuvInvertedFaces.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceMode.h"
 #include "KelM2TuvTraceText.h"
+#include "KelMMMEngine.h"
+#include "KelMMMEngineUtility.h"
 #include "KelMMMObject.h"
 #include "KelMathDebug.h"
 #include "KelXlatorDecodeTool.h"
@@ -87,18 +94,60 @@ int KelM2TuvMigrObject::EvalStream_on_Id(const char* selection, XlatorDecodeData
   return KelXlatorDecodeTool::CStrFind_K(selection, KeyLow32(), data);
 }
 
-void KelM2TuvMigrObject::Stream(KelGevStream&) { KelM2TuvThrowNotBuilt("KelM2TuvMigrObject::Stream"); }
+void KelM2TuvMigrObject::Stream(KelGevStream& stream) {
+  KelM2TuvObject::Stream(stream);
+  stream.GetMathStreamImpl()->WriteULONG64("Object key", _key);
+}
 
 void KelM2TuvMigrObject::Migrate(KelBody* target) {
   if (KelM2TuvEngine* engine = GetEngine()) engine->SetTargetBody(target);
 }
 
-void KelM2TuvMigrObject::Write(KelGevStream&) { KelM2TuvThrowNotBuilt("KelM2TuvMigrObject::Write"); }
-
-KelMMMObject* KelM2TuvMigrObject::Read(KelGevStream&, KelMMMEngine*, KelMMMObject*) {
-  KelM2TuvThrowNotBuilt("KelM2TuvMigrObject::Read");
+void KelM2TuvMigrObject::Write(KelGevStream& stream) {
+  const KelGevStream::WriteMark mark = stream.GetWriteMark();
+  try {
+    KelM2TuvMigrObject::Stream(stream);
+    // Vertices and edge curves have no body of their own: their record is the header alone,
+    // not the header twice.
+    if (HasRecordBody(GetM2TuvObjectTp())) Stream(stream);
+  } catch (...) {
+    // No record is handed out half written, and no mark of it stays: the next record would
+    // write by id objects it never wrote.
+    stream.RollBack(mark);
+    ResetStreamBooleanFlag();
+    throw;
+  }
 }
 
-void KelM2TuvMigrObject::UnstreamMObjectHeader(KelGevStream&, KelM2TuvGenericHeader&) {
-  KelM2TuvThrowNotBuilt("KelM2TuvMigrObject::UnstreamMObjectHeader");
+bool KelM2TuvMigrObject::HasRecordBody(int type) { return type >= KelM2TuvTypeMBO && type <= KelM2TuvTypeMPC; }
+
+KelMMMObject* KelM2TuvMigrObject::Read(KelGevStream& stream, KelMMMEngine* engine, KelMMMObject* parent) {
+  KelM2TuvGenericHeader header;
+  return ReadRecord(stream, engine, parent, header);
+}
+
+KelMMMObject* KelM2TuvMigrObject::ReadRecord(KelGevStream& stream, KelMMMEngine* engine, KelMMMObject* parent,
+                                             KelM2TuvGenericHeader& header) {
+  UnstreamMObjectHeader(stream, header);
+  if (!HasRecordBody(header.GetType())) return nullptr;
+  // The writer writes every shared object once: a second object of a stored kind under one
+  // id is not one of its records.
+  KelM2TuvEngine* implementation = engine ? engine->GetImplEngine() : nullptr;
+  if (implementation && IsStoredById(header.GetType()) && implementation->FindMObjectByID(header.GetID()))
+    KEL_THROW(new KelGevStreamError(KelGevStreamError::BadValue,
+                                    "a second object under the id " + std::to_string(header.GetID()) +
+                                        " reading \"Object ID\""));
+  return KelMMMEngineUtility::KelCreateMMMObjectTMP(engine, header, parent);
+}
+
+bool KelM2TuvMigrObject::IsStoredById(int type) {
+  return type == KelM2TuvTypeMFA || type == KelM2TuvTypeMSU || type == KelM2TuvTypeMED || type == KelM2TuvTypeMCV ||
+         type == KelM2TuvTypeMPC;
+}
+
+void KelM2TuvMigrObject::UnstreamMObjectHeader(KelGevStream& stream, KelM2TuvGenericHeader& header) {
+  KelM2TuvObject::UnstreamMObjectHeader(stream, header);
+  uint64_t key = 0;
+  stream.GetMathStreamImpl()->ReadULONG64("Object key", key);
+  header.SetKey(key);
 }

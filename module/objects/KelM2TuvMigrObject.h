@@ -53,12 +53,23 @@ class KelM2TuvMigrObject : public KelM2TuvObject {
   // The caller deletes an object this one was linked with: every reference to it goes.
   virtual void ForgetLinked(KelM2TuvMigrObject*) {}
 
-  // A whole record: the header, then the class's own body.
+  // A whole record: the header, then the class's own body. A write that fails takes back
+  // what it wrote and clears the streamed marks of the object and of what it holds.
   void Write(KelGevStream& stream);
-  // Reads a header and makes the temporary M object of its type on engine; null when none.
+  // Reads a header and makes the temporary M object of its type on engine; null when none
+  // (vertices and edge curves, whose records are their header alone, give null). The body
+  // is left to the caller, through the implementation object's Unstream. A second object of
+  // a kind stored by id under one id is a stream error.
   static KelMMMObject* Read(KelGevStream& stream, KelMMMEngine* engine, KelMMMObject* parent);
-  // The recorded id, type and key.
+  // The same, giving the header read.
+  static KelMMMObject* ReadRecord(KelGevStream& stream, KelMMMEngine* engine, KelMMMObject* parent,
+                                  KelM2TuvGenericHeader& header);
+  // The recorded id, type and key; an id that cannot be given back (below 0, or at the top
+  // of the range) is a stream error.
   static void UnstreamMObjectHeader(KelGevStream& stream, KelM2TuvGenericHeader& header);
+  // The types whose records have a body (body to p-curve), and those stored by id.
+  static bool HasRecordBody(int type);
+  static bool IsStoredById(int type);
 
  protected:
   KelM2TuvMigrObject(KelM2TuvEngine* engine, KelMMMObject* mobject, const int& type, uint64_t key);

@@ -1,12 +1,16 @@
 #include "KelM2TuvObject.h"
 
 #include <cstdarg>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "KelGevStream.h"
+#include "KelGevStreamError.h"
 #include "KelM2TuvDumpLine.h"
 #include "KelM2TuvDumper.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvGenericHeader.h"
 #include "KelM2TuvObjectStream.h"
 #include "KelM2TuvObjectStreamCollector.h"
 #include "KelM2TuvObjectStreamDescriptor.h"
@@ -244,12 +248,26 @@ int KelM2TuvObject::EvalStream_V(const char* selection, XlatorDecodeData& data) 
   return KelXlatorDecodeTool::CStrFind_I(selection, _idm2tuv, data);
 }
 
-void KelM2TuvObject::Stream(KelGevStream&) { KelM2TuvThrowNotBuilt("KelM2TuvObject::Stream"); }
+void KelM2TuvObject::Stream(KelGevStream& stream) {
+  KelMathStreamImpl* m = stream.GetMathStreamImpl();
+  m->WriteLong("Object ID", _idm2tuv);
+  m->WriteLong("Object type", GetM2TuvObjectTp());
+}
 
 int KelM2TuvObject::CheckMObject() { KelM2TuvThrowNotBuilt("KelM2TuvObject::CheckMObject"); }
 
-void KelM2TuvObject::UnstreamMObjectHeader(KelGevStream&, KelM2TuvGenericHeader&) {
-  KelM2TuvThrowNotBuilt("KelM2TuvObject::UnstreamMObjectHeader");
+void KelM2TuvObject::UnstreamMObjectHeader(KelGevStream& stream, KelM2TuvGenericHeader& header) {
+  KelMathStreamImpl* m = stream.GetMathStreamImpl();
+  int id = 0, type = 0;
+  m->ReadLong("Object ID", id);
+  // A recorded id raises the engine's shared counter: one below 0, or at the top of the
+  // range where the counter could not go on, cannot be given back.
+  if (id < 0 || id == std::numeric_limits<int>::max())
+    KEL_THROW(new KelGevStreamError(KelGevStreamError::BadValue,
+                                    "an object id " + std::to_string(id) + " that cannot be given back reading \"Object ID\""));
+  m->ReadLong("Object type", type);
+  header.SetID(id);
+  header.SetType(type);
 }
 
 bool KelM2TuvObject::IsObjectToStream(KelM2TuvStream_t kind) {

@@ -122,7 +122,8 @@ class KelM2TuvObject : public KelGevVirtual {
   virtual void Unstream(KelGevStream&, KelMMMEngine*) {}
   virtual int CheckMObject();
 
-  // Reads the recorded id and type of an object.
+  // Reads the recorded id and type of an object; an id below 0, or at the top of the range
+  // (the shared counter could not go on from it), is a stream error.
   static void UnstreamMObjectHeader(KelGevStream& stream, KelM2TuvGenericHeader& header);
 
   int TraceThisNoData(KelUnicodeString& text, const char* prefix, const char* suffix) const;

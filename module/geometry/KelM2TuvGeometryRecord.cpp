@@ -1,0 +1,125 @@
+// The object records of curves, p-curves and surfaces (their converters share them): the
+// host geometry goes as a list of linked objects of the factory section open on the stream.
+#include <climits>
+#include <string>
+
+#include "KelCurve.h"
+#include "KelGevStream.h"
+#include "KelGevStreamError.h"
+#include "KelM2TuvCurve.h"
+#include "KelM2TuvPCurve.h"
+#include "KelM2TuvRecordIO.h"
+#include "KelM2TuvSurface.h"
+#include "KelPCurve.h"
+#include "KelSurface.h"
+
+namespace {
+
+// The entries that are not null, in order.
+template <class T>
+KelListPtr<T> NotNull(const KelListPtr<T>& list) {
+  KelListPtr<T> kept(list.Size());
+  for (int i = 1; i <= list.Size(); ++i)
+    if (list[i]) kept.Append(list[i]);
+  return kept;
+}
+
+template <class T>
+void WriteGeometry(KelGevStream& stream, const char* nullLabel, const char* countLabel, const char* orientationLabel,
+                   short orientation, const char* listLabel, const KelListPtr<T>& list) {
+  KelMathStreamImpl* m = stream.GetMathStreamImpl();
+  m->WriteBoolean(nullLabel, list.Size() == 0 ? 1 : 0);
+  if (list.Size() == 0) return;
+  m->WriteLong(countLabel, list.Size());
+  m->WriteShort(orientationLabel, orientation);
+  stream.WriteListOfLinkedObjects(listLabel, NotNull(list));
+}
+
+// The entries of rank 1 to count of the list read are appended.
+template <class T>
+void AppendFirst(const KelListPtr<T>& read, int count, KelListPtr<T>& list) {
+  for (int i = 1; i <= read.Size() && i <= count; ++i) list.Append(read[i]);
+}
+
+int ReadNonNegative(KelGevStream& stream, const char* label) {
+  int value = 0;
+  stream.GetMathStreamImpl()->ReadLong(label, value);
+  if (value < 0)
+    KEL_THROW(new KelGevStreamError(KelGevStreamError::BadValue,
+                                    "a negative count " + std::to_string(value) + " reading \"" + label + "\""));
+  return value;
+}
+
+}  // namespace
+
+void KelM2TuvCurve::Stream(KelGevStream& stream) {
+  KelM2TuvRecordIO::TraceStep("Stream", "Curve");
+  WriteGeometry(stream, "Null curves", "Number of curves", "Curve orientation", _ori, "List of curves tag", _LCurves);
+}
+
+void KelM2TuvCurve::Unstream(KelGevStream& stream, KelMMMEngine*) {
+  KelM2TuvRecordIO::TraceStep("Unstream", "Curve");
+  if (KelM2TuvRecordIO::ReadBool(stream, "Null curves")) return;
+  const int count = ReadNonNegative(stream, "Number of curves");
+  short orientation = 0;
+  stream.GetMathStreamImpl()->ReadShort("Curve orientation", orientation);
+  KelListPtrKelCurve read;
+  stream.ReadListOfLinkedObjects("List of curves tag", read);
+  _ori = orientation;
+  AppendFirst(read, count, _LCurves);
+}
+
+void KelM2TuvPCurve::Stream(KelGevStream& stream) {
+  KelM2TuvRecordIO::TraceStep("Stream", "PCurve");
+  WriteGeometry(stream, "Null pCurves", "Number of pCurves", "PCurve orientation", _ori, "List of pCurves tag",
+                _LPCurves);
+}
+
+void KelM2TuvPCurve::Unstream(KelGevStream& stream, KelMMMEngine*) {
+  KelM2TuvRecordIO::TraceStep("Unstream", "PCurve");
+  if (KelM2TuvRecordIO::ReadBool(stream, "Null pCurves")) return;
+  const int count = ReadNonNegative(stream, "Number of pCurves");
+  short orientation = 0;
+  stream.GetMathStreamImpl()->ReadShort("pCurve orientation", orientation);
+  KelListPtrKelPCurve read;
+  stream.ReadListOfLinkedObjects("List of pCurves tag", read);
+  _ori = orientation;
+  AppendFirst(read, count, _LPCurves);
+}
+
+void KelM2TuvSurface::Stream(KelGevStream& stream) {
+  KelM2TuvRecordIO::TraceStep("Stream", "Surface");
+  KelMathStreamImpl* m = stream.GetMathStreamImpl();
+  m->WriteBoolean("Null surfaces", _surfaces.Size() == 0 ? 1 : 0);
+  if (_surfaces.Size() == 0) return;
+  m->WriteLong("Surface nu", _nu);
+  m->WriteLong("Surface nv", _nv);
+  m->WriteShort("Surface orientation", _orientation);
+  if (static_cast<long long>(_nu) * _nv >= 1) stream.WriteListOfLinkedObjects("List of surfaces tag", NotNull(_surfaces));
+}
+
+// The reader mirrors the writer: no list below one piece. A grid whose size overflows, or
+// that holds more pieces than the list read, cannot be this surface's.
+void KelM2TuvSurface::Unstream(KelGevStream& stream, KelMMMEngine*) {
+  KelM2TuvRecordIO::TraceStep("Unstream", "Surface");
+  if (KelM2TuvRecordIO::ReadBool(stream, "Null surfaces")) return;
+  const int nu = ReadNonNegative(stream, "Surface nu");
+  const int nv = ReadNonNegative(stream, "Surface nv");
+  short orientation = 0;
+  stream.GetMathStreamImpl()->ReadShort("Surface orientation", orientation);
+  const long long pieces = static_cast<long long>(nu) * nv;
+  KelListPtrKelSurface read;
+  if (pieces >= 1) {
+    if (pieces > INT_MAX)
+      KEL_THROW(new KelGevStreamError(KelGevStreamError::BadValue, "a surface grid of more pieces than a list holds"));
+    stream.ReadListOfLinkedObjects("List of surfaces tag", read);
+    if (pieces > read.Size())
+      KEL_THROW(new KelGevStreamError(KelGevStreamError::BadValue,
+                                      "a surface grid of " + std::to_string(pieces) + " pieces over a list of " +
+                                          std::to_string(read.Size()) + " reading \"List of surfaces tag\""));
+  }
+  _nu = nu;
+  _nv = nv;
+  _orientation = orientation;
+  AppendFirst(read, static_cast<int>(pieces), _surfaces);
+}

@@ -1,0 +1,66 @@
+#pragma once
+#include "KelMMMType.h"
+#include "KelRawCollVal.h"
+
+class KelGevStream;
+class KelM2TuvMigrObject;
+class KelM2TuvObject;
+class KelM2TuvObjects;
+class KelMMMEngine;
+class KelMMMObject;
+
+// The steps that every object record's writer and reader share.
+//
+// A record is outside input once written: every count is checked against the bytes left
+// before anything is reserved, and a child that comes as a record is either read whole
+// or the read ends in a stream error, so that the stream never gets out of step. A child
+// record of the wrong M type is still read through its own reader, then left unlinked.
+class KelM2TuvRecordIO {
+ public:
+  // A child shared by several parents: whole at its first occurrence, then marked, and as
+  // its id afterwards until the marks are cleared.
+  static void WriteShared(KelGevStream& stream, KelM2TuvMigrObject* child, const char* streamedLabel,
+                          const char* idLabel);
+  // A list of children written whole: the null flag, then the count and the records.
+  static void WriteRecords(KelGevStream& stream, const char* nullLabel, const char* countLabel,
+                           const KelM2TuvObjects* children);
+  // The reading of such a list: each accepted child is handed to link, in order.
+  template <class Link>
+  static void ReadRecords(KelGevStream& stream, KelMMMEngine* engine, const char* nullLabel, const char* countLabel,
+                          KelMMMType expected, const char* reader, const char* word, Link&& link) {
+    if (ReadBool(stream, nullLabel)) return;
+    const int count = ReadCount(stream, countLabel, 3);
+    for (int i = 0; i < count; ++i)
+      if (KelM2TuvMigrObject* child = ReadChildRecord(stream, engine, nullptr, expected, reader, word)) link(child);
+  }
+  // The child as a record writer; anything else in a list of records is a broken invariant.
+  static KelM2TuvMigrObject* AsRecord(KelM2TuvObject* child);
+  // A list of values: its count, then each value under the label.
+  static void WriteValues(KelGevStream& stream, const char* countLabel, const char* valueLabel,
+                          const KelRawCollint& values);
+
+  static bool ReadBool(KelGevStream& stream, const char* label);
+  // A count of entries of fieldsPerEntry fields at least, refused when negative or beyond
+  // what the stream holds.
+  static int ReadCount(KelGevStream& stream, const char* label, int fieldsPerEntry = 1);
+  static void ReadValues(KelGevStream& stream, const char* countLabel, const char* valueLabel, KelRawCollint& values);
+
+  // The implementation object of a child record of the expected M type, read whole; null,
+  // with the reader's trace line, for a record that is not to be linked (its body is read
+  // all the same). A record that cannot be made at all ends the read with a stream error.
+  static KelM2TuvMigrObject* ReadChildRecord(KelGevStream& stream, KelMMMEngine* engine, KelMMMObject* parent,
+                                             KelMMMType expected, const char* reader, const char* word);
+  // The object already read under the id when it has the type code; null, with the
+  // reader's trace line, otherwise.
+  static KelM2TuvMigrObject* FindChild(KelMMMEngine* engine, int id, int expectedCode, const char* reader,
+                                       const char* word);
+  // A shared child as WriteShared wrote it.
+  static KelM2TuvMigrObject* ReadShared(KelGevStream& stream, KelMMMEngine* engine, KelMMMObject* parent,
+                                        const char* streamedLabel, const char* idLabel, KelMMMType expected,
+                                        int expectedCode, const char* reader, const char* word);
+
+  // The reader's trace line of a child that is skipped, at the replay trace level.
+  static void TraceUnexpected(const char* reader, const char* text);
+  // Replay entry and exit lines of a writer or reader ("M2Tuv_GevReplay::Stream (Body)").
+  static void TraceStep(const char* step, const char* what);
+};
