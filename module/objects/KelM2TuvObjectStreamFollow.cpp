@@ -7,10 +7,13 @@
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPCurve.h"
+#include "KelM2TuvPatch.h"
+#include "KelM2TuvPatchService.h"
 #include "KelM2TuvShell.h"
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceMode.h"
+#include "KelM2TuvTraceText.h"
 #include "KelPCurve.h"
 #include "KelXlatorTextBuilders.h"
 
@@ -127,7 +130,8 @@ void KelM2TuvObjectStreamFollow::WriteObject(const char* label, KelM2TuvObject* 
       break;
     // Their records come with their classes.
     case KelM2TuvTypePAT:
-      KelM2TuvThrowNotBuilt("KelM2TuvObjectStreamFollow : KelM2TuvPatch");
+      WritePatch(label, object, face, level);
+      break;
     case KelM2TuvTypeVFA:
       KelM2TuvThrowNotBuilt("KelM2TuvObjectStreamFollow : KelM2TuvVFace");
     case KelM2TuvTypeVCO:
@@ -198,8 +202,32 @@ void KelM2TuvObjectStreamFollow::WriteSurface(const char* label, KelM2TuvObject*
   PrintOnAll(line.ConvertToChar());
   const int patches = surface ? surface->GetNu() * surface->GetNv() : 0;
   WriteList(label, level, patches, "PAT");
-  // The patches come with the patch grid.
-  if (patches > 0) KelM2TuvThrowNotBuilt("KelM2TuvObjectStreamFollow : KelM2TuvPatch");
+  if (patches == 0) return;
+  // Row by row; a surface without service writes its slots as missing patches.
+  const KelM2TuvPatchService* service = surface->GetPatchService();
+  for (int i = 0; i < surface->GetNu(); ++i)
+    for (int j = 0; j < surface->GetNv(); ++j)
+      WriteObject(label, service ? service->GetPatchFromCoord(i, j) : nullptr, face, level);
+}
+
+void KelM2TuvObjectStreamFollow::WritePatch(const char* label, KelM2TuvObject* object, KelM2TuvFace* face,
+                                            int level) {
+  auto* patch = dynamic_cast<KelM2TuvPatch*>(object);
+  KelUnicodeString line = Prefix(label, level);
+  object->TraceThis(line, nullptr, nullptr);
+  if (patch) {
+    const KelM2TuvPatchService* service = face ? face->GetPatchService() : nullptr;
+    const int index = service && patch->GetPatchService() == service ? service->GetPatchIndex(patch) : -1;
+    line.AppendPrintf(" %d_2", index);
+    KelM2TuvPatchParam low, high;
+    patch->GetPPMin(low);
+    patch->GetPPMax(high);
+    AddStrPatchParamPoint(low, line, "_", nullptr, "(%.6f,%.6f)", 1);
+    AddStrPatchParamPoint(high, line, "_", nullptr, "(%.6f,%.6f)", 1);
+    patch->AddStrSideOnSeam(line);
+  }
+  line.Append("\n");
+  PrintOnAll(line.ConvertToChar());
 }
 
 void KelM2TuvObjectStreamFollow::WriteLoop(const char* label, KelM2TuvObject* object, KelM2TuvFace* face,

@@ -30,6 +30,7 @@ class KelM2TuvObjectStreamFollow : public KelM2TuvObjectStream {
   void WriteShell(const char* label, KelM2TuvObject* object, int level);
   void WriteFace(const char* label, KelM2TuvObject* object, int level);
   void WriteSurface(const char* label, KelM2TuvObject* object, KelM2TuvFace* face, int level);
+  void WritePatch(const char* label, KelM2TuvObject* object, KelM2TuvFace* face, int level);
   void WriteLoop(const char* label, KelM2TuvObject* object, KelM2TuvFace* face, int level);
   void WriteEdge(const char* label, KelM2TuvObject* object, KelM2TuvFace* face, int level);
   void WritePCurve(const char* label, KelM2TuvObject* object, KelM2TuvFace* face, int level);
