@@ -421,10 +421,4 @@ void KelM2TuvWire::Save() {
 
 void KelM2TuvWire::GetGevGeometry(KelListPtrKelGeometry&) { KelM2TuvThrowNotBuilt("KelM2TuvWire::GetGevGeometry"); }
 
-void KelM2TuvWire::Stream(KelGevStream&) { KelM2TuvThrowNotBuilt("KelM2TuvWire::Stream"); }
-
-void KelM2TuvWire::Unstream(KelGevStream&, KelMMMEngine*) { KelM2TuvThrowNotBuilt("KelM2TuvWire::Unstream"); }
-
 int KelM2TuvWire::CheckMObject() { KelM2TuvThrowNotBuilt("KelM2TuvWire::CheckMObject"); }
-
-void KelM2TuvWire::ResetStreamBooleanFlag() { KelM2TuvThrowNotBuilt("KelM2TuvWire::ResetStreamBooleanFlag"); }

@@ -46,7 +46,10 @@ class KelM2TuvWire : public KelM2TuvMigrObject {
   void Save() override;
   int CurrentLevel() const override { return _level; }
 
-  // The wire's record and its checks belong to record and replay.
+  // The wire's record and its checks belong to record and replay. The record
+  // (KelM2TuvWireRecord.cpp) ends with the closed flag, "Wire closed", so that a replayed
+  // wire keeps its closure. A curve read beyond the orientations recorded is linked without
+  // one, the orientation list left as recorded.
   void GetGevGeometry(KelListPtrKelGeometry& geometries) override;
   void Stream(KelGevStream& stream) override;
   void Unstream(KelGevStream& stream, KelMMMEngine* engine) override;

@@ -23,6 +23,9 @@
 #include "KelM2TuvShell.h"
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvVertex.h"
+#include "KelM2TuvWire.h"
+#include "KelM2TuvCurve.h"
+#include "KelMMMCurve.h"
 #include "KelMMMPCurve.h"
 #include "KelMMMShell.h"
 #include "KelMMMSurface.h"
@@ -460,4 +463,49 @@ TEST(KelM2TuvObjectRecord, ASurfaceRecordWhoseGridDoesNotFitItsListIsRefused) {
     in.CloseFactoryForRead(section, version);
   }
   factory->Release();
+}
+
+TEST(KelM2TuvObjectRecord, AClosedWireWritesItsClosureAfterItsCurvesAndReadsItBack) {
+  KelMMMEngine mengine(nullptr, 1e-3, 1e-2);
+  KelM2TuvEngine* engine = mengine.GetImplEngine();
+  KelMMMCurve* const noMCurve = nullptr;
+  std::vector<std::unique_ptr<KelM2TuvCurve>> segments;
+  KelM2TuvWire wire(engine, nullptr, 50);
+  for (int i = 0; i < 3; ++i) {
+    segments.push_back(std::make_unique<KelM2TuvCurve>(engine, noMCurve, 51 + i));
+    engine->StoreMObject(segments.back().get());
+    wire.AddCurve(segments.back().get(), i == 1 ? -1 : 1);
+  }
+  wire.SetClosureOn();
+  KelGevStream out;
+  wire.Write(out);
+  std::vector<Field> fields = Fields(out.GetBytes());
+  std::vector<std::string> expected = {"Object ID", "Object type", "Object key", "Null curvesOrient",
+                                       "Number of curvesOrient", "curvesOrient", "curvesOrient", "curvesOrient",
+                                       "Null curves", "Number of curves"};
+  for (int i = 0; i < 3; ++i)
+    expected.insert(expected.end(), {"Curve streamed", "Object ID", "Object type", "Object key", "Null curves"});
+  expected.push_back("Wire closed");
+  EXPECT_EQ(Labels(fields, 0, 100), expected);
+  EXPECT_EQ(fields.back().value, 1);
+  EXPECT_EQ(fields[1].value, KelM2TuvTypeWIR);
+
+  // Written again before the marks are cleared, the curves go by id; read back they are
+  // the same curves, orientations and closure.
+  KelGevStream byId;
+  wire.Write(byId);
+  EXPECT_EQ(Count(Fields(byId.GetBytes()), "Curve streamed", 1), 3);
+  wire.ResetStreamBooleanFlag();
+  for (const auto& segment : segments) EXPECT_FALSE(segment->IsStreamed());
+  KelGevStream in(byId.GetBytes());
+  KelM2TuvGenericHeader header;
+  KelM2TuvMigrObject::UnstreamMObjectHeader(in, header);
+  KelM2TuvWire read(engine, nullptr, 60);
+  read.Unstream(in, &mengine);
+  EXPECT_TRUE(read.IsClosed());
+  ASSERT_EQ(read.GetCurves()->Size(), 3);
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ((*read.GetCurves())[i], segments[static_cast<size_t>(i - 1)].get());
+    EXPECT_EQ((*read.GetOrientations())[i], i == 2 ? -1 : 1);
+  }
 }

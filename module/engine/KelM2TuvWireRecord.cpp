@@ -1,0 +1,46 @@
+#include "KelGevStream.h"
+#include "KelM2TuvObjects.h"
+#include "KelM2TuvRecordIO.h"
+#include "KelM2TuvWire.h"
+
+void KelM2TuvWire::Stream(KelGevStream& stream) {
+  KelM2TuvRecordIO::TraceStep("Stream", "Wire");
+  KelMathStreamImpl* m = stream.GetMathStreamImpl();
+  const bool noOrientation = !_LOrientations || _LOrientations->Size() == 0;
+  m->WriteBoolean("Null curvesOrient", noOrientation ? 1 : 0);
+  if (!noOrientation) KelM2TuvRecordIO::WriteValues(stream, "Number of curvesOrient", "curvesOrient", *_LOrientations);
+  m->WriteBoolean("Null curves", _curves ? 0 : 1);
+  if (_curves) {
+    m->WriteLong("Number of curves", _curves->Size());
+    for (int i = 1; i <= _curves->Size(); ++i)
+      KelM2TuvRecordIO::WriteShared(stream, KelM2TuvRecordIO::AsRecord((*_curves)[i]), "Curve streamed", "Curve ID");
+  }
+  m->WriteBoolean("Wire closed", _closed);
+}
+
+void KelM2TuvWire::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
+  KelM2TuvRecordIO::TraceStep("Unstream", "Wire");
+  if (!engine) {
+    KelM2TuvRecordIO::TraceUnexpected("KelM2TuvWire", "Engine as parameter not found");
+    return;
+  }
+  KelRawCollint orientations;
+  if (!KelM2TuvRecordIO::ReadBool(stream, "Null curvesOrient"))
+    KelM2TuvRecordIO::ReadValues(stream, "Number of curvesOrient", "curvesOrient", orientations);
+  if (!KelM2TuvRecordIO::ReadBool(stream, "Null curves")) {
+    const int count = KelM2TuvRecordIO::ReadCount(stream, "Number of curves", 2);
+    for (int i = 1; i <= count; ++i) {
+      KelM2TuvMigrObject* curve = KelM2TuvRecordIO::ReadShared(stream, engine, nullptr, "Curve streamed", "Curve ID",
+                                                               KelMMMCurveType, KelM2TuvTypeMCV, "KelM2TuvWire", "Curve");
+      if (!curve) continue;
+      if (_curves) _curves->Append(curve);
+      if (_LOrientations && i <= orientations.Size()) _LOrientations->Append(orientations[i]);
+    }
+  }
+  if (KelM2TuvRecordIO::ReadBool(stream, "Wire closed")) SetClosureOn();
+}
+
+void KelM2TuvWire::ResetStreamBooleanFlag() {
+  if (!_curves) return;
+  for (int i = 1; i <= _curves->Size(); ++i) KelM2TuvRecordIO::AsRecord((*_curves)[i])->ResetStreamBooleanFlag();
+}
