@@ -385,6 +385,8 @@ void KelM2TuvWire::GetCells(const KelM2TuvCurve* curve, KelListPtrKelCell& cells
   if (!curve || !_hostWire || !_curves) return;
   int before = 0;
   int position = 0;
+  // The cells are found by position, counting the host curves of the curves before this one:
+  // the walk over the wire's own curves is that count.
   for (int i = 1; i <= _curves->Size() && position == 0; ++i) {
     if ((*_curves)[i] == curve)
       position = i;
