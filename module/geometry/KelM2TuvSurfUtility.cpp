@@ -8,6 +8,7 @@
 #include "KelDistanceMinPtCrv.h"
 #include "KelGeoFactory.h"
 #include "KelGeoTypeCodes.h"
+#include "KelM2TuvConfusionGeomTool.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvPatch.h"
@@ -545,12 +546,15 @@ int KelM2TuvSurfUtility::GetPotentiallyConfusedEdgeDegen(KelM2TuvPatch* patch, K
 }
 
 int KelM2TuvSurfUtility::ComputeConfusedSidePCurveDegen(KelM2TuvFace* face, KelM2TuvPatch* patch, KelPCurve* pcurve,
-                                                        double) const {
+                                                        double tolerance) const {
   if (!face || !patch || !pcurve) KelGevnull(__FILE__, __LINE__);
   KelPLine* boundary = nullptr;
   const int side = GetPotentiallyConfusedEdgeDegen(patch, pcurve, boundary);
   if (side < 0) return 4;
-  KelM2TuvThrowNotBuilt("KelM2TuvConfusionGeomTool::TryConfusionWithLengthEngine");
+  const int code = KelM2TuvConfusionGeomTool::TryConfusionWithLengthEngine(face->GetEngine(), pcurve, boundary, tolerance);
+  // The boundary was made for the test alone.
+  if (boundary && boundary->GetContainer()) boundary->GetContainer()->Remove(boundary);
+  return code != 0 ? side : 4;
 }
 
 int KelM2TuvSurfUtility::GetSidePCurveConfusionDegen(KelM2TuvFace* face, KelM2TuvPatch* patch, KelPCurve* pcurve,
