@@ -27,6 +27,7 @@ const char* const KelM2TuvModule::CheckInput = KelGetEnv("KelM2TuvCheckInput");
 const char* const KelM2TuvModule::CheckOutput = KelGetEnv("KelM2TuvCheckOutput");
 const KelString KelM2TuvModule::LPCMergerId = "KelLPCMerger";
 KelGeoOpTimer KelM2TuvModule::LPCMergerTimer("KelLPCMerger");
+const bool KelM2TuvModule::FreezeEnd = KelGetEnv("KelM2TuvFreezeEnd") != nullptr;
 const char* const KelM2TuvModule::CheckLoopActivate = KelGetEnv("KelM2Tuv_CheckLoop_Activate");
 const int KelM2TuvModule::OptiForCurveMerger3 = KelMathDebug::GetInt("M2Tuv_GEO_OptiForCurveMerger3");
 const char* const KelM2TuvModule::OldInternalContourDegen = KelGetEnv("KelM2TuvOldInternalContourDegen");

@@ -9,8 +9,8 @@
 // module offers and the timer of the p-curve-list merger. Later changes of the environment are
 // not seen.
 //
-// Switches whose one reader reads them once itself ("KelM2TuvFreezeEnd", "KelM2TuvNullKey")
-// and the switch table's no-default values are not kept here.
+// Switches whose one reader reads them once itself ("KelM2TuvNullKey") and the switch
+// table's no-default values are not kept here.
 class KelM2TuvModule {
  public:
   // The engine runs as a host operator, to be recorded.
@@ -23,6 +23,8 @@ class KelM2TuvModule {
   static const char* const CheckOutput;                             // "KelM2TuvCheckOutput"
   static const KelString LPCMergerId;                               // "KelLPCMerger"
   static KelGeoOpTimer LPCMergerTimer;                              // named "KelLPCMerger"
+  // Each transfer freezes its own result, and the engine's deletion does not freeze again.
+  static const bool FreezeEnd;                                      // "KelM2TuvFreezeEnd" is set
   static const char* const CheckLoopActivate;                       // "KelM2Tuv_CheckLoop_Activate"
   static const int OptiForCurveMerger3;                             // "M2Tuv_GEO_OptiForCurveMerger3"
   static const char* const OldInternalContourDegen;                 // "KelM2TuvOldInternalContourDegen"

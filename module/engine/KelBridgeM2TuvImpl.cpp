@@ -614,7 +614,8 @@ KelM2TuvMigrObject* KelBridgeM2TuvImpl::_NewM2TuvWire(KelM2TuvEngine* engine, Ke
 }
 
 void KelBridgeM2TuvImpl::_WireAddCurve(KelM2TuvMigrObject* wire, KelM2TuvMigrObject* curve, int orientation) {
-  if (wire) static_cast<KelM2TuvWire*>(wire)->AddCurve(curve, orientation);
+  if (!Link(wire, curve)) return;
+  static_cast<KelM2TuvWire*>(wire)->AddCurve(curve, orientation);
 }
 
 KelM2TuvObjects* KelBridgeM2TuvImpl::_WireGetCurves(KelM2TuvMigrObject* wire) {

@@ -16,6 +16,7 @@
 #include "KelM2TuvDebugSave.h"
 #include "KelM2TuvHiddenSeamManager.h"
 #include "KelM2TuvInterruptManager.h"
+#include "KelM2TuvModule.h"
 #include "KelM2TuvMigrObjectHTab.h"
 #include "KelM2TuvObjectAnalyserCollector.h"
 #include "KelM2TuvObjectStreamCollector.h"
@@ -49,13 +50,6 @@ constexpr KelMMMType DeletionOrderBeforeEdgeCurves[] = {KelMMMBodyType, KelMMMLu
                                                         KelMMMShellType, KelMMMFaceType, KelMMMLoopType,
                                                         KelMMMWireType, KelMMMEdgeType, KelMMMPCurveType};
 constexpr KelMMMType DeletionOrderAfterEdgeCurves[] = {KelMMMSurfaceType, KelMMMUnknownType};
-
-// With "KelM2TuvFreezeEnd" each transfer froze its own body, so the engine does not freeze
-// them again.
-bool IsFreezeEnd() {
-  static const bool set = KelGetEnv("KelM2TuvFreezeEnd") != nullptr;
-  return set;
-}
 
 bool IsTraced() { return GetTraceLevel() != 0; }
 
@@ -201,6 +195,7 @@ void KelM2TuvEngine::TraceTolerances() const {
 }
 
 KelM2TuvEngine::~KelM2TuvEngine() {
+  DeleteTransferTimer();
   // Every object goes: none needs to forget another.
   _deletingObjects = true;
   _links.clear();
@@ -215,7 +210,7 @@ KelM2TuvEngine::~KelM2TuvEngine() {
   }
   // With "KelM2TuvFreezeEnd" the bodies are not frozen again, but the engine's references
   // still go.
-  LeastTransferDone(!IsFreezeEnd());
+  LeastTransferDone(!KelM2TuvModule::FreezeEnd);
   ReleaseResultLists();
 
   _implicitFactory = nullptr;

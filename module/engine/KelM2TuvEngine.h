@@ -283,6 +283,9 @@ class KelM2TuvEngine : public KelTopOperator {
   void ApplyEdgeCurveMode(const char* keyword, int cecAtEntry);
   void ApplyIntersectionCurveMode(int cicAtEntry);
   void ReleaseResultLists();
+  // The process-wide timing record of transfers goes with any engine, as the record of the
+  // engine that made it last would otherwise outlive it.
+  static void DeleteTransferTimer();
   void DeleteType(KelMMMType type);
   // The store's answer to a key that another object holds already; may throw.
   void CheckKeyRedefinition(const KelM2TuvMigrObject* stored, const KelM2TuvMigrObject* current) const;

@@ -19,6 +19,8 @@
 #include "KelM2TuvHiddenSeamManager.h"
 #include "KelM2TuvInterruptManager.h"
 #include "KelM2TuvMigrObject.h"
+#include "KelM2TuvModule.h"
+#include "KelM2TuvTraceOnly.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvSwitchDump.h"
 #include "KelM2TuvThrowError.h"
@@ -44,9 +46,6 @@ std::unique_ptr<KelM2TuvCpuTimer>& CpuTimer() {
 }
 
 bool IsTraced() { return GetTraceLevel() != 0; }
-
-// Read when the library is loaded: each transfer freezes its own result.
-const bool FreezeAtEnd = KelGetEnv("KelM2TuvFreezeEnd") != nullptr;
 
 KelUnicodeString Identity(const KelM2TuvObject* object) { return object->GetObjectName(nullptr, false); }
 
@@ -133,7 +132,9 @@ KelBody* KelM2TuvEngine::MakeTransfer(KelM2TuvMigrObject* object) {
     ErrPrintf("____KelM2TuvEngine::MakeTransfer_END\n");
     KEL_NULLTRAP(object);
   }
-  if (const char* selection = KelM2TuvVars::KelM2TuvSELKEY) {
+  // An empty selection is no selection, as for the shell's faces and the face migration.
+  const char* selection = KelM2TuvVars::KelM2TuvSELKEY;
+  if (selection && *selection) {
     const bool kept = MatchSelectionKey(object, selection);
     if (IsTraced())
       OutPrintf("ENG::MakeTransfer : %s = %s : %s\n", kept ? "MOB_KEPT_due_to_KelM2TuvSELKEY" : "MOB_REJECTED_due_to_KelM2TuvSELKEY",
@@ -249,7 +250,10 @@ KelBody* KelM2TuvEngine::MakeTransfer(KelM2TuvMigrObject* object) {
 
   const BodyCheckChoice checks = ChooseBodyChecks(_targetBody);
   if (checks.save && KelM2TuvVars::KelM2Tuvarealoop) SaveBody(_targetBody, "_CBC");
-  if (checks.check) MultipleCheckBodyCells(_targetBody, object, "KelM2TuvEngine::MakeTransfer :");
+  if (checks.check) {
+    MultipleCheckBodyCells(_targetBody, object, "KelM2TuvEngine::MakeTransfer :");
+    KelM2TuvTraceOnly("KelM2TuvEngine::MakeTransfer : DetectBodyFatGevCells", [&] { DetectBodyFatGevCells(object, _targetBody); });
+  }
 
   if (_targetBody && _targetBody->GetNbDomains() > 0) {
     _targetBody->AddRef();
@@ -270,9 +274,11 @@ KelBody* KelM2TuvEngine::MakeTransfer(KelM2TuvMigrObject* object) {
               _targetBody ? _targetBody->GetNbDomains() : 0);
   _currentObject = nullptr;
   ErrPrintf("____KelM2TuvEngine::MakeTransfer_END\n");
-  if (FreezeAtEnd && _targetBody) {
+  if (KelM2TuvModule::FreezeEnd && _targetBody) {
     KelM2TuvCheckBehavior checksOff(KelGevCheckInactive);
     _targetBody->Freeze();
   }
   return _targetBody;
 }
+
+void KelM2TuvEngine::DeleteTransferTimer() { CpuTimer().reset(); }

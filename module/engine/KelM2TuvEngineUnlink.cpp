@@ -4,6 +4,7 @@
 
 #include "KelError.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvInterruptManager.h"
 #include "KelM2TuvMigrObject.h"
 #include "KelM2TuvObjects.h"
 
@@ -50,6 +51,7 @@ void KelM2TuvEngine::UnlinkDeleted(KelM2TuvMigrObject* object) {
   RemoveFromPair(_localObjects, _localErrors, object);
   RemoveFromPair(_warningObjects, _warnings, object);
   RemoveMObjectWithProblemToSolve(object);
+  if (_interruptManager) _interruptManager->ForgetObject(object);
   if (_currentObject == object) _currentObject = nullptr;
   if (static_cast<const void*>(_currentMLoop) == object) _currentMLoop = nullptr;
 }

@@ -70,6 +70,16 @@ void KelM2TuvWire::AddCurve(KelM2TuvObject* curve, int orientation) {
   if (_LOrientations) _LOrientations->Append(orientation);
 }
 
+
+void KelM2TuvWire::ForgetLinked(KelM2TuvMigrObject* gone) {
+  if (!_curves) return;
+  for (int r = _curves->Size(); r >= 1; --r) {
+    if ((*_curves)[r] != gone) continue;
+    _curves->RemovePosition(r);
+    if (_LOrientations && r <= _LOrientations->Size()) _LOrientations->RemovePosition(r);
+  }
+}
+
 int KelM2TuvWire::Make(KelWire*& wire) {
   wire = nullptr;
   KelM2TuvEngine* engine = GetEngine();

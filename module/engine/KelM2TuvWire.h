@@ -40,6 +40,8 @@ class KelM2TuvWire : public KelM2TuvMigrObject {
   int Make(KelWire*& wire);
   // Make, then the host wire goes into the target body as a loose domain.
   void Migrate(KelBody* target) override;
+  // A deleted curve leaves the wire with its orientation.
+  void ForgetLinked(KelM2TuvMigrObject* gone) override;
   // Appends the edges of the host wire made from the curve's host curves; nothing for a
   // curve that is not in the wire or before the wire is made.
   void GetCells(const KelM2TuvCurve* curve, KelListPtrKelCell& cells) const;

@@ -19,6 +19,7 @@
 #include "KelM2TuvTraceChannels.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTraceMode.h"
+#include "KelM2TuvTraceOnly.h"
 #include "KelM2TuvTraceText.h"
 #include "KelMathDebug.h"
 #include "KelNullTrap.h"
@@ -352,8 +353,10 @@ int KelM2TuvObject::StreamObject(const char* label, KelM2TuvStream_t kind, unsig
 void KelM2TuvObject::DumperThisMTREE(const char* title) {
   if (!KelM2TuvTraceModeMTREEget()) return;
   if (title) OutMethod1("%s", title);
-  KelM2TuvDumpLine root(this, nullptr);
-  KelM2TuvDumper(&root, DumperDepthLimit, nullptr).Dump();
+  KelM2TuvTraceOnly("KelM2TuvObject::DumperThisMTREE", [&] {
+    KelM2TuvDumpLine root(this, nullptr);
+    KelM2TuvDumper(&root, DumperDepthLimit, nullptr).Dump();
+  });
   if (title) OutMethod2("%s", title);
 }
 
@@ -361,8 +364,10 @@ void KelM2TuvObject::DumperGeomMTREE(KelGeometry* geometry, const char* title) {
   if (!KelM2TuvTraceModeMTREEget()) return;
   if (title) OutMethod1("%s", title);
   if (geometry) {
-    KelM2TuvDumpLine root(geometry, nullptr);
-    KelM2TuvDumper(&root, DumperDepthLimit, nullptr).Dump();
+    KelM2TuvTraceOnly("KelM2TuvObject::DumperGeomMTREE", [&] {
+      KelM2TuvDumpLine root(geometry, nullptr);
+      KelM2TuvDumper(&root, DumperDepthLimit, nullptr).Dump();
+    });
   }
   if (title) OutMethod2("%s", title);
 }

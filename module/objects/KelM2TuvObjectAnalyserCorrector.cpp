@@ -7,6 +7,7 @@
 #include "KelM2TuvGOBPAnalyser.h"
 #include "KelM2TuvInputError.h"
 #include "KelM2TuvObjectAnalyserCollector.h"
+#include "KelM2TuvTraceOnly.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvVars.h"
@@ -133,7 +134,7 @@ int KelM2TuvObjectAnalyserCorrector::CorrectGOBP() {
 int KelM2TuvObjectAnalyserCorrector::CorrectShellFaces(const KelM2TuvObjectAnalyserCollector* collector,
                                                        const KelM2TuvObjects& faces) {
   if (!collector) return 1;
-  collector->Dump();
+  KelM2TuvTraceOnly("KelM2TuvObjectAnalyserCorrector::CorrectShellFaces", [&] { collector->Dump(); });
   int result = 1;
   const int statuses[] = {M2TuvAnalyserStatus_MFTHIN, M2TuvAnalyserStatus_MFTHIN1, M2TuvAnalyserStatus_MSHMULTISH};
   for (int status : statuses) {

@@ -8,11 +8,11 @@
 
 #include "KelError.h"
 #include "KelM2TuvCatalogKeys.h"
+#include "KelM2TuvEngine.h"
 #include "KelM2TuvInternalError.h"
 #include "KelM2TuvInterruptManager.h"
 #include "KelM2TuvMemorySource.h"
 #include "KelM2TuvObject.h"
-#include "KelM2TuvThrowError.h"
 #include "KelM2TuvTracePrint.h"
 #include "KelM2TuvVars.h"
 
@@ -73,7 +73,9 @@ KelM2TuvInterruptManager* RegisterOf(KelM2TuvObject* object) {
     OutPrintf("Unable to obtain Interrupt Manager - M2Tuv Engine from object is null.\n");
     return nullptr;
   }
-  KelM2TuvThrowNotBuilt("KelM2TuvEngine::GetInterruptManager");
+  KelM2TuvInterruptManager* interrupts = object->GetEngine()->GetInterruptManager();
+  if (!interrupts) OutPrintf("Unable to obtain Interrupt Manager from M2Tuv Engine.\n");
+  return interrupts;
 }
 
 void PrintFigures(const char* head, const KelM2TuvMemoryFigures& figures, float share,

@@ -2,17 +2,21 @@
 
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "KelM2TuvTestObjects.h"
+#include "KelM2TuvTraceCapture.h"
 #include "GevTkCompatCtx.h"
 #include "KelBody.h"
 #include "KelError.h"
 #include "KelLump.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvModule.h"
 #include "KelRef.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvThrowError.h"
+#include "KelM2TuvVars.h"
 #include "KelGeoFactory.h"
 #include "KelM2TuvBodyModel.h"
 #include "KelM2TuvEngineTestBench.h"
@@ -97,6 +101,23 @@ TEST(KelM2TuvEngineMakeTransfer, TwoTransfersOnOneEngineGiveTwoBodiesBesideOneWo
   EXPECT_EQ(working->GetDomain(2), results[1]->GetDomain(1));
 }
 
+// A body chosen for the body checks is also diagnosed for fat edges under traces; an empty
+// selection selects every object, as for the shell's faces.
+TEST(KelM2TuvEngineMakeTransfer, ABodyChosenForTheChecksIsDiagnosedForFatEdgesAndAnEmptySelectionKeepsAll) {
+  KelM2TuvVars::KelM2TuvCheckBodyCells = "0";
+  KelM2TuvVars::KelM2TuvSELKEY = "";
+  KelM2TuvCubeBench bench;
+  KelM2TuvCubeFaces faces(bench);
+  KelM2TuvBodyModel model(bench.engine.get(), faces, {{{{0, 1, 2, 3, 4, 5}}}});
+  KelM2TuvTraceCapture capture;
+  KelBody* result = bench.engine->MakeTransfer(&model.body);
+  ASSERT_NE(result, nullptr);
+  EXPECT_NE(capture.out.find("MultipleCheckBodyCells_RESUME ["), std::string::npos);
+  EXPECT_NE(capture.out.find("DetectBodyFatGevCells : "), std::string::npos);
+  EXPECT_NE(capture.out.find("__FATEDGE__NON__0"), std::string::npos);
+  KelM2TuvVars::KelM2TuvSELKEY = nullptr;
+}
+
 // With a hidden-seam manager that holds no record, marking the seams leaves the body as it is.
 TEST(KelM2TuvEngineMakeTransfer, AHiddenSeamManagerWithoutRecordsKeepsTheBody) {
   KelM2TuvCubeBench bench;
@@ -159,13 +180,20 @@ TEST(KelM2TuvEngineMakeTransfer, AMigrationThatThrowsLeavesNoBodyAndIsReportedWi
 
 // The engine's reference on each transferred body goes with the engine, whether it freezes
 // the body then or, with "KelM2TuvFreezeEnd", leaves the freeze to each transfer. The switch
-// is read when an engine is first deleted; set this late it only reaches the destructor, so
-// the transfer itself leaves the body unfrozen.
+// is read once, when the module is loaded, for both: the case with the switch runs in a
+// process of its own started with it.
 class KelM2TuvEngineDeletion : public ::testing::TestWithParam<bool> {};
 
 TEST_P(KelM2TuvEngineDeletion, LetsGoOfTheTransferredBodies) {
   const bool freezeEnd = GetParam();
-  if (freezeEnd) setenv("KelM2TuvFreezeEnd", "1", 1);
+  if (freezeEnd != KelM2TuvModule::FreezeEnd) {
+    ASSERT_TRUE(freezeEnd);
+    const std::string command = "KelM2TuvFreezeEnd=1 '" + ::testing::internal::GetArgvs()[0] +
+                                "' --gtest_filter=FreezeEndSwitch/KelM2TuvEngineDeletion.LetsGoOfTheTransferredBodies/1"
+                                " > /dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return;
+  }
   KelM2TuvCubeBench bench;
   KelRef<KelBody> result;
   {
@@ -175,10 +203,11 @@ TEST_P(KelM2TuvEngineDeletion, LetsGoOfTheTransferredBodies) {
   }
   ASSERT_NE(result.Get(), nullptr);
   const int held = result->GetRefCount();
-  EXPECT_FALSE(result->IsFrozen());
+  // With the switch, the transfer froze its own body.
+  EXPECT_EQ(result->IsFrozen(), freezeEnd);
   bench.engine.reset();
   EXPECT_EQ(result->GetRefCount(), held - 1);
-  EXPECT_EQ(result->IsFrozen(), !freezeEnd);
+  EXPECT_TRUE(result->IsFrozen());
 }
 
 INSTANTIATE_TEST_SUITE_P(FreezeEndSwitch, KelM2TuvEngineDeletion, ::testing::Bool());

@@ -9,6 +9,7 @@
 #include "KelCubeModel.h"
 #include "KelError.h"
 #include "KelGeoFactory.h"
+#include "KelMMMCurve.h"
 #include "KelMMMEdgeCurve.h"
 #include "KelMMMError.h"
 #include "KelMMMObjects.h"
@@ -45,6 +46,12 @@ std::vector<int> Counts(const KelCubeModel& cube) {
     KelMMMObjects pcurves;
     add(edge->GetPCurves(pcurves), pcurves);
   }
+  KelMMMObjects bodyWires;
+  cube.body->GetWires(bodyWires);
+  for (int w = 1; w <= bodyWires.Size(); ++w) {
+    KelMMMObjects curves;
+    add(static_cast<KelMMMWire*>(bodyWires[w])->GetCurves(curves), curves);
+  }
   return counts;
 }
 
@@ -67,6 +74,7 @@ struct Objects {
   std::unique_ptr<KelMMMSurface> surface;
   std::unique_ptr<KelMMMPCurve> pcurve;
   std::unique_ptr<KelMMMEdgeCurve> edgeCurve;
+  std::unique_ptr<KelMMMCurve> curve;
 
   explicit Objects(KelMMMEngine* engine, std::uint64_t key) {
     lump = std::make_unique<KelMMMLump>(engine, key++);
@@ -80,6 +88,7 @@ struct Objects {
     surface = std::make_unique<KelMMMSurface>(engine, key++);
     pcurve = std::make_unique<KelMMMPCurve>(engine, key++);
     edgeCurve = std::make_unique<KelMMMEdgeCurve>(engine, key++);
+    curve = std::make_unique<KelMMMCurve>(engine, key++);
   }
   // Deletes them all; the pointers kept stand for deleted objects.
   struct Dangling {
@@ -94,10 +103,11 @@ struct Objects {
     KelMMMSurface* surface;
     KelMMMPCurve* pcurve;
     KelMMMEdgeCurve* edgeCurve;
+    KelMMMCurve* curve;
   };
   Dangling Pointers() const {
     return {lump.get(),   volume.get(), shell.get(),   wire.get(),    face.get(),     loop.get(),
-            edge.get(),   vertex.get(), surface.get(), pcurve.get(), edgeCurve.get()};
+            edge.get(),   vertex.get(), surface.get(), pcurve.get(), edgeCurve.get(), curve.get()};
   }
 };
 
@@ -127,6 +137,8 @@ TEST(KelMMMLinkRefusal, NullForeignAndDeletedObjectsAreRefusedAndChangeNothing) 
                           {"deleted", &deleted, KelMMMError::DeletedObject}};
   using Link = std::function<bool(const Objects::Dangling&)>;
   KelMMMVertex* vertex = cube.vertices[0].get();
+  KelMMMWire wire(cube.engine.get(), 8000);
+  ASSERT_TRUE(cube.body->AddWire(&wire));
   const std::pair<const char*, Link> links[] = {
       {"Body::AddLump", [&](const auto& o) { return cube.body->AddLump(o.lump); }},
       {"Body::AddShell", [&](const auto& o) { return cube.body->AddShell(o.shell); }},
@@ -142,6 +154,7 @@ TEST(KelMMMLinkRefusal, NullForeignAndDeletedObjectsAreRefusedAndChangeNothing) 
       {"Edge::SetTolerancedVertex", [&](const auto& o) { return cube.edges[0]->SetTolerancedVertex(o.vertex, 1); }},
       {"Edge::AddPCurve", [&](const auto& o) { return cube.edges[0]->AddPCurve(o.pcurve, 1); }},
       {"Edge::AddEdgeCurve", [&](const auto& o) { return cube.edges[0]->AddEdgeCurve(o.edgeCurve, 1); }},
+      {"Wire::AddCurve", [&](const auto& o) { return wire.AddCurve(o.curve, 1); }},
   };
   const std::vector<int> before = Counts(cube);
   for (const Given& given : givens) {
