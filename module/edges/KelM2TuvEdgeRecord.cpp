@@ -31,7 +31,7 @@ void KelM2TuvEdge::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
   const int count = KelM2TuvRecordIO::ReadCount(stream, "Number of pCurves", 2);
   for (int i = 1; i <= count; ++i) {
     KelM2TuvMigrObject* child =
-        KelM2TuvRecordIO::ReadShared(stream, engine, nullptr, "PCurve streamed", "PCurve ID", KelMMMPCurveType,
+        KelM2TuvRecordIO::ReadShared(stream, engine, nullptr, KelM2TuvTypeMED, "PCurve streamed", "PCurve ID", KelMMMPCurveType,
                                      KelM2TuvTypeMPC, "KelM2TuvEdge", "PCurve");
     if (!child || !_MPCList) continue;
     auto pcurve = static_cast<KelM2TuvPCurve*>(child);

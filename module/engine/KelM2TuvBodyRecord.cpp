@@ -49,7 +49,7 @@ void KelM2TuvBody::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
     const int count = KelM2TuvRecordIO::ReadCount(stream, countLabel, 3);
     for (int i = 0; i < count; ++i)
       if (KelM2TuvMigrObject* child =
-              KelM2TuvRecordIO::ReadChildRecord(stream, engine, nullptr, expected, "KelM2TuvBody", word))
+              KelM2TuvRecordIO::ReadChildRecord(stream, engine, nullptr, KelM2TuvTypeMBO, expected, "KelM2TuvBody", word))
         AppendTo(children)(child);
   };
   // The lump count has always been read under this label, with its trailing blank.
@@ -71,7 +71,7 @@ void KelM2TuvLump::Stream(KelGevStream& stream) {
 
 void KelM2TuvLump::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
   KelM2TuvRecordIO::TraceStep("Unstream", "Lump");
-  KelM2TuvRecordIO::ReadRecords(stream, engine, "Null volumes", "Number of volumes", KelMMMVolumeType, "KelM2TuvLump",
+  KelM2TuvRecordIO::ReadRecords(stream, engine, KelM2TuvTypeMLU, "Null volumes", "Number of volumes", KelMMMVolumeType, "KelM2TuvLump",
                                 "Volume", AppendTo(_volumes));
 }
 
@@ -84,7 +84,7 @@ void KelM2TuvVolume::Stream(KelGevStream& stream) {
 
 void KelM2TuvVolume::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
   KelM2TuvRecordIO::TraceStep("Unstream", "Volume");
-  KelM2TuvRecordIO::ReadRecords(stream, engine, "Null shells", "Number of shells", KelMMMShellType, "KelM2TuvVolume",
+  KelM2TuvRecordIO::ReadRecords(stream, engine, KelM2TuvTypeMVO, "Null shells", "Number of shells", KelMMMShellType, "KelM2TuvVolume",
                                 "Shell", AppendTo(_shells));
 }
 

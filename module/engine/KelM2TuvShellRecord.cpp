@@ -39,7 +39,7 @@ void KelM2TuvShell::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
   if (KelM2TuvRecordIO::ReadBool(stream, "Null shells")) return;
   const int count = KelM2TuvRecordIO::ReadCount(stream, "Number of faces", 2);
   for (int i = 1; i <= count; ++i) {
-    KelM2TuvMigrObject* face = KelM2TuvRecordIO::ReadShared(stream, engine, nullptr, "Face streamed", "Face ID",
+    KelM2TuvMigrObject* face = KelM2TuvRecordIO::ReadShared(stream, engine, nullptr, KelM2TuvTypeMSH, "Face streamed", "Face ID",
                                                             KelMMMFaceType, KelM2TuvTypeMFA, "KelM2TuvShell", "Face");
     if (!face) continue;
     KEL_NULLTRAP(_faces);

@@ -30,7 +30,7 @@ void KelM2TuvWire::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
   if (!KelM2TuvRecordIO::ReadBool(stream, "Null curves")) {
     const int count = KelM2TuvRecordIO::ReadCount(stream, "Number of curves", 2);
     for (int i = 1; i <= count; ++i) {
-      KelM2TuvMigrObject* curve = KelM2TuvRecordIO::ReadShared(stream, engine, nullptr, "Curve streamed", "Curve ID",
+      KelM2TuvMigrObject* curve = KelM2TuvRecordIO::ReadShared(stream, engine, nullptr, KelM2TuvTypeWIR, "Curve streamed", "Curve ID",
                                                                KelMMMCurveType, KelM2TuvTypeMCV, "KelM2TuvWire", "Curve");
       if (!curve) continue;
       if (_curves) _curves->Append(curve);

@@ -29,7 +29,7 @@ void KelM2TuvFace::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
   stream.GetMathStreamImpl()->ReadShort("Face orientation", orientation);
   if (!nullSurface) {
     KelM2TuvMigrObject* surface =
-        KelM2TuvRecordIO::ReadShared(stream, engine, nullptr, "Surface streamed", "Surface ID", KelMMMSurfaceType,
+        KelM2TuvRecordIO::ReadShared(stream, engine, nullptr, KelM2TuvTypeMFA, "Surface streamed", "Surface ID", KelMMMSurfaceType,
                                      KelM2TuvTypeMSU, "KelM2TuvFace", "Surface");
     if (surface) SetSurface(static_cast<KelM2TuvSurface*>(surface), orientation);
   }
@@ -42,7 +42,7 @@ void KelM2TuvFace::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
       KEL_THROW(new KelGevStreamError(KelGevStreamError::BadValue, "a loop record of a face without M face"));
     }
     KelM2TuvMigrObject* loop =
-        KelM2TuvRecordIO::ReadChildRecord(stream, engine, GetInterface(), KelMMMLoopType, "KelM2TuvFace", "Loop");
+        KelM2TuvRecordIO::ReadChildRecord(stream, engine, GetInterface(), KelM2TuvTypeMFA, KelMMMLoopType, "KelM2TuvFace", "Loop");
     if (!loop) continue;
     KEL_NULLTRAP(_loops);
     AddLoop(static_cast<KelM2TuvLoop*>(loop), 0);

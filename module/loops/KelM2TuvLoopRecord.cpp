@@ -26,7 +26,7 @@ void KelM2TuvLoop::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
   if (KelM2TuvRecordIO::ReadBool(stream, "Null edges")) return;
   const int count = KelM2TuvRecordIO::ReadCount(stream, "Number of edges", 2);
   for (int i = 1; i <= count; ++i) {
-    KelM2TuvMigrObject* edge = KelM2TuvRecordIO::ReadShared(stream, engine, nullptr, "Edge streamed", "Edge ID",
+    KelM2TuvMigrObject* edge = KelM2TuvRecordIO::ReadShared(stream, engine, nullptr, KelM2TuvTypeMLO, "Edge streamed", "Edge ID",
                                                             KelMMMEdgeType, KelM2TuvTypeMED, "KelM2TuvLoop", "Edge");
     if (edge) AddEdge(static_cast<KelM2TuvEdge*>(edge), static_cast<short>(i <= sides.Size() ? sides[i] : 0));
   }

@@ -123,12 +123,12 @@ bool KelM2TuvMigrObject::HasRecordBody(int type) { return type >= KelM2TuvTypeMB
 
 KelMMMObject* KelM2TuvMigrObject::Read(KelGevStream& stream, KelMMMEngine* engine, KelMMMObject* parent) {
   KelM2TuvGenericHeader header;
-  return ReadRecord(stream, engine, parent, header);
+  UnstreamMObjectHeader(stream, header);
+  return MakeFromHeader(engine, header, parent);
 }
 
-KelMMMObject* KelM2TuvMigrObject::ReadRecord(KelGevStream& stream, KelMMMEngine* engine, KelMMMObject* parent,
-                                             KelM2TuvGenericHeader& header) {
-  UnstreamMObjectHeader(stream, header);
+KelMMMObject* KelM2TuvMigrObject::MakeFromHeader(KelMMMEngine* engine, KelM2TuvGenericHeader& header,
+                                                 KelMMMObject* parent) {
   if (!HasRecordBody(header.GetType())) return nullptr;
   // The writer writes every shared object once: a second object of a stored kind under one
   // id is not one of its records.

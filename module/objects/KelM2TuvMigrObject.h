@@ -61,9 +61,8 @@ class KelM2TuvMigrObject : public KelM2TuvObject {
   // is left to the caller, through the implementation object's Unstream. A second object of
   // a kind stored by id under one id is a stream error.
   static KelMMMObject* Read(KelGevStream& stream, KelMMMEngine* engine, KelMMMObject* parent);
-  // The same, giving the header read.
-  static KelMMMObject* ReadRecord(KelGevStream& stream, KelMMMEngine* engine, KelMMMObject* parent,
-                                  KelM2TuvGenericHeader& header);
+  // The part of Read that follows the header.
+  static KelMMMObject* MakeFromHeader(KelMMMEngine* engine, KelM2TuvGenericHeader& header, KelMMMObject* parent);
   // The recorded id, type and key; an id that cannot be given back (below 0, or at the top
   // of the range) is a stream error.
   static void UnstreamMObjectHeader(KelGevStream& stream, KelM2TuvGenericHeader& header);

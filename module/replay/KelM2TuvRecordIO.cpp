@@ -84,10 +84,16 @@ void KelM2TuvRecordIO::ReadValues(KelGevStream& stream, const char* countLabel, 
 }
 
 KelM2TuvMigrObject* KelM2TuvRecordIO::ReadChildRecord(KelGevStream& stream, KelMMMEngine* engine,
-                                                      KelMMMObject* parent, KelMMMType expected, const char* reader,
-                                                      const char* word) {
+                                                      KelMMMObject* parent, int readerType, KelMMMType expected,
+                                                      const char* reader, const char* word) {
   KelM2TuvGenericHeader header;
-  KelMMMObject* child = KelM2TuvMigrObject::ReadRecord(stream, engine, parent, header);
+  KelM2TuvMigrObject::UnstreamMObjectHeader(stream, header);
+  // Every record holds only records of types that come after its own (a body its lumps, a
+  // face its surface and loops, an edge its p-curves...): a record that does not keeps to
+  // it is none of the writer's, and would let a corrupted stream nest without end.
+  if (header.GetType() <= readerType)
+    FailRecord("a record of type " + std::to_string(header.GetType()) + " inside a " + reader);
+  KelMMMObject* child = KelM2TuvMigrObject::MakeFromHeader(engine, header, parent);
   if (!child) {
     // Vertices and edge curves are written with an empty body: skipping them keeps step.
     if (header.GetType() == KelM2TuvTypeMVX || header.GetType() == KelM2TuvTypeCEC) {
@@ -126,9 +132,11 @@ KelM2TuvMigrObject* KelM2TuvRecordIO::FindChild(KelMMMEngine* engine, int id, in
 }
 
 KelM2TuvMigrObject* KelM2TuvRecordIO::ReadShared(KelGevStream& stream, KelMMMEngine* engine, KelMMMObject* parent,
-                                                 const char* streamedLabel, const char* idLabel, KelMMMType expected,
-                                                 int expectedCode, const char* reader, const char* word) {
-  if (!ReadBool(stream, streamedLabel)) return ReadChildRecord(stream, engine, parent, expected, reader, word);
+                                                 int readerType, const char* streamedLabel, const char* idLabel,
+                                                 KelMMMType expected, int expectedCode, const char* reader,
+                                                 const char* word) {
+  if (!ReadBool(stream, streamedLabel))
+    return ReadChildRecord(stream, engine, parent, readerType, expected, reader, word);
   int id = 0;
   stream.GetMathStreamImpl()->ReadLong(idLabel, id);
   return FindChild(engine, id, expectedCode, reader, word);

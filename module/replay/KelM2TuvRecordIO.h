@@ -26,12 +26,14 @@ class KelM2TuvRecordIO {
                            const KelM2TuvObjects* children);
   // The reading of such a list: each accepted child is handed to link, in order.
   template <class Link>
-  static void ReadRecords(KelGevStream& stream, KelMMMEngine* engine, const char* nullLabel, const char* countLabel,
-                          KelMMMType expected, const char* reader, const char* word, Link&& link) {
+  static void ReadRecords(KelGevStream& stream, KelMMMEngine* engine, int readerType, const char* nullLabel,
+                          const char* countLabel, KelMMMType expected, const char* reader, const char* word,
+                          Link&& link) {
     if (ReadBool(stream, nullLabel)) return;
     const int count = ReadCount(stream, countLabel, 3);
     for (int i = 0; i < count; ++i)
-      if (KelM2TuvMigrObject* child = ReadChildRecord(stream, engine, nullptr, expected, reader, word)) link(child);
+      if (KelM2TuvMigrObject* child = ReadChildRecord(stream, engine, nullptr, readerType, expected, reader, word))
+        link(child);
   }
   // The child as a record writer; anything else in a list of records is a broken invariant.
   static KelM2TuvMigrObject* AsRecord(KelM2TuvObject* child);
@@ -47,17 +49,20 @@ class KelM2TuvRecordIO {
 
   // The implementation object of a child record of the expected M type, read whole; null,
   // with the reader's trace line, for a record that is not to be linked (its body is read
-  // all the same). A record that cannot be made at all ends the read with a stream error.
+  // all the same). A record that cannot be made at all, or whose type does not come after
+  // the reader's own type code in the order of the records, ends the read with a stream
+  // error.
   static KelM2TuvMigrObject* ReadChildRecord(KelGevStream& stream, KelMMMEngine* engine, KelMMMObject* parent,
-                                             KelMMMType expected, const char* reader, const char* word);
+                                             int readerType, KelMMMType expected, const char* reader,
+                                             const char* word);
   // The object already read under the id when it has the type code; null, with the
   // reader's trace line, otherwise.
   static KelM2TuvMigrObject* FindChild(KelMMMEngine* engine, int id, int expectedCode, const char* reader,
                                        const char* word);
   // A shared child as WriteShared wrote it.
   static KelM2TuvMigrObject* ReadShared(KelGevStream& stream, KelMMMEngine* engine, KelMMMObject* parent,
-                                        const char* streamedLabel, const char* idLabel, KelMMMType expected,
-                                        int expectedCode, const char* reader, const char* word);
+                                        int readerType, const char* streamedLabel, const char* idLabel,
+                                        KelMMMType expected, int expectedCode, const char* reader, const char* word);
 
   // The reader's trace line of a child that is skipped, at the replay trace level.
   static void TraceUnexpected(const char* reader, const char* text);

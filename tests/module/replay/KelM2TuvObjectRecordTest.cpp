@@ -509,3 +509,41 @@ TEST(KelM2TuvObjectRecord, AClosedWireWritesItsClosureAfterItsCurvesAndReadsItBa
     EXPECT_EQ((*read.GetOrientations())[i], i == 2 ? -1 : 1);
   }
 }
+
+TEST(KelM2TuvObjectRecord, ChildRecordsOutOfTheOrderOfTheTypesOrOfNoKnownTypeEndTheRead) {
+  struct Case {
+    const char* what;
+    int type;
+    const char* key;  // "" when the child is skipped and the read goes on
+  } cases[] = {
+      {"a body inside a body", KelM2TuvTypeMBO, KelGevStreamError::BadValue},
+      {"a type of no record", 77, KelGevStreamError::BadValue},
+      {"a negative type", -4, KelGevStreamError::BadValue},
+      {"a vertex, whose record is its header", KelM2TuvTypeMVX, ""},
+      {"an edge curve, whose record is its header", KelM2TuvTypeCEC, ""},
+  };
+  KelMMMEngine mengine(nullptr, 1e-3, 1e-2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KelGevStream out;
+    KelMathStreamImpl* m = out.GetMathStreamImpl();
+    m->WriteBoolean("Null lumps", 0);
+    m->WriteBoolean("Null wires", 1);
+    m->WriteBoolean("Null shells", 1);
+    m->WriteLong("Number of lumps", 1);
+    m->WriteLong("Object ID", 3);
+    m->WriteLong("Object type", c.type);
+    m->WriteULONG64("Object key", 0);
+    m->WriteLong("After", 5);
+    KelM2TuvBody body(mengine.GetImplEngine(), nullptr, 0);
+    KelGevStream in(out.GetBytes());
+    EXPECT_EQ(StreamErrorKey([&] {
+                body.Unstream(in, &mengine);
+                int after = 0;
+                in.GetMathStreamImpl()->ReadLong("After", after);
+                EXPECT_EQ(after, 5);
+              }),
+              c.key);
+    EXPECT_EQ(body.GetLumps()->Size(), 0);
+  }
+}
