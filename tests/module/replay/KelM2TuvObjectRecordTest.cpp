@@ -22,6 +22,7 @@
 #include "KelM2TuvPCurve.h"
 #include "KelM2TuvShell.h"
 #include "KelM2TuvSurface.h"
+#include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVertex.h"
 #include "KelM2TuvWire.h"
 #include "KelM2TuvCurve.h"
@@ -356,7 +357,16 @@ TEST(KelM2TuvObjectRecord, AnEdgeReadsItsPCurvesById) {
   m->WriteLong("After", 5);
   KelM2TuvEdge edge(engine, nullptr, 0);
   KelGevStream in(out.GetBytes());
-  edge.Unstream(in, &mengine);
+  {
+    // The children left out are told at the replay trace level.
+    KelM2TuvTraceCapture capture;
+    KelM2TuvVars::KelM2TuvTracesActive = 300;
+    edge.Unstream(in, &mengine);
+    KelM2TuvVars::KelM2TuvTracesActive = 0;
+    const std::string prefix = "\tKelM2TuvEdge::Unstream ERROR Unexpected unstream behaviour : ";
+    EXPECT_NE(capture.err.find(prefix + "Wrong type of MObject found (PCurve)\n"), std::string::npos) << capture.err;
+    EXPECT_NE(capture.err.find(prefix + "PCurve not found\n"), std::string::npos) << capture.err;
+  }
   int after = 0;
   in.GetMathStreamImpl()->ReadLong("After", after);
   EXPECT_EQ(after, 5);

@@ -104,4 +104,38 @@ TEST(KelSurface, ComparesParametersModuloThePeriods) {
   factory->Release();
 }
 
+// Two parameters joined by a segment that stays on one point (a pole) name the same point:
+// the surface cannot tell them apart, on a whole sphere as on a part of one.
+TEST(KelSurface, ParametersOnAPoleCompareEqual) {
+  KelGeoFactory* factory = new KelGeoFactory();
+  const KelSurLimits quarter(0, KelPI / 2, 0, KelPI / 2);
+  for (const KelSurLimits* limits : {static_cast<const KelSurLimits*>(nullptr), &quarter}) {
+    KelSurface* sphere = factory->CreateSphere({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, limits);
+    EXPECT_TRUE(sphere->IsDegenerateBetween({0, KelPI / 2}, {1, KelPI / 2}));
+    EXPECT_EQ(sphere->CompareParams({0, KelPI / 2}, {1, KelPI / 2}), 0);
+    // Along a meridian the segment leaves the pole.
+    EXPECT_FALSE(sphere->IsDegenerateBetween({0, KelPI / 2}, {0, 0}));
+    EXPECT_EQ(sphere->CompareParams({0.5, 0.2}, {1, 0.2}), 1);
+  }
+  KelSurface* plane = factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  EXPECT_FALSE(plane->IsDegenerateBetween({0, 0}, {1e-2, 0}));
+  factory->Release();
+}
+
+TEST(KelSurParam, DifferenceMoveAndEquality) {
+  const KelSurParam a(1, 2), b(0.5, 4);
+  const KelMathVector2D d = a - b;
+  EXPECT_DOUBLE_EQ(d.x, 0.5);
+  EXPECT_DOUBLE_EQ(d.y, -2);
+  EXPECT_TRUE((b + d).IsEqual(a));
+  EXPECT_TRUE(a == KelSurParam(1 + 1e-11, 2));
+  EXPECT_FALSE(a == KelSurParam(1 + 1e-9, 2));
+  // Parallel in either sense within the angular tolerance; a zero vector is parallel to nothing.
+  EXPECT_TRUE(KelMathVector2D(1, 1).IsParallel({-2, -2}));
+  EXPECT_TRUE(KelMathVector2D(1, 0).IsParallel({3, 1e-9}));
+  EXPECT_FALSE(KelMathVector2D(1, 0).IsParallel({3, 1e-6}));
+  EXPECT_FALSE(KelMathVector2D(0, 0).IsParallel({1, 0}));
+  EXPECT_FALSE(KelMathVector2D(1, 0).IsParallel({0, 0}));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "KelGevHashTableWithAssoc.h"
+#include "KelHashTable.h"
 #include "KelSysSimpleHashTable.h"
 
 namespace {
@@ -30,6 +31,23 @@ TEST(KelSysSimpleHashTable, FirstMatchByKeyAndFullComparison) {
   EXPECT_EQ(table.Get(2), nullptr);
   EXPECT_EQ(table.Get(-1), nullptr);
   EXPECT_NE(table.Get(1), nullptr);
+}
+
+// Entries sharing a key are walked in insertion order; the chain lengths count them per bucket.
+TEST(KelSysSimpleHashTable, EntriesOfOneKeyAndChainLengths) {
+  Keyed five{5}, big{(uint64_t{1} << 32) + 5}, two{2};
+  KelHashTable table(4, LowKey, SameKey);
+  table.Insert(&five);
+  table.Insert(&two);
+  table.Insert(&big);
+  EXPECT_EQ(table.KeyLocateNext(5, nullptr), &five);
+  EXPECT_EQ(table.KeyLocateNext(5, &five), &big);
+  EXPECT_EQ(table.KeyLocateNext(5, &big), nullptr);
+  EXPECT_EQ(table.KeyLocateNext(7, nullptr), nullptr);
+  const int expected[4] = {0, 2, 1, 0};  // 5 % 4 = 1, 2 % 4 = 2
+  for (int b = 0; b < 4; ++b) EXPECT_EQ(table.GetChainLength(b), expected[b]) << b;
+  EXPECT_EQ(table.GetChainLength(4), 0);
+  EXPECT_EQ(table.GetCollisionCount(), 1);
 }
 
 TEST(KelGevHashTableWithAssoc, KeepsOneValuePerKeyInInsertionOrder) {
