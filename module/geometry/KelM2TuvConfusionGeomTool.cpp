@@ -7,12 +7,21 @@
 #include "KelCurve.h"
 #include "KelEdgeCurve.h"
 #include "KelEdgeCurveIterator.h"
+#include "KelGeoFactory.h"
 #include "KelGeoTypeCodes.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvLengthGeomTool.h"
-#include "KelM2TuvThrowError.h"
+#include "KelM2TuvPatch.h"
+#include "KelM2TuvPatchParam.h"
+#include "KelM2TuvPatchService.h"
+#include "KelM2TuvPatchUtility.h"
+#include "KelM2TuvSurfUtility.h"
+#include "KelM2TuvSurface.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTracePrint.h"
+#include "KelNullTrap.h"
+#include "KelPLine.h"
+#include "KelSurface.h"
 #include "KelTryConfusionCrvCrv.h"
 
 namespace {
@@ -39,8 +48,13 @@ using OperatorHold = std::unique_ptr<KelTryConfusionCrvCrv, OperatorDeleter>;
 
 }  // namespace
 
-bool KelM2TuvConfusionGeomTool::ArePatchParamsConfused(const KelM2TuvPatchParam&, const KelM2TuvPatchParam&, double) {
-  KelM2TuvThrowNotBuilt("KelM2TuvPatchParam::GetPoint");
+bool KelM2TuvConfusionGeomTool::ArePatchParamsConfused(const KelM2TuvPatchParam& param1, const KelM2TuvPatchParam& param2,
+                                                       double tolerance) {
+  if (!param1.GetPatch() || !param2.GetPatch()) return false;
+  // A point's place in space does not depend on its position word.
+  const KelMathPoint p1 = param1.GetSurface()->EvalPoint(param1.GetSurParamRaw());
+  const KelMathPoint p2 = param2.GetSurface()->EvalPoint(param2.GetSurParamRaw());
+  return p1.DistanceTo(p2) < tolerance;
 }
 
 short KelM2TuvConfusionGeomTool::TryConfusion(KelM2TuvEngine* engine, KelCurve* curve1, KelCurve* curve2,
@@ -109,7 +123,21 @@ int KelM2TuvConfusionGeomTool::TryConfusionWithoutLengthEngine(KelM2TuvEngine* e
   return 0;
 }
 
-bool KelM2TuvConfusionGeomTool::AreOppositeSidesConfused(KelM2TuvSurface* surface, int, int, int, int, double) {
+bool KelM2TuvConfusionGeomTool::AreOppositeSidesConfused(KelM2TuvSurface* surface, int i1, int s1, int i2, int s2,
+                                                         double tolerance) {
   if (!surface) return false;
-  KelM2TuvThrowNotBuilt("KelM2TuvPatchUtility::CreateSidePLine");
+  KelM2TuvPatchService* service = surface->GetPatchService();
+  KEL_NULLTRAP(service);
+  if (s1 != KelM2TuvSurfUtility::Opposite(s2)) return false;
+  KelM2TuvPatch* patch1 = service->GetPatchFromIndex(i1);
+  KelM2TuvPatch* patch2 = service->GetPatchFromIndex(i2);
+  if (!patch1 || !patch2) return false;
+  KelPLine* line1 = KelM2TuvPatchUtility::CreateSidePLine(patch1, s1);
+  KelPLine* line2 = KelM2TuvPatchUtility::CreateSidePLine(patch2, s2);
+  const bool confused =
+      line1 && line2 && TryConfusionWithLengthEngine(surface->GetEngine(), line1, line2, tolerance) == 3;
+  // The side lines were made for this test only.
+  for (KelPLine* line : {line1, line2})
+    if (line && line->GetContainer()) line->GetContainer()->Remove(line);
+  return confused;
 }

@@ -3,10 +3,14 @@
 #include <vector>
 
 #include "GevTkCompatCtx.h"
+#include "KelM2TuvConfusionGeomTool.h"
 #include "KelM2TuvDebugSave.h"
+#include "KelM2TuvEngine.h"
 #include "KelM2TuvGeomChecker.h"
 #include "KelM2TuvGeometryEngine.h"
+#include "KelM2TuvPatch.h"
 #include "KelM2TuvPatchService.h"
+#include "KelM2TuvPatchUtility.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTracePrint.h"
@@ -150,7 +154,62 @@ void KelM2TuvSurface::DeleteSPatch() {
   _patchService = nullptr;
 }
 
-void KelM2TuvSurface::SetSurfacesRevolution() { KelM2TuvThrowNotBuilt("KelM2TuvConfusionGeomTool::AreOppositeSidesConfused"); }
+void KelM2TuvSurface::SetSurfacesRevolution() {
+  KelM2TuvEngine* engine = GetEngine();
+  KEL_NULLTRAP(engine);
+  KelM2TuvPatchService* service = _patchService;
+  KEL_NULLTRAP(service);
+  const double tolerance = engine->GetTolCVIN();
+  const int nu = _nu, nv = _nv;
+  _confusedU.reset(new short[static_cast<size_t>(nu)]());
+  _confusedV.reset(new short[static_cast<size_t>(nv)]());
+  auto index = [nv](int i, int j) { return i * nv + j; };
+  auto markSeam = [service](int k, int side, bool on) {
+    if (KelM2TuvPatch* patch = service->GetPatchFromIndex(k)) patch->SetSideOnSeam(side, on);
+  };
+  for (int i = 0; i < nu; ++i) {
+    const int first = index(i, 0), last = index(i, nv - 1);
+    _confusedU[static_cast<size_t>(i)] =
+        KelM2TuvConfusionGeomTool::AreOppositeSidesConfused(this, first, 0, last, 2, tolerance) ? 1 : 0;
+    if (!_confusedU[static_cast<size_t>(i)]) continue;
+    markSeam(first, 0, true);
+    markSeam(last, 2, true);
+  }
+  for (int j = 0; j < nv; ++j) {
+    const int first = index(0, j), last = index(nu - 1, j);
+    _confusedV[static_cast<size_t>(j)] =
+        KelM2TuvConfusionGeomTool::AreOppositeSidesConfused(this, first, 3, last, 1, tolerance) ? 1 : 0;
+    if (!_confusedV[static_cast<size_t>(j)]) continue;
+    markSeam(first, 3, true);
+    markSeam(last, 1, true);
+  }
+  // A single row or column closes on itself only when its piece is closed in space and its
+  // sides make true loops: opposite sides that merely coincide (a sliver) close nothing.
+  if (nu == 1 || nv == 1) {
+    for (int k = 0; k < nu * nv; ++k) {
+      KelM2TuvPatch* patch = service->GetPatchFromIndex(k);
+      KEL_NULLTRAP(patch);
+      short& flagU = _confusedU[static_cast<size_t>(nu == 1 ? 0 : k)];
+      short& flagV = _confusedV[static_cast<size_t>(nv != 1 ? k : 0)];
+      bool closedIso1 = false, closedIso2 = false;
+      KelM2TuvPatchUtility::GetClosureG0(patch, closedIso1, closedIso2);
+      if (flagU && nv == 1 && !(closedIso2 && KelM2TuvPatchUtility::IsLoopAcross02(patch, tolerance))) {
+        flagU = 0;
+        patch->SetSideOnSeam(0, false);
+        patch->SetSideOnSeam(2, false);
+      }
+      if (flagV && nu == 1 && !(closedIso1 && KelM2TuvPatchUtility::IsLoopAcross13(patch, tolerance))) {
+        flagV = 0;
+        patch->SetSideOnSeam(3, false);
+        patch->SetSideOnSeam(1, false);
+      }
+    }
+  }
+  if (GetTraceLevel() != 0) {
+    OutObjectLevel("::L1SetSurfacesRevolution : closedU %d\n", IsPeriodicAlong(2) ? 1 : 0);
+    OutObjectLevel("::L1SetSurfacesRevolution : closedV %d\n", IsPeriodicAlong(1) ? 1 : 0);
+  }
+}
 
 // A debug check changes no result and reports nothing to the engine: a checker's error is
 // traced and released, and the grid stays as it was.

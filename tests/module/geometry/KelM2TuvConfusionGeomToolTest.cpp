@@ -6,6 +6,10 @@
 #include "KelGeoFactoryProtected.h"
 #include "KelGeoOpFaultInjection.h"
 #include "KelM2TuvConfusionGeomTool.h"
+#include "KelM2TuvPatch.h"
+#include "KelMathConstants.h"
+#include "KelSurLimits.h"
+#include "KelSurface.h"
 #include "KelM2TuvGeometryTestSupport.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelSimCurve.h"
@@ -88,6 +92,24 @@ TEST(KelM2TuvConfusionGeomTool, AHostErrorAnswersNoConfusion) {
   EXPECT_NE(capture.err.find("KelM2TuvConfusionGeomTool::TryConfusionWithoutLengthEngine bug KelTryConfusionCrvCrv\n"),
             std::string::npos);
   EXPECT_EQ(Tool::TryConfusionWithLengthEngine(nullptr, first, second, 0.01), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KelM2TuvConfusionGeomTool, PatchParamsAtOnePoint) {
+  KelTestFactory factory;
+  KelTestSurfUtility utility;
+  const KelSurLimits limits(0, 2 * KelPI, 0, 1);
+  KelSurface* cylinder = factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, &limits);
+  KelM2TuvPatch patch(nullptr, cylinder, 0, 0, nullptr);
+  // The two ends of the seam are one point in space.
+  const KelM2TuvPatchParam seamStart(&patch, {0, 0.5}), seamEnd(&patch, {2 * KelPI, 0.5}), apart(&patch, {0.1, 0.5});
+  EXPECT_TRUE(Tool::ArePatchParamsConfused(seamStart, seamEnd, 1e-3));
+  EXPECT_FALSE(Tool::ArePatchParamsConfused(seamStart, apart, 1e-3));
+  EXPECT_TRUE(Tool::ArePatchParamsConfused(seamStart, apart, 0.2));
+  EXPECT_FALSE(Tool::ArePatchParamsConfused(seamStart, KelM2TuvPatchParam(), 1e3));
 }
 
 }  // namespace
