@@ -280,7 +280,8 @@ bool KelM2TuvSurfUtility::CorrectUVResolutionDegen(unsigned char degenSides, Kel
     if (badV) text.Append(failed ? " NON corrige : errorsidepc : KO" : " et corrige : OK");
     text.Append("\n");
     if (pcurve) {
-      AddStrSurfaceIdentity(surface, text);
+      text.AppendPrintf("%x", pcurve->GetTypeId());
+      AddStrTag(pcurve->GetPersistentTag(), text);
       text.Append(" ");
     }
     text.AppendPrintf("tolU %f tolV %f -> tolU %f tolV %f\n", resU, resV, outU, outV);

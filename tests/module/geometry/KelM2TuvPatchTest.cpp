@@ -202,6 +202,16 @@ TEST(KelM2TuvPatchSideRecord, FlagsFollowTheEnds) {
   KelUnicodeString flags;
   whole.AddStrFlags(flags, "<", ">");
   EXPECT_STREQ(flags.ConvertToChar(), "<DEG[_] FUL[X] SEA[_] DES[_] EXC[_] MOP[_]>");
+  // A straight piece on a surface closed in neither direction is told by its two ends.
+  KelPLine* line = factory->CreatePLine(plane.GetSurface(), {0, 0}, {1, 0});
+  whole.SetPCurve(line);
+  KelUnicodeString record;
+  whole.AddStrRecord(record, " ", nullptr);
+  char tag[32];
+  snprintf(tag, sizeof tag, "#%u", line->GetPersistentTag());
+  EXPECT_EQ(std::string(record.ConvertToChar()),
+            std::string("2 (0.000000,0.000000)[D,L](1.000000,0.000000)[D,R]_D_3740004") + tag +
+                " DEG[_] FUL[X] SEA[_] DES[_] EXC[_] MOP[_]");
 }
 
 // Broken preconditions end in the host's null trap, an error the caller catches.

@@ -3,6 +3,8 @@
 #include "KelM2TuvGeometryTestSupport.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvTraceCapture.h"
+#include "KelM2TuvVars.h"
+#include "KelMathConstants.h"
 #include "KelPLine.h"
 #include "KelSurLimits.h"
 #include "KelSurface.h"
@@ -129,4 +131,28 @@ TEST(KelM2TuvSurfUtility, NearestBorderParamTowardsItsTargets) {
   EXPECT_NE(capture.err.find("3 targets"), std::string::npos) << capture.err;
   EXPECT_DOUBLE_EQ(result.GetSurParam().GetParamU(), 1);
   EXPECT_DOUBLE_EQ(result.GetSurParam().GetParamV(), 0.5);
+}
+
+// Near a pole a 3D tolerance is no resolution of the parameter plane: the correction is tried
+// on the degenerated directions and traced; the side is still found within the patch's quarter.
+TEST(KelM2TuvSurfUtility, ResolutionNearAPoleIsCorrectedOrKeptAndTraced) {
+  KelTestFactory factory;
+  KelM2TuvEngine engine(factory.factory, 1e-3, 1e-2);
+  KelM2TuvFace face(&engine, nullptr, 1);
+  KelSurface* sphere = factory->CreateSphere({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0);
+  KelM2TuvPatch patch(&engine, sphere, 0, 0, nullptr);
+  ASSERT_TRUE(patch.HasDegenSide());
+  KelM2TuvTraceCapture capture;
+  KelM2TuvVars::KelM2TuvTracesActive = 150;
+  KelPLine* nearPole = factory->CreatePLine(sphere, {0.5, KelPI / 2 - 0.01}, {2.5, KelPI / 2 - 0.01});
+  EXPECT_EQ(GetGlobalKelM2TuvSurfaceUtility()->GetSidePCurveConfusionDegen(&face, &patch, nearPole, 2.0), 2);
+  EXPECT_NE(capture.out.find("KelM2TuvSurfUtility::CorrectUVResolutionDegen {\n"), std::string::npos) << capture.out;
+  EXPECT_NE(capture.out.find(" NON corrige : errorsidepc : KO"), std::string::npos) << capture.out;
+  // The p-curve is named by its own type.
+  EXPECT_NE(capture.out.find("\n3740004#"), std::string::npos) << capture.out;
+  capture.Clear();
+  KelM2TuvPatchPosition position;
+  EXPECT_EQ(GetGlobalKelM2TuvSurfaceUtility()->GetSideDegen(KelM2TuvPatchParam(&patch, {1, 0}), position), 4);
+  EXPECT_NE(capture.out.find("KelM2TuvSurfUtility::GetUVResolutionSurPrmDegen{\n"), std::string::npos) << capture.out;
+  EXPECT_NE(capture.out.find("tolU valide : OK"), std::string::npos) << capture.out;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -317,6 +318,7 @@ TEST(KelGeoFactoryStream, AGeometryBlockReadsInAnotherProcess) {
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
+  std::remove((path + ".read").c_str());  // a word left by an earlier run proves nothing
   const std::string command = "KEL_TEST_GEOMETRY_BLOCK='" + path + "' '" + ::testing::internal::GetArgvs()[0] +
                               "' --gtest_filter=KelGeoFactoryStream.ReadsTheBlockOfAnotherProcess > /dev/null 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0);
