@@ -5,7 +5,7 @@
 #include "KelM2TuvRecordIO.h"
 
 void KelM2TuvEdge::Stream(KelGevStream& stream) {
-  KelM2TuvRecordIO::TraceStep("Stream", "Edge");
+  const KelM2TuvRecordTrace trace("Stream", "Edge");
   KelMathStreamImpl* m = stream.GetMathStreamImpl();
   m->WriteBoolean("Null pCurvesOrient", _MPCLori.Size() == 0 ? 1 : 0);
   if (_MPCLori.Size() != 0) KelM2TuvRecordIO::WriteValues(stream, "Number of pCurvesOrient", "pCurvesOrient", _MPCLori);
@@ -19,7 +19,7 @@ void KelM2TuvEdge::Stream(KelGevStream& stream) {
 // A p-curve beyond the orientations read is linked without one: the orientation list holds
 // what was recorded, and the p-curve's orientation in the edge is 0.
 void KelM2TuvEdge::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
-  KelM2TuvRecordIO::TraceStep("Unstream", "Edge");
+  const KelM2TuvRecordTrace trace("Unstream", "Edge");
   if (!engine) {
     KelM2TuvRecordIO::TraceUnexpected("KelM2TuvEdge", "Engine as parameter not found");
     return;

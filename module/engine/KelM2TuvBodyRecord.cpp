@@ -23,7 +23,7 @@ auto AppendTo(KelM2TuvObjects* children) {
 }  // namespace
 
 void KelM2TuvBody::Stream(KelGevStream& stream) {
-  KelM2TuvRecordIO::TraceStep("Stream", "Body");
+  const KelM2TuvRecordTrace trace("Stream", "Body");
   KelMathStreamImpl* m = stream.GetMathStreamImpl();
   m->WriteBoolean("Null lumps", _lumps ? 0 : 1);
   m->WriteBoolean("Null wires", _wires ? 0 : 1);
@@ -39,7 +39,7 @@ void KelM2TuvBody::Stream(KelGevStream& stream) {
 }
 
 void KelM2TuvBody::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
-  KelM2TuvRecordIO::TraceStep("Unstream", "Body");
+  const KelM2TuvRecordTrace trace("Unstream", "Body");
   const bool nullLumps = KelM2TuvRecordIO::ReadBool(stream, "Null lumps");
   const bool nullWires = KelM2TuvRecordIO::ReadBool(stream, "Null wires");
   const bool nullShells = KelM2TuvRecordIO::ReadBool(stream, "Null shells");
@@ -65,12 +65,12 @@ void KelM2TuvBody::ResetStreamBooleanFlag() {
 }
 
 void KelM2TuvLump::Stream(KelGevStream& stream) {
-  KelM2TuvRecordIO::TraceStep("Stream", "Lump");
+  const KelM2TuvRecordTrace trace("Stream", "Lump");
   KelM2TuvRecordIO::WriteRecords(stream, "Null volumes", "Number of volumes", _volumes);
 }
 
 void KelM2TuvLump::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
-  KelM2TuvRecordIO::TraceStep("Unstream", "Lump");
+  const KelM2TuvRecordTrace trace("Unstream", "Lump");
   KelM2TuvRecordIO::ReadRecords(stream, engine, KelM2TuvTypeMLU, "Null volumes", "Number of volumes", KelMMMVolumeType, "KelM2TuvLump",
                                 "Volume", AppendTo(_volumes));
 }
@@ -78,12 +78,12 @@ void KelM2TuvLump::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
 void KelM2TuvLump::ResetStreamBooleanFlag() { ResetAll(_volumes); }
 
 void KelM2TuvVolume::Stream(KelGevStream& stream) {
-  KelM2TuvRecordIO::TraceStep("Stream", "Volume");
+  const KelM2TuvRecordTrace trace("Stream", "Volume");
   KelM2TuvRecordIO::WriteRecords(stream, "Null shells", "Number of shells", _shells);
 }
 
 void KelM2TuvVolume::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
-  KelM2TuvRecordIO::TraceStep("Unstream", "Volume");
+  const KelM2TuvRecordTrace trace("Unstream", "Volume");
   KelM2TuvRecordIO::ReadRecords(stream, engine, KelM2TuvTypeMVO, "Null shells", "Number of shells", KelMMMShellType, "KelM2TuvVolume",
                                 "Shell", AppendTo(_shells));
 }

@@ -9,7 +9,7 @@
 #include "KelNullTrap.h"
 
 void KelM2TuvShell::Stream(KelGevStream& stream) {
-  KelM2TuvRecordIO::TraceStep("Stream", "Shell");
+  const KelM2TuvRecordTrace trace("Stream", "Shell");
   KelMathStreamImpl* m = stream.GetMathStreamImpl();
   m->WriteBoolean("Null orientFaces", 0);
   // One orientation per face of the list, for as many faces as the table holds entries:
@@ -27,7 +27,7 @@ void KelM2TuvShell::Stream(KelGevStream& stream) {
 
 // A face beyond the orientations read gets 0, the orientation of a face not in the table.
 void KelM2TuvShell::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
-  KelM2TuvRecordIO::TraceStep("Unstream", "Shell");
+  const KelM2TuvRecordTrace trace("Unstream", "Shell");
   const bool nullOrientations = KelM2TuvRecordIO::ReadBool(stream, "Null orientFaces");
   if (!engine) {
     KelM2TuvRecordIO::TraceUnexpected("KelM2TuvShell", "Engine as parameter not found");

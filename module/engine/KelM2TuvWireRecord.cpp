@@ -4,7 +4,7 @@
 #include "KelM2TuvWire.h"
 
 void KelM2TuvWire::Stream(KelGevStream& stream) {
-  KelM2TuvRecordIO::TraceStep("Stream", "Wire");
+  const KelM2TuvRecordTrace trace("Stream", "Wire");
   KelMathStreamImpl* m = stream.GetMathStreamImpl();
   const bool noOrientation = !_LOrientations || _LOrientations->Size() == 0;
   m->WriteBoolean("Null curvesOrient", noOrientation ? 1 : 0);
@@ -19,7 +19,7 @@ void KelM2TuvWire::Stream(KelGevStream& stream) {
 }
 
 void KelM2TuvWire::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
-  KelM2TuvRecordIO::TraceStep("Unstream", "Wire");
+  const KelM2TuvRecordTrace trace("Unstream", "Wire");
   if (!engine) {
     KelM2TuvRecordIO::TraceUnexpected("KelM2TuvWire", "Engine as parameter not found");
     return;

@@ -10,7 +10,7 @@
 #include "KelNullTrap.h"
 
 void KelM2TuvFace::Stream(KelGevStream& stream) {
-  KelM2TuvRecordIO::TraceStep("Stream", "Face");
+  const KelM2TuvRecordTrace trace("Stream", "Face");
   KelMathStreamImpl* m = stream.GetMathStreamImpl();
   m->WriteBoolean("Null surface", _surface ? 0 : 1);
   m->WriteShort("Face orientation", static_cast<short>(_faceOri));
@@ -19,7 +19,7 @@ void KelM2TuvFace::Stream(KelGevStream& stream) {
 }
 
 void KelM2TuvFace::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
-  KelM2TuvRecordIO::TraceStep("Unstream", "Face");
+  const KelM2TuvRecordTrace trace("Unstream", "Face");
   if (!engine) {
     KelM2TuvRecordIO::TraceUnexpected("KelM2TuvFace", "Engine as parameter not found");
     return;

@@ -53,12 +53,12 @@ int ReadNonNegative(KelGevStream& stream, const char* label) {
 }  // namespace
 
 void KelM2TuvCurve::Stream(KelGevStream& stream) {
-  KelM2TuvRecordIO::TraceStep("Stream", "Curve");
+  const KelM2TuvRecordTrace trace("Stream", "Curve");
   WriteGeometry(stream, "Null curves", "Number of curves", "Curve orientation", _ori, "List of curves tag", _LCurves);
 }
 
 void KelM2TuvCurve::Unstream(KelGevStream& stream, KelMMMEngine*) {
-  KelM2TuvRecordIO::TraceStep("Unstream", "Curve");
+  const KelM2TuvRecordTrace trace("Unstream", "Curve");
   if (KelM2TuvRecordIO::ReadBool(stream, "Null curves")) return;
   const int count = ReadNonNegative(stream, "Number of curves");
   short orientation = 0;
@@ -70,13 +70,13 @@ void KelM2TuvCurve::Unstream(KelGevStream& stream, KelMMMEngine*) {
 }
 
 void KelM2TuvPCurve::Stream(KelGevStream& stream) {
-  KelM2TuvRecordIO::TraceStep("Stream", "PCurve");
+  const KelM2TuvRecordTrace trace("Stream", "PCurve");
   WriteGeometry(stream, "Null pCurves", "Number of pCurves", "PCurve orientation", _ori, "List of pCurves tag",
                 _LPCurves);
 }
 
 void KelM2TuvPCurve::Unstream(KelGevStream& stream, KelMMMEngine*) {
-  KelM2TuvRecordIO::TraceStep("Unstream", "PCurve");
+  const KelM2TuvRecordTrace trace("Unstream", "PCurve");
   if (KelM2TuvRecordIO::ReadBool(stream, "Null pCurves")) return;
   const int count = ReadNonNegative(stream, "Number of pCurves");
   short orientation = 0;
@@ -88,7 +88,7 @@ void KelM2TuvPCurve::Unstream(KelGevStream& stream, KelMMMEngine*) {
 }
 
 void KelM2TuvSurface::Stream(KelGevStream& stream) {
-  KelM2TuvRecordIO::TraceStep("Stream", "Surface");
+  const KelM2TuvRecordTrace trace("Stream", "Surface");
   KelMathStreamImpl* m = stream.GetMathStreamImpl();
   m->WriteBoolean("Null surfaces", _surfaces.Size() == 0 ? 1 : 0);
   if (_surfaces.Size() == 0) return;
@@ -101,7 +101,7 @@ void KelM2TuvSurface::Stream(KelGevStream& stream) {
 // The reader mirrors the writer: no list below one piece. A grid whose size overflows, or
 // that holds more pieces than the list read, cannot be this surface's.
 void KelM2TuvSurface::Unstream(KelGevStream& stream, KelMMMEngine*) {
-  KelM2TuvRecordIO::TraceStep("Unstream", "Surface");
+  const KelM2TuvRecordTrace trace("Unstream", "Surface");
   if (KelM2TuvRecordIO::ReadBool(stream, "Null surfaces")) return;
   const int nu = ReadNonNegative(stream, "Surface nu");
   const int nv = ReadNonNegative(stream, "Surface nv");

@@ -5,7 +5,7 @@
 #include "KelM2TuvRecordIO.h"
 
 void KelM2TuvLoop::Stream(KelGevStream& stream) {
-  KelM2TuvRecordIO::TraceStep("Stream", "Loop");
+  const KelM2TuvRecordTrace trace("Stream", "Loop");
   KelMathStreamImpl* m = stream.GetMathStreamImpl();
   m->WriteBoolean("Null sidesEdges", _sidesEdges ? 0 : 1);
   if (_sidesEdges) KelM2TuvRecordIO::WriteValues(stream, "Number of sidesEdges", "SideEdge", *_sidesEdges);
@@ -18,7 +18,7 @@ void KelM2TuvLoop::Stream(KelGevStream& stream) {
 
 // An edge beyond the sides read gets the side 0; the side list holds what was recorded.
 void KelM2TuvLoop::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
-  KelM2TuvRecordIO::TraceStep("Unstream", "Loop");
+  const KelM2TuvRecordTrace trace("Unstream", "Loop");
   if (!engine) return;
   KelRawCollint sides;
   if (!KelM2TuvRecordIO::ReadBool(stream, "Null sidesEdges"))

@@ -149,6 +149,10 @@ void KelM2TuvRecordIO::TraceUnexpected(const char* reader, const char* text) {
   ErrPrintf("%s%s::Unstream ERROR Unexpected unstream behaviour : %s\n", tab, reader, text);
 }
 
-void KelM2TuvRecordIO::TraceStep(const char* step, const char* what) {
-  if (GetReplayTraceLevel()) OutPrintf("M2Tuv_GevReplay::%s (%s)\n", step, what);
+KelM2TuvRecordTrace::KelM2TuvRecordTrace(const char* step, const char* what) : _step(step), _what(what) {
+  if (GetReplayTraceLevel()) OutPrintf("M2Tuv_GevReplay::%s (%s)\n", _step, _what);
+}
+
+KelM2TuvRecordTrace::~KelM2TuvRecordTrace() {
+  if (GetReplayTraceLevel()) OutPrintf("M2Tuv_GevReplay::%s (%s) END\n", _step, _what);
 }

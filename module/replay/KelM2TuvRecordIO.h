@@ -66,6 +66,18 @@ class KelM2TuvRecordIO {
 
   // The reader's trace line of a child that is skipped, at the replay trace level.
   static void TraceUnexpected(const char* reader, const char* text);
-  // Replay entry and exit lines of a writer or reader ("M2Tuv_GevReplay::Stream (Body)").
-  static void TraceStep(const char* step, const char* what);
+};
+
+// The replay trace lines of a writer or reader, on entry ("M2Tuv_GevReplay::Stream (Body)") and
+// on every way out ("... END").
+class KelM2TuvRecordTrace {
+ public:
+  KelM2TuvRecordTrace(const char* step, const char* what);
+  ~KelM2TuvRecordTrace();
+  KelM2TuvRecordTrace(const KelM2TuvRecordTrace&) = delete;
+  KelM2TuvRecordTrace& operator=(const KelM2TuvRecordTrace&) = delete;
+
+ private:
+  const char* _step;
+  const char* _what;
 };

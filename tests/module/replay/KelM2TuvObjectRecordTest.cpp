@@ -366,6 +366,8 @@ TEST(KelM2TuvObjectRecord, AnEdgeReadsItsPCurvesById) {
     const std::string prefix = "\tKelM2TuvEdge::Unstream ERROR Unexpected unstream behaviour : ";
     EXPECT_NE(capture.err.find(prefix + "Wrong type of MObject found (PCurve)\n"), std::string::npos) << capture.err;
     EXPECT_NE(capture.err.find(prefix + "PCurve not found\n"), std::string::npos) << capture.err;
+    EXPECT_EQ(capture.out.find("M2Tuv_GevReplay::Unstream (Edge)\n"), 0u) << capture.out;
+    EXPECT_NE(capture.out.find("M2Tuv_GevReplay::Unstream (Edge) END\n"), std::string::npos) << capture.out;
   }
   int after = 0;
   in.GetMathStreamImpl()->ReadLong("After", after);
