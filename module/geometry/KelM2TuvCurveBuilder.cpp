@@ -11,6 +11,7 @@
 #include "KelGeoTypeCodes.h"
 #include "KelM2TuvDebugSave.h"
 #include "KelM2TuvPCurveTexts.h"
+#include "KelM2TuvPatchParam.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTrace.h"
 #include "KelM2TuvTraceChannels.h"
@@ -260,8 +261,9 @@ void KelM2TuvCurveBuilder::GetEndSurParams(KelPCurve* pcurve, KelM2TuvPatch* pat
     *curveParam1 = c1;
   }
   if (patchParam0 && patchParam1) {
-    (void)patch;
-    KelM2TuvThrowNotBuilt("KelM2TuvPatchParam::Set");
+    KEL_NULLTRAP(patch);
+    patchParam0->Set(patch, pcurve->EvalSurParam(c0), KelM2TuvPatchPosition::NotComputed);
+    patchParam1->Set(patch, pcurve->EvalSurParam(c1), KelM2TuvPatchPosition::NotComputed);
   }
 }
 

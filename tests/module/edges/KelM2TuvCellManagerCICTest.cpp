@@ -15,6 +15,8 @@
 #include "KelIntersectionCurve.h"
 #include "KelM2TuvCMCCICStatistics.h"
 #include "KelM2TuvCellManager.h"
+#include "KelM2TuvDebugSave.h"
+#include "KelM2TuvVars.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelMathConstants.h"
 #include "KelMergedCurve.h"
@@ -252,6 +254,46 @@ TEST(KelM2TuvCellManagerCIC, SharpnessIsTheSignedAngleOfTheFacesAcrossTheEdge) {
     EXPECT_NEAR(std::fabs(angle), c.angle, 1e-9);
     EXPECT_EQ(convexity == 0, c.sharp == 2);
   }
+}
+
+TEST(KelM2TuvCellManagerCIC, BothOrientationsNegativeAreRejectedUnderKelM2TuvREJECTNN) {
+  KelM2TuvVars::CreateVars();
+  KelM2TuvVars::KelM2TuvREJECTNN = 1;
+  BentPlanes planes(90 * Degree);
+  KelM2TuvCellManager manager(nullptr);
+  manager.SetModeCIC(1);
+  const ChoiceRun run = Choose(manager, planes, planes.pc1, planes.pc2, -1, -1);
+  EXPECT_EQ(run.counted, (Counts{CMCCIC_INPCMC_EVALUATED, CMCCIC_INPCMC_DISCARD_PC_SPECIFICALLY_ORIENTED}));
+  EXPECT_TRUE(run.result->IsATypeOf(KelMergedCurveTypeCode));
+}
+
+TEST(KelM2TuvCellManagerCIC, AnEdgeWhosePCurvesRunOppositeWaysStartsTheIntersectionFromMatchingEnds) {
+  BentPlanes planes(90 * Degree);
+  KelPCurve* backwards = planes.factory->CreatePNurbs(planes.s2, 2, {{0, 1}, {0, 0.5}, {0, 0}}, {}, {0, 1}, {3, 3});
+  KelM2TuvCellManager manager(nullptr);
+  manager.SetModeCIC(1);
+  const ChoiceRun run = Choose(manager, planes, planes.pc1, backwards, 1, -1);
+  // The host's intersection joins the two ends given on both planes, the second p-curve's
+  // taken end first; it runs in its own way, against the edge, as when both run alike.
+  EXPECT_EQ(run.counted, (Counts{CMCCIC_INPCMC_EVALUATED, CMCCIC_NEWCEC_COMPUTED, CMCCIC_NEWCEC_OK,
+                                 CMCCIC_NEWCEC_TYPE_CIC, CMCCIC_NEWCEC_CIC_REJECTED_POINTS_INVERTED}));
+}
+
+TEST(KelM2TuvCellManagerCIC, UnderKelM2TuvSAVECECEachIntersectionIsSavedWithItsInitialPoints) {
+  KelM2TuvVars::CreateVars();
+  KelM2TuvVars::KelM2TuvSAVECEC = 1;
+  BentPlanes planes(90 * Degree);
+  KelM2TuvCellManager manager(nullptr);
+  manager.SetModeCIC(1);
+  KelRef<KelEdgeCurve> along(planes.Intersection(false));
+  KelGeoOpScriptResult("KelIntersectionSurSurWithInits", along.Get());
+  EXPECT_EQ(GetModelSavedFlag(), 0);
+  const ChoiceRun run = Choose(manager, planes, planes.pc1, planes.pc2);
+  EXPECT_EQ(run.result, along.Get());
+  EXPECT_EQ(GetModelSavedFlag(), 1);
+  // The points made for the save leave the factory with it.
+  for (int i = 0; i < planes.factory->GetObjectCount(); ++i)
+    EXPECT_FALSE(planes.factory->GetObject(i)->IsATypeOf(KelCartesianPointTypeCode));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "KelPLine.h"
 #include "KelPointOnEdgeCurve.h"
 #include "KelSimCurve.h"
+#include "KelSoftwareConfiguration.h"
 #include "KelSurface.h"
 #include "KelVertex.h"
 #include "KelXlatorTextBuilders.h"
@@ -189,6 +190,47 @@ TEST(KelM2TuvCellManager, WithoutMergerCellsShowTheirTagAndAddress) {
   text.Clear();
   KelM2TuvCellManager::AddStrO1O2(text, 1, -1, " : ");
   EXPECT_EQ(text.Str(), " : o1o2_PN");
+}
+
+TEST(KelM2TuvCellManager, TheHostsEdgeCurveAndSimCurvesOfSeveralCurves) {
+  KelM2TuvTraceCapture capture;
+  KelM2TuvCubeBench bench;
+  KelTopCube& cube = bench.cube;
+  KelM2TuvCellManager* manager = bench.engine->GetOrMakeCellManager();
+  KelEdge* edge = cube.EdgeBetween(0, 1);
+  KelPCurve* onBottom = edge->GetPCurve(cube.faces[0]);
+  KelPCurve* onFront = edge->GetPCurve(cube.faces[2]);
+  KelSoftwareConfiguration* config = bench.engine->GetSoftwareConfigurationMMM();
+  ASSERT_NE(config, nullptr);
+  EXPECT_EQ(manager->M4_CreateKelEdgeCurve(cube.factory, nullptr, onBottom, onFront), nullptr);
+  EXPECT_EQ(manager->M4_CreateKelEdgeCurve(nullptr, config, onBottom, onFront), nullptr);
+  KelEdgeCurve* merged = manager->M4_CreateKelEdgeCurve(cube.factory, config, onBottom, onFront);
+  ASSERT_NE(merged, nullptr);
+  EXPECT_TRUE(merged->IsATypeOf(KelMergedCurveTypeCode));
+  EXPECT_TRUE(Has(capture.out, "::M4_CreateKelEdgeCurve : ")) << capture.out;
+  EXPECT_TRUE(Has(capture.out, " : len_1 1.000000 len_2 1.000000")) << capture.out;
+  EXPECT_TRUE(Has(capture.out, " : (created) returned KelEdgeCurve KelMergedCurve #")) << capture.out;
+
+  KelListPtrKelCurve curves;
+  curves.Append(onBottom);
+  curves.Append(onFront);
+  KelRawCollint orientations;
+  orientations.Append(1);
+  orientations.Append(1);
+  KelSimCurve* sim =
+      manager->S2_CreateKelSimCurve(cube.factory->GetProtectedInterface(), curves, orientations, 1e-3, "test");
+  ASSERT_NE(sim, nullptr);
+  EXPECT_EQ(sim->GetNumberOfCurves(), 2);
+  EXPECT_TRUE(Has(capture.out, "::S2_CreateKelSimCurve appele_par test : creation_de_Gev KelSimCurve #")) << capture.out;
+  EXPECT_TRUE(Has(capture.out, " on 2 curves\n")) << capture.out;
+
+  // A traced edge names its curve, its vertices and their points.
+  capture.Clear();
+  KelEdge* made = manager->CreateKelEdge(cube.body, onBottom, cube.faces[0], nullptr, nullptr, "test");
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(Has(capture.out, "::S1_CreateKelSimCurve appele_par ")) << capture.out;
+  EXPECT_TRUE(Has(capture.out, "CreateKelEdge from test : create ")) << capture.out;
+  EXPECT_TRUE(Has(capture.out, " on poecKelPointOnEdgeCurve #")) << capture.out;
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "KelGeoFactoryProtected.h"
 #include "KelM2TuvCurveBuilder.h"
 #include "KelM2TuvDebugSave.h"
+#include "KelM2TuvPatch.h"
+#include "KelM2TuvPatchParam.h"
+#include "KelSurLimits.h"
 #include "KelM2TuvGeometryTestSupport.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelNullTrap.h"
@@ -100,6 +103,10 @@ TEST(KelM2TuvCurveBuilder, TheLeaderIsHandledFirst) {
 
 TEST(KelM2TuvCurveBuilder, OrientedEnds) {
   ThreeMembers m;
+  KelTestSurfUtility utility;
+  const KelSurLimits limits(0, 2, 0, 1);
+  m.plane->SetLimits(limits);
+  KelM2TuvPatch patch(nullptr, m.plane, 0, 0, nullptr);
   KelM2TuvCurveBuilder builder(nullptr, m.edgeCurve, 1, nullptr);
   builder.BuildPoecs(m.factory.factory, false, nullptr);
   KelPointOnEdgeCurve* poec0 = builder.GetStartPoec();
@@ -129,9 +136,15 @@ TEST(KelM2TuvCurveBuilder, OrientedEnds) {
     EXPECT_NEAR(onMember.DistanceTo({c.startParam, 0, 0}), 0, 1e-9) << c.ori;
     EXPECT_NEAR(stored.DistanceTo({c.startParam, 0, 0}), 0, 1e-12) << c.ori;
     KelCrvParam q0, q1;
-    oriented.GetEndSurParams(m.against, nullptr, &q0, &q1, nullptr, nullptr);
+    KelM2TuvPatchParam pp0, pp1;
+    oriented.GetEndSurParams(m.against, &patch, &q0, &q1, &pp0, &pp1);
     EXPECT_NEAR(q0.GetParam(), 2 - c.startParam, 1e-9) << c.ori;
     EXPECT_NEAR(q1.GetParam(), 2 - c.endParam, 1e-9) << c.ori;
+    // On the plane's patch, at the corners (0, 0) and (2, 0) of its side 0.
+    EXPECT_EQ(pp0.GetPatch(), &patch) << c.ori;
+    EXPECT_NEAR(pp0.GetSurParam().GetParamU(), c.startParam, 1e-9) << c.ori;
+    EXPECT_NEAR(pp1.GetSurParam().GetParamU(), c.endParam, 1e-9) << c.ori;
+    EXPECT_TRUE(pp0.GetPosition().IsOnSide(0)) << c.ori;
   }
 }
 

@@ -6,7 +6,12 @@
 #include "GevTkCompatCtx.h"
 #include "KelBasicCurve.h"
 #include "KelGeoFactoryProtected.h"
+#include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
+#include "KelM2TuvPatch.h"
+#include "KelM2TuvPatchService.h"
+#include "KelM2TuvSurface.h"
+#include "KelMMMSurface.h"
 #include "KelM2TuvGeometryTestSupport.h"
 #include "KelM2TuvPCurveTexts.h"
 #include "KelM2TuvTraceCapture.h"
@@ -82,6 +87,36 @@ TEST(KelM2TuvPCurveTexts, GeometryTextsAndTheOwnerWithoutPatches) {
   const int added = AddStrPCurveOnFace(withOwner, one.pcurves[1], &face, "[", "]");
   EXPECT_EQ(std::string(withOwner.ConvertToChar()), "[" + one.OnFace(1) + "]");
   EXPECT_EQ(added, static_cast<int>(one.OnFace(1).size()) + 2);
+}
+
+// With SUPAT (on by default) an owner names the patches the surface supports.
+TEST(KelM2TuvPCurveTexts, TheOwnerNamesThePatchOfTheSurface) {
+  PLines one(1);
+  KelM2TuvEngine engine(one.factory.factory, 1e-3, 1e-2);
+  KelMMMSurface msurface(nullptr, 1);
+  msurface.SetSurface(one.plane);
+  KelTestBinder binder(&engine);
+  auto* surface = binder.Bind<KelM2TuvSurface>(msurface, 1);
+  KelListPtrKelSurface pieces;
+  surface->GetAvailableGeometry(pieces);
+  surface->MakePatch();
+  KelM2TuvPatch* patch = surface->GetPatchService()->GetPatchFromIndex(0);
+  ASSERT_NE(patch, nullptr);
+  KelUnicodeString patchText;
+  patch->TraceThisNoData(patchText, "/", nullptr);
+  const std::string expected = TypTag(one.pcurves[1]) + patchText.ConvertToChar();
+  KelM2TuvFace face(&engine, nullptr, 1);
+  face.SetSurface(surface, 1);
+  for (KelM2TuvObject* owner : std::initializer_list<KelM2TuvObject*>{&face, patch}) {
+    KelUnicodeString text;
+    AddStrPCurveOnFace(text, one.pcurves[1], owner);
+    EXPECT_EQ(std::string(text.ConvertToChar()), expected);
+  }
+  // A surface the owner does not support is named by itself.
+  KelSurface* other = one.factory->CreatePlane({0, 0, 1}, {1, 0, 0}, {0, 1, 0});
+  KelUnicodeString text;
+  AddStrPCurveWithOwner(text, other, &face, "/", nullptr);
+  EXPECT_EQ(std::string(text.ConvertToChar()), "/" + TypTag(other));
 }
 
 TEST(KelM2TuvPCurveTexts, GapsBetweenConsecutiveEnds) {
