@@ -82,6 +82,10 @@ TEST(CROGEOTOO, WithTheSwitchPositionsDecide) {
   EXPECT_FALSE(Across(p.A(0.02, 0.5), p.B(0.98, 0.5), gap, onDeg));
   EXPECT_TRUE(CROGEOTOO::AreAcrossSeamByPositions(true, false, p.A(0, 0.2), p.B(1, 0.9)));
   EXPECT_FALSE(CROGEOTOO::AreAcrossSeamByPositions(false, true, p.A(0, 0.2), p.B(1, 0.9)));
+  // One of them on the seam: across when the other's patch has the opposite side on the seam.
+  EXPECT_TRUE(CROGEOTOO::AreAcrossSeamByPositions(true, false, p.A(0, 0.2), p.B(0.7, 0.5)));
+  p.second.SetSideOnSeam(1, false);
+  EXPECT_FALSE(CROGEOTOO::AreAcrossSeamByPositions(true, false, p.A(0, 0.2), p.B(0.7, 0.5)));
 }
 
 TEST(CROGEOTOO, TheFarEndOfTheNextSide) {

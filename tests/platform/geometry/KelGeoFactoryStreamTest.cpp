@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -313,7 +314,9 @@ TEST(KelGeoFactoryStream, AGeometryBlockReadsInAnotherProcess) {
   block.Append(cylinder);
   block.Append(writer->CreatePLine(cylinder, KelSurParam(0, 1), KelSurParam(KelPI / 2, 1)));
   const std::vector<unsigned char> bytes = WriteSection(writer.Get(), block, true);
-  const std::string path = ::testing::TempDir() + "KelGeoFactoryStreamBlock.bin";
+  // The temporary folder is shared with every other test run on the machine: the process id
+  // keeps two runs from reading each other's block.
+  const std::string path = ::testing::TempDir() + "KelGeoFactoryStreamBlock" + std::to_string(getpid()) + ".bin";
   {
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

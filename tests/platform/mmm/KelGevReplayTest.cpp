@@ -269,7 +269,10 @@ TEST_F(KelGevReplay, AnotherProcessReplaysTheRecordFromAFile) {
       op.Run();
       record = KelGevReplayRecord::GetRecords().front();
     }
-    const std::string path = ::testing::TempDir() + "KelGevReplayRecord" + (cube ? "Cube" : "Line") + ".bin";
+    // The temporary folder is shared with every other test run on the machine: the process id
+    // keeps two runs from reading each other's record.
+    const std::string path = ::testing::TempDir() + "KelGevReplayRecord" + (cube ? "Cube" : "Line") +
+                             std::to_string(getpid()) + ".bin";
     {
       std::ofstream file(path, std::ios::binary);
       file << record.operatorId << '\n';
