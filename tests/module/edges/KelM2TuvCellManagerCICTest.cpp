@@ -15,6 +15,7 @@
 #include "KelIntersectionCurve.h"
 #include "KelM2TuvCMCCICStatistics.h"
 #include "KelM2TuvCellManager.h"
+#include "KelM2TuvCpuTimer.h"
 #include "KelM2TuvDebugSave.h"
 #include "KelM2TuvVars.h"
 #include "KelM2TuvTraceCapture.h"
@@ -90,6 +91,7 @@ bool Has(const std::string& text, const std::string& part) { return text.find(pa
 
 TEST(KelM2TuvCellManagerCIC, InModeZeroTheResultIsTheHostsEdgeCurve) {
   BentPlanes planes(90 * Degree);
+  KelM2TuvCpuTimer timer;
   KelM2TuvCellManager manager(nullptr);
   KelRef<KelEdgeCurve> merged(planes.Protected()->CreateMergedCurve(planes.pc1, planes.pc2));
   KelGeoOpScriptResult("KelEdgeCurveComputation", merged.Get());
@@ -105,6 +107,8 @@ TEST(KelM2TuvCellManagerCIC, InModeZeroTheResultIsTheHostsEdgeCurve) {
   EXPECT_EQ(run.result->Locate(planes.pc1), 1);
   EXPECT_EQ(run.result->Locate(planes.pc2), 2);
   EXPECT_EQ(manager.GetNbSSWI(), 0);
+  // The edge curves' creation is the timer's phase 1.
+  EXPECT_EQ(timer.GetState(1), KelM2TuvCpuTimer::Measured);
 }
 
 TEST(KelM2TuvCellManagerCIC, EachStepIsTracedAndKeptInTheHistoryInDebugMode) {

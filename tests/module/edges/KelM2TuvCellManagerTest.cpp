@@ -233,4 +233,18 @@ TEST(KelM2TuvCellManager, TheHostsEdgeCurveAndSimCurvesOfSeveralCurves) {
   EXPECT_TRUE(Has(capture.out, " on poecKelPointOnEdgeCurve #")) << capture.out;
 }
 
+TEST(KelM2TuvCellManager, TheManagersAreNamedByTheirTypeWhenEngineIdsAreOff) {
+  for (int engineId : {1, 0}) {
+    SCOPED_TRACE(engineId);
+    KelM2TuvVars::CreateVars();
+    KelM2TuvVars::KelM2TuvEngineId = engineId;
+    KelM2TuvEngine engine;
+    KelUnicodeString manager, merger;
+    engine.GetOrMakeCellManager()->TraceIdent(manager);
+    engine.GetOrMakeCellMerger()->TraceIdent(merger);
+    EXPECT_EQ(manager.Str(), engineId ? "" : "(iCMG1)");
+    EXPECT_EQ(merger.Str(), engineId ? "" : "(iCMR2)");
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,8 +17,10 @@
 #include "KelM2TuvCurve.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvGeomChecker.h"
+#include "KelM2TuvSurface.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVars.h"
+#include "KelMMMSurface.h"
 #include "KelNurbsSurface.h"
 #include "KelPLine.h"
 #include "KelSurface.h"
@@ -121,6 +124,23 @@ TEST(KelM2TuvGeomChecker, SurfacesAreSavedOnlyWithErrors) {
   EXPECT_EQ(Count(text, "Surface Tag :("), 1u) << text;
   EXPECT_NE(text.find("Surface Tag :(" + std::to_string(folded->GetPersistentTag()) + ")\t"), std::string::npos);
   EXPECT_EQ(Count(b.dir.Read("M2Tuv_CheckSurfaceError_.brep"), "\nFa\n"), 3u);
+}
+
+// The surface's own check saves its faulty pieces and changes nothing of its grid.
+TEST(KelM2TuvGeomChecker, TheSurfaceCheckKeepsTheGrid) {
+  KelM2TuvVars::MMM_CHECK_GEOMETRY = 1;
+  Bench b;
+  KelMMMSurface msurface(nullptr, 1);
+  msurface.SetSurface(FoldedSurface(b.factory));
+  auto surface = std::make_unique<KelM2TuvSurface>(&b.engine, &msurface, 1);
+  msurface.SetM2Tuv(surface.get());
+  KelListPtrKelSurface pieces;
+  surface->GetAvailableGeometry(pieces);
+  surface->CheckSurfaces();
+  EXPECT_EQ(surface->GetNu(), 1);
+  EXPECT_EQ(surface->GetNv(), 1);
+  EXPECT_EQ(Count(b.dir.Read("M2Tuv_CheckSurfaceError_.txt"), "Surface Tag :("), 1u);
+  surface.reset();
 }
 
 TEST(KelM2TuvGeomChecker, EveryCheckedCurveListIsSaved) {
