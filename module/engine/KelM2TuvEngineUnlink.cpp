@@ -7,6 +7,7 @@
 #include "KelM2TuvInterruptManager.h"
 #include "KelM2TuvMigrObject.h"
 #include "KelM2TuvObjects.h"
+#include "KelM2TuvShell.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ void KelM2TuvEngine::UnlinkDeleted(KelM2TuvMigrObject* object) {
   RemoveFromPair(_warningObjects, _warnings, object);
   RemoveMObjectWithProblemToSolve(object);
   if (_interruptManager) _interruptManager->ForgetObject(object);
+  if (_internalMShell) _internalMShell->ForgetLinked(object);
   if (_currentObject == object) _currentObject = nullptr;
   if (static_cast<const void*>(_currentMLoop) == object) _currentMLoop = nullptr;
 }

@@ -8,6 +8,11 @@ KelMMMLoop::KelMMMLoop(KelMMMEngine* engine, KelMMMFace* face, std::uint64_t key
   Create([&](KelBridgeM2Tuv& b) { return b._NewM2TuvLoop(GetImplEngine(), ImplOf(face), this, key); });
 }
 
+KelMMMFace* KelMMMLoop::GetFace() const {
+  // Looked up, not read: the face may be gone.
+  return _face && EngineOfLive(_face) ? _face : nullptr;
+}
+
 bool KelMMMLoop::AddEdge(KelMMMEdge* edge, short orientation) {
   return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._LoopAddEdge(self, RequiredImplOf(edge), orientation); });
 }

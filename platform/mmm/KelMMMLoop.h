@@ -12,7 +12,8 @@ class KelMMMLoop : public KelMMMObject {
   // module with it.
   KelMMMLoop(KelMMMEngine* engine, KelMMMFace* face, std::uint64_t key);
 
-  KelMMMFace* GetFace() const { return _face; }
+  // The face the loop was made for, null once that face is deleted.
+  KelMMMFace* GetFace() const;
   bool AddEdge(KelMMMEdge* edge, short orientation);
   bool AddDupEdCouple(int rank1, int rank2);
   bool GetEdges(KelMMMObjects& edges) const;

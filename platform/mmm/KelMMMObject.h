@@ -25,8 +25,9 @@ class KelMMMObjects;
 // already deleted or one of another engine is refused (the operation answers false, changes
 // nothing and leaves its error with the engine). The library knows which objects are alive
 // without reading the pointer it is given. Deleting an M object unlinks it from the objects it
-// was linked with; a transfer runs on the caller's thread to its end, so no object can be
-// deleted while one runs.
+// was linked with. A transfer runs on the caller's thread to its end, so no object is deleted
+// while one runs; the conversions the transfer calls back (MakeC2, BuildSurface, ...) must
+// not delete M objects of the engine either.
 class KelMMMObject {
  public:
   virtual ~KelMMMObject();
@@ -87,11 +88,13 @@ class KelMMMObject {
   using ListGetter = KelM2TuvObjects* (KelBridgeM2Tuv::*)(KelM2TuvMigrObject*);
   bool AppendList(ListGetter get, KelMMMObjects& objects) const;
 
- private:
-  friend class KelMMMEngine;
+ protected:
   // The engine of an M object that is alive, null for any other pointer (never made, or
   // deleted): the pointer is looked up, never read.
   static KelMMMEngine* EngineOfLive(const KelMMMObject* object);
+
+ private:
+  friend class KelMMMEngine;
   // The M objects of the engine still alive.
   static std::vector<KelMMMObject*> LiveObjectsOf(const KelMMMEngine* engine);
 

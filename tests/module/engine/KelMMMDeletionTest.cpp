@@ -43,8 +43,10 @@ TEST(KelMMMDeletion, ADeletedObjectLeavesItsNeighboursAndTheTransferRunsOnWhatRe
       {"face", [](KelCubeModel& cube) { cube.faces[0].reset(); },
        [](KelCubeModel& cube) {
          EXPECT_EQ(SizeOf([&](auto& l) { return cube.shell->GetFaces(l); }), 5);
-         // Its loop stays, with its edges.
+         // Its loop stays, with its edges, and no longer answers the face.
          EXPECT_EQ(SizeOf([&](auto& l) { return cube.loops[0]->GetEdges(l); }), 4);
+         EXPECT_EQ(cube.loops[0]->GetFace(), nullptr);
+         EXPECT_EQ(cube.loops[1]->GetFace(), cube.faces[1].get());
        }},
       {"loop", [](KelCubeModel& cube) { cube.loops[1].reset(); },
        [](KelCubeModel& cube) { EXPECT_EQ(SizeOf([&](auto& l) { return cube.faces[1]->GetLoops(l); }), 0); }},
