@@ -302,6 +302,7 @@ TEST(KelM2TuvCellManagerCIC, UnderKelM2TuvSAVECECEachIntersectionIsSavedWithItsI
 }
 
 TEST(KelM2TuvCellManagerCIC, TheEndsMustMatchWithinTheToleranceGiven) {
+  KelM2TuvTraceCapture capture;
   BentPlanes planes(90 * Degree);
   KelM2TuvCellManager manager(nullptr);
   KelEdgeCurve* merged = planes.Protected()->CreateMergedCurve(planes.pc1, planes.pc2);
@@ -337,6 +338,9 @@ TEST(KelM2TuvCellManagerCIC, TheEndsMustMatchWithinTheToleranceGiven) {
     EXPECT_NEAR(record.endMiss, c.miss, 1e-12);
   }
   EXPECT_STREQ(GetStrExtremitiesResult(M_EVAL_EXTREMITIES_KO_INVERTED), "M_EVAL_EXTREMITIES_KO_INVERTED");
+  EXPECT_TRUE(Has(capture.err, " : _tolpt_used : 0.001100 : len_1 1.000000 len_2 1.002300 : "
+                               "M_EVAL_EXTREMITIES_KO_UNREACHED : _dist_KO_sta : 0.001150 : _dist_KO_end : 0.001150\n"))
+      << capture.err;
 }
 
 }  // namespace
