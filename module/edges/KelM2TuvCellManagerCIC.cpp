@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "KelEdgeCurve.h"
 #include "KelEdgeCurveComputation.h"
@@ -16,6 +17,7 @@
 #include "KelM2TuvDebugSave.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvLengthGeomTool.h"
 #include "KelM2TuvTracePrint.h"
 #include "KelM2TuvTraceText.h"
 #include "KelM2TuvVars.h"
@@ -449,22 +451,35 @@ int KelM2TuvCellManager::EvalExtremities(KelM2TuvExtremitiesRecord& record) cons
     if (record.dee > tol && record.des > tol) record.endMiss = std::min(record.dee, record.des);
   }
   if (_errTrace) {
-    for (const KelM2TuvExtremitiesRecord::Curve* curve : {&record.one, &record.two}) {
-      KelUnicodeString line;
-      line.AppendPrintf(" : %*s", 7, curve->name);
-      AddStrTypTag(curve->curve, line, " : ");
-      line.AppendPrintf(" : _COMPARE_CEC_CVP_ : cec_cvp_sta %f : cec_cpv_end %f", curve->start.GetParam(),
-                        curve->end.GetParam());
-      AddStrPoint(curve->startPoint, line, " : _COMPARE_CEC_PTS_ : cec_mpt_sta ");
-      AddStrPoint(curve->endPoint, line, " : cec_mpt_end ");
-      ErrObjectLevel("%s\n", line.ConvertToChar());
+    const KelM2TuvExtremitiesRecord::Curve* curves[2] = {&record.one, &record.two};
+    KelUnicodeString texts[2];
+    int nameWidth = 0, textWidth = 0;
+    for (int i = 0; i < 2; ++i) {
+      AddStrTypTag(curves[i]->curve, texts[i], nullptr);
+      nameWidth = std::max(nameWidth, static_cast<int>(std::strlen(curves[i]->name)));
+      textWidth = std::max(textWidth, texts[i].GetLengthInChar());
+    }
+    for (int i = 0; i < 2; ++i) {
+      const KelM2TuvExtremitiesRecord::Curve& curve = *curves[i];
+      ErrPrintf(" : %*s : %*s : _COMPARE_CEC_CVP_ : cec_cvp_sta %f : cec_cpv_end %f\n", nameWidth, curve.name,
+                textWidth, texts[i].ConvertToChar(), curve.start.GetParam(), curve.end.GetParam());
+      KelUnicodeString points;
+      AddStrPoint(curve.startPoint, points, " : cec_mpt_sta ");
+      AddStrPoint(curve.endPoint, points, " : cec_mpt_end ");
+      ErrPrintf(" : %*s : %*s : _COMPARE_CEC_PTS_%s\n", nameWidth, curve.name, textWidth, texts[i].ConvertToChar(),
+                points.ConvertToChar());
     }
     KelUnicodeString line;
-    AddStrTypTag(record.two.curve, line, " : ");
-    line.AppendPrintf(" : _tolpt_used : %f : %s", tol, GetStrExtremitiesResult(record.result));
+    line.AppendPrintf(" : %*s : %*s : _tolpt_used : %f : ", nameWidth, record.two.name, textWidth,
+                      texts[1].ConvertToChar(), tol);
+    if (record.result == M_EVAL_EXTREMITIES_KO_UNREACHED)
+      line.AppendPrintf("len_1 %f len_2 %f : ", KelM2TuvLengthGeomTool::GetCurveLengthForTraces(record.one.curve),
+                        KelM2TuvLengthGeomTool::GetCurveLengthForTraces(record.two.curve));
+    line.Append(GetStrExtremitiesResult(record.result));
     if (record.startMiss >= 0) line.AppendPrintf(" : _dist_KO_sta : %f", record.startMiss);
     if (record.endMiss >= 0) line.AppendPrintf(" : _dist_KO_end : %f", record.endMiss);
-    ErrObjectLevel("%s\n", line.ConvertToChar());
+    line.Append("\n");
+    ErrPrintUS(line);
   }
   return record.result;
 }

@@ -1,5 +1,6 @@
 #include "KelMultiSurface.h"
 
+#include "KelGeoFactory.h"
 #include "KelNullTrap.h"
 
 KEL_IMPLEMENT_CLASS(KelMultiSurface, KelGevVirtual)
@@ -70,4 +71,60 @@ KelSurLimits KelMultiSurface::GetGlobalLimits() const {
   if (_nbU == 0 || _nbV == 0) return {};
   return {GlobalStartU(0), GlobalStartU(_nbU - 1) + At(_nbU - 1, 0).limits.GetHighU() - At(_nbU - 1, 0).limits.GetLowU(),
           GlobalStartV(0), GlobalStartV(_nbV - 1) + At(0, _nbV - 1).limits.GetHighV() - At(0, _nbV - 1).limits.GetLowV()};
+}
+
+bool KelMultiSurface::IsC0Closed(int direction, int& oReport) const {
+  if (_closureSet) {
+    oReport = -1;
+    return direction == 0 ? _closedU : _closedV;
+  }
+  oReport = 1;
+  if (_nbU == 0 || _nbV == 0) return false;
+  const bool alongU = direction == 0;
+  const int sides = alongU ? _nbV : _nbU;
+  bool closed = true;
+  for (int k = 0; k < sides; ++k) {
+    const Cell& first = alongU ? At(0, k) : At(k, 0);
+    const Cell& last = alongU ? At(_nbU - 1, k) : At(k, _nbV - 1);
+    if (!first.surface || !last.surface) return false;
+    const KelGeoFactory* factory = first.surface->GetContainer();
+    const double resolution = factory ? factory->GetResolution() : KelGetDefaultTolerance().GetResolution();
+    for (int s = 0; s <= 2 && closed; ++s) {
+      const double ratio = 0.5 * s;
+      KelSurParam low, high;
+      if (alongU) {
+        const double vf = first.limits.GetLowV() + ratio * (first.limits.GetHighV() - first.limits.GetLowV());
+        const double vl = last.limits.GetLowV() + ratio * (last.limits.GetHighV() - last.limits.GetLowV());
+        low.SetParam(first.limits.GetLowU(), vf);
+        high.SetParam(last.limits.GetHighU(), vl);
+      } else {
+        const double uf = first.limits.GetLowU() + ratio * (first.limits.GetHighU() - first.limits.GetLowU());
+        const double ul = last.limits.GetLowU() + ratio * (last.limits.GetHighU() - last.limits.GetLowU());
+        low.SetParam(uf, first.limits.GetLowV());
+        high.SetParam(ul, last.limits.GetHighV());
+      }
+      const KelMathPoint a = first.surface->EvalPoint(low);
+      const KelMathPoint b = last.surface->EvalPoint(high);
+      const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+      if (dx * dx + dy * dy + dz * dz > resolution * resolution) closed = false;
+    }
+  }
+  oReport = 0;
+  return closed;
+}
+
+KelSurParam KelMultiSurface::GetGlobalCenter() const {
+  const KelSurLimits all = GetGlobalLimits();
+  return {0.5 * (all.GetLowU() + all.GetHighU()), 0.5 * (all.GetLowV() + all.GetHighV())};
+}
+
+bool KelMultiSurface::EvalGlobal(const KelSurParam& global, KelMathPoint* oPoint, KelMathVector* oDu,
+                                 KelMathVector* oDv) const {
+  int iu = 0, iv = 0;
+  KelSurParam local;
+  if (!ToLocalParam(global, iu, iv, local)) return false;
+  const KelSurface* surface = At(iu, iv).surface.Get();
+  if (!surface) return false;
+  surface->Eval(local, oPoint, oDu, oDv);
+  return true;
 }

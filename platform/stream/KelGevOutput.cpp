@@ -1,11 +1,23 @@
 #include "KelGevOutput.h"
 
+#include <unistd.h>
+
 #include <cstring>
 
 #include "KelMathDebug.h"
 #include "KelUnicodeString.h"
 
 KelGevOutput::KelGevOutput(const std::string& path) : _kind(FileKind), _file(std::fopen(path.c_str(), "w")) {}
+
+KelGevOutput::KelGevOutput(const std::string& path, AppendMode)
+    : _kind(FileKind), _file(std::fopen(path.c_str(), "a")) {}
+
+bool KelGevOutput::FileExists(const std::string& path) { return !path.empty() && access(path.c_str(), F_OK) == 0; }
+
+KelGevOutput& KelGevOutput::GetNull() {
+  static KelGevOutput null{Null{}};
+  return null;
+}
 
 KelGevOutput::~KelGevOutput() {
   if (_file) std::fclose(_file);
@@ -26,6 +38,8 @@ KelGevOutput& KelGevOutput::Write(const char* text, std::size_t length) {
       break;
     case StandardKind:
       if (KelMathDebug::IsActive()) std::fwrite(text, 1, length, stdout);
+      break;
+    case NullKind:
       break;
   }
   return *this;

@@ -22,6 +22,13 @@ class KelMathVector2D {
     if (!(n1 > 0) || !(n2 > 0)) return false;
     return std::fabs((*this ^ other) / (n1 * n2)) <= std::sin(tolerance.GetAngular());
   }
+  // The signed angle, in radians in [-pi, pi], that turns this vector onto the other one
+  // (positive counter-clockwise): atan2(cross, dot). 0 when either vector is zero, since a
+  // zero vector has no direction to turn from or to.
+  double GetAngleTo(const KelMathVector2D& other) const {
+    if (SquareNorm() == 0 || other.SquareNorm() == 0) return 0;
+    return std::atan2(*this ^ other, *this * other);
+  }
   double Normalize() {
     double n = Norm();
     if (n > 0) { x /= n; y /= n; }

@@ -15,6 +15,7 @@
 #include "KelIntersectionCurve.h"
 #include "KelM2TuvCMCCICStatistics.h"
 #include "KelM2TuvCellManager.h"
+#include "KelM2TuvCellManagerCIC.h"
 #include "KelM2TuvCpuTimer.h"
 #include "KelM2TuvDebugSave.h"
 #include "KelM2TuvVars.h"
@@ -298,6 +299,48 @@ TEST(KelM2TuvCellManagerCIC, UnderKelM2TuvSAVECECEachIntersectionIsSavedWithItsI
   // The points made for the save leave the factory with it.
   for (int i = 0; i < planes.factory->GetObjectCount(); ++i)
     EXPECT_FALSE(planes.factory->GetObject(i)->IsATypeOf(KelCartesianPointTypeCode));
+}
+
+TEST(KelM2TuvCellManagerCIC, TheEndsMustMatchWithinTheToleranceGiven) {
+  KelM2TuvTraceCapture capture;
+  BentPlanes planes(90 * Degree);
+  KelM2TuvCellManager manager(nullptr);
+  KelEdgeCurve* merged = planes.Protected()->CreateMergedCurve(planes.pc1, planes.pc2);
+  // An intersection reaching `beyond` past both ends of the edge, along it or against it.
+  auto longer = [&](double beyond, bool reversed) {
+    const KelSurParam a(0, -beyond), b(0, 1 + beyond);
+    const KelMathPoint p(0, -beyond, 0), q(0, 1 + beyond, 0);
+    return planes.Protected()->CreateIntersectionCurve(planes.factory->CreateLine(reversed ? q : p, reversed ? p : q),
+                                                       planes.factory->CreatePLine(planes.s1, reversed ? b : a, reversed ? a : b),
+                                                       planes.factory->CreatePLine(planes.s2, reversed ? b : a, reversed ? a : b));
+  };
+  const double tolerance = 1.1e-3;  // the point tolerance times "CICTOLPT"
+  const struct {
+    const char* name;
+    KelEdgeCurve* two;
+    int result;
+    double miss;
+  } cases[] = {
+      {"within", longer(1.05e-3, false), M_EVAL_EXTREMITIES_OK_CONFUSED, -1},
+      {"beyond", longer(1.15e-3, false), M_EVAL_EXTREMITIES_KO_UNREACHED, 1.15e-3},
+      {"reversed", longer(0, true), M_EVAL_EXTREMITIES_KO_INVERTED, -1},
+      {"missing", nullptr, M_EVAL_EXTREMITIES_UNKNOWN, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KelM2TuvExtremitiesRecord record;
+    record.one.curve = merged;
+    record.two.curve = c.two;
+    record.tolpt = tolerance;
+    EXPECT_EQ(manager.EvalExtremities(record), c.result);
+    EXPECT_EQ(record.result, c.result);
+    EXPECT_NEAR(record.startMiss, c.miss, 1e-12);
+    EXPECT_NEAR(record.endMiss, c.miss, 1e-12);
+  }
+  EXPECT_STREQ(GetStrExtremitiesResult(M_EVAL_EXTREMITIES_KO_INVERTED), "M_EVAL_EXTREMITIES_KO_INVERTED");
+  EXPECT_TRUE(Has(capture.err, " : _tolpt_used : 0.001100 : len_1 1.000000 len_2 1.002300 : "
+                               "M_EVAL_EXTREMITIES_KO_UNREACHED : _dist_KO_sta : 0.001150 : _dist_KO_end : 0.001150\n"))
+      << capture.err;
 }
 
 }  // namespace

@@ -172,12 +172,19 @@ TEST(KelM2TuvCellManager, CreationTracesOnlyWhenTracing) {
 }
 
 TEST(KelM2TuvCellManager, WithoutMergerCellsShowTheirTagAndAddress) {
-  KelM2TuvVars::CreateVars();
+  KelM2TuvTraceCapture capture;
   KelM2TuvVars::KelM2Tuvidicead = 0;
   KelM2TuvCubeBench bench;
   KelM2TuvCellManager* manager = bench.engine->GetOrMakeCellManager();
+  capture.Clear();
   KelEdge* edge = manager->BodyCreateKelEdge(bench.cube.body);
+  KelVertex* vertex = manager->BodyCreateKelVertex(bench.cube.body);
   EXPECT_EQ(bench.engine->GetCellMerger(), nullptr);
+  // Without merger only the vertex's creation is traced.
+  EXPECT_EQ(capture.out.find(" : KelEdge #"), std::string::npos) << capture.out;
+  KelUnicodeString vertexText;
+  AddStrCell(vertex, vertexText, " : creation_de_Gev ", " : KelVertex #");
+  EXPECT_TRUE(Has(capture.out, vertexText.Str())) << capture.out;
   KelUnicodeString text, address;
   manager->AddStrEdge(text, edge, "<", ">");
   AddStrAddress(edge, address);

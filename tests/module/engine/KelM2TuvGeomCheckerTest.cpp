@@ -17,9 +17,11 @@
 #include "KelM2TuvCurve.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvGeomChecker.h"
+#include "KelM2TuvPCurve.h"
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVars.h"
+#include "KelMMMPCurve.h"
 #include "KelMMMSurface.h"
 #include "KelNurbsSurface.h"
 #include "KelPLine.h"
@@ -124,6 +126,19 @@ TEST(KelM2TuvGeomChecker, SurfacesAreSavedOnlyWithErrors) {
   EXPECT_EQ(Count(text, "Surface Tag :("), 1u) << text;
   EXPECT_NE(text.find("Surface Tag :(" + std::to_string(folded->GetPersistentTag()) + ")\t"), std::string::npos);
   EXPECT_EQ(Count(b.dir.Read("M2Tuv_CheckSurfaceError_.brep"), "\nFa\n"), 3u);
+}
+
+// The p-curve's check names its files after the p-curve's id.
+TEST(KelM2TuvGeomChecker, ThePCurveCheckNamesItsFilesAfterThePCurve) {
+  KelM2TuvVars::MMM_CHECK_GEOMETRY = 1;
+  Bench b;
+  KelMMMPCurve mpcurve(nullptr, 1);
+  auto pcurve = std::make_unique<KelM2TuvPCurve>(&b.engine, &mpcurve, 1);
+  mpcurve.SetM2Tuv(pcurve.get());
+  pcurve->CheckPCurves(b.pcurves, 1);
+  const std::string name = "M2Tuv__CheckPCurveError_MPC" + std::to_string(pcurve->GetM2TuvObjectId()) + ".txt";
+  EXPECT_EQ(Count(b.dir.Read(name), "PCurve  Tag :("), 1u) << name;
+  pcurve.reset();
 }
 
 // The surface's own check saves its faulty pieces and changes nothing of its grid.

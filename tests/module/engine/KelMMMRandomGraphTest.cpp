@@ -19,7 +19,8 @@
 
 // Models built through the M-model library by a careless translator: the unit cube with its
 // geometry, then random links between random objects (alive, null, of another engine or
-// deleted), new objects, hostile values and deletions, then the transfer of every body left.
+// deleted), new objects (among them surfaces whose own conversion answers grids that are no
+// grids), hostile values and deletions, then the transfer of every body left.
 // Each seed runs in its own process; the sanitizers watch every call.
 namespace {
 
@@ -33,6 +34,23 @@ template <class T>
 struct Pool {
   std::vector<T*> alive;
   std::vector<T*> deleted;
+};
+
+// A translator's own conversion of a surface that answers a grid of its choosing, right or not.
+class CarelessSurface : public KelMMMSurface {
+ public:
+  CarelessSurface(KelMMMEngine* engine, std::uint64_t key, KelSurface* piece, int nu, int nv, int count)
+      : KelMMMSurface(engine, key), _piece(piece), _nu(nu), _nv(nv), _count(count) {}
+  void MakeC2(KelListPtrKelSurface& surfaces, int& nu, int& nv, short& orientation) override {
+    for (int k = 0; k < _count; ++k) surfaces.Append(k == 1 ? nullptr : _piece);
+    nu = _nu;
+    nv = _nv;
+    orientation = 1;
+  }
+
+ private:
+  KelSurface* _piece;
+  int _nu, _nv, _count;
 };
 
 class RandomModel {
@@ -209,7 +227,19 @@ class RandomModel {
   }
 
   void Make() {
-    switch (Pick(4)) {
+    switch (Pick(5)) {
+      case 4: {
+        // A surface whose own conversion answers a grid that may not be one, on a face.
+        static const int sizes[][3] = {{1, 1, 1}, {65536, 65536, 1}, {-1, -1, 1}, {3, 3, 1}, {1, 2, 2}, {2, 1, 1}};
+        const int* size = sizes[Pick(6)];
+        auto* surface =
+            new CarelessSurface(&Engine(), NextKey(), _geometry.planes[static_cast<size_t>(Pick(6))], size[0], size[1], size[2]);
+        Register(static_cast<KelMMMSurface*>(surface), _surfaces);
+        if (KelMMMFace* face = Any(_faces)) {
+          EXPECT_TRUE(face->SetSurface(surface, 1));
+        }
+        break;
+      }
       case 0: Add(new KelMMMFace(&Engine(), NextKey())); break;
       case 1: Add(new KelMMMShell(&Engine(), NextKey())); break;
       case 2: {

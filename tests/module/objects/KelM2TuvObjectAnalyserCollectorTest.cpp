@@ -7,6 +7,7 @@
 #include "KelM2TuvObjectAnalyserCollector.h"
 #include "KelM2TuvTestObjects.h"
 #include "KelM2TuvTraceCapture.h"
+#include "KelM2TuvTraceMode.h"
 
 namespace {
 
@@ -92,6 +93,22 @@ TEST(KelM2TuvObjectAnalyserCollector, DumpFramesTheCollectedObjectsFromTraceLeve
     collector.Dump();
     EXPECT_EQ(capture.out, c.out) << c.level;
   }
+}
+
+// Under the tree mode each collected object draws its tree between the rulers.
+TEST(KelM2TuvObjectAnalyserCollector, DumpDrawsTheTreeOfEachCollectedObjectUnderTheTreeMode) {
+  KelM2TuvTraceCapture capture;
+  KelM2TuvTraceModeSet(KelM2TuvTraceModeBitMTREE, true);
+  KelM2TuvObjectAnalyserCollector collector;
+  collector.Add(new KelM2TuvTestAnalyser(nullptr, nullptr, 2));
+  collector.Add(new KelM2TuvTestAnalyser(nullptr, nullptr, 9));
+  KelM2TuvVars::KelM2TuvTracesActive = 100;
+  collector.Dump();
+  const std::string dumped = "M2TuvDUMPER : OAN";
+  const size_t first = capture.out.find(dumped);
+  ASSERT_NE(first, std::string::npos) << capture.out;
+  EXPECT_NE(capture.out.find(dumped, first + 1), std::string::npos) << capture.out;
+  EXPECT_LT(capture.out.find("(nbCollected=2)"), first);
 }
 
 TEST(KelM2TuvObjectAnalyserCollector, DestructorCountsTheAnalysersItDeletes) {

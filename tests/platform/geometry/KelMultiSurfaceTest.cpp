@@ -48,4 +48,54 @@ TEST(KelMultiSurface, GlobalParametersFollowTheGrid) {
   }
 }
 
+// The C0-closure test reads the geometry until the owner sets the closure, and says so: a
+// whole cylinder in two columns closes along U and not along V, a half cylinder closes in
+// neither, a grid with an empty boundary cell cannot tell.
+TEST(KelMultiSurface, TheC0ClosureTestSaysWhereItsAnswerComesFrom) {
+  KelGeoFactory* factory = new KelGeoFactory();
+  KelSurface* cylinder = factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 2.0);
+  const double pi = 3.14159265358979323846;
+  KelMultiSurface whole(2, 1);
+  whole.SetSurface(0, 0, cylinder, KelSurLimits(0, pi, 0, 1));
+  whole.SetSurface(1, 0, cylinder, KelSurLimits(pi, 2 * pi, 0, 1));
+  int report = 7;
+  EXPECT_TRUE(whole.IsC0ClosedU(report));
+  EXPECT_EQ(report, 0);
+  EXPECT_FALSE(whole.IsC0ClosedV(report));
+  EXPECT_EQ(report, 0);
+  whole.SetClosure(false, true);
+  EXPECT_FALSE(whole.IsC0ClosedU(report));
+  EXPECT_EQ(report, -1);
+  EXPECT_TRUE(whole.IsC0ClosedV(report));
+  EXPECT_EQ(report, -1);
+
+  KelMultiSurface half(1, 1);
+  half.SetSurface(0, 0, cylinder, KelSurLimits(0, pi, 0, 1));
+  EXPECT_FALSE(half.IsC0ClosedU(report));
+  EXPECT_EQ(report, 0);
+  KelMultiSurface holed(2, 1);
+  holed.SetSurface(0, 0, cylinder, KelSurLimits(0, pi, 0, 1));
+  EXPECT_FALSE(holed.IsC0ClosedU(report));
+  EXPECT_EQ(report, 1);
+  KelMultiSurface empty(0, 0);
+  EXPECT_FALSE(empty.IsC0ClosedV(report));
+  EXPECT_EQ(report, 1);
+
+  // The centre and the evaluation at a global parameter: on the cylinder of radius 2 the
+  // point at U = pi / 2 and its U derivative of length the radius.
+  const KelSurParam centre = whole.GetGlobalCenter();
+  EXPECT_NEAR(centre.GetParamU(), pi, 1e-12);
+  EXPECT_NEAR(centre.GetParamV(), 0.5, 1e-12);
+  KelMathPoint point;
+  KelMathVector du, dv;
+  ASSERT_TRUE(whole.EvalGlobal({pi / 2, 0.25}, &point, &du, &dv));
+  EXPECT_NEAR(point.x, 0, 1e-12);
+  EXPECT_NEAR(point.y, 2, 1e-12);
+  EXPECT_NEAR(point.z, 0.25, 1e-12);
+  EXPECT_NEAR(du.Norm(), 2, 1e-12);
+  EXPECT_FALSE(whole.EvalGlobal({7, 0.5}, &point));
+  EXPECT_FALSE(holed.EvalGlobal({4, 0.5}, &point));
+  factory->Release();
+}
+
 }  // namespace

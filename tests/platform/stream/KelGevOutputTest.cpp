@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -47,6 +48,30 @@ TEST(KelGevOutput, AFileOutputWritesItsFile) {
   KelGevOutput nowhere("no/such/folder/trace.txt");
   EXPECT_FALSE(nowhere.IsOpen());
   nowhere << "dropped";
+}
+
+// An append output adds to what an earlier output left; the null output drops everything,
+// also in debug mode.
+TEST(KelGevOutput, AnAppendOutputAddsToItsFile) {
+  std::remove("appended.txt");
+  EXPECT_FALSE(KelGevOutput::FileExists("appended.txt"));
+  EXPECT_FALSE(KelGevOutput::FileExists(""));
+  for (int i = 1; i <= 2; ++i) {
+    KelGevOutput file("appended.txt", KelGevOutput::Append);
+    file << "line " << i << "\n";
+  }
+  EXPECT_TRUE(KelGevOutput::FileExists("appended.txt"));
+  std::ifstream in("appended.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "line 1\nline 2\n");
+
+  KelMathDebug::SetActive(true);
+  testing::internal::CaptureStdout();
+  KelGevOutput::GetNull() << "dropped" << 1 << "\n";
+  KelGevOutput::GetNull().Flush();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_TRUE(KelGevOutput::GetNull().GetText().empty());
 }
 
 TEST(KelSoftwareConfiguration, ANewConfigurationBelongsToItsCaller) {
