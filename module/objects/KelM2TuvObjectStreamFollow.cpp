@@ -271,11 +271,22 @@ void KelM2TuvObjectStreamFollow::WritePCurve(const char* label, KelM2TuvObject* 
   KelRawCollint orientations;
   if (pcurve) pcurve->GetTuvPCurves(hostPCurves, orientations);
   WriteList(label, level, hostPCurves.Size(), "PC");
+  const KelM2TuvPatchService* service = face ? face->GetPatchService() : nullptr;
   for (int i = 1; i <= hostPCurves.Size(); ++i) {
-    // A host p-curve is placed on its patch by the face's patch service.
-    if (face && face->GetPatchService()) KelM2TuvThrowNotBuilt("KelM2TuvObjectStreamFollow : KelM2TuvPatchService");
+    const KelPCurve* host = hostPCurves[i];
     KelUnicodeString pline = Prefix(label, level);
-    pline.Append("NULL\n");
+    // The host p-curve lies on the surface of its patch: its own parameter plane is the patch's.
+    const KelM2TuvPatch* patch = service && host ? service->FindPatchByKey(host->GetSurface()) : nullptr;
+    if (patch) {
+      pline.AppendPrintf("%d_", service->GetPatchIndex(patch));
+      XlatorStrPCurve3Points2D(host, pline, "_", "(%.6f,%.6f)");
+      AddStrSideLetter(5, pline, "_", nullptr);
+      AddStrTypTag(host, pline, "_", nullptr);
+      pline.AppendPrintf(" ori=%d", orientations[i]);
+    } else {
+      pline.Append("NULL");
+    }
+    pline.Append("\n");
     PrintOnAll(pline.ConvertToChar());
   }
 }

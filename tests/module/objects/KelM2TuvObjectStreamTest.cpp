@@ -7,18 +7,25 @@
 #include <vector>
 
 #include "GevTkCompatCtx.h"
+#include "KelCubeGeometry.h"
 #include "KelCubeModel.h"
 #include "KelError.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvEngineTestBench.h"
+#include "KelGeoFactory.h"
 #include "KelM2TuvFace.h"
+#include "KelM2TuvPCurve.h"
+#include "KelPCurve.h"
+#include "KelM2TuvSurface.h"
 #include "KelM2TuvObjectStream.h"
 #include "KelM2TuvObjectStreamCollector.h"
+#include "KelM2TuvObjectStreamFollow.h"
 #include "KelM2TuvObjectStreamTrace.h"
 #include "KelM2TuvTrace.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelMathDebug.h"
 #include "KelTestTextFile.h"
+#include "KelXlatorTextBuilders.h"
 
 namespace fs = std::filesystem;
 
@@ -328,6 +335,51 @@ TEST(KelM2TuvObjectStream, ASavedFaceIsWrittenWithTheWorkingBodyAtTheFirstLevel)
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0], "M2Tuv_00000001_" + face.GetObjectName("_", false).Str() + "_MFA_Make_L0.brep");
   EXPECT_FALSE(KelTestReadTextFile(dir + "/" + files[0]).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A host p-curve of a followed face is placed on its patch by the face's patch service: the
+// patch's index, its start, middle and end points, the unknown side and its type and tag.
+// Without a face no patch is known.
+TEST(KelM2TuvObjectStream, AHostPCurveIsWrittenOnItsPatch) {
+  OwnDebugDirectory();
+  setenv("KelM2TuvTracesActive", "1", 1);
+  KelGeoFactory* factory = new KelGeoFactory();
+  {
+    KelCubeModel model(factory);
+    KelCubeGeometry geometry(model, factory);
+    KelM2TuvTraceCapture capture;
+    auto* face = static_cast<KelM2TuvFace*>(model.faces[0]->GetM2Tuv());
+    KelM2TuvSurface* surface = face->GetM2TuvSurface();
+    ASSERT_NE(surface, nullptr);
+    KelListPtrKelSurface pieces;
+    surface->GetAvailableGeometry(pieces);
+    surface->MakePatch();
+    auto* pcurve = static_cast<KelM2TuvPCurve*>(geometry.pcurves[0][0]->GetM2Tuv());
+    KelListPtrKelPCurve hosts;
+    int orientation = 0;
+    pcurve->MakeC2(hosts, orientation);
+    ASSERT_EQ(hosts.Size(), 1);
+
+    std::unique_ptr<KelM2TuvObjectStream> stream(
+        MakeObjectStreamOfType(nullptr, M2TuvStream_follow, face, {"p"}, {"M2TuvTRACE"}));
+    auto* follow = static_cast<KelM2TuvObjectStreamFollow*>(stream.get());
+    capture.Clear();
+    follow->WriteObject("L", pcurve, face, 1);
+    KelUnicodeString expected("#L 1 List 1 PC\n#L 1 0_");
+    XlatorStrPCurve3Points2D(hosts[1], expected, "_", "(%.6f,%.6f)");
+    AddStrTypTag(hosts[1], expected, "_?_", nullptr);
+    expected.AppendPrintf(" ori=%d\n", orientation);
+    EXPECT_TRUE(Has(capture.out, expected.Str())) << capture.out << expected.Str();
+
+    capture.Clear();
+    follow->WriteObject("L", pcurve, nullptr, 1);
+    EXPECT_TRUE(Has(capture.out, "#L 1 List 1 PC\n#L 1 NULL\n")) << capture.out;
+  }
+  factory->Release();
 }
 
 }  // namespace
