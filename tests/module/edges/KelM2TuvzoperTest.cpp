@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "KelIntersectionPCrvPCrv.h"
+#include "KelM2TuvPCurve.h"
 #include "KelM2TuvSBVEConfusion.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvZBench.h"
@@ -182,6 +183,24 @@ TEST(KelM2Tuvzoper, CurvatureLevel3PutsEachRootsResultInPlace) {
   op.GetLzcvtResult(result);
   ASSERT_EQ(result.Size(), 1);
   EXPECT_EQ(bench.c.chain[1], result[1]);
+}
+
+// The manager's pre-pass makes its z-operator, which reports the face to isolate; the repair
+// that follows still works on copies.
+TEST(KelM2Tuvzoper, ManagerPrePassUnderTheSwitch) {
+  KelM2TuvTraceCapture capture;
+  KelM2TuvVars::KelM2TuvTracesActive = 4;
+  KelM2TuvZBench bench("t1");
+  BuildZ(bench.c);
+  KelM2TuvPCurve mpcurve(bench.engine, static_cast<KelMMMPCurve*>(nullptr), 5);
+  KelM2TuvZEdgeManager manager(bench.engine, &mpcurve, nullptr);
+  int status = 2;
+  capture.Clear();
+  EXPECT_EQ(manager.ZEQ(bench.c.chain, 1, TolPoint, TolCurve, TolAngle, status, 2), 1);
+  ASSERT_NE(manager.GetZoper(), nullptr);
+  EXPECT_EQ(manager.GetZoper()->GetOwner(), &manager);
+  EXPECT_NE(capture.out.find("\nzconf face k0 a isoler\n\n"), std::string::npos);
+  EXPECT_EQ(bench.c.chain.Size(), 2);
 }
 
 TEST(KelM2Tuvzoper, TreeNodesAndPieces) {
