@@ -8,10 +8,16 @@
 #include "KelGeoFactory.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvDebugSave.h"
 #include "KelM2TuvFace.h"
+#include "KelM2TuvLoop.h"
+#include "KelM2TuvSurface.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvTraceMode.h"
 #include "KelMMMEdge.h"
+#include "KelMMMLoop.h"
+#include "KelPLine.h"
+#include "KelXlatorSaveTuvCollector.h"
 #include "KelXlatorDecodeTool.h"
 
 namespace {
@@ -110,4 +116,31 @@ TEST(KelM2TuvEdgeTrace, DataOfAnEdgeWithoutIncidentLoop) {
   KelUnicodeString split("MED");
   edge.TraceData(split);
   EXPECT_EQ(std::string(split.ConvertToChar()), "MED HSH NO_INCIDENT_MFA");
+}
+
+// Without v-edges the debug save is that of each M p-curve, given its rank among the edge's:
+// on the bottom face only the bottom face's p-line is on one of its patches.
+TEST(KelM2TuvEdgeTrace, ASaveWithoutVEdgesSavesEachMPCurveWithItsRank) {
+  Factory made;
+  KelCubeModel cube(made.factory);
+  KelCubeGeometry geometry(cube, made.factory);
+  ASSERT_TRUE(geometry.linked);
+  auto* edge = dynamic_cast<KelM2TuvEdge*>(cube.edges[0]->GetM2Tuv());
+  auto* face = dynamic_cast<KelM2TuvFace*>(cube.faces[0]->GetM2Tuv());
+  auto* loop = dynamic_cast<KelM2TuvLoop*>(cube.loops[0]->GetM2Tuv());
+  ASSERT_NE(edge, nullptr);
+  ASSERT_NE(face, nullptr);
+  ASSERT_NE(loop, nullptr);
+  KelListPtrKelSurface pieces;
+  face->GetM2TuvSurface()->GetAvailableGeometry(pieces);
+  face->GetM2TuvSurface()->MakePatch();
+  edge->MakePCurves1();
+  ResetSaveCollector();
+  edge->SaveMED(loop, face);
+  KelXlatorSaveTuvCollector* collector = GetSaveCollector();
+  ASSERT_EQ(collector->GetSize(), 1);
+  EXPECT_EQ(collector->GetGeometry(1), static_cast<KelGeometry*>(geometry.plines[0][3]));
+  EXPECT_NE(std::string(collector->GetText(1)).find("::SaveMPC : 1/2 : _SAVE_NGev_ : 1/1"), std::string::npos)
+      << collector->GetText(1);
+  ResetSaveCollector();
 }
