@@ -16,8 +16,12 @@
 #include "KelM2TuvTraceMode.h"
 #include "KelM2TuvTraceText.h"
 #include "KelM2TuvVars.h"
+#include "KelM2TuvVEdge.h"
 #include "KelM2TuvVertex.h"
+#include "KelGevJournalList.h"
 #include "KelMMMEdge.h"
+#include "KelEdge.h"
+#include "KelXlatorTextBuilders.h"
 #include "KelMathPoint.h"
 #include "KelNullTrap.h"
 #include "GevTkCompatCtx.h"
@@ -164,19 +168,29 @@ bool IsNoVEdgeAccepted() {
 // A degenerated edge may have no v-edge at all; any other edge reached without v-edges is
 // a broken invariant.
 KelM2TuvVEdge* KelM2TuvEdge::First(KelM2TuvLoop* loop, int side) {
-  SideIn(loop, side);
+  const int s = SideIn(loop, side);
   if (GetVEdgesSize() == 0) {
     if (IsNoVEdgeAccepted() && IsDegenerated()) return nullptr;
     KelGevnull(__FILE__, __LINE__);
   }
-  KelM2TuvThrowNotBuilt("KelM2TuvVEdge");
+  return VEdgeAt(s > 0 ? 1 : GetVEdgesSize());
 }
 
-// Until the v-edges exist both ends share the checks.
-KelM2TuvVEdge* KelM2TuvEdge::Last(KelM2TuvLoop* loop, int side) { return First(loop, side); }
+KelM2TuvVEdge* KelM2TuvEdge::Last(KelM2TuvLoop* loop, int side) {
+  const int s = SideIn(loop, side);
+  if (GetVEdgesSize() == 0) {
+    if (IsNoVEdgeAccepted() && IsDegenerated()) return nullptr;
+    KelGevnull(__FILE__, __LINE__);
+  }
+  return VEdgeAt(s > 0 ? GetVEdgesSize() : 1);
+}
 
-short KelM2TuvEdge::GetOrientedEndsMPT(const KelM2TuvLoop* loop, KelM2TuvVEdge*&, KelMathPoint&, KelM2TuvVEdge*&,
-                                       KelMathPoint&) {
+KelM2TuvVEdge* KelM2TuvEdge::VEdgeAt(int position) const {
+  return static_cast<KelM2TuvVEdge*>((*_vEdges)[position]);
+}
+
+short KelM2TuvEdge::GetOrientedEndsMPT(const KelM2TuvLoop* loop, KelM2TuvVEdge*& first, KelMathPoint& start,
+                                       KelM2TuvVEdge*& last, KelMathPoint& end) {
   KEL_NULLTRAP(loop);
   if (!_vEdges) {
     if (GetTraceLevelAtCreation() >= 10)
@@ -184,7 +198,21 @@ short KelM2TuvEdge::GetOrientedEndsMPT(const KelM2TuvLoop* loop, KelM2TuvVEdge*&
                      GetM2TuvObjectId());
     KelGevnull(__FILE__, __LINE__);
   }
-  KelM2TuvThrowNotBuilt("KelM2TuvVEdge::GetStartPoint");
+  const short side = loop->GetMEDside_med(this);
+  const int n = GetVEdgesSize();
+  if (n == 0) KelGevnull(__FILE__, __LINE__);
+  const bool forwards = side >= 1;
+  first = VEdgeAt(forwards ? 1 : n);
+  last = VEdgeAt(forwards ? n : 1);
+  KEL_NULLTRAP(first);
+  KEL_NULLTRAP(last);
+  const KelMathPoint* from = forwards ? first->GetStartMPt() : first->GetEndMPt();
+  const KelMathPoint* to = forwards ? last->GetEndMPt() : last->GetStartMPt();
+  KEL_NULLTRAP(from);
+  KEL_NULLTRAP(to);
+  start = *from;
+  end = *to;
+  return side;
 }
 
 short KelM2TuvEdge::GetOrientedEndsPAT(const KelM2TuvLoop* loop, KelM2TuvVEdge*&, KelM2TuvPatchParam&,
@@ -266,10 +294,26 @@ int KelM2TuvEdge::GetEdgesOnPatch(const KelM2TuvLoop* loop, KelM2TuvPatch*, KelM
   KelM2TuvThrowNotBuilt("KelM2TuvVEdge::IsOnUVPatch");
 }
 
-int KelM2TuvEdge::FindNearestVedgeIndexesFromPoint(KelM2TuvLoop* loop, const KelMathPoint&, double, int&, int&) {
-  if (GetVEdgesSize() == 0) return 0;
+int KelM2TuvEdge::FindNearestVedgeIndexesFromPoint(KelM2TuvLoop* loop, const KelMathPoint& point, double sqTolerance,
+                                                   int& after, int& before) {
+  const int n = GetVEdgesSize();
+  if (n == 0) return 0;
   KEL_NULLTRAP(loop);
-  KelM2TuvThrowNotBuilt("KelM2TuvVEdge::GetStartPoint");
+  const bool forwards = loop->GetMEDside_med(this) >= 1;
+  before = forwards ? n : 1;
+  for (int k = 1; k <= n; ++k) {
+    const int position = forwards ? k : n + 1 - k;
+    const KelM2TuvVEdge* vedge = VEdgeAt(position);
+    KEL_NULLTRAP(vedge);
+    const KelMathPoint* start = vedge->GetStartMPt();
+    KEL_NULLTRAP(start);
+    if (start->SquareDistanceTo(point) < sqTolerance) {
+      after = position;
+      return 1;
+    }
+    before = position;
+  }
+  return 0;
 }
 
 int KelM2TuvEdge::TranslateVedgesListFrom(int position) {
@@ -288,9 +332,11 @@ void KelM2TuvEdge::DeleteVEdges() {
   _vEdges = nullptr;
 }
 
+// The list holds one reference on each of its v-edges.
 void KelM2TuvEdge::DeleteVEdgesContent() {
   if (!_vEdges) return;
-  for (int i = 1; i <= _vEdges->Size(); ++i) delete (*_vEdges)[i];
+  for (int i = 1; i <= _vEdges->Size(); ++i)
+    if (KelM2TuvVEdge* vedge = VEdgeAt(i)) vedge->Release();
   _vEdges->RemoveAll();
 }
 
@@ -301,22 +347,34 @@ void KelM2TuvEdge::DestroyVEdges() {
 
 void KelM2TuvEdge::SuppressVEdge(KelM2TuvVEdge* vedge) {
   if (!vedge) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvVEdge::VEDSuppress");
+  vedge->VEDSuppress();
+  if (GetTraceLevelAtCreation()) {
+    KelUnicodeString line;
+    vedge->TraceThis(line, "::SuppressVEdge ", nullptr);
+    OutObjectLevel("%s\n", line.ConvertToChar());
+    vedge->VEDump("::SuppressVEdge ");
+  }
+  if (_vEdges) _vEdges->RemoveValue(vedge);
+  if (!_vEdges || _vEdges->Size() == 0) _degenerated = 1;
 }
 
-void KelM2TuvEdge::SuppressAndDeleteVEdge(KelM2TuvVEdge*& vedge) { SuppressVEdge(vedge); }
+// The list's reference goes with the v-edge: nobody else is left to own it.
+void KelM2TuvEdge::SuppressAndDeleteVEdge(KelM2TuvVEdge*& vedge) {
+  if (!vedge) return;
+  SuppressVEdge(vedge);
+  vedge->Release();
+  vedge = nullptr;
+}
 
 void KelM2TuvEdge::Unlink(KelM2TuvFace*) {
   if (_vEdges && _vEdges->Size() == 0) _degenerated = 1;
 }
 
-void KelM2TuvEdge::Unlink_VEDs_in_MFA(KelM2TuvFace*) {
+void KelM2TuvEdge::Unlink_VEDs_in_MFA(KelM2TuvFace* face) {
   if (!_vEdges) return;
-  if (_vEdges->Size() == 0) {
-    _degenerated = 1;
-    return;
-  }
-  KelM2TuvThrowNotBuilt("KelM2TuvVEdge::Unlink_MFA");
+  if (_vEdges->Size() == 0) _degenerated = 1;
+  for (int i = 1; i <= _vEdges->Size(); ++i)
+    if (KelM2TuvVEdge* vedge = VEdgeAt(i)) vedge->Unlink_MFA(face);
 }
 
 int KelM2TuvEdge::MakeVEdges(KelM2TuvFace*, int, KelListPtrKelPCurve**, int*, void*, void*) {
@@ -738,8 +796,44 @@ void KelM2TuvEdge::GetResultingCells(KelListPtrKelCell& cells) {
   if (_childrenSplit) {
     for (int i = 1; i <= _childrenSplit->Size(); ++i)
       static_cast<KelM2TuvEdge*>((*_childrenSplit)[i])->GetResultingCells(cells);
-  } else if (GetVEdgesSize() > 0) {
-    KelM2TuvThrowNotBuilt("KelM2TuvVEdge::GetSplitEdges");
+  } else {
+    AppendVEdgesCells(cells);
   }
   if (KelM2TuvEngine* engine = GetEngine()) engine->CheckGRC(this, cells);
+}
+
+// After healing, each host edge stands for its last images in the healing report.
+void KelM2TuvEdge::AppendVEdgesCells(KelListPtrKelCell& cells) {
+  KelM2TuvEngine* engine = GetEngine();
+  const KelGevJournalList* report = engine ? engine->GetHealingReport() : nullptr;
+  for (int i = 1; i <= GetVEdgesSize(); ++i) {
+    KelM2TuvVEdge* vedge = VEdgeAt(i);
+    if (!vedge) continue;
+    if (vedge->IsUVDestroyed()) {
+      if (!IsErrTraceActive()) continue;
+      KelUnicodeString line(" GetResultingCells KO : ");
+      vedge->TraceThis(line, nullptr, " ");
+      AddStrTypTag(vedge->GetEdge(), line);
+      line.Append("\n");
+      ErrObjectLevelNoData("%s", line.ConvertToChar());
+      continue;
+    }
+    KelListPtrKelEdge edges;
+    if (vedge->GetEdge())
+      edges.Append(vedge->GetEdge());
+    else
+      vedge->GetSplitEdges(edges);
+    for (int k = 1; k <= edges.Size(); ++k) {
+      if (!report) {
+        cells.Append(edges[k]);
+        continue;
+      }
+      KelListPtrKelGeometry lasts;
+      report->FindLasts(edges[k], lasts);
+      for (int j = 1; j <= lasts.Size(); ++j) {
+        KEL_NULLTRAP(lasts[j]);
+        cells.Append(static_cast<KelCell*>(lasts[j]));
+      }
+    }
+  }
 }

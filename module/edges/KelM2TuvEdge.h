@@ -236,6 +236,9 @@ class KelM2TuvEdge : public KelM2TuvMigrObject {
   // The first M p-curve on the loop's face; null without one.
   KelM2TuvPCurve* GetPCurveOnFaceOf(const KelM2TuvLoop* loop) const;
   void DestroyVEdges();
+  // The v-edge at the 1-based position of the list, which must exist.
+  KelM2TuvVEdge* VEdgeAt(int position) const;
+  void AppendVEdgesCells(KelListPtrKelCell& cells);
   void DestroyChildrenSplit();
 
   KelM2TuvPCurve* _correctTuvGeometryMPC = nullptr;  // not owned

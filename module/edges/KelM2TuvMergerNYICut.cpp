@@ -19,6 +19,7 @@
 #include "KelM2TuvTracePrint.h"
 #include "KelM2TuvVars.h"
 #include "KelMathConstants.h"
+#include "KelMathDebug.h"
 #include "KelMathTransformation.h"
 #include "KelNullTrap.h"
 #include "KelPCurve.h"
@@ -335,7 +336,25 @@ void KelM2TuvMergerNYI::LengthTest(KelListPtrKelPCurve& listJ, KelRawCollint* or
                                    unsigned char& keepCut, double Len1, double Len2) {
   int idx = 0;
   KelCrvParam crvParam;
-  GetClosestPCurve(nullptr, nullptr, listJ, point, 0, 1, idx, crvParam);
+  // A debug way of finding the p-curve: the first whose nearer end lies within the bounding
+  // distance, at that end (1); at 2 it is looked for and the closest search decides all the same.
+  static const int firstEnd = KelMathDebug::GetInt("M2Tuv_GEO_OptiForCurveMerger3");
+  if (firstEnd > 0 && !Get_DeactivateSlidingMode() && point) {
+    KEL_NULLTRAP(_factory);
+    const KelMathPoint mpt = point->GetCoord();
+    for (int p = 1; p <= listJ.Size(); ++p) {
+      KelPCurve* pc = listJ[p];
+      if (!pc) continue;
+      const double toStart = pc->EvalPoint(pc->GetStartParam()).DistanceTo(mpt);
+      const double toEnd = pc->EvalPoint(pc->GetEndParam()).DistanceTo(mpt);
+      if (std::fmin(toStart, toEnd) >= _factory->GetBoundingDistance()) continue;
+      idx = p;
+      crvParam = toEnd <= toStart ? pc->GetEndParam() : pc->GetStartParam();
+      break;
+    }
+  }
+  if (firstEnd <= 0 || firstEnd == 2 || Get_DeactivateSlidingMode() || !point)
+    GetClosestPCurve(nullptr, nullptr, listJ, point, 0, 1, idx, crvParam);
   // No p-curve of list j at the point: nothing to drop, and the cut is refused.
   if (idx < 1) {
     keepCut = 0;

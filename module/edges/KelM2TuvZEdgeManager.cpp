@@ -141,7 +141,7 @@ KelM2TuvZEdgeManager::KelM2TuvZEdgeManager(KelM2TuvEngine* engine, KelM2TuvPCurv
       _edge(edge) {
   if (!_detailedTrace) return;
   KelUnicodeString line;
-  TraceThis(line, nullptr, "::create on ");
+  TraceThisNoData(line, nullptr, "::create on ");
   TraceData(line);
   line.Append("\n");
   OutStr(line);

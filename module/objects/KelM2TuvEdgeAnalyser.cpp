@@ -61,6 +61,9 @@ int KelM2TuvEdgeAnalyser::AnalyseZEdge() {
   };
   for (const auto& p : passes) {
     const int level = p.get();
+    // A pass that does not run has no list to compare.
+    const bool runs = level > 0 && (p.pass != KelM2Tuvzoper::Tangent || KelM2TuvVars::KelM2Tuvztf == 1);
+    if (!runs) continue;
     if (level > 2) p.set(2);
     _zoper->ProcessFctLzLarg(_pcurves, _orientation, p.pass);
     KelListPtrKelPCurve result;

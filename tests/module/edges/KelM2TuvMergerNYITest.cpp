@@ -11,7 +11,9 @@
 #include "KelGeoFactoryProtected.h"
 #include "KelGevDiagnosis.h"
 #include "KelGevHashTableWithAssoc.h"
+#include "KelM2TuvEdge.h"
 #include "KelM2TuvEngineTestBench.h"
+#include "KelM2TuvLoop.h"
 #include "KelM2TuvMergerNYI.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVars.h"
@@ -186,6 +188,60 @@ TEST(KelM2TuvMergerNYI, CuttingPointsChordAndTurnOfAChain) {
   }
 }
 
+TEST(KelM2TuvMergerNYI, AlongAThinLoopTheJunctionsFollowTheOrientationsOfTheList) {
+  // Both p-lines run against the edge: 0.4 -> 0, then 1 -> 0.4. Read with their orientations
+  // the chain runs 0 -> 0.4 -> 1; read each in its own direction, the junction is the middle
+  // of 0 and 1 and the chain closes on 0.4.
+  struct Case {
+    int thinLoopEdges;
+    int points;
+    double lastX;
+    double chord;
+    int closed;
+  } cases[] = {{0, 2, 0.5, 0.2, 1}, {2, 2, 0.5, 0.2, 1}, {3, 1, 0.4, 1.0, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.thinLoopEdges);
+    MergerBench m;
+    KelM2TuvEngine* engine = m.bench.engine.get();
+    KelM2TuvEdge edge(engine, nullptr, 0);
+    KelM2TuvLoop loop(engine, nullptr, nullptr, 0);
+    std::vector<std::unique_ptr<KelM2TuvEdge>> others;
+    if (c.thinLoopEdges > 0) {
+      loop.AddEdge(&edge, 1);
+      for (int i = 1; i < c.thinLoopEdges; ++i) {
+        others.push_back(std::make_unique<KelM2TuvEdge>(engine, nullptr, 0));
+        loop.AddEdge(others.back().get(), 1);
+      }
+      edge.SetInvalidLoop(&loop);
+    }
+    KelListPtrKelPCurve a;
+    a.Append(m.factory->CreatePLine(m.bottom, KelSurParam(0.4, 0), KelSurParam(0, 0)));
+    a.Append(m.factory->CreatePLine(m.bottom, KelSurParam(1, 0), KelSurParam(0.4, 0)));
+    TwoLists two(a, -1, m.Chain(m.front, {0, 1}), 1);
+    KelM2TuvMergerNYI merger(engine, 2, two.lists, two.oris, &two.out, &two.outOris, &edge, nullptr, nullptr);
+    KelListPtrKelPoint T_LPNT[2];
+    double chord = 0, angle = 0;
+    int iPC = 0, iL = 0;
+    merger.GetCuttingLPNTall(T_LPNT, chord, angle, iPC, iL);
+    const KelListPtrKelPoint& points = T_LPNT[0];
+    ASSERT_EQ(points.Size(), c.points);
+    EXPECT_NEAR(points[points.Size()]->GetCoord().x, c.lastX, 1e-12);
+    EXPECT_NEAR(chord, c.chord, 1e-12);  // list B, a single p-line, has none
+    EXPECT_EQ(merger.GetClosedFlag(), c.closed);
+  }
+}
+
+TEST(KelM2TuvMergerNYI, ALengthTestWithoutPCurveAtThePointRefusesTheCutAndDropsNothing) {
+  MergerBench m;
+  TwoLists two(m.Chain(m.bottom, {0, 1}), 1, KelListPtrKelPCurve(), 1);
+  std::unique_ptr<KelM2TuvMergerNYI> merger(two.Make(m.bench.engine.get()));
+  KelRawCollint oris;
+  unsigned char keep = 1;
+  merger->LengthTest(*merger->GetList(1), &oris, m.factory->CreateCartesianPoint({0.5, 0, 0}), keep, 0.5, 0.0001);
+  EXPECT_EQ(keep, 0);
+  EXPECT_EQ(merger->GetList(1)->Size(), 0);
+}
+
 TEST(KelM2TuvMergerNYI, FindSimilarPointTakesTheNearestWithinTenTolerances) {
   MergerBench m;
   KelListPtrKelPoint points;
@@ -294,17 +350,20 @@ TEST(KelM2TuvMergerNYI, TheZEdgeWarningRefusesChainsThatDoubleBackWithLengthsToo
     int rzt;
     std::vector<double> b;
     const char* error;
+    bool checked;  // whether the relative check ran
   } cases[] = {
       // Open chains of exactly two p-curves each take the withdrawal under 2.
-      {"two and two", 2, {0, 1, 0.2}, "MiscErrorERR_300"},
-      {"two and two, switch 0", 0, {0, 1, 0.2}, "ZEdgeERR_400"},
-      {"three p-curves, lengths 1.5 and 2.5", 2, {0, 1, 0.5, 1.5}, "ZEdgeERR_400"},
-      {"lengths 1.5 and 1.6", 2, {0, 1, 0.5, 0.6}, "MiscErrorERR_300"},
-      {"switch 1", 1, {0, 1, 0.5, 1.5}, "MiscErrorERR_300"},
+      {"two and two", 2, {0, 1, 0.2}, "MiscErrorERR_300", false},
+      {"two and two, switch 0", 0, {0, 1, 0.2}, "ZEdgeERR_400", true},
+      {"three p-curves, lengths 1.5 and 2.5", 2, {0, 1, 0.5, 1.5}, "ZEdgeERR_400", true},
+      {"lengths 1.5 and 1.6", 2, {0, 1, 0.5, 0.6}, "MiscErrorERR_300", true},
+      {"switch 1", 1, {0, 1, 0.5, 1.5}, "MiscErrorERR_300", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MergerBench m;
+    KelM2TuvTraceCapture capture;
+    KelM2TuvVars::KelM2TuvTracesActive = 4;
     KelM2TuvVars::KelM2TuvNOZEDGERZT = c.rzt;
     TwoLists two(m.Chain(m.bottom, {0, 1, 0.5}), 1, m.Chain(m.front, c.b), 1);
     std::unique_ptr<KelM2TuvMergerNYI> merger(two.Make(m.bench.engine.get()));
@@ -316,13 +375,17 @@ TEST(KelM2TuvMergerNYI, TheZEdgeWarningRefusesChainsThatDoubleBackWithLengthsToo
       ASSERT_NE(diagnosis, nullptr);
       EXPECT_EQ(diagnosis->GetLocationBodies1().Size(), 1);
       EXPECT_EQ(diagnosis->GetLocationBodies2().Size(), 1);
+      EXPECT_NE(capture.err.find("::RelativeCheck : error : ZEdge"), std::string::npos);
     }
+    EXPECT_EQ(capture.out.find("::RelativeCheck : MinLength") != std::string::npos, c.checked);
     error->Flush();
   }
 }
 
 TEST(KelM2TuvMergerNYI, AnErrorOfTheCuttingLeavesTheCallersListsAsTheyWere) {
   MergerBench m;
+  KelM2TuvTraceCapture capture;
+  KelM2TuvVars::KelM2TuvTracesActive = 4;
   // B's junctions 0.6 then 0.45 cut A backwards; A is cut at 0.3 and 0.6 before that.
   TwoLists two(m.Chain(m.bottom, {0, 1}), 1, m.Chain(m.front, {0, 0.3, 0.6, 0.45, 1}), -1);
   KelEdgeCurve* before = m.factory->GetProtectedInterface()->CreateSimCurve(two.a[1]);
@@ -336,6 +399,8 @@ TEST(KelM2TuvMergerNYI, AnErrorOfTheCuttingLeavesTheCallersListsAsTheyWere) {
   ASSERT_NE(error, nullptr);
   EXPECT_STREQ(error->GetMsgId(), "ZEdgeERR_400");
   EXPECT_NE(DiagnosisOf(error), nullptr);
+  EXPECT_NE(capture.err.find("::GeometricProgressionTest : ZEdge error : Throw"), std::string::npos);
+  EXPECT_NE(capture.err.find(" : CreateMergedCurvesNYI : error : KelM2TuvMergerNYI"), std::string::npos);
   error->Flush();
   ASSERT_EQ(two.out.Size(), 1);
   EXPECT_EQ(two.out[1], before);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <algorithm>
 #include <functional>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,6 +74,22 @@ TEST(KelM2TuvZEdgeManager, DetectionAndRepairOfChains) {
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(Positions(chain.chain, built), c.kept);
   }
+}
+
+// Against the parameters the junctions are the start of a p-curve and the end of the next.
+TEST(KelM2TuvZEdgeManager, ChainRunningAgainstItsParameters) {
+  KelPlaneChain c;
+  KelPCurve* first = c.Line(1, 0, 0, 0);
+  c.Line(0.3, 0, 1, 0);
+  KelPCurve* last = c.Line(2, 0, 1, 0);
+  int status = -1;
+  EXPECT_EQ(KelM2TuvZEdgeManager::ZEQ(0, c.factory, nullptr, nullptr, c.chain, -1, TolPoint, TolCurve, TolAngle,
+                                      status, 2),
+            1);
+  EXPECT_EQ(status, 2);
+  ASSERT_EQ(c.chain.Size(), 2);
+  EXPECT_EQ(c.chain[1], first);
+  EXPECT_EQ(c.chain[2], last);
 }
 
 TEST(KelM2TuvZEdgeManager, ZWhoseTurnBackPointsLieApartIsReconnected) {
@@ -262,6 +282,89 @@ TEST(KelM2TuvZEdgeManager, WithoutZSwitchTheMemberFormMakesNoZOperator) {
   EXPECT_EQ(manager.GetZoper(), nullptr);
   EXPECT_EQ(KelM2TuvZEdgeManager::GetZTangentLevel(), 0);
   EXPECT_EQ(KelM2TuvZEdgeManager::GetZCurvatureLevel(), 0);
+}
+
+// Without an owner nobody is told; with "MMM_CHECK_GEOMETRY" the Z is saved under the debug
+// directory for investigation.
+TEST(KelM2TuvZEdgeManager, UnrepairableZIsSavedUnderTheDebugDirectory) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::current_path() / "zedge" /
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  setenv("KEL_DEBUG_DIR", dir.c_str(), 1);
+  KelM2TuvVars::MMM_CHECK_GEOMETRY = 1;
+  KelPlaneChain c;
+  BuildUnrepairable(c);
+  int status = -1;
+  EXPECT_EQ(RunZEQ(c, status, 2), 0);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"M2Tuv_ZInputPCurveError_.brep", "M2Tuv_ZInputPCurveError_.txt"}));
+  std::ifstream text(dir / "M2Tuv_ZInputPCurveError_.txt");
+  std::stringstream read;
+  read << text.rdbuf();
+  EXPECT_EQ(read.str(), "ZinputPCurveError size:\t0.781025");
+  fs::remove_all(dir);
+}
+
+TEST(KelM2TuvZEdgeManager, EdgeCasesOfTheHelpers) {
+  // A lone p-curve shorter than a factory resolution above the point tolerance goes.
+  KelGeoFactory* coarse = new KelGeoFactory(0.01);
+  KelSurface* plane = coarse->CreatePlane(KelMathPoint(0, 0, 0), KelMathVector(1, 0, 0), KelMathVector(0, 1, 0));
+  KelListPtrKelPCurve lone;
+  lone.Append(coarse->CreatePLine(plane, KelSurParam(0, 0), KelSurParam(0.005, 0)));
+  int status = -1;
+  EXPECT_EQ(KelM2TuvZEdgeManager::ZEQ(0, coarse, nullptr, nullptr, lone, 1, TolPoint, TolCurve, TolAngle, status, 2),
+            1);
+  EXPECT_EQ(lone.Size(), 0);
+  coarse->Release();
+
+  // Nothing to split: no candidate, no change.
+  KelPlaneChain c;
+  KelListPtrKelPCurve empty;
+  int staZ = 1, endZ = 0;
+  KelMathPoint staZPoint(1, 2, 3), endZPoint;
+  EXPECT_EQ(KelM2TuvZEdgeManager::CheckMaxCurvature(0, c.factory, nullptr, nullptr, staZ, staZPoint, empty, 1,
+                                                    TolPoint, TolCurve, TolAngle, endZ, endZPoint),
+            0);
+  EXPECT_EQ(staZ, 1);
+  EXPECT_EQ(endZ, 0);
+
+  // Free ends within the point tolerance close the chain; against the parameters the free
+  // ends are the end of the first p-curve (1,0) and the start of the last (1,1).
+  c.Line(0, 0, 1, 0);
+  c.Line(1, 0, 1, 1);
+  c.Line(1, 1, 0, 0.0005);
+  EXPECT_TRUE(KelM2TuvZEdgeManager::CheckClosedChain(nullptr, c.chain, 1, TolPoint, 1, 3, 0, 0));
+  EXPECT_FALSE(KelM2TuvZEdgeManager::CheckClosedChain(nullptr, c.chain, -1, TolPoint, 1, 3, 0, 0));
+  EXPECT_FALSE(KelM2TuvZEdgeManager::CheckClosedChain(nullptr, c.chain, 1, 0.0001, 1, 3, 0, 0));
+}
+
+TEST(KelM2TuvZEdgeManager, TracedChains) {
+  KelM2TuvTraceCapture capture;
+  KelM2TuvVars::KelM2TuvTracesActive = 4;
+  KelPlaneChain c;
+  c.Line(0, 0, 1, 0);
+  c.Line(1, 0, 2, 0);
+  KelM2TuvZEdgeManager manager(nullptr, nullptr, nullptr);
+  EXPECT_NE(capture.out.find("ZEM"), std::string::npos);
+  EXPECT_NE(capture.out.find("::create on \n"), std::string::npos);
+  for (int mode : {0, 1, 2, 3}) {
+    capture.Clear();
+    KelM2TuvZEdgeManager::TraceZEdgeList(mode, &manager, c.chain, "::Label");
+    const char* tags[] = {"::Label [2]", "::Label INP [2]", "::Label OUT [2]", nullptr};
+    if (!tags[mode]) {
+      EXPECT_EQ(capture.out, "") << mode;
+      continue;
+    }
+    EXPECT_NE(capture.out.find(tags[mode]), std::string::npos) << mode << capture.out;
+    EXPECT_NE(capture.out.find(" : dist #"), std::string::npos) << mode;
+  }
+  capture.Clear();
+  KelM2TuvZEdgeManager::TraceZEdgeList(0, nullptr, c.chain, "::Label");
+  EXPECT_EQ(capture.out, "");
 }
 
 }  // namespace
