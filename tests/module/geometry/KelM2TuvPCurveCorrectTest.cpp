@@ -189,7 +189,9 @@ TEST(KelM2TuvPCurveCorrect, TheAnalysersKeepOnlyWhatTheyFound) {
     EXPECT_EQ(CountOf(collector, M2TuvAnalyserStatus_MEZEDGE), 0);
     EXPECT_EQ(CountOf(collector, M2TuvAnalyserStatus_MESMILE), z ? 1 : 0);
     EXPECT_EQ(out.Size(), 4);
-    if (z) EXPECT_EQ(c.built.Locate(out[1]), 0);
+    if (z) {
+      EXPECT_EQ(c.built.Locate(out[1]), 0);
+    }
   }
 }
 
