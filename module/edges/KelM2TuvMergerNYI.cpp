@@ -408,4 +408,3 @@ void KelM2TuvMergerNYI::Trace_TestListWithClosestPoints(int i, int j, KelListPtr
   }
 }
 
-void KelM2TuvMergerNYI::MergeAllLists() { KelM2TuvThrowNotBuilt("KelM2TuvMergerNYI::MergeAllLists"); }
