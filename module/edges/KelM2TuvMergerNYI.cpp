@@ -292,8 +292,10 @@ void KelM2TuvMergerNYI::RunPCM() {
     MergeAllLists();
   });
 
-  XlatorResetPoint3DFormat();
-  if (_traceLevel) TracePointLists(T_LPNT.data(), "::RunPCM : cutting_points_END");
+  if (_traceLevel) {
+    XlatorResetPoint3DFormat();
+    TracePointLists(T_LPNT.data(), "::RunPCM : cutting_points_END");
+  }
   RemovePoints(T_LPNT.data());
   if (error) {
     if (_traceLevel) {
