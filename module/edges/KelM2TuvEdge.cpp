@@ -1,22 +1,30 @@
 #include "KelM2TuvEdge.h"
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPCurve.h"
+#include "KelM2TuvPCurveTexts.h"
 #include "KelM2TuvEdgeCurve.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTraceMode.h"
 #include "KelM2TuvTraceText.h"
 #include "KelM2TuvVars.h"
+#include "KelM2TuvVEdge.h"
 #include "KelM2TuvVertex.h"
+#include "KelGevJournalList.h"
 #include "KelMMMEdge.h"
+#include "KelEdge.h"
+#include "KelXlatorTextBuilders.h"
 #include "KelMathPoint.h"
 #include "KelNullTrap.h"
+#include "GevTkCompatCtx.h"
 
 KEL_IMPLEMENT_CLASS(KelM2TuvEdge, KelM2TuvMigrObject)
 
@@ -160,19 +168,29 @@ bool IsNoVEdgeAccepted() {
 // A degenerated edge may have no v-edge at all; any other edge reached without v-edges is
 // a broken invariant.
 KelM2TuvVEdge* KelM2TuvEdge::First(KelM2TuvLoop* loop, int side) {
-  SideIn(loop, side);
+  const int s = SideIn(loop, side);
   if (GetVEdgesSize() == 0) {
     if (IsNoVEdgeAccepted() && IsDegenerated()) return nullptr;
     KelGevnull(__FILE__, __LINE__);
   }
-  KelM2TuvThrowNotBuilt("KelM2TuvVEdge");
+  return VEdgeAt(s > 0 ? 1 : GetVEdgesSize());
 }
 
-// Until the v-edges exist both ends share the checks.
-KelM2TuvVEdge* KelM2TuvEdge::Last(KelM2TuvLoop* loop, int side) { return First(loop, side); }
+KelM2TuvVEdge* KelM2TuvEdge::Last(KelM2TuvLoop* loop, int side) {
+  const int s = SideIn(loop, side);
+  if (GetVEdgesSize() == 0) {
+    if (IsNoVEdgeAccepted() && IsDegenerated()) return nullptr;
+    KelGevnull(__FILE__, __LINE__);
+  }
+  return VEdgeAt(s > 0 ? GetVEdgesSize() : 1);
+}
 
-short KelM2TuvEdge::GetOrientedEndsMPT(const KelM2TuvLoop* loop, KelM2TuvVEdge*&, KelMathPoint&, KelM2TuvVEdge*&,
-                                       KelMathPoint&) {
+KelM2TuvVEdge* KelM2TuvEdge::VEdgeAt(int position) const {
+  return static_cast<KelM2TuvVEdge*>((*_vEdges)[position]);
+}
+
+short KelM2TuvEdge::GetOrientedEndsMPT(const KelM2TuvLoop* loop, KelM2TuvVEdge*& first, KelMathPoint& start,
+                                       KelM2TuvVEdge*& last, KelMathPoint& end) {
   KEL_NULLTRAP(loop);
   if (!_vEdges) {
     if (GetTraceLevelAtCreation() >= 10)
@@ -180,7 +198,21 @@ short KelM2TuvEdge::GetOrientedEndsMPT(const KelM2TuvLoop* loop, KelM2TuvVEdge*&
                      GetM2TuvObjectId());
     KelGevnull(__FILE__, __LINE__);
   }
-  KelM2TuvThrowNotBuilt("KelM2TuvVEdge::GetStartPoint");
+  const short side = loop->GetMEDside_med(this);
+  const int n = GetVEdgesSize();
+  if (n == 0) KelGevnull(__FILE__, __LINE__);
+  const bool forwards = side >= 1;
+  first = VEdgeAt(forwards ? 1 : n);
+  last = VEdgeAt(forwards ? n : 1);
+  KEL_NULLTRAP(first);
+  KEL_NULLTRAP(last);
+  const KelMathPoint* from = forwards ? first->GetStartMPt() : first->GetEndMPt();
+  const KelMathPoint* to = forwards ? last->GetEndMPt() : last->GetStartMPt();
+  KEL_NULLTRAP(from);
+  KEL_NULLTRAP(to);
+  start = *from;
+  end = *to;
+  return side;
 }
 
 short KelM2TuvEdge::GetOrientedEndsPAT(const KelM2TuvLoop* loop, KelM2TuvVEdge*&, KelM2TuvPatchParam&,
@@ -262,10 +294,26 @@ int KelM2TuvEdge::GetEdgesOnPatch(const KelM2TuvLoop* loop, KelM2TuvPatch*, KelM
   KelM2TuvThrowNotBuilt("KelM2TuvVEdge::IsOnUVPatch");
 }
 
-int KelM2TuvEdge::FindNearestVedgeIndexesFromPoint(KelM2TuvLoop* loop, const KelMathPoint&, double, int&, int&) {
-  if (GetVEdgesSize() == 0) return 0;
+int KelM2TuvEdge::FindNearestVedgeIndexesFromPoint(KelM2TuvLoop* loop, const KelMathPoint& point, double sqTolerance,
+                                                   int& after, int& before) {
+  const int n = GetVEdgesSize();
+  if (n == 0) return 0;
   KEL_NULLTRAP(loop);
-  KelM2TuvThrowNotBuilt("KelM2TuvVEdge::GetStartPoint");
+  const bool forwards = loop->GetMEDside_med(this) >= 1;
+  before = forwards ? n : 1;
+  for (int k = 1; k <= n; ++k) {
+    const int position = forwards ? k : n + 1 - k;
+    const KelM2TuvVEdge* vedge = VEdgeAt(position);
+    KEL_NULLTRAP(vedge);
+    const KelMathPoint* start = vedge->GetStartMPt();
+    KEL_NULLTRAP(start);
+    if (start->SquareDistanceTo(point) < sqTolerance) {
+      after = position;
+      return 1;
+    }
+    before = position;
+  }
+  return 0;
 }
 
 int KelM2TuvEdge::TranslateVedgesListFrom(int position) {
@@ -284,9 +332,11 @@ void KelM2TuvEdge::DeleteVEdges() {
   _vEdges = nullptr;
 }
 
+// The list holds one reference on each of its v-edges.
 void KelM2TuvEdge::DeleteVEdgesContent() {
   if (!_vEdges) return;
-  for (int i = 1; i <= _vEdges->Size(); ++i) delete (*_vEdges)[i];
+  for (int i = 1; i <= _vEdges->Size(); ++i)
+    if (KelM2TuvVEdge* vedge = VEdgeAt(i)) vedge->Release();
   _vEdges->RemoveAll();
 }
 
@@ -297,22 +347,34 @@ void KelM2TuvEdge::DestroyVEdges() {
 
 void KelM2TuvEdge::SuppressVEdge(KelM2TuvVEdge* vedge) {
   if (!vedge) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvVEdge::VEDSuppress");
+  vedge->VEDSuppress();
+  if (GetTraceLevelAtCreation()) {
+    KelUnicodeString line;
+    vedge->TraceThis(line, "::SuppressVEdge ", nullptr);
+    OutObjectLevel("%s\n", line.ConvertToChar());
+    vedge->VEDump("::SuppressVEdge ");
+  }
+  if (_vEdges) _vEdges->RemoveValue(vedge);
+  if (!_vEdges || _vEdges->Size() == 0) _degenerated = 1;
 }
 
-void KelM2TuvEdge::SuppressAndDeleteVEdge(KelM2TuvVEdge*& vedge) { SuppressVEdge(vedge); }
+// The list's reference goes with the v-edge: nobody else is left to own it.
+void KelM2TuvEdge::SuppressAndDeleteVEdge(KelM2TuvVEdge*& vedge) {
+  if (!vedge) return;
+  SuppressVEdge(vedge);
+  vedge->Release();
+  vedge = nullptr;
+}
 
 void KelM2TuvEdge::Unlink(KelM2TuvFace*) {
   if (_vEdges && _vEdges->Size() == 0) _degenerated = 1;
 }
 
-void KelM2TuvEdge::Unlink_VEDs_in_MFA(KelM2TuvFace*) {
+void KelM2TuvEdge::Unlink_VEDs_in_MFA(KelM2TuvFace* face) {
   if (!_vEdges) return;
-  if (_vEdges->Size() == 0) {
-    _degenerated = 1;
-    return;
-  }
-  KelM2TuvThrowNotBuilt("KelM2TuvVEdge::Unlink_MFA");
+  if (_vEdges->Size() == 0) _degenerated = 1;
+  for (int i = 1; i <= _vEdges->Size(); ++i)
+    if (KelM2TuvVEdge* vedge = VEdgeAt(i)) vedge->Unlink_MFA(face);
 }
 
 int KelM2TuvEdge::MakeVEdges(KelM2TuvFace*, int, KelListPtrKelPCurve**, int*, void*, void*) {
@@ -388,9 +450,159 @@ void KelM2TuvEdge::Set_a_PLtuvpc(int i, const KelListPtrKelPCurve* list, int ori
   _TOLtuvpc[i] = orientation;
 }
 
-int KelM2TuvEdge::MakePCurves1() { KelM2TuvThrowNotBuilt("KelM2TuvEdge::MakePCurves1"); }
+void KelM2TuvEdge::Delete_ARGS_TLtuvpc_Toris(int n, KelListPtrKelPCurve**& table, int*& orientations) {
+  if (table)
+    for (int i = 0; i < n; ++i) delete table[i];
+  delete[] table;
+  table = nullptr;
+  delete[] orientations;
+  orientations = nullptr;
+}
 
-int KelM2TuvEdge::CorrectTuvGeometryME(KelM2TuvShell*) { KelM2TuvThrowNotBuilt("KelM2TuvEdge::CorrectTuvGeometryME"); }
+KelUnicodeString KelM2TuvEdge::EdgeText(const char* format, ...) const {
+  KelUnicodeString text;
+  TraceThis(text, nullptr, nullptr);
+  va_list args;
+  va_start(args, format);
+  char buffer[2000];
+  vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  text.Append(buffer);
+  return text;
+}
+
+namespace {
+
+int ChildrenCount(const KelM2TuvObjects* children) { return children ? children->Size() : 0; }
+
+}  // namespace
+
+// Level 0 runs once per edge and face: the second face of the edge finds the table made.
+int KelM2TuvEdge::MakePCurves1() {
+  const bool methods = IsMethodTraceActive();
+  const int count = GetPCurvesSize();
+  if (methods) OutMethod1("::MakePCurves1() nmpc = %d", count);
+  if (_degenerated || _vEdges) {
+    if (methods) {
+      if (_degenerated) OutObjectLevel("::MakePCurves1() : is degenerated\n");
+      if (_vEdges) OutObjectLevel("::MakePCurves1() : _vEdges already built : %d vedges\n", GetVEdgesSize());
+      if (_splitHistory)
+        OutObjectLevel("::MakePCurves1() : has MEsplit history : %d child medges\n", ChildrenCount(_childrenSplit));
+    }
+  } else if (_TLtuvpc || _TOLtuvpc) {
+    if (methods) {
+      OutObjectLevel("::MakePCurves1 : MPCs_already_MakeC2ized \n");
+      MED_DumpPCurves_T(EdgeText("::MakePCurves1()").ConvertToChar());
+    }
+  } else {
+    Alloc_TPLtuvpc();
+    if (KelError* error = GevTkCompatCtx([&] { MakePCurves2(_TLtuvpc, _TOLtuvpc); })) {
+      if (methods) {
+        OutObjectLevel("::MakePCurves1 : catched error identifier = %d\n", error->GetId());
+        OutObjectLevel("::MakePCurves1 : error rethrown\n");
+      }
+      // A half-made table would be taken for a made one by the next face.
+      Delete_TPLtuvpc();
+      if (methods) OutMethod2("::MakePCurves1() nmpc = %d", count);
+      throw error;
+    }
+  }
+  if (methods) OutMethod2("::MakePCurves1() nmpc = %d", count);
+  return 0;
+}
+
+void KelM2TuvEdge::MakePCurves2(KelListPtrKelPCurve** table, int* orientations) {
+  if (!_MPCList) return;
+  const bool methods = IsMethodTraceActive();
+  if (methods) {
+    OutMethod1("::MakePCurves2(TLpc,Tori)");
+    if (_nbIncidentLoops > 0) {
+      KelUnicodeString faces = GetStrIncidentMFA(3, EdgeText("::MakePCurves2").ConvertToChar());
+      if (!faces.IsEmpty()) {
+        faces.Append("\n");
+        OutStr(faces);
+      }
+    }
+  }
+  for (int r = 1; r <= _MPCList->Size(); ++r) {
+    const int i = r - 1;
+    if (i >= _nLtuvpc) continue;
+    auto* pcurve = static_cast<KelM2TuvPCurve*>((*_MPCList)[r]);
+    // No M p-curve, no list: the entry stays null.
+    if (!pcurve) continue;
+    table[i] = new KelListPtrKelPCurve;
+    int orientation = 0;
+    pcurve->MakeC2(*table[i], orientation);
+    orientations[i] = orientation;
+    const bool reverted = r <= _MPCLori.Size() && _MPCLori[r] == -1;
+    if (reverted) orientations[i] = -orientation;
+    if (!methods) continue;
+    MED_DumpPCurvesPriv_I_T_V1(i, table, orientations, _nLtuvpc,
+                               EdgeText("::MakePCurves2(TL,TO) indT = %d", i).ConvertToChar());
+    if (!reverted) continue;
+    KelUnicodeString text;
+    pcurve->TraceThis(text, nullptr, nullptr);
+    text.AppendPrintf(" : due_to_MPCLori[%d] = %+d : orientation_TOLtuvpc_in_MED_is_reverted", r, -1);
+    text.AppendPrintf(" : ioTOri[%d] = _TOLtuvpc[%d] = %+d -> %+d\n", i, i, orientation, orientations[i]);
+    OutStr(text);
+  }
+  if (methods) OutMethod2("::MakePCurves2(TLpc,Tori)");
+}
+
+// The shell corrects every edge of its faces at level 2; an edge already made, or left
+// without geometry, keeps what it has.
+int KelM2TuvEdge::CorrectTuvGeometryME(KelM2TuvShell*) {
+  if (!_MPCList) return 0;
+  const bool methods = IsMethodTraceActive();
+  const int count = _MPCList->Size();
+  if (methods) OutMethod1("::CorrectTuvGeometryME() nmpc = %d", count);
+  _correctTuvGeometryMPC = nullptr;
+  if (_degenerated || _vEdges) {
+    if (methods) {
+      if (_degenerated) OutObjectLevel("::CorrectTuvGeometryME() : is degenerated\n");
+      if (_vEdges) OutObjectLevel("::CorrectTuvGeometryME() : _vEdges already built : %d vedges\n", GetVEdgesSize());
+      if (_splitHistory)
+        OutObjectLevel("::CorrectTuvGeometryME() : has MEsplit history : %d child medges\n",
+                       ChildrenCount(_childrenSplit));
+      OutMethod2("::CorrectTuvGeometryME() nmpc = %d", count);
+    }
+    return 0;
+  }
+  if (methods) MED_DumpPCurves_T(EdgeText("::CorrectTuvGeometryME(1)").ConvertToChar());
+  if (!_TLtuvpc) Alloc_TPLtuvpc();
+  for (int r = 1; r <= count; ++r) {
+    auto* pcurve = static_cast<KelM2TuvPCurve*>((*_MPCList)[r]);
+    _correctTuvGeometryMPC = pcurve;
+    if (!pcurve) {
+      Set_a_PLtuvpc(r - 1, nullptr, 0);
+      continue;
+    }
+    KelListPtrKelPCurve corrected;
+    int correctedOrientation = 0;
+    // The shell names the failing face through the p-curve left in _correctTuvGeometryMPC.
+    if (KelError* error = GevTkCompatCtx([&] { pcurve->CorrectTuvGeometryMPC(corrected, correctedOrientation, this); })) {
+      if (methods) OutMethod2("::CorrectTuvGeometryME() nmpc = %d", count);
+      throw error;
+    }
+    KelListPtrKelPCurve* entry = nullptr;
+    int orientation = 0;
+    Get_a_PLtuvpc(r - 1, entry, orientation);
+    Set_a_PLtuvpc(r - 1, &corrected, orientation);
+  }
+  if (methods) {
+    MED_DumpPCurves_T(EdgeText("::CorrectTuvGeometryME(2)").ConvertToChar());
+    OutMethod2("::CorrectTuvGeometryME() nmpc = %d", count);
+  }
+  return 0;
+}
+
+void KelM2TuvEdge::CheckPCurves() {
+  for (int r = 1; r <= GetPCurvesSize(); ++r) {
+    const int i = r - 1;
+    if (!_TLtuvpc || !_TOLtuvpc || i >= _nLtuvpc || !_TLtuvpc[i]) return;
+    if (auto* pcurve = static_cast<KelM2TuvPCurve*>((*_MPCList)[r])) pcurve->CheckPCurves(*_TLtuvpc[i], _TOLtuvpc[i]);
+  }
+}
 
 void KelM2TuvEdge::SetSplitHistory(unsigned char split) {
   _splitHistory = split;
@@ -423,10 +635,110 @@ void KelM2TuvEdge::DestroyChildrenSplit() {
   _childrenSplit = nullptr;
 }
 
-void KelM2TuvEdge::MED_DumpPCurves_T(const char*) { KelM2TuvThrowNotBuilt("KelM2TuvEdge::MED_DumpPCurves_T"); }
+void KelM2TuvEdge::MED_DumpPCurves_T(const char* prefix) {
+  MED_DumpPCurvesPriv_T(_TLtuvpc, _TOLtuvpc, _nLtuvpc, prefix);
+}
 
-KelUnicodeString KelM2TuvEdge::GetStrIncidentMFA(int, const char*) {
-  KelM2TuvThrowNotBuilt("KelM2TuvEdge::GetStrIncidentMFA");
+void KelM2TuvEdge::MED_DumpPCurvesPriv_T(KelListPtrKelPCurve* const* table, const int* orientations, int n,
+                                         const char* prefix) {
+  if (!GetTraceLevelAtCreation()) return;
+  if (!table) {
+    OutObjectLevel("::MED_DumpPCurvesPriv_T : iTPLpc NULL\n");
+    return;
+  }
+  if (!orientations) {
+    OutObjectLevel("::MED_DumpPCurvesPriv_T : iTOri NULL\n");
+    return;
+  }
+  for (int i = 0; i < n; ++i) MED_DumpPCurvesPriv_I_T_V1(i, table, orientations, n, prefix);
+}
+
+void KelM2TuvEdge::MED_DumpPCurvesPriv_I_T_V2(int i, const char* prefix) {
+  MED_DumpPCurvesPriv_I_T_V1(i, _TLtuvpc, _TOLtuvpc, _nLtuvpc, prefix);
+}
+
+void KelM2TuvEdge::MED_DumpPCurvesPriv_I_T_V1(int i, KelListPtrKelPCurve* const* table, const int* orientations,
+                                              int n, const char* prefix) {
+  if (!GetTraceLevelAtCreation() || !IsMethodTraceActive()) return;
+  if (!table) {
+    OutObjectLevel("::MED_DumpPCurvesPriv_I_T : iTPLpc NULL\n");
+    return;
+  }
+  if (!orientations) {
+    OutObjectLevel("::MED_DumpPCurvesPriv_I_T : iTOri NULL\n");
+    return;
+  }
+  if (i < 0 || i >= n) {
+    OutStr("KelM2TuvEdge::MED_DumpPCurvesPriv_I_T : incorrect table index %d / range[%d..%d]\n", i, 0, n);
+    return;
+  }
+  const KelListPtrKelPCurve* list = table[i];
+  if (!_MPCList || !list) return;
+  const int rank = i + 1;
+  KelUnicodeString text;
+  if (prefix)
+    text.Append(prefix);
+  else
+    TraceThis(text, nullptr, nullptr);
+  text.Append(" : ");
+  const KelM2TuvObject* pcurve = rank <= _MPCList->Size() ? (*_MPCList)[rank] : nullptr;
+  if (pcurve)
+    pcurve->TraceThis(text, nullptr, nullptr);
+  else
+    text.Append("mpc NULL");
+  if (rank <= _MPCLori.Size())
+    text.AppendPrintf(" : _MPCLori[%d] = %+d", rank, _MPCLori[rank]);
+  else
+    text.AppendPrintf(" : error : no orientation at list rank %d", rank);
+  text.AppendPrintf(" : lpc[%d] : npc %d : iTOri[%d] = %+d\n", i, list->Size(), i, orientations[i]);
+  OutStr(text);
+  if (GetTraceLevel() >= 100) OutPCurvesLimited(*list, this, "lpc", prefix);
+}
+
+namespace {
+
+// What GetStrIncidentMFA writes of each item, by mode.
+struct IncidentShape {
+  bool prefixAll, prefixFirst, blankFirst, sided, newlineBetween, separatorBetween;
+};
+
+IncidentShape IncidentShapeOf(int mode) {
+  switch (mode) {
+    case 1: return {false, true, true, false, false, false};
+    case 2: return {true, false, true, false, true, false};
+    case 3: return {true, false, true, true, true, false};
+    case 4: return {false, false, false, false, false, true};
+    default: return {false, false, true, false, false, false};
+  }
+}
+
+}  // namespace
+
+KelUnicodeString KelM2TuvEdge::GetStrIncidentMFA(int mode, const char* prefix) {
+  const IncidentShape shape = IncidentShapeOf(mode);
+  KelUnicodeString text;
+  bool first = true;
+  for (int side = 1; side <= 2; ++side) {
+    KelM2TuvFace* face = GetIncidentFace(side);
+    if (!face) continue;
+    if (!first) {
+      if (shape.newlineBetween) text.Append("\n");
+      if (shape.separatorBetween) AddStrTraceSeparator(text);
+    }
+    if (shape.prefixAll || (shape.prefixFirst && first)) {
+      if (prefix) text.AppendPrintf("%s : ", prefix);
+      text.Append("incident_to_MFA :");
+    }
+    if (shape.blankFirst && first) text.Append(" ");
+    face->TraceThis(text, nullptr, nullptr);
+    if (shape.sided) {
+      int loopIndex = 0, edgeIndex = 0;
+      const int sided = face->GetMEDOrientationAndIndexes(this, loopIndex, edgeIndex);
+      text.AppendPrintf(" : sided %+d (MFA::_loops[%d] LOO::_edges::_sidesEdges[%d])", sided, loopIndex, edgeIndex);
+    }
+    first = false;
+  }
+  return text;
 }
 
 void KelM2TuvEdge::TraceSplit(KelUnicodeString& text, const char* separator) const {
@@ -441,7 +753,12 @@ void KelM2TuvEdge::TraceSplit(KelUnicodeString& text, const char* separator) con
   }
 }
 
-void KelM2TuvEdge::SaveMED(KelM2TuvLoop*, KelM2TuvFace*) { KelM2TuvThrowNotBuilt("KelM2TuvEdge::SaveMED"); }
+void KelM2TuvEdge::SaveMED(KelM2TuvLoop* loop, KelM2TuvFace* face) {
+  if (GetVEdgesSize() > 0) KelM2TuvThrowNotBuilt("KelM2TuvVEdge::Dump2");
+  const int count = GetPCurvesSize();
+  for (int r = 1; r <= count; ++r)
+    if (auto* pcurve = static_cast<KelM2TuvPCurve*>((*_MPCList)[r])) pcurve->SaveMPC(this, loop, face, r, count);
+}
 
 void KelM2TuvEdge::TraceData(KelUnicodeString& text) const {
   if (KelM2TuvTraceModeMEJNLget()) {
@@ -479,8 +796,44 @@ void KelM2TuvEdge::GetResultingCells(KelListPtrKelCell& cells) {
   if (_childrenSplit) {
     for (int i = 1; i <= _childrenSplit->Size(); ++i)
       static_cast<KelM2TuvEdge*>((*_childrenSplit)[i])->GetResultingCells(cells);
-  } else if (GetVEdgesSize() > 0) {
-    KelM2TuvThrowNotBuilt("KelM2TuvVEdge::GetSplitEdges");
+  } else {
+    AppendVEdgesCells(cells);
   }
   if (KelM2TuvEngine* engine = GetEngine()) engine->CheckGRC(this, cells);
+}
+
+// After healing, each host edge stands for its last images in the healing report.
+void KelM2TuvEdge::AppendVEdgesCells(KelListPtrKelCell& cells) {
+  KelM2TuvEngine* engine = GetEngine();
+  const KelGevJournalList* report = engine ? engine->GetHealingReport() : nullptr;
+  for (int i = 1; i <= GetVEdgesSize(); ++i) {
+    KelM2TuvVEdge* vedge = VEdgeAt(i);
+    if (!vedge) continue;
+    if (vedge->IsUVDestroyed()) {
+      if (!IsErrTraceActive()) continue;
+      KelUnicodeString line(" GetResultingCells KO : ");
+      vedge->TraceThis(line, nullptr, " ");
+      AddStrTypTag(vedge->GetEdge(), line);
+      line.Append("\n");
+      ErrObjectLevelNoData("%s", line.ConvertToChar());
+      continue;
+    }
+    KelListPtrKelEdge edges;
+    if (vedge->GetEdge())
+      edges.Append(vedge->GetEdge());
+    else
+      vedge->GetSplitEdges(edges);
+    for (int k = 1; k <= edges.Size(); ++k) {
+      if (!report) {
+        cells.Append(edges[k]);
+        continue;
+      }
+      KelListPtrKelGeometry lasts;
+      report->FindLasts(edges[k], lasts);
+      for (int j = 1; j <= lasts.Size(); ++j) {
+        KEL_NULLTRAP(lasts[j]);
+        cells.Append(static_cast<KelCell*>(lasts[j]));
+      }
+    }
+  }
 }

@@ -172,8 +172,14 @@ class KelM2TuvEdge : public KelM2TuvMigrObject {
 
   // The table of host p-curve lists, one entry per M p-curve rank (0-based).
   int Get_TPLtuvpc(KelListPtrKelPCurve**& table, int*& orientations) const;
+  // Level 0: each M p-curve made C2 into its entry, once; a failure leaves no table.
   int MakePCurves1();
+  // Level 2: each entry replaced by its M p-curve's corrected list, the entry's orientation
+  // kept; the first correction that throws stops the others, its M p-curve left in
+  // GetCorrectTuvGeometryMPC. The shell is not used.
   int CorrectTuvGeometryME(KelM2TuvShell* shell);
+  // Debug check of each entry, up to the first that is missing.
+  void CheckPCurves();
 
   // Split history.
   void SetSplitHistory(unsigned char split);
@@ -184,7 +190,14 @@ class KelM2TuvEdge : public KelM2TuvMigrObject {
   void SetChildrenSplit(KelM2TuvObjects* children);
   KelM2TuvObjects* GetChildrenSplit() const { return _childrenSplit; }
 
+  // Dumps of the table, while the edge traces; the entries only with method traces.
   void MED_DumpPCurves_T(const char* prefix);
+  void MED_DumpPCurvesPriv_T(KelListPtrKelPCurve* const* table, const int* orientations, int n,
+                             const char* prefix);
+  void MED_DumpPCurvesPriv_I_T_V1(int i, KelListPtrKelPCurve* const* table, const int* orientations, int n,
+                                  const char* prefix);
+  void MED_DumpPCurvesPriv_I_T_V2(int i, const char* prefix);
+  // The faces of the incident loops, one item per loop with a face; mode 1 to 4 shape it.
   KelUnicodeString GetStrIncidentMFA(int mode, const char* prefix);
   void TraceSplit(KelUnicodeString& text, const char* separator) const;
   void SaveMED(KelM2TuvLoop* loop, KelM2TuvFace* face);
@@ -200,11 +213,23 @@ class KelM2TuvEdge : public KelM2TuvMigrObject {
   void Migrate(KelBody* target) override;
   void GetResultingCells(KelListPtrKelCell& cells) override;
 
- private:
+ protected:
+  // Fills the given table, one entry per M p-curve rank within the table's size.
+  void MakePCurves2(KelListPtrKelPCurve** table, int* orientations);
+  // The table's own members; protected rather than private so that a test double can reach
+  // the entries the edge's steps leave.
   void Alloc_TPLtuvpc();
   void Delete_TPLtuvpc();
+  // Deletes a table given by the caller (its lists, then both arrays) and nulls its pointers.
+  static void Delete_ARGS_TLtuvpc_Toris(int n, KelListPtrKelPCurve**& table, int*& orientations);
+  // A bad index or a missing array ends in the fatal routine.
   void Get_a_PLtuvpc(int i, KelListPtrKelPCurve*& list, int& orientation) const;
+  // The entry becomes a copy of the list (null stays null) with the orientation.
   void Set_a_PLtuvpc(int i, const KelListPtrKelPCurve* list, int orientation);
+
+ private:
+  // The edge's text followed by the formatted text, for the prefixes of the dumps.
+  KelUnicodeString EdgeText(const char* format, ...) const __attribute__((format(printf, 2, 3)));
   // A broken invariant of the table: the error trace line, then the null trap.
   [[noreturn]] void TableFault(const char* member, int i) const;
   // The side of the edge in the loop, asked of the loop when side is 0.
@@ -215,6 +240,9 @@ class KelM2TuvEdge : public KelM2TuvMigrObject {
   // The first M p-curve on the loop's face; null without one.
   KelM2TuvPCurve* GetPCurveOnFaceOf(const KelM2TuvLoop* loop) const;
   void DestroyVEdges();
+  // The v-edge at the 1-based position of the list, which must exist.
+  KelM2TuvVEdge* VEdgeAt(int position) const;
+  void AppendVEdgesCells(KelListPtrKelCell& cells);
   void DestroyChildrenSplit();
 
   KelM2TuvPCurve* _correctTuvGeometryMPC = nullptr;  // not owned

@@ -29,6 +29,7 @@
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTracePrint.h"
 #include "KelM2TuvVars.h"
+#include "KelM2Tuvzoper.h"
 #include "KelMMMEngine.h"
 #include "KelTopHiddenSeamCellQuery.h"
 
@@ -90,6 +91,7 @@ void KelM2TuvEngine::Init() {
     if (!KelM2TuvTraceChannels::GetTrace()) KelM2TuvTraceChannels::TracesInit();
   }
   _transfoCMCCIC = 0;
+  KelM2Tuvzoper::ResetIdCounter();
   TraceModeCIC("KelM2TuvEngine::Init : _modeCIC_");
 }
 

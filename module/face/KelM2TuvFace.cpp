@@ -270,6 +270,11 @@ KelM2TuvVContour* KelM2TuvFace::GetContourOwning(KelM2TuvVEdge*) {
   KelM2TuvThrowNotBuilt("KelM2TuvVFace::FindContourOfVEdge");
 }
 
+int KelM2TuvFace::MFSuppressVE(KelM2TuvVEdge*, KelM2TuvVEdge*, KelM2TuvVEdge*) {
+  if (!_vFaces) return 0;
+  KelM2TuvThrowNotBuilt("KelM2TuvVFace::SuppressVEdgeInContours");
+}
+
 bool KelM2TuvFace::IsFatherOf(KelFace*) {
   if (!_vFaces) return false;
   KelM2TuvThrowNotBuilt("KelM2TuvVFace::OwnsKelFace");

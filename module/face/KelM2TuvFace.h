@@ -99,6 +99,9 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
     return _vFaces;
   }
   KelM2TuvVContour* GetContourOwning(KelM2TuvVEdge* vedge);
+  // The virtual faces replace the suppressed v-edge by its neighbours before and after it
+  // along its M edge in this face; answers the last virtual face's answer, 0 without grid.
+  int MFSuppressVE(KelM2TuvVEdge* vedge, KelM2TuvVEdge* before, KelM2TuvVEdge* after);
   bool IsFatherOf(KelFace* face);
   KelM2TuvMigrObject* GetFatherOf(KelFace* face) override;
   void GetResultingCells(KelListPtrKelCell& cells) override;

@@ -10,6 +10,7 @@
 #include "KelGeoFactory.h"
 #include "KelGeoTypeCodes.h"
 #include "KelM2TuvDebugSave.h"
+#include "KelM2TuvEdge.h"
 #include "KelM2TuvPCurveTexts.h"
 #include "KelM2TuvPatchParam.h"
 #include "KelM2TuvThrowError.h"
@@ -17,6 +18,7 @@
 #include "KelM2TuvTraceChannels.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTracePrint.h"
+#include "KelM2TuvVEdge.h"
 #include "KelNullTrap.h"
 #include "KelPCurve.h"
 #include "KelPointOnEdgeCurve.h"
@@ -79,10 +81,7 @@ void KelM2TuvCurveBuilder::TraceData(KelUnicodeString& text) const {
   AddStrPoec(GetEndPoec(), text, " _poec1 ");
 }
 
-int KelM2TuvCurveBuilder::CurrentLevel() const {
-  if (!_ved) return NoLevel;
-  KelM2TuvThrowNotBuilt("KelM2TuvVEdge::GetMEdge");
-}
+int KelM2TuvCurveBuilder::CurrentLevel() const { return _ved ? GetLevelOf(_ved->GetMEdge()) : NoLevel; }
 
 void KelM2TuvCurveBuilder::AddRefGeometry() {
   if (_cec) _cec->AddRef();

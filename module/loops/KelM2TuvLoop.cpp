@@ -11,6 +11,10 @@
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTraceText.h"
+#include "KelM2TuvVEdge.h"
+#include "KelEdgeCurve.h"
+#include "KelMathDebug.h"
+#include "KelXlatorTextBuilders.h"
 #include "KelMMMLoop.h"
 #include "KelMathPoint.h"
 #include "KelNullTrap.h"
@@ -487,8 +491,72 @@ void KelM2TuvLoop::OUTTRACE_LMED_KYID(const KelM2TuvObjects& meds, const char* p
   OutStr(text);
 }
 
-void KelM2TuvLoop::LOOdump_MED_VED_EC_PC(const char*) { KelM2TuvThrowNotBuilt("KelM2TuvVEdge::GetEdgeCurve"); }
-void KelM2TuvLoop::LOOdump_VED_EXT(const char*) { KelM2TuvThrowNotBuilt("KelM2TuvVEdge::GetEndPoint"); }
+namespace {
+
+bool IsMainTracePrinting() { return KelMathDebug::IsActive() && GetActiveXlatorTrace() != nullptr; }
+
+// The point where the v-edge leaves (end) or enters (start) in the loop's direction.
+const KelMathPoint* LoopEndOf(const KelM2TuvVEdge* vedge, int side, bool end) {
+  if (!vedge) return nullptr;
+  return (side < 0) == end ? vedge->GetStartMPt() : vedge->GetEndMPt();
+}
+
+}  // namespace
+
+void KelM2TuvLoop::LOOdump_MED_VED_EC_PC(const char* title) {
+  if (!IsMainTracePrinting()) return;
+  const char* name = title ? title : "";
+  KelUnicodeString text(name);
+  text.Append(" : LOOdump_MED_VED_EC_PC\n");
+  const int n = GetNbEdges();
+  text.AppendPrintf("%s : nMED %d\n", name, n);
+  for (int i = 1; i <= n; ++i) {
+    const KelM2TuvEdge* med = GetMED_ind(i);
+    text.AppendPrintf(" %d/%d sideMEDinloop %+d ", i, n, static_cast<int>(GetMEDside_ind(i)));
+    if (med) med->TraceThisNoData(text, nullptr, nullptr);
+    const int nved = med ? med->GetVEdgesSize() : 0;
+    if (nved == 0) {
+      text.Append(" : no_VED\n");
+      continue;
+    }
+    text.Append("\n");
+    for (int j = 1; j <= nved; ++j) {
+      const auto* vedge = static_cast<const KelM2TuvVEdge*>((*med->GetLVE())[j]);
+      text.Append("   ");
+      if (vedge) vedge->TraceThisNoData(text, nullptr, nullptr);
+      text.AppendPrintf(" %d/%d", j, nved);
+      const KelEdgeCurve* curve = vedge ? vedge->GetEdgeCurve() : nullptr;
+      AddStrTypTag(curve, text, " cec ");
+      for (int k = 1; curve && k <= curve->GetNumberOfCurves(); ++k) AddStrTypTag(curve->GetCurve(k), text, " pc ");
+      text.Append("\n");
+    }
+  }
+  OutStr(text);
+}
+
+void KelM2TuvLoop::LOOdump_VED_EXT(const char* title) {
+  if (!IsMainTracePrinting()) return;
+  const char* name = title ? title : "";
+  KelM2TuvObjects vedges;
+  KelRawCollint sides;
+  const int n = MakeLVE(vedges, sides);
+  KelUnicodeString text(name);
+  text.Append(" : LOOdump_VED_EXT\n");
+  text.AppendPrintf("%s : n_VED %d\n", name, n);
+  text.Append(" vedges_sides(");
+  for (int k = 1; k <= n; ++k) text.AppendPrintf(" %+d", sides[k]);
+  text.Append(" )\n distance_AVEC_pec_sides(");
+  // From the end of each v-edge in the loop's direction to the start of the next, round the loop.
+  for (int k = 1; k <= n; ++k) {
+    const int next = k % n + 1;
+    const KelMathPoint* from = LoopEndOf(static_cast<const KelM2TuvVEdge*>(vedges[k]), sides[k], true);
+    const KelMathPoint* to = LoopEndOf(static_cast<const KelM2TuvVEdge*>(vedges[next]), sides[next], false);
+    text.AppendPrintf(" %d-%d", k, next);
+    if (from && to) text.AppendPrintf(" = %f", from->DistanceTo(*to));
+  }
+  text.Append(" )\n");
+  OutStr(text);
+}
 
 void KelM2TuvLoop::AddStr_MED_Oriented_Extremities(KelUnicodeString& text, KelM2TuvEdge* med, const char* prefix) {
   KelM2TuvVEdge* first = nullptr;

@@ -29,7 +29,6 @@ class KelPositionLoop : public KelGeoOperator {
     Invalid = 6,        // the loops have gaps, or no loop contains another
     Ambiguous = 7       // a single loop on a surface without inside
   };
-  static constexpr const char* OperatorId = "KelPositionLoop";
 
   ~KelPositionLoop() override;
   // The name of the face being classified, for the traces and statistics: one name for the

@@ -54,6 +54,8 @@ KelPositionLoopImp::~KelPositionLoopImp() {
   if (_plane && _plane->GetContainer()) _plane->GetContainer()->Remove(_plane);
 }
 
+const char* KelPositionLoopImp::GetOperatorId() const { return KelM2TuvModule::PositionLoopId.c_str(); }
+
 KelPositionLoop::LoopType KelPositionLoopImp::GetLoopType(int index) const {
   const KelPositionLoopRecord* record = GetLoopRecord(index);
   return record ? record->type : Unknown;
@@ -143,6 +145,12 @@ int KelPositionLoopImp::CheckLoopC0Closure(KelPositionLoopRecord& loop, bool clo
     const std::size_t next = Next(k, loop.curves.size());
     const KelPositionLoopCurve& a = *loop.curves[k];
     const KelPositionLoopCurve& b = *loop.curves[next];
+    if (!a.pcurve || !b.pcurve) {
+      // A missing p-curve joins nothing: a gap that no line can close.
+      ++gaps;
+      if (!close) return gaps;
+      continue;
+    }
     const KelMathPoint end = a.pcurve->EvalPoint(a.GetEndParam());
     const KelMathPoint start = b.pcurve->EvalPoint(b.GetStartParam());
     const double gap = SquareDistance(end, start);

@@ -58,7 +58,7 @@ class KelPositionLoopImp : public KelPositionLoop {
   // Removes the plane from the factory (the records remove their own p-curves first).
   ~KelPositionLoopImp() override;
 
-  const char* GetOperatorId() const override { return OperatorId; }
+  const char* GetOperatorId() const override;
   LoopType GetLoopType(int index) const override;
 
   // Traces, statistics and dumps (KelPositionLoopImpTraces.cpp).

@@ -16,6 +16,7 @@
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceText.h"
+#include "KelM2TuvVEdge.h"
 #include "KelShell.h"
 #include "KelVertex.h"
 #include "KelVolume.h"
@@ -73,9 +74,11 @@ void KelM2TuvDumpLine::MakeObjectText() {
       }
       break;
     }
-    case KelM2TuvTypeVED:
-      // Its topology check text comes with the v-edges.
-      KelM2TuvThrowNotBuilt("KelM2TuvDumper : KelM2TuvVEdge");
+    case KelM2TuvTypeVED: {
+      auto* vedge = dynamic_cast<KelM2TuvVEdge*>(_object);
+      if (vedge && vedge->GetEdge()) vedge->AddStrTopoCheck(_ownText, " ", nullptr);
+      break;
+    }
     case KelM2TuvTypeMED: {
       const auto* loop = _parent ? dynamic_cast<const KelM2TuvLoop*>(_parent->GetObject()) : nullptr;
       const auto* edge = dynamic_cast<const KelM2TuvEdge*>(_object);

@@ -37,12 +37,16 @@ class KelM2TuvEdgeAnalyser : public KelM2TuvObjectAnalyser {
   void SetMarker(const void* marker) { _marker = marker; }
 
  private:
+  // The doubling-back analysis by the z-operator, and the repair on copies.
+  int AnalyseZEdge();
+  int RepairZEdge();
+
   KelListPtrKelPCurve* _pcurves = nullptr;  // not owned
   short _orientation = 2;
   KelM2TuvPCurve* _mpcurve = nullptr;
   double _tolerances[3] = {0.0, 0.0, 0.0};
-  KelError* _caughtError = nullptr;  // owned reference
+  KelError* _caughtError = nullptr;  // owned reference: the error of the last repair
   KelListPtrKelPCurve _result;
-  KelM2Tuvzoper* _zoper = nullptr;  // owned once the z-operator exists; none is made yet
+  KelM2Tuvzoper* _zoper = nullptr;  // owned; made by each doubling-back analysis
   const void* _marker = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvVars.h"
+#include "KelM2Tuvzoper.h"
 #include "KelNullTrap.h"
 
 namespace {
@@ -92,6 +93,7 @@ void KelM2TuvObjectAnalyserCorrector::ReportThinFace(KelM2TuvObjectAnalyser& ana
 }
 
 int KelM2TuvObjectAnalyserCorrector::CorrectZEdges() {
+  int corrected = 0;
   for (int i = 1; i <= _analysers.Size(); ++i) {
     auto* analyser = AnalyserAt<KelM2TuvEdgeAnalyser>(_analysers, i);
     if (!analyser) continue;
@@ -99,9 +101,12 @@ int KelM2TuvObjectAnalyserCorrector::CorrectZEdges() {
     short orientation = 2;
     KelM2Tuvzoper* zoper = analyser->GetZoper(list, orientation);
     if (!zoper || !list) continue;
-    KelM2TuvThrowNotBuilt("KelM2Tuvzoper::ProcessFctLzLarg");
+    zoper->ProcessFctLzLarg(list, orientation, KelM2Tuvzoper::Tangent);
+    zoper->ProcessFctLzLarg(list, orientation, KelM2Tuvzoper::Curvature);
+    zoper->TracePCurveList(2, *list, "::KelM2TuvObjectAnalyserCorrector MEZEDGE ");
+    corrected = 1;
   }
-  return 0;  // no analyser had a z-operator and a list to correct
+  return corrected;
 }
 
 int KelM2TuvObjectAnalyserCorrector::ReplacePCurveLists() {

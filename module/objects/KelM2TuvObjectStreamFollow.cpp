@@ -12,6 +12,10 @@
 #include "KelM2TuvShell.h"
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvThrowError.h"
+#include "KelM2TuvVEdge.h"
+#include "KelM2TuvCellMerger.h"
+#include "KelEdge.h"
+#include "KelVertex.h"
 #include "KelM2TuvTraceMode.h"
 #include "KelM2TuvTraceText.h"
 #include "KelPCurve.h"
@@ -137,7 +141,8 @@ void KelM2TuvObjectStreamFollow::WriteObject(const char* label, KelM2TuvObject* 
     case KelM2TuvTypeVCO:
       KelM2TuvThrowNotBuilt("KelM2TuvObjectStreamFollow : KelM2TuvVContour");
     case KelM2TuvTypeVED:
-      KelM2TuvThrowNotBuilt("KelM2TuvObjectStreamFollow : KelM2TuvVEdge");
+      WriteVEdge(label, object, face, level);
+      break;
     case KelM2TuvTypeBOR:
       KelM2TuvThrowNotBuilt("KelM2TuvObjectStreamFollow : KelM2TuvBorder");
     case KelM2TuvTypeCOU:
@@ -289,4 +294,71 @@ void KelM2TuvObjectStreamFollow::WritePCurve(const char* label, KelM2TuvObject* 
     pline.Append("\n");
     PrintOnAll(pline.ConvertToChar());
   }
+}
+
+namespace {
+
+// The address of a host vertex, marked when the cell merger deleted it or merged it away.
+void AddStrFollowVertex(KelUnicodeString& text, const KelVertex* vertex, const KelM2TuvCellMerger* merger,
+                        const char* prefix) {
+  AddStrAddress(vertex, text, prefix);
+  if (!merger || !vertex) return;
+  if (merger->IsMergeDeletedVertex(vertex))
+    text.Append(" IS DELETED-MERGE");
+  else if (merger->IsDeletedVertex(vertex))
+    text.Append(" IS DELETED");
+}
+
+void AddStrUpperIdOf(const KelM2TuvObject* object, KelUnicodeString& text, const char* prefix) {
+  text.Append(prefix);
+  if (object) AddStrUpperId(object->TraceNameChar(), object->GetM2TuvObjectId(), text);
+}
+
+}  // namespace
+
+// Its side records come with the patches of the v-edges.
+void KelM2TuvObjectStreamFollow::WriteVEdge(const char* label, KelM2TuvObject* object, KelM2TuvFace* face,
+                                            int level) {
+  auto* vedge = dynamic_cast<KelM2TuvVEdge*>(object);
+  KelUnicodeString line = Prefix(label, level);
+  object->TraceThis(line, nullptr, nullptr);
+  if (vedge) {
+    const KelM2TuvEngine* engine = GetEngine();
+    const KelM2TuvCellMerger* merger = engine ? engine->GetCellMerger() : nullptr;
+    line.Append(" ced=");
+    KelListPtrKelEdge split;
+    vedge->GetSplitEdges(split);
+    const KelEdge* edge = vedge->GetEdge();
+    if (split.Size() > 0) {
+      for (int i = 1; i <= split.Size(); ++i) AddStrTypTag(split[i], line, i > 1 ? " " : nullptr);
+    } else if (edge && merger && merger->IsDeletedEdge(edge)) {
+      AddStrAddress(edge, line);
+      line.Append(" IS DELETED");
+    } else {
+      AddStrTypTag(edge, line);
+    }
+    AddStrFollowVertex(line, vedge->GetStartKelVertex(), merger, " cv0=");
+    AddStrFollowVertex(line, vedge->GetEndKelVertex(), merger, " cv1=");
+    const int n = vedge->GetNbFaces();
+    for (int i = 0; i < n; ++i) {
+      KelM2TuvFace* linked = vedge->GetMFace(i);
+      KelM2TuvEdge* medge = vedge->GetMEdge();
+      const KelM2TuvLoop* loop = linked && medge ? linked->GetLoopOwning(medge) : nullptr;
+      line.AppendPrintf(" %d/%d", i + 1, n);
+      line.Append(linked == face ? "=====_MFace" : "-----autre");
+      AddStrUpperIdOf(linked, line, " mface=");
+      AddStrUpperIdOf(loop, line, " mloop=");
+      AddStrUpperIdOf(medge, line, " medge=");
+      line.AppendPrintf(" veori/mface=%d", linked ? vedge->GetOrientationInMFace(linked) : 0);
+      AddStrKelSide(loop ? loop->GetMEDside_med(medge) : 2, line, " meside/mloop=");
+      const KelM2TuvObject* previous = linked ? vedge->GetPrevInMFace(linked) : nullptr;
+      const KelM2TuvObject* next = linked ? vedge->GetNextInMFace(linked) : nullptr;
+      line.Append(" prevo=");
+      if (previous) previous->TraceThisNoData(line, nullptr, nullptr);
+      line.Append(" nexto=");
+      if (next) next->TraceThisNoData(line, nullptr, nullptr);
+    }
+  }
+  line.Append("\n");
+  PrintOnAll(line.ConvertToChar());
 }

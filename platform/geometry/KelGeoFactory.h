@@ -41,6 +41,9 @@ class KelGeoFactory : public KelBaseUnknown, public KelGevStreamLinks {
   const KelTolerance& GetTolerance() const { return _tolerance; }
   // The size of the model space: unbounded directions of curves and surfaces are cut there.
   double GetModelSize() const { return 1.0e8 * _tolerance.GetResolution(); }
+  // A length beyond any distance between two points of the model (not the resolution): where
+  // a search for the nearest of several objects starts.
+  double GetBoundingDistance() const { return GetModelSize(); }
   // The protected interface (edge-curve makers); it lives with the factory.
   KelGeoFactoryProtected* GetProtectedInterface() const { return _protected.get(); }
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <strings.h>
 #include <vector>
 
@@ -121,4 +122,18 @@ int KelXlatorDecodeTool::CStrFind_I(const char* selection, int id, XlatorDecodeD
 
 int KelXlatorDecodeTool::CStrFind_N(const char* selection, int n, XlatorDecodeData& data) {
   return Find(selection, 'n', n, data);
+}
+
+bool KelXlatorDecodeTool::CStrDecodeIntAfterPrefix(const char* text, const char* prefix, int& value) {
+  if (!text || !prefix || !*prefix) return false;
+  const size_t length = std::strlen(prefix);
+  for (const char* at = std::strstr(text, prefix); at; at = std::strstr(at + 1, prefix)) {
+    const char* number = at + length;
+    const char* digits = (*number == '-' || *number == '+') ? number + 1 : number;
+    if (!std::isdigit(static_cast<unsigned char>(*digits))) continue;
+    const char* end = digits;
+    while (std::isdigit(static_cast<unsigned char>(*end))) ++end;
+    return ReadSigned(std::string(number, end), value);
+  }
+  return false;
 }

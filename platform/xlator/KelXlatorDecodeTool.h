@@ -41,6 +41,11 @@ class KelXlatorDecodeTool {
   static int CStrFind_I(const char* selection, int id, XlatorDecodeData& data);
   // A bare number equal to n.
   static int CStrFind_N(const char* selection, int n, XlatorDecodeData& data);
+  // The integer written right after the first occurrence of prefix in text that is followed
+  // by a signed decimal ("t3.c2": 3 after "t", 2 after "c"). False, value untouched, when
+  // text or prefix is null, no occurrence is followed by a number, or the number does not
+  // fit an int.
+  static bool CStrDecodeIntAfterPrefix(const char* text, const char* prefix, int& value);
   // What the traces put between an object's identity and its data.
   static const char* GetXlatorCStrTraceSeparator() { return " "; }
 };

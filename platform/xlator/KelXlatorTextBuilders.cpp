@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 #include "KelGeometry.h"
 #include "KelPCurve.h"
@@ -19,7 +20,18 @@ int Wrap(KelUnicodeString& text, const char* prefix, const char* suffix, Body bo
   return added + text.Append(suffix);
 }
 
+std::string& Point3DFormat() {
+  static std::string format;
+  return format;
+}
+
 }  // namespace
+
+void XlatorSetPoint3DFormat(const char* format) { Point3DFormat() = format ? format : ""; }
+
+void XlatorResetPoint3DFormat() { Point3DFormat().clear(); }
+
+const char* XlatorGetPoint3DFormat() { return Point3DFormat().empty() ? nullptr : Point3DFormat().c_str(); }
 
 int AddStr(KelUnicodeString& text, const char* format, ...) {
   if (!format) return 0;
@@ -33,6 +45,7 @@ int AddStr(KelUnicodeString& text, const char* format, ...) {
 
 int AddStrPoint(const KelMathPoint& p, KelUnicodeString& text, const char* prefix, const char* suffix,
                 const char* format) {
+  if (!format) format = XlatorGetPoint3DFormat();
   return Wrap(text, prefix, suffix, [&] {
     if (!format) return text.AppendPrintf("(%g,%g,%g)", p.x, p.y, p.z);
     char buffer[XlatorTraceLineBufferSize];

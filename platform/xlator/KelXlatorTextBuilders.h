@@ -11,9 +11,16 @@ class KelPCurve;
 
 // printf-style text; outside text goes in through "%s".
 int AddStr(KelUnicodeString& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
-// "(x,y,z)" with each coordinate in "%g", or in the caller's format for the three values.
+// "(x,y,z)" with each coordinate in "%g", or in the caller's format for the three values;
+// without a caller's format, in the toolkit's 3D-point format when one is set.
 int AddStrPoint(const KelMathPoint& point, KelUnicodeString& text, const char* prefix = nullptr,
                 const char* suffix = nullptr, const char* format = nullptr);
+// The toolkit's 3D-point format for traces: a printf format of three doubles, copied; null
+// or empty resets it to the default "(%g,%g,%g)". Whoever sets it resets it when done.
+void XlatorSetPoint3DFormat(const char* format);
+void XlatorResetPoint3DFormat();
+// Null while the default holds.
+const char* XlatorGetPoint3DFormat();
 // "(u,v)" with each value in "%g", or in the caller's format for the two values.
 int AddStrPoint2D(const KelMathPoint2D& point, KelUnicodeString& text, const char* prefix = nullptr,
                   const char* suffix = nullptr, const char* format = nullptr);

@@ -12,6 +12,7 @@
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPCurve.h"
+#include "KelM2TuvVEdge.h"
 #include "KelM2TuvVertex.h"
 #include "KelNullTrap.h"
 
@@ -147,10 +148,11 @@ TEST(KelM2TuvEdge, ClosureIsCachedUntilReset) {
   error->Flush();
 }
 
-// Stand-ins for v-edges: the edge owns its v-edges and deletes them with itself.
-KelM2TuvObjects* MakeVEdges(KelM2TuvEngine* engine, int count) {
+// V-edges without geometry (the engine has no factory): the edge holds their references and
+// gives them back with itself.
+KelM2TuvObjects* MakeVEdges(KelM2TuvEngine* engine, int count, KelM2TuvEdge* edge) {
   auto* vedges = new KelM2TuvObjects;
-  for (int i = 0; i < count; ++i) vedges->Append(new KelM2TuvTestObject(engine, KelM2TuvTypeVED));
+  for (int i = 0; i < count; ++i) vedges->Append(new KelM2TuvVEdge(engine, nullptr, 1, edge));
   return vedges;
 }
 
@@ -158,7 +160,7 @@ TEST(KelM2TuvEdge, VEdgesRotateToStartAtAPosition) {
   KelM2TuvEngine engine;
   KelM2TuvEdge edge(&engine, nullptr, 0);
   EXPECT_EQ(edge.TranslateVedgesListFrom(3), 1);
-  edge.SetVEdges(MakeVEdges(&engine, 4));
+  edge.SetVEdges(MakeVEdges(&engine, 4, &edge));
   const KelM2TuvObjects before = *edge.GetLVE();
   struct Case {
     int start;
@@ -220,7 +222,7 @@ TEST(KelM2TuvEdge, OwnsItsSplitChildren) {
 TEST(KelM2TuvEdge, ASplitEdgeResultsInItsChildrensCells) {
   KelM2TuvEngine engine;
   KelM2TuvEdge edge(&engine, nullptr, 0);
-  edge.SetVEdges(MakeVEdges(&engine, 2));
+  edge.SetVEdges(MakeVEdges(&engine, 2, &edge));
   auto* children = new KelM2TuvObjects;
   children->Append(new KelM2TuvEdge(&engine, nullptr, 0));
   edge.SetChildrenSplit(children);

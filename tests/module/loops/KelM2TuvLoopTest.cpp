@@ -13,6 +13,7 @@
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPCurve.h"
+#include "KelM2TuvVEdge.h"
 
 namespace {
 
@@ -226,7 +227,7 @@ TEST(KelM2TuvLoop, ListsItsVEdgesInLoopOrder) {
   const int counts[] = {2, 3, 1};
   for (int i = 1; i <= 3; ++i) {
     auto* vedges = new KelM2TuvObjects;
-    for (int k = 0; k < counts[i - 1]; ++k) vedges->Append(new KelM2TuvTestObject(&f.engine, KelM2TuvTypeVED));
+    for (int k = 0; k < counts[i - 1]; ++k) vedges->Append(new KelM2TuvVEdge(&f.engine, nullptr, 1, f.Edge(i)));
     f.Edge(i)->SetVEdges(vedges);
   }
   KelM2TuvObjects vedges;

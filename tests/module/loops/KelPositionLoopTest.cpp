@@ -89,6 +89,14 @@ TEST(KelPositionLoop, TypesOfTheLoopsOfAFace) {
       {"a gap in one of two loops",
        [gap](KelPositionLoopBench& b) { b.MakePlane(); AddOpenSquare(b, gap); b.AddSquare(b.Cell(0), 4, 6); },
        {Invalid, Invalid}},
+      {"a missing p-curve in one of two loops",
+       [](KelPositionLoopBench& b) {
+         b.MakePlane();
+         b.AddSquare(b.Cell(0), 0, 10);
+         b.AddSquare(b.Cell(0), 4, 6);
+         (*b.lists[1])[3]._pcurve = nullptr;
+       },
+       {Invalid, Invalid}},
       {"the same gap in a loop alone", [gap](KelPositionLoopBench& b) { b.MakePlane(); AddOpenSquare(b, gap); },
        {External}},
       // The first containment decides every loop still unclassified: the third loop, outside

@@ -20,6 +20,7 @@
 #include "KelM2TuvLump.h"
 #include "KelM2TuvShell.h"
 #include "KelM2TuvTestObjects.h"
+#include "KelM2TuvVEdgeTestBench.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvTraceMode.h"
 #include "KelM2TuvVolume.h"
@@ -236,6 +237,27 @@ TEST(KelM2TuvDumper, AHostBodyShowsEveryFaceLoopAndEdge) {
   KelUnicodeString top;
   AddStrTypTag(cube.body, top, "M2TuvDUMPER : ", "[1KelLump]-");
   EXPECT_EQ(lines[0].rfind(top.Str(), 0), 0u) << lines[0];
+}
+
+}  // namespace
+
+namespace {
+
+// A v-edge is a leaf of its edge: its identity, then its topology check once it has its host
+// edge.
+TEST(KelM2TuvDumper, AVEdgeShowsItsTopologyCheckOnceItHasItsHostEdge) {
+  DumpBench bench;
+  KelM2TuvVEdgeBench b;
+  KelM2TuvEdge* edge = b.Edge({{0, 0}, {1, 0}});
+  KelM2TuvVEdge* vedge = KelM2TuvVEdgeBench::VEdge(edge, 1);
+  KelUnicodeString identity;
+  vedge->TraceThisNoData(identity, nullptr, nullptr);
+  EXPECT_EQ(std::string(KelM2TuvDumpLine(vedge, nullptr).GetOwnText().ConvertToChar()), identity.ConvertToChar());
+  vedge->AssignEdge(b.bench.cube.edges[0]);
+  KelUnicodeString expected(identity);
+  vedge->AddStrTopoCheck(expected, " ", nullptr);
+  EXPECT_EQ(std::string(KelM2TuvDumpLine(vedge, nullptr).GetOwnText().ConvertToChar()), expected.ConvertToChar());
+  EXPECT_TRUE(Has(expected.ConvertToChar(), "_edge ")) << expected.ConvertToChar();
 }
 
 }  // namespace

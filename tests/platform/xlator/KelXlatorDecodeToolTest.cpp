@@ -43,3 +43,18 @@ TEST(KelXlatorDecodeTool, Searches) {
     EXPECT_EQ(data._position, c.position) << label;
   }
 }
+
+TEST(KelXlatorDecodeTool, IntegerAfterPrefix) {
+  const struct { const char* text; const char* prefix; bool found; int value; } cases[] = {
+      {"t3.c2", "t", true, 3},  {"t3.c2", "c", true, 2},      {"c12", "c", true, 12},
+      {"c3", "t", false, -7},   {"tx.t4", "t", true, 4},      {"t", "t", false, -7},
+      {"t-2", "t", true, -2},   {"t99999999999", "t", false, -7}, {nullptr, "t", false, -7},
+      {"t3", nullptr, false, -7}, {"", "t", false, -7},
+  };
+  for (const auto& c : cases) {
+    int value = -7;
+    EXPECT_EQ(KelXlatorDecodeTool::CStrDecodeIntAfterPrefix(c.text, c.prefix, value), c.found)
+        << (c.text ? c.text : "null") << " " << (c.prefix ? c.prefix : "null");
+    EXPECT_EQ(value, c.value);
+  }
+}

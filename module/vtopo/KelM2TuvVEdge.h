@@ -1,0 +1,224 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "KelListPtrs.h"
+#include "KelM2TuvObject.h"
+#include "KelM2TuvPatchSideRecord.h"
+
+class KelEdge;
+class KelEdgeCurve;
+class KelGeoFactory;
+class KelCurve;
+class KelMathPoint;
+class KelM2TuvCurveBuilder;
+class KelM2TuvEdge;
+class KelM2TuvFace;
+class KelM2TuvObjects;
+class KelM2TuvObjectsIter;
+class KelM2TuvVContour;
+class KelM2TuvVEdge;
+class KelM2TuvVertex;
+class KelPCurve;
+class KelPointOnEdgeCurve;
+class KelSurParam;
+class KelVertex;
+
+// What a v-edge knows of one M face that uses it: its neighbours before and after it along
+// its M edge in that face (slots 0 and 1), and where it lies there (record 0, and record 1
+// when it has a second p-curve in the face: a seam or two adjacent patches). A record is
+// empty while the patch of its first end parameter is null. Nothing here is owned.
+struct KelM2TuvVEdgeFaceLink {
+  KelM2TuvVEdge* chain[2] = {nullptr, nullptr};
+  KelM2TuvFace* face = nullptr;
+  KelM2TuvPatchSideRecord records[2];
+};
+
+// The piece of one curve of the model on one patch of the surface grid of each M face that
+// uses it. Most are pieces of an M edge, in the M edge's order; border v-edges, made along a
+// patch side to close a contour, have none.
+//
+// Its geometry is its curve builder: one host edge curve merging its p-curves, its
+// orientation on it, the points on edge curve at both ends and the end points. "Start" and
+// "end" follow the v-edge's own direction, which is its M edge's, whatever the edge curve's
+// parametrisation.
+//
+// Per M face it keeps one link record, in the order the faces were linked; the lookups by
+// face read the first record of that face. The chain slots run along the M edge, not along
+// the loop: the loop order goes through the M edge's side in the face (GetNextInMFace).
+//
+// Reference counted: made with a count of 1 (the M edge's list, or the border couple that
+// makes it), deleted by the Release that takes the count below 1. Destruction unlinks
+// nothing: whoever drops the v-edge takes it out of chains, contours and lists first.
+//
+// Owned: the curve builder, the link records, the list of split edges; one host reference on
+// the host edge. Not owned: the M edge, the faces, the host vertices, the vertex objects.
+class KelM2TuvVEdge : public KelM2TuvObject {
+  KEL_DECLARE_CLASS(KelM2TuvVEdge)
+
+ public:
+  // The selectors of a chain slot: GetChainNextAt selects slot 1, any other slot 0.
+  using SlotGetter = KelM2TuvVEdge* (KelM2TuvVEdge::*)(int) const;
+
+  // Without engine nothing more than the fields is made; without the engine's implicit
+  // factory the v-edge has no builder.
+  KelM2TuvVEdge(KelM2TuvEngine* engine, KelEdgeCurve* edgeCurve, int orientation, KelM2TuvEdge* medge);
+
+  void AddRef() { ++_refCount; }
+  void Release();
+
+  KelM2TuvEdge* GetMEdge() const { return _medge; }
+  KelM2TuvCurveBuilder* GetCurveBuilder() const { return _crvB.get(); }
+  int GetNbFaces() const { return static_cast<int>(_links.size()); }
+  // The link record i (0-based); null outside the records.
+  KelM2TuvVEdgeFaceLink* GetLink(int i);
+  KelEdge* GetEdge() const { return _edge; }
+  KelM2TuvVertex* GetStartVertexObject() const { return _startVertexObject; }
+  void SetStartVertexObject(KelM2TuvVertex* vertex) { _startVertexObject = vertex; }
+  KelM2TuvVertex* GetEndVertexObject() const { return _endVertexObject; }
+  void SetEndVertexObject(KelM2TuvVertex* vertex) { _endVertexObject = vertex; }
+  unsigned char GetForcedSeamConfusion() const { return _forcedSeamConfusion; }
+  void SetForcedSeamConfusion(unsigned char forced) { _forcedSeamConfusion = forced; }
+
+  // Geometry. The members that need the builder send a v-edge without one to the null trap
+  // (a broken invariant: the face fails).
+  KelEdgeCurve* GetEdgeCurve() const;
+  // Computed at the first call and kept for the life of the v-edge, whatever its edge curve
+  // becomes.
+  double GetLength();
+  KelMathPoint* GetStartMPt() const;
+  KelMathPoint* GetEndMPt() const;
+  // 0 the start, 1 the end, null for any other index.
+  KelMathPoint* GetMPt(int index) const;
+  KelPointOnEdgeCurve* GetPoec(int index) const;
+  KelPointOnEdgeCurve* GetPoecNearestTo(const KelMathPoint& point) const;
+  // The oriented end evaluated on the curve at its parameter there, else the stored point;
+  // answers the point given.
+  KelMathPoint* GetStartPoint(KelMathPoint& point, const KelCurve* curve) const;
+  KelMathPoint* GetEndPoint(KelMathPoint& point, const KelCurve* curve) const;
+  // Of this v-edge's two end points, the one nearest to the other's end points.
+  KelMathPoint* GetEndPointNearestTo(const KelM2TuvVEdge* other) const;
+  // The surface parameters at the oriented ends on the record's p-curve; nothing without
+  // builder.
+  void GetEndSurParams(const KelM2TuvPatchSideRecord* record, KelSurParam& start, KelSurParam& end) const;
+  // The same on the record the v-edge has in the contour; answers that record.
+  KelM2TuvPatchSideRecord* GetEndSurParamsInVContour(KelM2TuvVContour* contour, KelSurParam& start, KelSurParam& end);
+  void AddRefGeometry();
+  void ReleaseGeometry();
+  // The builder takes the edge curve and rebuilds its points; the length stays as it was.
+  void SetEdgeCurve(KelGeoFactory* factory, KelEdgeCurve* edgeCurve, int orientation);
+  void RebuildPoecs(bool force, KelPCurve* leader);
+  // Empties the list, then appends the split edges when there are some.
+  void GetSplitEdges(KelListPtrKelEdge& edges) const;
+
+  // Faces. The M face of link record i, null outside the records.
+  KelM2TuvFace* GetMFace(int i) const;
+  // -1 when the face runs the M edge backwards, else +1 (a face without the edge too); a
+  // null face goes to the null trap.
+  int GetOrientationInMFace(KelM2TuvFace* face) const;
+
+  // Chains along the M faces (KelM2TuvVEdgeChain.cpp). A border v-edge has none: its slots
+  // read as null and are never written.
+  void AllocateAChain(KelM2TuvFace* face);
+  // Of record i; an index outside the records goes to the null trap.
+  KelM2TuvVEdge* GetChainPrevAt(int i) const;
+  KelM2TuvVEdge* GetChainNextAt(int i) const;
+  KelM2TuvVEdge* GetChainPrev(KelM2TuvFace* face) const;
+  KelM2TuvVEdge* GetChainNext(KelM2TuvFace* face) const;
+  // In the loop order of the face: the next v-edge is slot 1 when the face runs the M edge
+  // forwards (side +1), slot 0 otherwise. A null face goes to the null trap.
+  KelM2TuvVEdge* GetPrevInMFace(KelM2TuvFace* face) const;
+  KelM2TuvVEdge* GetNextInMFace(KelM2TuvFace* face) const;
+  void SetChainPrev(KelM2TuvVEdge* vedge, KelM2TuvFace* face);
+  void SetChainNext(KelM2TuvVEdge* vedge, KelM2TuvFace* face);
+  // Setting a slot that holds another v-edge is an input fault ("InvalidDomainERR_410", with
+  // a diagnosis body of both v-edges' curves); the slot keeps its neighbour.
+  void SetChain(KelM2TuvVEdge* vedge, KelM2TuvFace* face, SlotGetter getter);
+  void ResetChainPrev(KelM2TuvFace* face);
+  void ResetChainNext(KelM2TuvFace* face);
+  // Emptying an empty slot is a fault of the module ("MiscErrorERR_300").
+  void ResetChain(KelM2TuvFace* face, SlotGetter getter);
+  // In every record of the face.
+  void ReplaceLink(KelM2TuvVEdge* oldVEdge, KelM2TuvVEdge* newVEdge, KelM2TuvFace* face);
+  // In a slot of any record; a null v-edge finds an empty slot.
+  bool IsChainNeighbour(const KelM2TuvVEdge* vedge) const;
+  // The neighbour on the same side of this v-edge, along its M edge, in the next face that
+  // shares it, and in slot the slot this v-edge has in that neighbour's record of that face;
+  // null and slot 10 when there is none.
+  KelM2TuvVEdge* GetChainNeighbourInNextFace(const KelM2TuvVEdge* neighbour, int& slot) const;
+  // Empties both slots of the face's record; the record stays.
+  void Unlink_MFA(KelM2TuvFace* face);
+  // Takes the v-edge out of all its chains: its neighbours are chained to each other, its
+  // faces told, its records marked destroyed. It keeps its own slots and records and stays
+  // in its M edge's list.
+  void VEDSuppress();
+  bool IsUVDestroyed() const;
+  // Recomputes the seam status of link record i.
+  void UpdateUVSeamStatus(int i);
+
+  // Host cells. The edge is held by one host reference; the vertices are filled from the
+  // vertex objects while empty.
+  void AssignEdge(KelEdge* edge);
+  // The host edge is dropped for the edges it was split into (no reference held on them).
+  void SetSplitEdges(const KelListPtrKelEdge& edges);
+  KelVertex* GetStartKelVertex();
+  KelVertex* GetEndKelVertex();
+  bool ReplaceKelVertex(KelVertex* oldVertex, KelVertex* newVertex, short& count);
+  bool ReplaceKelVertexAtEnds(KelVertex* oldVertex, KelVertex* newVertex, short& flag, short& count);
+
+  // Debug texts: nothing is printed unless the host is in debug mode with its main channel
+  // active. The AddStr members answer the characters they added.
+  void VEDump(const char* prefix);
+  void TracePoecs(const char* text, const char* suffix);
+  int AddStrPoecs(KelUnicodeString& text, const char* prefix, const char* suffix) const;
+  int AddStrTopoCheck(KelUnicodeString& text, const char* prefix, const char* suffix);
+  int AddStrChain(KelUnicodeString& text, KelM2TuvFace* face, const char* prefix, const char* suffix);
+  int AddStrChainInMFace(KelUnicodeString& text, KelM2TuvFace* face, const char* prefix, const char* suffix);
+  static void OutVEdgeChains(KelM2TuvFace* face, const KelM2TuvObjects& vedges, const char* first, const char* last);
+
+  void TraceData(KelUnicodeString& text) const override;
+  // The level of the face of link record 0; NoLevel without link.
+  int CurrentLevel() const override;
+
+ protected:
+  // Through Release only.
+  ~KelM2TuvVEdge() override;
+
+ private:
+  // The first record of the face, or null.
+  KelM2TuvVEdgeFaceLink* LinkOf(const KelM2TuvFace* face);
+  const KelM2TuvVEdgeFaceLink* LinkOf(const KelM2TuvFace* face) const;
+  KelM2TuvCurveBuilder* Builder() const;
+  static int SlotOf(SlotGetter getter) { return getter == &KelM2TuvVEdge::GetChainNextAt ? 1 : 0; }
+  [[noreturn]] void ThrowChainConflict(KelM2TuvVEdge* other);
+  void TraceReplacedCell(const char* operation, const char* field, const KelGeometry* oldCell,
+                         const KelGeometry* newCell) const;
+
+  std::unique_ptr<KelM2TuvCurveBuilder> _crvB;  // null without implicit factory
+  std::vector<KelM2TuvVEdgeFaceLink> _links;
+  KelVertex* _v0 = nullptr;                      // no reference held
+  KelVertex* _v1 = nullptr;                      // no reference held
+  KelM2TuvVertex* _startVertexObject = nullptr;  // not owned
+  KelM2TuvVertex* _endVertexObject = nullptr;    // not owned
+  KelEdge* _edge = nullptr;                      // one host reference
+  KelM2TuvEdge* _medge;                          // not owned; null for a border v-edge
+  int _refCount = 1;
+  double _length = -1.0;
+  std::unique_ptr<KelListPtrKelEdge> _splitEdges;
+  unsigned char _forcedSeamConfusion = 0;
+};
+
+// The v-edges of a contour in the order of its host loop, following the couples of its
+// border when some are not degenerate.
+class KelM2TuvVEdgeIterator {
+ public:
+  explicit KelM2TuvVEdgeIterator(KelM2TuvVContour* contour);
+  virtual ~KelM2TuvVEdgeIterator();
+  KelM2TuvVEdgeIterator(const KelM2TuvVEdgeIterator&) = delete;
+  KelM2TuvVEdgeIterator& operator=(const KelM2TuvVEdgeIterator&) = delete;
+  KelM2TuvVEdge* Next();
+
+ private:
+  std::unique_ptr<KelM2TuvObjectsIter> _iter;
+  std::unique_ptr<KelM2TuvObjects> _vedges;
+};
