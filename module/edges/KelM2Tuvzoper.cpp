@@ -140,16 +140,19 @@ int KelM2Tuvzoper::ProcessFctLzLarg(KelListPtrKelPCurve* chain, int orientation,
   if (shot1._done && shot1._count > 0) {
     if ((tangent ? LzcceLarg(shot2) : LzcvtLarg(shot2)) != 0) return 0;
   }
-  // The tangent pass's result is no chain (an inner p-curve comes from both of its pairs, and
-  // a fused fold leaves a gap): it is never put in place of the chain.
-  if (level >= 3 && shot2._done && !tangent) {
-    chain->RemoveAll();
-    for (int i = 1; i <= b.Size(); ++i)
-      if (b[i]) chain->Append(b[i]);
+  if (level >= 3 && shot2._done) {
+    // The tangent pass's result is no chain (an inner p-curve comes from both of its pairs,
+    // and a fused fold leaves a gap): it is never put in place of the chain.
+    if (!tangent) {
+      chain->RemoveAll();
+      for (int i = 1; i <= b.Size(); ++i)
+        if (b[i]) chain->Append(b[i]);
+    }
     if (_traceObject) {
       KelUnicodeString line("\n");
       _traceObject->TraceThis(line, nullptr, nullptr);
-      line.AppendPrintf("::ProcessFctLzLarg%s%d\n\n", label, shot1._count - shot2._count);
+      line.AppendPrintf("::ProcessFctLzLarg%s%d%s\n\n", label, shot1._count - shot2._count,
+                        tangent ? " : chain kept" : "");
       Trace(line);
     }
   }

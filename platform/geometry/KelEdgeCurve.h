@@ -36,6 +36,11 @@ class KelEdgeCurve : public KelCurve {
 
   // The largest distance between the members, as measured when the edge curve was made.
   double GetMaxGap() const { return _maxGap; }
+  // Raises the gap to at least the given one: an edge curve taken from a kernel edge keeps
+  // the tolerance that edge had, which its one member cannot show.
+  void RaiseMaxGap(double gap) {
+    if (gap > _maxGap) _maxGap = gap;
+  }
 
   void GetMaxLimits(KelCrvLimits& oLimits) const override;
   void Eval(const KelCrvParam& t, KelMathPoint* oPoint, KelMathVector* oD1 = nullptr,

@@ -3,17 +3,23 @@
 
 class KelBody;
 
-// The host's body healer. Healing would rebuild a body through Open CASCADE's shape healing and
-// bring the healed shape back into the host topology; that way back is not built, so the
-// healer answers that it cannot heal: Run answers CannotHeal and there is no result body.
+// The host's body healer: heals the body through Open CASCADE's shape healing
+// (KelTopShapeHealing) into one new body of the factory, journalled into the top data's
+// journal. Run answers Healed with that body as the one result body, or the body itself when
+// it was valid already; CannotHeal with no result body when the healing does not make it
+// valid. The body given is never changed.
 class KelTopBodyHealerOperator : public KelTopOperator {
   KEL_DECLARE_CLASS(KelTopBodyHealerOperator)
  public:
   enum { Healed = 0, CannotHeal = 1 };
   KelTopBodyHealerOperator(KelGeoFactory* factory, const KelTopData* topData, KelBody* body);
-  int RunOperator() override { return CannotHeal; }
-  // The healed bodies: none.
-  void GetResultBodies(KelListPtrKelBody& bodies) const { bodies.RemoveAll(); }
+  ~KelTopBodyHealerOperator() override;
+  int RunOperator() override;
+  // The healed bodies: the result, or none.
+  void GetResultBodies(KelListPtrKelBody& bodies) const;
+
+ private:
+  KelBody* _body;  // one reference
 };
 
 // A new operator, removed by the caller (Remove).

@@ -66,6 +66,7 @@
 
 struct KelTopExport::Shape {
   TopoDS_Shape shape;
+  std::map<const KelCell*, TopoDS_Shape> cells;
 };
 
 namespace {
@@ -86,6 +87,8 @@ class Builder {
   TopoDS_Face Face(const KelFace* face);
   TopoDS_Wire Wire(const KelWire* wire);
   TopoDS_Shape LoneVertices(const KelWire* wire);
+  // The shapes made of the vertices, edges and faces.
+  void CollectCells(std::map<const KelCell*, TopoDS_Shape>& cells) const;
 
  private:
   TopoDS_Vertex Vertex(const KelVertex* vertex);
@@ -331,6 +334,12 @@ TopoDS_Shape Builder::Body(const KelBody* body) {
   return count == 1 ? single : TopoDS_Shape(compound);
 }
 
+void Builder::CollectCells(std::map<const KelCell*, TopoDS_Shape>& cells) const {
+  for (const auto& [vertex, shape] : _vertices) cells[vertex] = shape;
+  for (const auto& [edge, shape] : _edges) cells[edge] = shape.edge;
+  for (const auto& [face, shape] : _faces) cells[face] = shape;
+}
+
 int Count(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) {
   TopTools_IndexedMapOfShape map;
   TopExp::MapShapes(shape, kind, map);
@@ -430,12 +439,20 @@ KelTopExport::KelTopExport(const KelGeometry* object) : _shape(new Shape) {
   try {
     Builder builder;
     _shape->shape = ExportOne(builder, object);
+    builder.CollectCells(_shape->cells);
   } catch (const Standard_Failure& failure) {
     KEL_TOP_THROW(KelTopError::OcctFailureId, "export of " + KelTopNamed(object) + " : " + failure.GetMessageString());
   }
 }
 
 KelTopExport::~KelTopExport() = default;
+
+const TopoDS_Shape& KelTopExport::GetShape() const { return _shape->shape; }
+
+const TopoDS_Shape* KelTopExport::FindShape(const KelCell* cell) const {
+  auto it = _shape->cells.find(cell);
+  return it == _shape->cells.end() ? nullptr : &it->second;
+}
 
 bool KelTopExport::IsValid() const {
   try {

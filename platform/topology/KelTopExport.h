@@ -5,7 +5,9 @@
 #include "KelListPtrs.h"
 #include "KelMathBox.h"
 
+class KelCell;
 class KelGeometry;
+class TopoDS_Shape;
 
 // The export of host topology to Open CASCADE: a body (or a volume, a shell, a face) becomes
 // a TopoDS_Shape built with the low-level builder, so that nothing is repaired on the way and
@@ -42,6 +44,10 @@ class KelTopExport {
   // that a save shows what it can of a faulty model.
   explicit KelTopExport(const KelListPtrKelGeometry& objects);
   int GetNbLeftOut() const { return _leftOut; }
+  // The shape, for the platform's own .cpp files, which see the kernel's classes.
+  const TopoDS_Shape& GetShape() const;
+  // The sub-shape made of a vertex, edge or face of the export, null when there is none.
+  const TopoDS_Shape* FindShape(const KelCell* cell) const;
   ~KelTopExport();
   KelTopExport(const KelTopExport&) = delete;
   KelTopExport& operator=(const KelTopExport&) = delete;

@@ -55,5 +55,5 @@ bool KelVertex::GetCoord(KelMathPoint& point) const {
 
 double KelVertex::GetTolerance() const {
   const KelMacroPoint* macro = GetMacroPoint();
-  return std::max(macro ? macro->GetMaxGap() : 0.0, ResolutionOf(this));
+  return std::max({macro ? macro->GetMaxGap() : 0.0, ResolutionOf(this), _toleranceFloor});
 }

@@ -40,7 +40,10 @@ class KelVertex : public KelCell {
   KelPointOnEdgeCurve* GetPointOnEdgeCurve(const KelEdge* edge, int side) const;
   // Where the vertex stands; false without point, or on a macro point without points.
   bool GetCoord(KelMathPoint& point) const;
+  // The spread of its points, never below the factory's resolution nor below the floor set
+  // here: a vertex taken from a kernel shape keeps the tolerance it had there.
   double GetTolerance() const;
+  void SetTolerance(double floor) { _toleranceFloor = floor; }
 
  protected:
   ~KelVertex() override;
@@ -56,4 +59,5 @@ class KelVertex : public KelCell {
   };
   std::vector<EdgeEnd> _edges;
   KelPoint* _point = nullptr;  // one reference
+  double _toleranceFloor = 0;
 };

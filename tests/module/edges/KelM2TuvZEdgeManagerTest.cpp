@@ -271,6 +271,24 @@ TEST(KelM2TuvZEdgeManager, ObjectTraceAndLevel) {
   EXPECT_EQ(text.Str(), "");
 }
 
+// The levels are decoded once; starting them again shows each text's reading.
+TEST(KelM2TuvZEdgeManager, ZLevelsOfTheSwitchText) {
+  const struct { const char* text; int tangent, curvature; bool any; } cases[] = {
+      {nullptr, 0, 0, false}, {"t3.c2", 3, 2, true}, {"c1", 0, 1, true},     {"t", 0, 0, false},
+      {"x", 0, 0, false},     {"t0.c0", 0, 0, false}, {"t99999999999.c2", 0, 2, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text ? c.text : "null");
+    KelM2TuvZEdgeManager::SetZTangentLevel(-1);
+    KelM2TuvZEdgeManager::SetZCurvatureLevel(-1);
+    EXPECT_EQ(KelM2TuvZEdgeManager::DecodeZConfSwitch(c.text), c.any);
+    EXPECT_EQ(KelM2TuvZEdgeManager::GetZTangentLevel(), c.tangent);
+    EXPECT_EQ(KelM2TuvZEdgeManager::GetZCurvatureLevel(), c.curvature);
+    // Decoded: another text changes nothing.
+    EXPECT_EQ(KelM2TuvZEdgeManager::DecodeZConfSwitch("t5"), c.any);
+  }
+}
+
 TEST(KelM2TuvZEdgeManager, WithoutZSwitchTheMemberFormMakesNoZOperator) {
   OwnedMPCurve o;
   o.c.Line(0, 0, 1, 0);

@@ -147,17 +147,21 @@ TEST(KelTopOperators, HiddenSeamOfACylinderBand) {
   skin->Remove();
 }
 
-TEST(KelTopOperators, HealersCannotHeal) {
+// Without a top data there is no journal to report to; a valid body is its own healing.
+TEST(KelTopOperators, HealersAnswerAValidBodyItselfWithoutTopData) {
   KelTopCube cube;
+  const int objects = cube.factory->GetObjectCount();
   KelTopBodyHealerOperator* healer = KelCreateBodyHealerOperator(cube.factory, nullptr, cube.body);
-  EXPECT_EQ(healer->Run(), KelTopBodyHealerOperator::CannotHeal);
+  EXPECT_EQ(healer->Run(), KelTopBodyHealerOperator::Healed);
   KelListPtrKelBody bodies;
   healer->GetResultBodies(bodies);
-  EXPECT_EQ(bodies.Size(), 0);
+  ASSERT_EQ(bodies.Size(), 1);
+  EXPECT_EQ(bodies[1], cube.body);
   healer->Remove();
   KelHealing* healing = KelCreateHealing(cube.factory, nullptr, cube.body);
   healing->SetOption(0);
-  EXPECT_EQ(healing->Run(), KelHealing::CannotHeal);
-  EXPECT_EQ(healing->GetResult(), nullptr);
+  EXPECT_EQ(healing->Run(), KelHealing::Healed);
+  EXPECT_EQ(healing->GetResult(), cube.body);
   healing->Remove();
+  EXPECT_EQ(cube.factory->GetObjectCount(), objects);
 }
