@@ -292,8 +292,10 @@ void KelM2TuvMergerNYI::RunPCM() {
     MergeAllLists();
   });
 
-  XlatorResetPoint3DFormat();
-  if (_traceLevel) TracePointLists(T_LPNT.data(), "::RunPCM : cutting_points_END");
+  if (_traceLevel) {
+    XlatorResetPoint3DFormat();
+    TracePointLists(T_LPNT.data(), "::RunPCM : cutting_points_END");
+  }
   RemovePoints(T_LPNT.data());
   if (error) {
     if (_traceLevel) {
@@ -408,4 +410,3 @@ void KelM2TuvMergerNYI::Trace_TestListWithClosestPoints(int i, int j, KelListPtr
   }
 }
 
-void KelM2TuvMergerNYI::MergeAllLists() { KelM2TuvThrowNotBuilt("KelM2TuvMergerNYI::MergeAllLists"); }

@@ -8,6 +8,7 @@
 
 class KelCrvParam;
 class KelCurve;
+class KelEdgeCurve;
 class KelGevHashTableWithAssoc;
 class KelM2TuvCellManager;
 class KelM2TuvEdge;
@@ -107,8 +108,30 @@ class KelM2TuvMergerNYI : public KelM2TuvObject {
   void LengthTest(KelListPtrKelPCurve& listJ, KelRawCollint* orisJ, KelPoint* point, unsigned char& keepCut,
                   double Len1, double Len2);
 
-  // ---- Pairing
+  // ---- Pairing of the cut lists and the edge curves of the pairs
   void MergeAllLists();
+  // oWarningLevel: 0 sizes equal already, 1 equal after the relative removal, 20 after the
+  // end trimming, 999 still different.
+  void AdjustListPSize(int minSize, KelListPtrKelPCurve& L1, int o1, KelListPtrKelPCurve& L2, int o2,
+                       int& oWarningLevel);
+  void GetLengthAndRemoveSmallEdges(double resolution, KelListPtrKelPCurve& list, KelRawColldouble& lengths,
+                                    int& count);
+  void RemoveSmallRelativePcurve(KelListPtrKelPCurve& L1, int o1, KelRawColldouble& lengths1, KelListPtrKelPCurve& L2,
+                                 int o2, KelRawColldouble& lengths2, double tolRel);
+  void RemovePcrvAndLength(int index, KelListPtrKelPCurve& list, KelRawColldouble& lengths);
+  // L1 and L2 are p-curves, or the edge curves of an earlier merge.
+  void Merge2Lists(KelListPtrKelCurve& L1, KelRawCollint O1, KelListPtrKelCurve& L2, KelRawCollint O2,
+                   KelListPtrKelEdgeCurve& result, KelRawCollint& resultOris, int severeCheck);
+  void AddCurveToSave(KelListPtrKelCurve& curves, const char* label);
+  // oOri: the orientation of the edge curve relative to c1.
+  KelEdgeCurve* MakeMergedOrSim(KelCurve* c1, int o1, KelCurve* c2, int o2, int& oOri, int severeCheck, int i, int j);
+  KelEdgeCurve* TTM_Private(KelCurve* c1, int o1, KelCurve* c2, int o2, int& oOri, int severeCheck, int i, int j);
+  static bool UVConfusionTest(KelEdgeCurve* edgeCurve, KelPCurve* p1, KelPCurve* p2, KelGeoFactory* factory,
+                              KelSoftwareConfiguration* configuration);
+  // 1 OK, 0 KO; diagnostics only.
+  int AnalyseKelEdgeCurve(KelCurve* c1, KelCurve* c2, KelEdgeCurve* edgeCurve, double tolCV, bool force);
+  int GetNbRattrap() const { return _nRattrap; }
+  const KelUnicodeString& GetStrFitIndices() const { return _strFitIndices; }
 
   // The warning and its check.
   void RelativeCheck(int iLPCV, int iPC);

@@ -9,6 +9,7 @@
 #include "KelCartesianPoint.h"
 #include "KelGeoFactory.h"
 #include "KelGeoFactoryProtected.h"
+#include "KelGeoOpFaultInjection.h"
 #include "KelGevDiagnosis.h"
 #include "KelGevHashTableWithAssoc.h"
 #include "KelM2TuvEdge.h"
@@ -188,6 +189,22 @@ TEST(KelM2TuvMergerNYI, CuttingPointsChordAndTurnOfAChain) {
   }
 }
 
+// An M edge on a thin loop of the given number of edges (none for 0).
+struct ThinEdge {
+  KelM2TuvEdge edge;
+  KelM2TuvLoop loop;
+  std::vector<std::unique_ptr<KelM2TuvEdge>> others;
+  ThinEdge(KelM2TuvEngine* engine, int loopEdges) : edge(engine, nullptr, 0), loop(engine, nullptr, nullptr, 0) {
+    if (loopEdges == 0) return;
+    loop.AddEdge(&edge, 1);
+    for (int i = 1; i < loopEdges; ++i) {
+      others.push_back(std::make_unique<KelM2TuvEdge>(engine, nullptr, 0));
+      loop.AddEdge(others.back().get(), 1);
+    }
+    edge.SetInvalidLoop(&loop);
+  }
+};
+
 TEST(KelM2TuvMergerNYI, AlongAThinLoopTheJunctionsFollowTheOrientationsOfTheList) {
   // Both p-lines run against the edge: 0.4 -> 0, then 1 -> 0.4. Read with their orientations
   // the chain runs 0 -> 0.4 -> 1; read each in its own direction, the junction is the middle
@@ -203,22 +220,12 @@ TEST(KelM2TuvMergerNYI, AlongAThinLoopTheJunctionsFollowTheOrientationsOfTheList
     SCOPED_TRACE(c.thinLoopEdges);
     MergerBench m;
     KelM2TuvEngine* engine = m.bench.engine.get();
-    KelM2TuvEdge edge(engine, nullptr, 0);
-    KelM2TuvLoop loop(engine, nullptr, nullptr, 0);
-    std::vector<std::unique_ptr<KelM2TuvEdge>> others;
-    if (c.thinLoopEdges > 0) {
-      loop.AddEdge(&edge, 1);
-      for (int i = 1; i < c.thinLoopEdges; ++i) {
-        others.push_back(std::make_unique<KelM2TuvEdge>(engine, nullptr, 0));
-        loop.AddEdge(others.back().get(), 1);
-      }
-      edge.SetInvalidLoop(&loop);
-    }
+    ThinEdge thin(engine, c.thinLoopEdges);
     KelListPtrKelPCurve a;
     a.Append(m.factory->CreatePLine(m.bottom, KelSurParam(0.4, 0), KelSurParam(0, 0)));
     a.Append(m.factory->CreatePLine(m.bottom, KelSurParam(1, 0), KelSurParam(0.4, 0)));
     TwoLists two(a, -1, m.Chain(m.front, {0, 1}), 1);
-    KelM2TuvMergerNYI merger(engine, 2, two.lists, two.oris, &two.out, &two.outOris, &edge, nullptr, nullptr);
+    KelM2TuvMergerNYI merger(engine, 2, two.lists, two.oris, &two.out, &two.outOris, &thin.edge, nullptr, nullptr);
     KelListPtrKelPoint T_LPNT[2];
     double chord = 0, angle = 0;
     int iPC = 0, iL = 0;
@@ -229,6 +236,42 @@ TEST(KelM2TuvMergerNYI, AlongAThinLoopTheJunctionsFollowTheOrientationsOfTheList
     EXPECT_NEAR(chord, c.chord, 1e-12);  // list B, a single p-line, has none
     EXPECT_EQ(merger.GetClosedFlag(), c.closed);
   }
+}
+
+TEST(KelM2TuvMergerNYI, AlongAThinLoopOfThreeEdgesAPCurveRunAgainstTheChainIsCutFromItsHighEnd) {
+  struct Case {
+    int thinLoopEdges;
+    double firstLow, firstHigh;  // the limits of the piece that stays first
+  } cases[] = {{0, 0, 1.0 / 3}, {3, 1.0 / 3, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.thinLoopEdges);
+    MergerBench m;
+    ThinEdge thin(m.bench.engine.get(), c.thinLoopEdges);
+    TwoLists two(m.Chain(m.bottom, {0, 1}), -1, m.Chain(m.front, {0, 1}), -1);
+    KelM2TuvMergerNYI merger(m.bench.engine.get(), 2, two.lists, two.oris, &two.out, &two.outOris, &thin.edge,
+                             nullptr, nullptr);
+    KelListPtrKelPoint points;
+    points.Append(m.factory->CreateCartesianPoint({1.0 / 3, 0, 0}));
+    merger.CutListWithClosestPoints(*merger.GetList(0), two.oris[0], points, *merger.GetList(1), two.oris[1]);
+    ASSERT_EQ(merger.GetList(0)->Size(), 2);
+    EXPECT_NEAR((*merger.GetList(0))[1]->GetStartParam().GetParam(), c.firstLow, 1e-12);
+    EXPECT_NEAR((*merger.GetList(0))[1]->GetEndParam().GetParam(), c.firstHigh, 1e-12);
+    EXPECT_EQ(two.oris[0][2], -1);
+  }
+}
+
+TEST(KelM2TuvMergerNYI, AnErrorOfTheDistanceOperatorReachesTheCaller) {
+  MergerBench m;
+  TwoLists two(m.Chain(m.bottom, {0, 1}), 1, m.Chain(m.front, {0, 0.5, 1}), 1);
+  std::unique_ptr<KelM2TuvMergerNYI> merger(two.Make(m.bench.engine.get()));
+  KelGeoOpInjectFault("KelDistanceMinPtCrv", KelGeoOpFault::ThrowOnRun);
+  KelError* error = GevTkCompatCtx([&] { merger->RunPCM(); });
+  KelGeoOpClearFaults();
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->GetId(), KelGeoOpInjectedFaultId);
+  error->Flush();
+  EXPECT_EQ(two.oris[0].Size(), 1);
+  EXPECT_EQ(merger->GetList(0)->Size(), 1);
 }
 
 TEST(KelM2TuvMergerNYI, ALengthTestWithoutPCurveAtThePointRefusesTheCutAndDropsNothing) {
