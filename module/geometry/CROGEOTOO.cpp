@@ -1,8 +1,11 @@
 #include "CROGEOTOO.h"
 
 #include <cmath>
+#include <limits>
 
 #include "KelM2TuvObject.h"
+#include "KelM2TuvVEdge.h"
+#include "KelMathPoint.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvPatchParam.h"
 #include "KelM2TuvPatchPosition.h"
@@ -156,6 +159,18 @@ bool CROGEOTOO::AreAcrossSeamDegenOnFace(KelM2TuvVEdge*, KelM2TuvVEdge*, KelM2Tu
   KelM2TuvThrowNotBuilt("CROGEOTOO::AreAcrossSeamDegenOnFace");
 }
 
-double VEdgeEndsSquareDistance(KelM2TuvFace*, KelM2TuvVEdge*, KelM2TuvVEdge*, KelMathPoint*, KelMathPoint*) {
-  KelM2TuvThrowNotBuilt("VEdgeEndsSquareDistance");
+double VEdgeEndsSquareDistance(KelM2TuvFace* face, KelM2TuvVEdge* vedge1, KelM2TuvVEdge* vedge2, KelMathPoint* p,
+                               KelMathPoint* q) {
+  KEL_NULLTRAP(vedge1);
+  KEL_NULLTRAP(vedge2);
+  const bool oneAfterTwo = vedge2->GetChainNext(face) == vedge1;
+  const bool twoBeforeOne = vedge1->GetChainPrev(face) == vedge2;
+  if (oneAfterTwo && vedge2->GetChainPrev(face) == vedge1 && twoBeforeOne && vedge1->GetChainNext(face) == vedge2)
+    return 0.0;
+  const KelMathPoint* end2 = oneAfterTwo ? vedge2->GetEndMPt() : vedge2->GetStartMPt();
+  const KelMathPoint* end1 = twoBeforeOne ? vedge1->GetStartMPt() : vedge1->GetEndMPt();
+  if (p && end2) *p = *end2;
+  if (q && end1) *q = *end1;
+  if (!end2 || !end1) return std::numeric_limits<double>::infinity();
+  return end2->SquareDistanceTo(*end1);
 }

@@ -38,7 +38,9 @@ class CROGEOTOO {
                                        KelM2TuvVFace* vface, KelM2TuvExtremityPair* pair, bool* usePatchSurface);
 };
 
-// The squared distance between the facing ends of two v-edges of the face; built with the
-// v-edges.
+// The squared distance between the facing ends of two v-edges of the face, read through their
+// chains there: the end of vedge2 faces the start of vedge1 when vedge1 follows it, and
+// otherwise their start and end. 0, with nothing written, for two v-edges closing a chain of
+// two; infinite when an end point is missing. p receives vedge2's end, q vedge1's, when given.
 double VEdgeEndsSquareDistance(KelM2TuvFace* face, KelM2TuvVEdge* vedge1, KelM2TuvVEdge* vedge2, KelMathPoint* p,
                                KelMathPoint* q);

@@ -191,6 +191,7 @@ class KelM2TuvVEdge : public KelM2TuvObject {
   KelM2TuvCurveBuilder* Builder() const;
   static int SlotOf(SlotGetter getter) { return getter == &KelM2TuvVEdge::GetChainNextAt ? 1 : 0; }
   [[noreturn]] void ThrowChainConflict(KelM2TuvVEdge* other);
+  bool AreEndVerticesToMerge() const;
   void TraceReplacedCell(const char* operation, const char* field, const KelGeometry* oldCell,
                          const KelGeometry* newCell) const;
 

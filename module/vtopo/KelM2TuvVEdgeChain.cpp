@@ -1,6 +1,8 @@
 // The chains of v-edges along the M faces: the link records and their slots.
 #include "GevTkCompatCtx.h"
+#include "KelEdge.h"
 #include "KelEdgeCurve.h"
+#include "KelM2TuvCellMerger.h"
 #include "KelGevDiagnosis.h"
 #include "KelM2TuvCatalogKeys.h"
 #include "KelM2TuvEdge.h"
@@ -205,7 +207,8 @@ void KelM2TuvVEdge::VEDSuppress() {
     AddStrTopoCheck(line, nullptr, nullptr);
     OutObjectLevel("::VEDSuppress %s\n", line.ConvertToChar());
   }
-  if (KelM2TuvVars::KelM2TuvVEMAJVertex) KelM2TuvThrowNotBuilt("KelM2TuvVEdge::ReplaceKelVertex");
+  if (KelM2TuvVars::KelM2TuvVEMAJVertex && AreEndVerticesToMerge())
+    KelM2TuvThrowNotBuilt("KelM2TuvVEdge::ReplaceKelVertex");
   const bool updateSeam = KelM2TuvVars::KelM2TuvUpdateUVSeamStatus != 0;
   for (int i = 0; i < GetNbFaces(); ++i) {
     // Read before the neighbours are rewired: a chain closed on this v-edge alone makes it its
@@ -225,6 +228,16 @@ void KelM2TuvVEdge::VEDSuppress() {
     AddStrTopoCheck(line, nullptr, nullptr);
     OutObjectLevel("::VEDSuppress %s\n", line.ConvertToChar());
   }
+}
+
+// Two live, distinct host vertices at the ends of the host edge, with a cell merger to merge
+// them; the merger is not made here.
+bool KelM2TuvVEdge::AreEndVerticesToMerge() const {
+  const KelVertex* ev0 = _edge ? _edge->GetVertex(KelEdge::StartSide) : nullptr;
+  const KelVertex* ev1 = _edge ? _edge->GetVertex(KelEdge::EndSide) : nullptr;
+  if (!ev0 || !ev1 || ev0 == ev1) return false;
+  const KelM2TuvCellMerger* merger = GetEngine() ? GetCellMerger() : nullptr;
+  return merger && !merger->IsDeletedOrMergeDeletedVertex(ev0) && !merger->IsDeletedOrMergeDeletedVertex(ev1);
 }
 
 bool KelM2TuvVEdge::IsUVDestroyed() const { return !_links.empty() && _links.front().records[0].IsDES(); }

@@ -3,6 +3,7 @@
 #include "KelBody.h"
 #include "KelGevDiagnosis.h"
 #include "KelM2TuvTraceCapture.h"
+#include "KelM2TuvVars.h"
 #include "KelM2TuvVEdgeTestBench.h"
 #include "KelNullTrap.h"
 
@@ -178,6 +179,22 @@ TEST(KelM2TuvVEdgeChain, ChainTextsNameThePositionAndTheLoopNeighbours) {
   EXPECT_TRUE(Has(capture.out, "first\nve1 VED")) << capture.out;
   EXPECT_TRUE(Has(capture.out, "\nve3 VED")) << capture.out;
   EXPECT_TRUE(Has(capture.out, "last\n")) << capture.out;
+}
+
+}  // namespace
+
+namespace {
+
+// Merging the ends first needs a host edge between two vertices and a cell merger; without
+// them the suppression relinks the chain as usual.
+TEST(KelM2TuvVEdgeChain, SuppressionWithTheVertexMergeAskedButNoHostEdge) {
+  KelM2TuvVars::KelM2TuvVEMAJVertex = 1;
+  Chain t(1);
+  t.b.engine->GetOrMakeCellMerger();
+  t.vb->VEDSuppress();
+  EXPECT_EQ(t.a->GetChainNext(t.face), t.c);
+  EXPECT_EQ(t.c->GetChainPrev(t.face), t.a);
+  EXPECT_TRUE(t.vb->IsUVDestroyed());
 }
 
 }  // namespace
