@@ -33,6 +33,16 @@
 
 namespace {
 
+// The factory's body of the smallest persistent tag, or null when it holds none.
+KelBody* OldestBody(const KelGeoFactory* factory) {
+  KelBody* oldest = nullptr;
+  for (int i = 0; factory && i < factory->GetObjectCount(); ++i) {
+    auto* body = dynamic_cast<KelBody*>(factory->GetObject(i));
+    if (body && (!oldest || body->GetPersistentTag() < oldest->GetPersistentTag())) oldest = body;
+  }
+  return oldest;
+}
+
 // The contour statuses that count as degenerate, in every mode: two v-edges, two contours, a
 // v-edge and a contour, no v-edge.
 constexpr int DegenStatus[] = {1, 2, 3, 10};
@@ -152,8 +162,9 @@ KelBody* KelM2TuvEngine::MakeTransfer(KelM2TuvMigrObject* object) {
     CpuTimer() = std::make_unique<KelM2TuvCpuTimer>();
     KelM2TuvSwitchDump::DumpM2TuvVars(_modes);
     KelM2TuvSwitchDump::DumpXlatVars();
-    if (KelM2TuvVars::KelM2TuvUnstream) KelM2TuvThrowNotBuilt("KelM2TuvEngine::MakeTransfer : working body of a replay");
-    KelBody* working = KelBody::Create(factory);
+    // A replay works in the body the factory already holds, when it holds one.
+    KelBody* working = KelM2TuvVars::KelM2TuvUnstream ? OldestBody(factory) : nullptr;
+    if (!working) working = KelBody::Create(factory);
     SetWorkingBody(working);
     if (IsTraced())
       OutPrintf("KelM2TuvEngine::MakeTransfer : CreateBody %u [to _workingBody] in pFactory %p\n", working->GetPersistentTag(),
