@@ -297,6 +297,3 @@ void KelM2TuvPCurve::SaveMPC(KelM2TuvEdge* edge, KelM2TuvLoop* loop, KelM2TuvFac
   }
 }
 
-void KelM2TuvPCurve::CorrectTuvGeometryMPC(KelListPtrKelPCurve&, int&, KelM2TuvEdge*) {
-  KelM2TuvThrowNotBuilt("KelM2TuvPCurve::CorrectTuvGeometryMPC");
-}

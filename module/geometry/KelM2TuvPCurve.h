@@ -63,7 +63,10 @@ class KelM2TuvPCurve : public KelM2TuvMigrObject {
   // Debug check of a p-curve list under "MMM_CHECK_GEOMETRY".
   void CheckPCurves(const KelListPtrKelPCurve& pcurves, int orientation);
   void SaveMPC(KelM2TuvEdge* edge, KelM2TuvLoop* loop, KelM2TuvFace* face, int a, int b);
-  // The geometric corrections of the check level.
+  // The geometric corrections of the check level, in place on the p-curve's own list: the
+  // turn-backs of the chain, then the p-curves zigzagging along a boundary of patches. The
+  // list and orientation are handed back also when a stage fails, with what was corrected
+  // so far; the stage's error is then raised again.
   void CorrectTuvGeometryMPC(KelListPtrKelPCurve& pcurves, int& orientation, KelM2TuvEdge* edge);
 
  protected:
@@ -77,8 +80,17 @@ class KelM2TuvPCurve : public KelM2TuvMigrObject {
   short _ori = 0;
 
  private:
-  // Mask flags.
-  enum : unsigned char { SwitchedToExplicit = 1 };
+  // Mask flags: the last three only record that a correction stage ran.
+  enum : unsigned char { SwitchedToExplicit = 1, Corrected = 2, ZEdgeCorrected = 4, DistributionCorrected = 8 };
+
+  // The correction stages.
+  void CorrectTuvGeometryMPC(KelM2TuvEdge* edge);
+  void CorrectTuvZEdge(KelM2TuvEdge* edge);
+  void CorrectTuvPCurveDistribution();
+  // The analysers of the chain's turn-backs and their corrections, under "KelM2TuvEdgeAnalyser".
+  void AnalyseTuvZEdge(KelM2TuvEdge* edge);
+  // Whether the distribution correction applies, traced at level 2.
+  bool IsEdgeSimplifToApply() const;
 
   void Init();
   int IsInCurrentLoop();
