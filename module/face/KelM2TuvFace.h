@@ -43,6 +43,11 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   void Stream(KelGevStream& stream) override;
   void Unstream(KelGevStream& stream, KelMMMEngine* engine) override;
   void ResetStreamBooleanFlag() override;
+  // Replay checks: valid when it holds something to transfer and all of it is valid; its
+  // geometry, made C2 on the way; its edge uses added to the counter.
+  int CheckMObject() override;
+  void GetGevGeometry(KelListPtrKelGeometry& geometries) override;
+  void GetMObjectStatistics(int& edges);
 
   // Loops and edges. A loop stores its 1-based position at the time it is added; an owned
   // loop (made by the module) is deleted with the face.
@@ -155,8 +160,14 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
 
   // The level steps.
   void L0MakeGeometry();
+  void L0MakeC2Surface();
+  void L0MakeC2PCurve();
   void L1MakePatch();
   void L2Check();
+  void L2CheckSurfaces();
+  void L2CheckPCurves();
+  void L2CheckSurfacesRevolution();
+  void L2InputGeomChecker();
   void L3MakeEdgesVEdges();
   void L4MakeLoopsOnSpec_NEW();
   void L4MakeLoopsOnSpec_OLD();

@@ -11,6 +11,7 @@
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
+#include "KelM2TuvSurface.h"
 #include "KelM2TuvGeomChecker.h"
 #include "KelM2TuvGeometryEngine.h"
 #include "KelM2TuvLoop.h"
@@ -185,6 +186,12 @@ void KelM2TuvPCurve::GetAvailableLPC_MPC(KelListPtrKelPCurve& pcurves, KelRawCol
   }
 }
 
+void KelM2TuvPCurve::ForgetLinked(KelM2TuvMigrObject* gone) {
+  if (!gone) return;
+  if (static_cast<KelM2TuvMigrObject*>(_MFace) == gone) _MFace = nullptr;
+  if (static_cast<KelM2TuvMigrObject*>(_surface) == gone) _surface = nullptr;
+}
+
 void KelM2TuvPCurve::SetCurrentLoop() {
   const KelM2TuvLoop* current = KelM2TuvGetCurrentMLoop(GetEngine());
   if (current && !_loop) _loop = current;
@@ -297,6 +304,3 @@ void KelM2TuvPCurve::SaveMPC(KelM2TuvEdge* edge, KelM2TuvLoop* loop, KelM2TuvFac
   }
 }
 
-void KelM2TuvPCurve::CorrectTuvGeometryMPC(KelListPtrKelPCurve&, int&, KelM2TuvEdge*) {
-  KelM2TuvThrowNotBuilt("KelM2TuvPCurve::CorrectTuvGeometryMPC");
-}

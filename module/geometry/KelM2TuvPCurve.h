@@ -28,6 +28,9 @@ class KelM2TuvPCurve : public KelM2TuvMigrObject {
   // Object record (KelM2TuvGeometryRecord.cpp); converters keep it.
   void Stream(KelGevStream& stream) override;
   void Unstream(KelGevStream& stream, KelMMMEngine* engine) override;
+  // Replay checks: valid when it holds host p-curves; its geometry is its C2 p-curves.
+  int CheckMObject() override;
+  void GetGevGeometry(KelListPtrKelGeometry& geometries) override;
 
   void TraceData(KelUnicodeString& text) const override;
   int CurrentLevel() const override;
@@ -44,6 +47,8 @@ class KelM2TuvPCurve : public KelM2TuvMigrObject {
   void SetCurrentLoop();
   void SetOrientationInMED(const short& orientation) { _oriInMED = orientation; }
   short GetOrientationInMED() const { return _oriInMED; }
+  // A deleted face or surface this p-curve was found to lie on is no longer its support.
+  void ForgetLinked(KelM2TuvMigrObject* gone) override;
   void SetM2TuvSurface(KelM2TuvSurface* surface) { _surface = surface; }
   KelM2TuvSurface* GetM2TuvSurface() const { return _surface; }
   void SetM2TuvFace(KelM2TuvFace* face) { _MFace = face; }
@@ -60,18 +65,34 @@ class KelM2TuvPCurve : public KelM2TuvMigrObject {
   // Debug check of a p-curve list under "MMM_CHECK_GEOMETRY".
   void CheckPCurves(const KelListPtrKelPCurve& pcurves, int orientation);
   void SaveMPC(KelM2TuvEdge* edge, KelM2TuvLoop* loop, KelM2TuvFace* face, int a, int b);
-  // The geometric corrections of the check level.
+  // The geometric corrections of the check level, in place on the p-curve's own list: the
+  // turn-backs of the chain, then the p-curves zigzagging along a boundary of patches. The
+  // list and orientation are handed back also when a stage fails, with what was corrected
+  // so far; the stage's error is then raised again.
   void CorrectTuvGeometryMPC(KelListPtrKelPCurve& pcurves, int& orientation, KelM2TuvEdge* edge);
 
  protected:
+  // The replay members under the class word of the trace lines.
+  int CheckPCurves(const char* what);
+  void AppendC2PCurves(const char* what, KelListPtrKelGeometry& geometries);
+
   KelM2TuvPCurve(KelM2TuvEngine* engine, KelMMMPCurveConverter* mconverter, uint64_t key);
 
   KelListPtrKelPCurve _LPCurves;  // not owned; entries may be null
   short _ori = 0;
 
  private:
-  // Mask flags.
-  enum : unsigned char { SwitchedToExplicit = 1 };
+  // Mask flags: the last three only record that a correction stage ran.
+  enum : unsigned char { SwitchedToExplicit = 1, Corrected = 2, ZEdgeCorrected = 4, DistributionCorrected = 8 };
+
+  // The correction stages.
+  void CorrectTuvGeometryMPC(KelM2TuvEdge* edge);
+  void CorrectTuvZEdge(KelM2TuvEdge* edge);
+  void CorrectTuvPCurveDistribution();
+  // The analysers of the chain's turn-backs and their corrections, under "KelM2TuvEdgeAnalyser".
+  void AnalyseTuvZEdge(KelM2TuvEdge* edge);
+  // Whether the distribution correction applies, traced at level 2.
+  bool IsEdgeSimplifToApply() const;
 
   void Init();
   int IsInCurrentLoop();

@@ -12,6 +12,7 @@
 #include "KelGeoOpFaultInjection.h"
 #include "KelM2TuvEdgeSimplif.h"
 #include "KelM2TuvFace.h"
+#include "KelM2TuvFlatPatchGrid.h"
 #include "KelM2TuvPatchParam.h"
 #include "KelM2TuvPatchService.h"
 #include "KelM2TuvSurfUtility.h"
@@ -27,39 +28,7 @@ namespace {
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// The flat grid (u, v) -> (u, v, 0) of rows along U and columns along V, each patch (i, j)
-// over [i, i + 1] x [j, j + 1], as the patch service of a face's M surface; the process's
-// surface utility lives as long as the grid.
-struct Grid {
-  KelGeoFactory* factory = new KelGeoFactory(0.001);
-  KelM2TuvSurfUtility utility;
-  KelNurbsGrid pieces;
-  KelMMMSurface msurface{nullptr, 1};
-  std::unique_ptr<KelM2TuvSurface> surface;
-  KelM2TuvFace face{nullptr, nullptr, 0};
-  // The M surface's converted pieces, on which the patches stand.
-  KelListPtrKelSurface available;
-
-  Grid(int nu, int nv) : pieces(factory, nu, nv) {
-    InstallKelM2TuvSurfaceUtility(&utility);
-    msurface.SetSurfaces(pieces.pieces, nu, nv);
-    surface = std::make_unique<KelM2TuvSurface>(nullptr, &msurface, 1);
-    msurface.SetM2Tuv(surface.get());
-    surface->GetAvailableGeometry(available);
-    surface->MakePatch();
-    face.SetSurface(surface.get(), 1);
-  }
-  ~Grid() {
-    face.SetSurface(nullptr, 1);
-    surface.reset();
-    UninstallKelM2TuvSurfaceUtility(&utility);
-    factory->Release();
-  }
-  KelSurface* Piece(int i, int j) const { return available[i * pieces.nv + j + 1]; }
-  KelPLine* Line(int i, int j, double u0, double v0, double u1, double v1) const {
-    return factory->CreatePLine(Piece(i, j), {u0, v0}, {u1, v1});
-  }
-};
+using Grid = KelM2TuvFlatPatchGrid;
 
 constexpr double TolPT = 0.001, TolCV = 0.1;
 
