@@ -239,23 +239,54 @@ TEST(KelExtTopMEngineOperator, TheLoadedEngineGoesOnceWhateverTheOrder) {
   toolsOnly.replay.reset();
 }
 
-// The shell and its face, both unsuccessful: the face comes whole inside the shell's record
-// and then by id, and the reference resolves both.
+// An entry by id resolves to the object read before in the same output, whatever its type:
+// the face written whole inside the unsuccessful shell's record and then by id, and the
+// shell itself given by id after it.
 TEST(KelExtTopMEngineOperator, TheReferenceResolvesAnEntryByIdToTheObjectReadBefore) {
   Cube cube;
   cube.Operator()->SetObjectT(cube.model.body.get());
-  KelM2TuvMigrObject* shell = cube.model.shell->GetM2Tuv();
+  auto* shell = cube.model.shell->GetM2Tuv();
   KelM2TuvMigrObject* face = cube.model.faces[2]->GetM2Tuv();
   cube.Engine()->AddUnsuccessfullObject(shell, nullptr);
   cube.Engine()->AddUnsuccessfullObject(face, nullptr);
-  cube.Engine()->AddUnsuccessfullObject(shell, nullptr);
+  std::vector<unsigned char> bytes;
+  {
+    // The engine keeps an object once in its lists: the shell's second entry is written here.
+    KelGevStream written;
+    KelMathStreamImpl& impl = *written.GetMathStreamImpl();
+    impl.WriteBoolean("HasResultBody", 0);
+    int section = 0, version = 0;
+    written.OpenFactoryForWrite(cube.factory.factory, section, version);
+    impl.WriteLong("Null UnsuccessfullObjects", 3);
+    for (KelM2TuvMigrObject* object : {shell, face, shell}) {
+      KelGMErrorInfo(nullptr).Write(written);
+      impl.WriteBoolean("UnsuccessfullObject streamed", object->IsStreamed());
+      if (object->IsStreamed()) {
+        impl.WriteLong("UnsuccessfullObject ID", object->GetM2TuvObjectId());
+        continue;
+      }
+      object->Write(written);
+      object->SetStreamed();
+    }
+    written.CloseFactoryForWrite(section, version);
+    shell->ResetStreamBooleanFlag();
+    shell->KelM2TuvMigrObject::ResetStreamBooleanFlag();
+    bytes = written.GetBytes();
+  }
   Loaded loaded(InputOf(*cube.Operator()));
-  KelGevStream output(OutputOf(*cube.Operator()));
-  output.GetMathStreamImpl()->SetReplay(loaded.replay.get());
-  KelTopCheckJournal* journal = loaded.Operator()->ReadTopOutputExt(output);
-  ASSERT_NE(journal, nullptr);
-  journal->Release();
-  const KelM2TuvObjects& reference = loaded.Operator()->GetReferenceObjects();
+  auto readReference = [&loaded](const std::vector<unsigned char>& recorded) {
+    KelGevStream output(recorded);
+    output.GetMathStreamImpl()->SetReplay(loaded.replay.get());
+    KelTopCheckJournal* journal = loaded.Operator()->ReadTopOutputExt(output);
+    EXPECT_NE(journal, nullptr);
+    if (journal) journal->Release();
+    return &loaded.Operator()->GetReferenceObjects();
+  };
+  const KelM2TuvObjects& own = *readReference(OutputOf(*cube.Operator()));
+  ASSERT_EQ(own.Size(), 2);
+  ASSERT_NE(own[2], nullptr);
+  EXPECT_EQ(own[2]->GetM2TuvObjectId(), face->GetM2TuvObjectId());
+  const KelM2TuvObjects& reference = *readReference(bytes);
   ASSERT_EQ(reference.Size(), 3);
   const KelM2TuvMigrObject* expected[] = {shell, face, shell};
   for (int i = 1; i <= 3; ++i) {

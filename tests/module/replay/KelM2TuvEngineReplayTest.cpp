@@ -225,6 +225,11 @@ TEST_F(KelM2TuvEngineReplay, TwoTransfersInARowGiveTwoWholeInputs) {
 // runs the transfer again and validates its output against the recorded one: the same body
 // or none with the same counts and check verdict, the same unsuccessful objects in the same
 // order, with the same ids, keys, types and names and errors that map.
+std::string ModelName(const ::testing::TestParamInfo<Model>& info) {
+  static const char* const names[] = {"Cube", "FaceWithoutSurface", "Settings"};
+  return names[static_cast<int>(info.param)];
+}
+
 class KelM2TuvEngineRoundTrip : public KelM2TuvEngineReplay, public ::testing::WithParamInterface<Model> {};
 
 TEST_P(KelM2TuvEngineRoundTrip, TheReplayValidatesAgainstTheRecord) {
@@ -245,11 +250,7 @@ TEST_P(KelM2TuvEngineRoundTrip, TheReplayValidatesAgainstTheRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, KelM2TuvEngineRoundTrip,
-                         ::testing::Values(Model::Cube, Model::FaceWithoutSurface, Model::Settings),
-                         [](const ::testing::TestParamInfo<Model>& info) {
-                           const char* names[] = {"Cube", "FaceWithoutSurface", "Settings"};
-                           return std::string(names[static_cast<int>(info.param)]);
-                         });
+                         ::testing::Values(Model::Cube, Model::FaceWithoutSurface, Model::Settings), ModelName);
 
 // The stream needs nothing of the recording process.
 TEST_F(KelM2TuvEngineReplay, AnotherProcessReplaysTheRecordFromAFile) {
