@@ -207,3 +207,22 @@ void KelEdge::SetHiddenSeam(const KelFace* face1, const KelFace* face2) {
   _hiddenSeamFaces[0] = face1;
   _hiddenSeamFaces[1] = face2;
 }
+
+bool KelEdge::IsDegenerated() const {
+  const KelVertex* vertex = GetVertex(StartSide);
+  if (!_curve || !vertex || vertex != GetVertex(EndSide)) return false;
+  for (int i = 1; i <= _curve->GetNumberOfCurves(); ++i)
+    if (!dynamic_cast<const KelPCurve*>(_curve->GetCurve(i))) return false;
+  KelMathPoint at;
+  if (!vertex->GetCoord(at)) return false;
+  KelCrvParam ts, te;
+  GetSpan(ts, te);
+  const double tolerance = std::max({vertex->GetTolerance(), _curve->GetMaxGap(), ResolutionOf(this)});
+  const int samples = 8;
+  for (int k = 0; k <= samples; ++k) {
+    KelCrvParam t;
+    t.SetParam(static_cast<double>(k) / samples, ts, te);
+    if (_curve->EvalPoint(t).DistanceTo(at) > tolerance) return false;
+  }
+  return true;
+}

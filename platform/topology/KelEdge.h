@@ -52,6 +52,11 @@ class KelEdge : public KelCell {
   // starts. An empty domain does not chain.
   static bool AreChained(const KelDomain* domain, bool closed);
 
+  // The edge stays at its vertex (a pole of a sphere): both its ends on one vertex, and its
+  // edge curve, made of curves drawn on surfaces only, within the vertex's tolerance and its
+  // own all along its span. A shell is closed across it with one use.
+  bool IsDegenerated() const;
+
   // The faces whose loops use the edge, each once, in the order of the uses.
   void GetFaces(KelListPtrKelFace& faces) const;
 

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "KelEdge.h"
 #include "KelFace.h"
 #include "KelLoop.h"
 #include "KelTopExport.h"
@@ -38,7 +39,7 @@ bool KelShell::IsClosed() const {
     }
   }
   for (const auto& u : uses)
-    if (u.second != 2) return false;
+    if (u.second != 2 && !(u.second == 1 && static_cast<const KelEdge*>(u.first)->IsDegenerated())) return false;
   return !uses.empty();
 }
 

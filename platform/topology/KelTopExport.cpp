@@ -98,7 +98,9 @@ class Builder {
     double first, last;
     // The edge curve's parameter at a parameter of the 3D curve.
     std::function<double(double)> toEdgeCurve;
+    bool degenerated = false;  // no 3D curve: first and last are the edge curve's own
   };
+  const EdgeShape& DegeneratedEdge(const KelEdge* edge, const KelCrvParam& ts, const KelCrvParam& te);
   Handle(Geom2d_Curve) Reparametrized(const KelEdge* edge, const EdgeShape& e, const KelPCurve* pcurve,
                                       const Handle(Geom_Surface)& surface, Handle(Geom2d_Curve) ranged);
   const EdgeShape& Edge(const KelEdge* edge);
@@ -130,6 +132,21 @@ TopoDS_Vertex Builder::Vertex(const KelVertex* vertex) {
   return _vertices[vertex] = shape;
 }
 
+const Builder::EdgeShape& Builder::DegeneratedEdge(const KelEdge* edge, const KelCrvParam& ts, const KelCrvParam& te) {
+  EdgeShape& shape = _edges[edge];
+  shape.first = std::min(ts.GetParam(), te.GetParam());
+  shape.last = std::max(ts.GetParam(), te.GetParam());
+  shape.toEdgeCurve = [](double k) { return k; };
+  shape.degenerated = true;
+  _builder.MakeEdge(shape.edge);
+  _builder.Degenerated(shape.edge, true);
+  TopoDS_Vertex v = Vertex(edge->GetVertex(KelEdge::StartSide));
+  _builder.Add(shape.edge, v.Oriented(TopAbs_FORWARD));
+  _builder.Add(shape.edge, v.Oriented(TopAbs_REVERSED));
+  _builder.UpdateEdge(shape.edge, EdgeTolerance(edge));
+  return shape;
+}
+
 const Builder::EdgeShape& Builder::Edge(const KelEdge* edge) {
   auto it = _edges.find(edge);
   if (it != _edges.end()) return it->second;
@@ -140,6 +157,8 @@ const Builder::EdgeShape& Builder::Edge(const KelEdge* edge) {
   if (!start || !end) Refuse(edge, "a vertex is missing");
   KelCrvParam ts, te;
   edge->GetSpan(ts, te);
+  // A pole of a sphere is OCCT's degenerated edge: no 3D curve, its p-curve alone.
+  if (edge->IsDegenerated()) return DegeneratedEdge(edge, ts, te);
   double f = 0, l = 0;
   Handle(Geom_Curve) c3d = KelOcctEdgeCurve3d(curve, f, l);
   if (c3d.IsNull()) Refuse(edge, "its edge curve has no 3D curve");
@@ -202,10 +221,12 @@ void Builder::AddPCurves(const KelEdge* edge, const KelFace* face, const TopoDS_
   if (!count) Refuse(edge, "no p-curve on " + KelTopNamed(face));
   if (count == 1) {
     _builder.UpdateEdge(e.edge, bySense[0].IsNull() ? bySense[1] : bySense[0], shape, tolerance);
-    return;
+  } else {
+    if (bySense[0].IsNull() || bySense[1].IsNull()) Refuse(edge, "two p-curves for one use on " + KelTopNamed(face));
+    _builder.UpdateEdge(e.edge, bySense[0], bySense[1], shape, tolerance);
   }
-  if (bySense[0].IsNull() || bySense[1].IsNull()) Refuse(edge, "two p-curves for one use on " + KelTopNamed(face));
-  _builder.UpdateEdge(e.edge, bySense[0], bySense[1], shape, tolerance);
+  // Without a 3D curve to take it from, the p-curve's range is set on its own.
+  if (e.degenerated) _builder.Range(e.edge, shape, e.first, e.last);
 }
 
 // A p-curve brought to the edge's range by an affine map runs beside the 3D curve at equal
@@ -217,7 +238,7 @@ Handle(Geom2d_Curve) Builder::Reparametrized(const KelEdge* edge, const EdgeShap
                                              const Handle(Geom_Surface)& surface, Handle(Geom2d_Curve) ranged) {
   const KelEdgeCurve* curve = edge->GetCurve();
   const int member = curve->Locate(pcurve);
-  if (!member || e.last - e.first <= 0) return ranged;
+  if (!member || e.degenerated || e.last - e.first <= 0) return ranged;
   const double tolerance = BRep_Tool::Tolerance(e.edge);
   const int samples = 33;
   double deviation = 0;

@@ -21,7 +21,9 @@ class TopoDS_Shape;
 //           on the 3D curve of its edge curve over the edge's span, taken in the
 //           edge's direction (its start vertex FORWARD, its end vertex REVERSED), with one
 //           p-curve per face that uses it (two on a seam: the first for the use that runs
-//           along the edge in the FORWARD face), each brought to the edge's range;
+//           along the edge in the FORWARD face), each brought to the edge's range; an edge
+//           that stays at its vertex (KelEdge::IsDegenerated, a pole) becomes a degenerated
+//           edge, without 3D curve, over its edge curve's span;
 //   loop    a TopoDS_Wire of its edges, FORWARD for a use +1 and REVERSED for -1;
 //   face    a TopoDS_Face built FORWARD on its surface (on a copy of it when another face of
 //           the export is on the same surface, since OCCT files p-curves by surface), its

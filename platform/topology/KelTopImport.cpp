@@ -28,6 +28,7 @@
 #include <gp_Pnt2d.hxx>
 
 #include <istream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,7 +85,8 @@ class Builder {
 
  private:
   KelVertex* Vertex(const TopoDS_Vertex& vertex, bool lone);
-  KelEdge* Edge(const TopoDS_Edge& edge);
+  // A degenerated edge is drawn by its p-curve on the face (which must be given) that uses it.
+  KelEdge* Edge(const TopoDS_Edge& edge, const TopoDS_Face* face = nullptr, KelSurface* surface = nullptr);
   KelFace* Face(const TopoDS_Face& face);
   KelShell* Shell(const TopoDS_Shape& shell, int location);
   void Solid(const TopoDS_Shape& solid);
@@ -95,7 +97,8 @@ class Builder {
     int orientation;
   };
   // The uses of a face's wire in their stored order, or in the order they follow one another.
-  std::vector<Use> Uses(const TopoDS_Wire& wire, const TopoDS_Face& face, int surfaceSense, bool followed);
+  std::vector<Use> Uses(const TopoDS_Wire& wire, const TopoDS_Face& face, KelSurface* surface, int surfaceSense,
+                        bool followed);
   static bool Chained(const std::vector<Use>& uses);
   // The largest distance in the face's parameter plane between a use's end and the next
   // use's start.
@@ -112,6 +115,7 @@ class Builder {
   NCollection_DataMap<TopoDS_Shape, KelCell*, TopTools_ShapeMapHasher>& _cells;
   std::vector<std::pair<KelVertex*, TopoDS_Vertex>> _vertices;
   KelWire* _looseVertices = nullptr;
+  std::map<const KelEdge*, KelPCurve*> _degenerated;  // the p-curve drawing each degenerated edge
 };
 
 KelVertex* Builder::Vertex(const TopoDS_Vertex& vertex, bool lone) {
@@ -126,21 +130,31 @@ KelVertex* Builder::Vertex(const TopoDS_Vertex& vertex, bool lone) {
   return made;
 }
 
-KelEdge* Builder::Edge(const TopoDS_Edge& shape) {
+KelEdge* Builder::Edge(const TopoDS_Edge& shape, const TopoDS_Face* face, KelSurface* surface) {
   if (KelEdge* found = Found<KelEdge>(shape)) return found;
   const TopoDS_Edge edge = TopoDS::Edge(shape.Oriented(TopAbs_FORWARD));
-  if (BRep_Tool::Degenerated(edge)) Refuse("a degenerated edge has no curve of space");
-  double first = 0, last = 0;
-  Handle(Geom_Curve) c3d = BRep_Tool::Curve(edge, first, last);
-  if (c3d.IsNull()) Refuse("an edge has no 3D curve");
   TopoDS_Vertex v1, v2;
   TopExp::Vertices(edge, v1, v2);
   if (v1.IsNull() || v2.IsNull()) Refuse("an edge lacks a vertex");
-  KelBasicCurve* curve = KelOcctMakeCurve(_factory, c3d, first, last);
+  double first = 0, last = 0;
+  KelCurve* curve = nullptr;
+  KelPCurve* drawing = nullptr;
+  if (BRep_Tool::Degenerated(edge)) {
+    // A pole: the edge curve is the p-curve, whose image is the vertex.
+    if (!face || !surface) Refuse("a degenerated edge outside any face");
+    Handle(Geom2d_Curve) c2d = BRep_Tool::CurveOnSurface(edge, *face, first, last);
+    if (c2d.IsNull()) Refuse("a degenerated edge has no p-curve on its face");
+    curve = drawing = KelOcctMakePCurve(_factory, surface, c2d, first, last);
+  } else {
+    Handle(Geom_Curve) c3d = BRep_Tool::Curve(edge, first, last);
+    if (c3d.IsNull()) Refuse("an edge has no 3D curve");
+    curve = KelOcctMakeCurve(_factory, c3d, first, last);
+  }
   KelSimCurve* edgeCurve = _factory->GetProtectedInterface()->CreateSimCurve(curve);
   edgeCurve->RaiseMaxGap(BRep_Tool::Tolerance(edge));
   KelEdge* made = _body->CreateEdge();
   _cells.Bind(edge, made);
+  if (drawing) _degenerated[made] = drawing;
   made->SetCurve(edgeCurve, 1);
   const std::pair<const TopoDS_Vertex*, int> ends[2] = {{&v1, KelEdge::StartSide}, {&v2, KelEdge::EndSide}};
   for (const auto& end : ends) {
@@ -180,8 +194,8 @@ KelFace* Builder::Face(const TopoDS_Face& shape) {
     // The stored order is kept when it chains on the face, as our export writes loops; else
     // the order in which the edges follow one another on the face, when it chains better (the
     // edges of a closed surface's seams all chain in space, in any order).
-    std::vector<Use> stored = Uses(wires[w], face, surfaceSense, false);
-    std::vector<Use> followed = Uses(wires[w], face, surfaceSense, true);
+    std::vector<Use> stored = Uses(wires[w], face, surface, surfaceSense, false);
+    std::vector<Use> followed = Uses(wires[w], face, surface, surfaceSense, true);
     const double storedGap = Chained(stored) ? GapOnFace(stored, face) : Precision::Infinite();
     const double followedGap = Chained(followed) ? GapOnFace(followed, face) : Precision::Infinite();
     if (Precision::IsInfinite(storedGap) && Precision::IsInfinite(followedGap)) Refuse("a wire of a face does not chain");
@@ -190,10 +204,16 @@ KelFace* Builder::Face(const TopoDS_Face& shape) {
     made->AddDomain(loop, 10);
     for (const Use& use : uses) {
       made->AddBoundingCell(use.edge, use.orientation, loop);
-      double first = 0, last = 0;
-      Handle(Geom2d_Curve) c2d = BRep_Tool::CurveOnSurface(use.shape, face, first, last);
-      if (c2d.IsNull()) Refuse("an edge has no p-curve on its face");
-      KelPCurve* pcurve = KelOcctMakePCurve(_factory, surface, c2d, first, last);
+      auto degenerated = _degenerated.find(use.edge);
+      KelPCurve* pcurve = nullptr;
+      if (degenerated != _degenerated.end() && degenerated->second->GetSurface() == surface) {
+        pcurve = degenerated->second;
+      } else {
+        double first = 0, last = 0;
+        Handle(Geom2d_Curve) c2d = BRep_Tool::CurveOnSurface(use.shape, face, first, last);
+        if (c2d.IsNull()) Refuse("an edge has no p-curve on its face");
+        pcurve = KelOcctMakePCurve(_factory, surface, c2d, first, last);
+      }
       use.edge->AddPCurve(made, pcurve, use.orientation,
                           use.edge->GetVertex(KelEdge::StartSide)->GetPointOnEdgeCurve(use.edge, KelEdge::StartSide),
                           use.edge->GetVertex(KelEdge::EndSide)->GetPointOnEdgeCurve(use.edge, KelEdge::EndSide));
@@ -202,10 +222,12 @@ KelFace* Builder::Face(const TopoDS_Face& shape) {
   return made;
 }
 
-std::vector<Builder::Use> Builder::Uses(const TopoDS_Wire& wire, const TopoDS_Face& face, int surfaceSense,
-                                        bool followed) {
+std::vector<Builder::Use> Builder::Uses(const TopoDS_Wire& wire, const TopoDS_Face& face, KelSurface* surface,
+                                        int surfaceSense, bool followed) {
   std::vector<Use> uses;
-  auto use = [&](const TopoDS_Edge& e) { uses.push_back({e, Edge(e), Sense(e.Orientation()) * surfaceSense}); };
+  auto use = [&](const TopoDS_Edge& e) {
+    uses.push_back({e, Edge(e, &face, surface), Sense(e.Orientation()) * surfaceSense});
+  };
   if (followed) {
     for (BRepTools_WireExplorer it(wire, face); it.More(); it.Next()) use(it.Current());
   } else {

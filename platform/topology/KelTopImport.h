@@ -19,7 +19,8 @@ class TopoDS_Shape;
 //   edge    an edge on a sim curve of its 3D curve over the edge's range (the kernel's curve
 //           shared, not copied), run along it from the FORWARD edge's first vertex to its last
 //           one, the edge curve's gap keeping the edge's tolerance; one p-curve per face use,
-//           on the face's surface, of the kernel's own 2D curve;
+//           on the face's surface, of the kernel's own 2D curve. A degenerated edge (a pole)
+//           is drawn by its p-curve alone: its edge curve is a sim curve of that p-curve;
 //   face    a face on its surface; the orientation of its wires in the FORWARD face says the
 //           face's orientation on its surface (FORWARD wires +1, REVERSED -1, as the export
 //           writes them), and each use in a loop takes the orientation of the edge in the
@@ -30,8 +31,9 @@ class TopoDS_Shape;
 //   wire    a wire domain, and a loose edge a wire domain of its own; loose vertices a wire
 //           of lone vertices.
 // Cells shared by several shapes (an edge of two faces) are made once. What the host topology
-// cannot hold (a degenerated edge, an edge without 3D curve, a face use without p-curve, a
-// wire that does not chain, a kernel failure) is refused with a KelTopError, and nothing the
+// cannot hold (an edge without 3D curve that is not degenerated, a degenerated edge outside
+// a face, a face use without p-curve, an internal or external use, a wire that does not
+// chain, a kernel failure) is refused with a KelTopError, and nothing the
 // import made stays in the factory.
 class KelTopImport {
  public:
