@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "GevTkCompatCtx.h"
@@ -22,6 +23,8 @@
 #include "KelNurbsGridFixture.h"
 
 namespace {
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 struct Factory {
   KelGeoFactory* factory = new KelGeoFactory();
@@ -186,6 +189,64 @@ TEST(KelM2TuvFaceLevels, AForcedFailureAfterThePatchLevelPointsAtTheMiddlePatch)
   ASSERT_EQ(location.Size(), 1);
   EXPECT_FALSE(face.IsStillOK());
   error->Flush();
+}
+
+}  // namespace
+
+namespace {
+
+// Which input checks level 2 runs, and with which tolerances, for each form of the switches.
+TEST(KelM2TuvFaceLevels, TheInputCheckSwitchesChooseTheChecksAndTheirTolerances) {
+  KelM2TuvTraceCapture capture;
+  Factory factory;
+  KelCubeModel cube(factory.factory);
+  KelCubeGeometry geometry(cube, factory.factory);
+  KelM2TuvFace* face = FaceOf(cube, 0);
+  for (int level = 0; level <= 1; ++level)
+    ASSERT_EQ(GevTkCompatCtx([&] { face->Make(level, nullptr, nullptr); }), nullptr);
+  KelM2TuvEngine* engine = face->GetEngine();
+  auto Tolerances = [](double e, double c) {
+    char text[120];
+    snprintf(text, sizeof text, "CheckPCurvesAutoIntersection : Tolerance %f Confusion %f [", e, c);
+    return std::string(text);
+  };
+  const std::string both = Tolerances(engine->GetTolPTIN(), engine->GetTolCVIN());
+  struct Case {
+    int n;
+    const char* text;
+    int coverage3;
+    bool walks;
+    std::string intersects;  // the tolerances line, empty when not run
+    const char* error;
+  };
+  const Case cases[] = {
+      {0, nullptr, 0, false, "", nullptr},
+      {0, "all.e0.c1", 0, true, Tolerances(-1.0, engine->GetTolCVIN()), nullptr},
+      {0, "ALL", 0, true, both, nullptr},
+      {0, "all.ex.c0", 0, true, Tolerances(engine->GetTolPTIN(), -1.0), nullptr},
+      {0, "loopinter", 0, false, both, nullptr},
+      {0, "surfconfused", 0, true, "", nullptr},
+      {0, "other", 0, false, "", nullptr},
+      {5, "loopinter", 0, true, both, nullptr},
+      {0, "loopinter", 1, false, both, "InvalidDomainERR_410"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.n) + " " + (c.text ? c.text : "-"));
+    KelM2TuvVars::KelM2TuvInputGeomChecker = c.n;
+    KelM2TuvVars::KelM2Tuvchkinp = c.text;
+    KelM2TuvVars::KelM2TuvCOVERIGC3 = c.coverage3;
+    capture.Clear();
+    KelError* error = GevTkCompatCtx([&] { face->L2InputGeomChecker(); });
+    EXPECT_EQ(error ? std::string(error->GetMsgId()) : "", c.error ? c.error : "");
+    if (error) {
+      EXPECT_TRUE(Has(error->GetText() ? error->GetText() : "", "cas_2") || Has(capture.err, "cas_2")) << capture.err;
+      error->Flush();
+    }
+    EXPECT_EQ(Has(capture.out, "::L2InputGeomChecker : CheckPCurvesWalkingValidity"), c.walks) << capture.out;
+    EXPECT_EQ(Has(capture.out, "CheckPCurvesAutoIntersection : Tolerance"), !c.intersects.empty()) << capture.out;
+    if (c.intersects.empty()) continue;
+    EXPECT_TRUE(Has(capture.out, c.intersects)) << capture.out;
+  }
 }
 
 }  // namespace
