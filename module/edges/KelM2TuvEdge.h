@@ -59,6 +59,10 @@ class KelM2TuvEdge : public KelM2TuvMigrObject {
   void Stream(KelGevStream& stream) override;
   void Unstream(KelGevStream& stream, KelMMMEngine* engine) override;
   void ResetStreamBooleanFlag() override;
+  // Replay checks: valid when it holds something to transfer and all of it is valid; its
+  // geometry, made C2 on the way.
+  int CheckMObject() override;
+  void GetGevGeometry(KelListPtrKelGeometry& geometries) override;
 
   // Linking by the caller.
   void AddPCurve(KelM2TuvPCurve* pcurve, int orientation);

@@ -3,6 +3,7 @@
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPCurve.h"
 #include "KelM2TuvRecordIO.h"
+#include "KelM2TuvReplayCheck.h"
 
 void KelM2TuvEdge::Stream(KelGevStream& stream) {
   const KelM2TuvRecordTrace trace("Stream", "Edge");
@@ -35,6 +36,7 @@ void KelM2TuvEdge::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
                                      KelM2TuvTypeMPC, "KelM2TuvEdge", "PCurve");
     if (!child || !_MPCList) continue;
     auto pcurve = static_cast<KelM2TuvPCurve*>(child);
+    KelM2TuvRecordIO::RecordLink(this, pcurve);
     if (i <= orientations.Size()) {
       AddPCurve(pcurve, orientations[i]);
       continue;
@@ -50,4 +52,19 @@ void KelM2TuvEdge::ResetStreamBooleanFlag() {
   if (!_MPCList) return;
   for (int i = 1; i <= _MPCList->Size(); ++i)
     if ((*_MPCList)[i]) KelM2TuvRecordIO::AsRecord((*_MPCList)[i])->ResetStreamBooleanFlag();
+}
+
+int KelM2TuvEdge::CheckMObject() {
+  const KelM2TuvRecordTrace trace("CheckMObject", "Edge");
+  const int pcurves = KelM2TuvReplayCheck::CheckAll(_MPCList);
+  const bool empty = KelM2TuvReplayCheck::Count(_MPCList) == 0;
+  const int valid = !empty && pcurves;
+  KelM2TuvReplayCheck::Verdict(*this, "isValidEdge", valid, empty ? "MEdgeEmptyPCurves" : "MEdge");
+  KelM2TuvReplayCheck::KindVerdict("isValidPCurve", pcurves);
+  return valid;
+}
+
+void KelM2TuvEdge::GetGevGeometry(KelListPtrKelGeometry& geometries) {
+  const KelM2TuvRecordTrace trace("GetGevGeometry", "Edge");
+  KelM2TuvReplayCheck::AppendGeometry(_MPCList, geometries);
 }

@@ -4,6 +4,8 @@
 #include "KelM2TuvLump.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvRecordIO.h"
+#include "KelM2TuvReplayCheck.h"
+#include "KelMMMEngineUtility.h"
 #include "KelM2TuvVolume.h"
 
 namespace {
@@ -13,11 +15,20 @@ void ResetAll(KelM2TuvObjects* children) {
   for (int i = 1; i <= children->Size(); ++i) KelM2TuvRecordIO::AsRecord((*children)[i])->ResetStreamBooleanFlag();
 }
 
-// A child accepted by a reader goes at the end of the list, when there is one.
-auto AppendTo(KelM2TuvObjects* children) {
-  return [children](KelM2TuvMigrObject* child) {
-    if (children) children->Append(child);
+// A child accepted by a reader goes at the end of the list, when there is one, linked so
+// that its deletion leaves the list.
+auto AppendTo(KelM2TuvMigrObject* holder, KelM2TuvObjects* children) {
+  return [holder, children](KelM2TuvMigrObject* child) {
+    if (!children) return;
+    children->Append(child);
+    KelM2TuvRecordIO::RecordLink(holder, child);
   };
+}
+
+// The counts of each child of a body, lump or volume.
+void AddStatistics(const KelM2TuvObjects* children, int& faces, int& edges) {
+  for (int i = 1; children && i <= children->Size(); ++i)
+    KelMMMEngineUtility::GetMObjectStatistics(KelM2TuvRecordIO::AsRecord((*children)[i]), faces, edges);
 }
 
 }  // namespace
@@ -50,7 +61,7 @@ void KelM2TuvBody::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
     for (int i = 0; i < count; ++i)
       if (KelM2TuvMigrObject* child =
               KelM2TuvRecordIO::ReadChildRecord(stream, engine, nullptr, KelM2TuvTypeMBO, expected, "KelM2TuvBody", word))
-        AppendTo(children)(child);
+        AppendTo(this, children)(child);
   };
   // The lump count has always been read under this label, with its trailing blank.
   records(nullLumps, "Number of lumps ", KelMMMLumpType, "Lump", _lumps);
@@ -72,7 +83,7 @@ void KelM2TuvLump::Stream(KelGevStream& stream) {
 void KelM2TuvLump::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
   const KelM2TuvRecordTrace trace("Unstream", "Lump");
   KelM2TuvRecordIO::ReadRecords(stream, engine, KelM2TuvTypeMLU, "Null volumes", "Number of volumes", KelMMMVolumeType, "KelM2TuvLump",
-                                "Volume", AppendTo(_volumes));
+                                "Volume", AppendTo(this, _volumes));
 }
 
 void KelM2TuvLump::ResetStreamBooleanFlag() { ResetAll(_volumes); }
@@ -85,7 +96,76 @@ void KelM2TuvVolume::Stream(KelGevStream& stream) {
 void KelM2TuvVolume::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
   const KelM2TuvRecordTrace trace("Unstream", "Volume");
   KelM2TuvRecordIO::ReadRecords(stream, engine, KelM2TuvTypeMVO, "Null shells", "Number of shells", KelMMMShellType, "KelM2TuvVolume",
-                                "Shell", AppendTo(_shells));
+                                "Shell", AppendTo(this, _shells));
 }
 
 void KelM2TuvVolume::ResetStreamBooleanFlag() { ResetAll(_shells); }
+
+int KelM2TuvBody::CheckMObject() {
+  const KelM2TuvRecordTrace trace("CheckMObject", "Body");
+  const int lumps = KelM2TuvReplayCheck::CheckAll(_lumps);
+  const int wires = KelM2TuvReplayCheck::CheckAll(_wires);
+  const int shells = KelM2TuvReplayCheck::CheckAll(_shells);
+  const bool empty = KelM2TuvReplayCheck::Count(_lumps) + KelM2TuvReplayCheck::Count(_wires) +
+                         KelM2TuvReplayCheck::Count(_shells) == 0;
+  const int valid = !empty && lumps && wires && shells;
+  KelM2TuvReplayCheck::Verdict(*this, "isValidBody", valid, empty ? "MBody.EmptyLumpsShellsWires" : "MBody.");
+  KelM2TuvReplayCheck::KindVerdict("isValidLump", lumps);
+  KelM2TuvReplayCheck::KindVerdict("isValidWire", wires);
+  KelM2TuvReplayCheck::KindVerdict("isValidShell", shells);
+  return valid;
+}
+
+void KelM2TuvBody::GetGevGeometry(KelListPtrKelGeometry& geometries) {
+  const KelM2TuvRecordTrace trace("GetGevGeometry", "Body");
+  KelM2TuvReplayCheck::AppendGeometry(_lumps, geometries);
+  KelM2TuvReplayCheck::AppendGeometry(_wires, geometries);
+  KelM2TuvReplayCheck::AppendGeometry(_shells, geometries);
+}
+
+void KelM2TuvBody::GetMObjectStatistics(int& faces, int& edges) {
+  const KelM2TuvRecordTrace trace("GetMObjectStatistics", "Body");
+  AddStatistics(_lumps, faces, edges);
+  AddStatistics(_wires, faces, edges);
+  AddStatistics(_shells, faces, edges);
+}
+
+int KelM2TuvLump::CheckMObject() {
+  const KelM2TuvRecordTrace trace("CheckMObject", "Lump");
+  const int volumes = KelM2TuvReplayCheck::CheckAll(_volumes);
+  const bool empty = KelM2TuvReplayCheck::Count(_volumes) == 0;
+  const int valid = !empty && volumes;
+  KelM2TuvReplayCheck::Verdict(*this, "isValidLump", valid, empty ? "MLump.EmptyVolumes" : "MLump");
+  KelM2TuvReplayCheck::KindVerdict("isValidVolume", volumes);
+  return valid;
+}
+
+void KelM2TuvLump::GetGevGeometry(KelListPtrKelGeometry& geometries) {
+  const KelM2TuvRecordTrace trace("GetGevGeometry", "Lump");
+  KelM2TuvReplayCheck::AppendGeometry(_volumes, geometries);
+}
+
+void KelM2TuvLump::GetMObjectStatistics(int& faces, int& edges) {
+  const KelM2TuvRecordTrace trace("GetMObjectStatistics", "Lump");
+  AddStatistics(_volumes, faces, edges);
+}
+
+int KelM2TuvVolume::CheckMObject() {
+  const KelM2TuvRecordTrace trace("CheckMObject", "Volume");
+  const int shells = KelM2TuvReplayCheck::CheckAll(_shells);
+  const bool empty = KelM2TuvReplayCheck::Count(_shells) == 0;
+  const int valid = !empty && shells;
+  KelM2TuvReplayCheck::Verdict(*this, "isValidVolume", valid, empty ? "MVolume.EmptyShells" : "MVolume.");
+  KelM2TuvReplayCheck::KindVerdict("isValidShell", shells);
+  return valid;
+}
+
+void KelM2TuvVolume::GetGevGeometry(KelListPtrKelGeometry& geometries) {
+  const KelM2TuvRecordTrace trace("GetGevGeometry", "Volume");
+  KelM2TuvReplayCheck::AppendGeometry(_shells, geometries);
+}
+
+void KelM2TuvVolume::GetMObjectStatistics(int& faces, int& edges) {
+  const KelM2TuvRecordTrace trace("GetMObjectStatistics", "Volume");
+  AddStatistics(_shells, faces, edges);
+}

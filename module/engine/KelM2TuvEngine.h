@@ -246,6 +246,8 @@ class KelM2TuvEngine : public KelTopOperator {
   // it leaves the result lists (their errors released), the problem list and the current
   // object. Nothing is done while the engine deletes its own objects.
   void UnlinkDeleted(KelM2TuvMigrObject* object);
+  // While the engine deletes its own objects, each once: no object deletes another then.
+  bool IsDeletingObjects() const { return _deletingObjects; }
 
   // Throws when the object cannot be transferred: an object that goes only with its faces, a
   // body, lump or volume with nothing to transfer, a face without surface or loop (which is

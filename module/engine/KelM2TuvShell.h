@@ -43,6 +43,11 @@ class KelM2TuvShell : public KelM2TuvMigrObject {
   void Stream(KelGevStream& stream) override;
   void Unstream(KelGevStream& stream, KelMMMEngine* engine) override;
   void ResetStreamBooleanFlag() override;
+  // Replay checks: valid when it holds something to transfer and all of it is valid; its
+  // geometry, made C2 on the way; its faces and edge uses added to the counters.
+  int CheckMObject() override;
+  void GetGevGeometry(KelListPtrKelGeometry& geometries) override;
+  void GetMObjectStatistics(int& faces, int& edges);
 
   // What the shell calls around it (not owned); null gives back the default.
   void SetServices(KelM2TuvShellServices* services);

@@ -2,7 +2,9 @@
 
 #include "KelGevStream.h"
 #include "KelM2TuvObjects.h"
+#include "KelM2TuvFace.h"
 #include "KelM2TuvRecordIO.h"
+#include "KelM2TuvReplayCheck.h"
 #include "KelM2TuvShell.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTracePrint.h"
@@ -44,10 +46,34 @@ void KelM2TuvShell::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
     if (!face) continue;
     KEL_NULLTRAP(_faces);
     AddFace(face, i <= orientations.Size() ? orientations[i] : 0);
+    KelM2TuvRecordIO::RecordLink(this, face);
   }
 }
 
 void KelM2TuvShell::ResetStreamBooleanFlag() {
   if (!_faces) return;
   for (int i = 1; i <= _faces->Size(); ++i) KelM2TuvRecordIO::AsRecord((*_faces)[i])->ResetStreamBooleanFlag();
+}
+
+int KelM2TuvShell::CheckMObject() {
+  const KelM2TuvRecordTrace trace("CheckMObject", "Shell");
+  const int faces = KelM2TuvReplayCheck::CheckAll(_faces);
+  const bool empty = GetNbFaces() == 0;
+  const int valid = !empty && faces;
+  KelM2TuvReplayCheck::Verdict(*this, "isValidShell", valid, empty ? "MShell.EmptyFaces" : "MShell");
+  KelM2TuvReplayCheck::KindVerdict("isValidFace", faces);
+  return valid;
+}
+
+void KelM2TuvShell::GetGevGeometry(KelListPtrKelGeometry& geometries) {
+  const KelM2TuvRecordTrace trace("GetGevGeometry", "Shell");
+  KelM2TuvReplayCheck::AppendGeometry(_faces, geometries);
+}
+
+void KelM2TuvShell::GetMObjectStatistics(int& faces, int& edges) {
+  const KelM2TuvRecordTrace trace("GetMObjectStatistics", "Shell");
+  if (!_faces) return;
+  for (int i = 1; i <= _faces->Size(); ++i)
+    if (auto* face = dynamic_cast<KelM2TuvFace*>((*_faces)[i])) face->GetMObjectStatistics(edges);
+  faces += _faces->Size();
 }

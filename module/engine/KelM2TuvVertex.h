@@ -30,6 +30,8 @@ class KelM2TuvVertex : public KelM2TuvMigrObject {
 
   // The host vertex, made in the working body on the first call.
   KelVertex* GetVertex();
+  // The host vertex when one is held; nothing is made (for traces and dumps).
+  KelVertex* GetVertexIfAny() const { return _vertex; }
   // Takes the host vertex when none is held, accepts the held one again, and refuses any
   // other with the internal error "MiscErrorERR_300": two host vertices for one M vertex
   // would split the topology at that corner.

@@ -22,6 +22,11 @@ class KelM2TuvVolume : public KelM2TuvMigrObject {
   void Stream(KelGevStream& stream) override;
   void Unstream(KelGevStream& stream, KelMMMEngine* engine) override;
   void ResetStreamBooleanFlag() override;
+  // Replay checks: valid when it holds something to transfer and all of it is valid; its
+  // geometry, made C2 on the way; its faces and edge uses added to the counters.
+  int CheckMObject() override;
+  void GetGevGeometry(KelListPtrKelGeometry& geometries) override;
+  void GetMObjectStatistics(int& faces, int& edges);
 
   // Appends a shell (a KelM2TuvShell; the list does not own it).
   void AddShell(KelM2TuvMigrObject* shell);

@@ -431,6 +431,4 @@ void KelM2TuvWire::Save() {
     if (auto* curve = dynamic_cast<KelM2TuvCurve*>((*_curves)[i])) curve->Save();
 }
 
-void KelM2TuvWire::GetGevGeometry(KelListPtrKelGeometry&) { KelM2TuvThrowNotBuilt("KelM2TuvWire::GetGevGeometry"); }
 
-int KelM2TuvWire::CheckMObject() { KelM2TuvThrowNotBuilt("KelM2TuvWire::CheckMObject"); }

@@ -57,6 +57,8 @@ class KelM2TuvWire : public KelM2TuvMigrObject {
   void Unstream(KelGevStream& stream, KelMMMEngine* engine) override;
   int CheckMObject() override;
   void ResetStreamBooleanFlag() override;
+  // Its curves added to the edge counter.
+  void GetMObjectStatistics(int& edges);
 
  private:
   void L0MakeWireGeometry(KelListPtrKelCurve& curves, KelRawCollint& orientations);

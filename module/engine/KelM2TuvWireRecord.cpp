@@ -1,6 +1,9 @@
 #include "KelGevStream.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvRecordIO.h"
+#include "KelM2TuvReplayCheck.h"
+#include "KelM2TuvTraceLevel.h"
+#include "KelM2TuvTracePrint.h"
 #include "KelM2TuvWire.h"
 
 void KelM2TuvWire::Stream(KelGevStream& stream) {
@@ -34,6 +37,7 @@ void KelM2TuvWire::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
                                                                KelMMMCurveType, KelM2TuvTypeMCV, "KelM2TuvWire", "Curve");
       if (!curve) continue;
       if (_curves) _curves->Append(curve);
+      KelM2TuvRecordIO::RecordLink(this, curve);
       if (_LOrientations && i <= orientations.Size()) _LOrientations->Append(orientations[i]);
     }
   }
@@ -43,4 +47,26 @@ void KelM2TuvWire::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
 void KelM2TuvWire::ResetStreamBooleanFlag() {
   if (!_curves) return;
   for (int i = 1; i <= _curves->Size(); ++i) KelM2TuvRecordIO::AsRecord((*_curves)[i])->ResetStreamBooleanFlag();
+}
+
+int KelM2TuvWire::CheckMObject() {
+  const KelM2TuvRecordTrace trace("CheckMObject", "Wire");
+  const int curves = KelM2TuvReplayCheck::CheckAll(_curves);
+  const bool empty = KelM2TuvReplayCheck::Count(_curves) == 0;
+  const int valid = !empty && curves;
+  KelM2TuvReplayCheck::Verdict(*this, "isValidWire", valid, empty ? "MWire.EmptyCurves" : "MWire.");
+  KelM2TuvReplayCheck::KindVerdict("isValidCurve", curves);
+  return valid;
+}
+
+void KelM2TuvWire::GetGevGeometry(KelListPtrKelGeometry& geometries) {
+  const KelM2TuvRecordTrace trace("GetGevGeometry", "Wire");
+  KelM2TuvReplayCheck::AppendGeometry(_curves, geometries);
+}
+
+void KelM2TuvWire::GetMObjectStatistics(int& edges) {
+  const KelM2TuvRecordTrace trace("GetMObjectStatistics", "Wire");
+  const int curves = KelM2TuvReplayCheck::Count(_curves);
+  edges += curves;
+  if (GetReplayTraceLevel()) OutPrintf("nbCurves : %d\nioNbEdges : %d\n", curves, edges);
 }

@@ -43,6 +43,11 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   void Stream(KelGevStream& stream) override;
   void Unstream(KelGevStream& stream, KelMMMEngine* engine) override;
   void ResetStreamBooleanFlag() override;
+  // Replay checks: valid when it holds something to transfer and all of it is valid; its
+  // geometry, made C2 on the way; its edge uses added to the counter.
+  int CheckMObject() override;
+  void GetGevGeometry(KelListPtrKelGeometry& geometries) override;
+  void GetMObjectStatistics(int& edges);
 
   // Loops and edges. A loop stores its 1-based position at the time it is added; an owned
   // loop (made by the module) is deleted with the face.

@@ -4,6 +4,7 @@
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvRecordIO.h"
+#include "KelM2TuvReplayCheck.h"
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTracePrint.h"
@@ -31,7 +32,10 @@ void KelM2TuvFace::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
     KelM2TuvMigrObject* surface =
         KelM2TuvRecordIO::ReadShared(stream, engine, nullptr, KelM2TuvTypeMFA, "Surface streamed", "Surface ID", KelMMMSurfaceType,
                                      KelM2TuvTypeMSU, "KelM2TuvFace", "Surface");
-    if (surface) SetSurface(static_cast<KelM2TuvSurface*>(surface), orientation);
+    if (surface) {
+      SetSurface(static_cast<KelM2TuvSurface*>(surface), orientation);
+      KelM2TuvRecordIO::RecordLink(this, surface);
+    }
   }
   if (KelM2TuvRecordIO::ReadBool(stream, "Null loops")) return;
   const int count = KelM2TuvRecordIO::ReadCount(stream, "Number of loops", 3);
@@ -46,6 +50,7 @@ void KelM2TuvFace::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
     if (!loop) continue;
     KEL_NULLTRAP(_loops);
     AddLoop(static_cast<KelM2TuvLoop*>(loop), 0);
+    KelM2TuvRecordIO::RecordLink(this, loop);
   }
 }
 
@@ -54,4 +59,31 @@ void KelM2TuvFace::ResetStreamBooleanFlag() {
   if (_surface) _surface->ResetStreamBooleanFlag();
   if (!_loops) return;
   for (int i = 1; i <= _loops->Size(); ++i) KelM2TuvRecordIO::AsRecord((*_loops)[i])->ResetStreamBooleanFlag();
+}
+
+int KelM2TuvFace::CheckMObject() {
+  const KelM2TuvRecordTrace trace("CheckMObject", "Face");
+  const int loops = KelM2TuvReplayCheck::CheckAll(_loops);
+  const int surface = _surface && _surface->CheckMObject();
+  const bool empty = KelM2TuvReplayCheck::Count(_loops) == 0;
+  const int valid = _surface && !empty && loops && surface;
+  std::string words = "MFace";
+  if (empty) words += ".EmptyLoops";
+  if (!_surface) words += ".NoSurface";
+  KelM2TuvReplayCheck::Verdict(*this, "isValidFace", valid, words);
+  KelM2TuvReplayCheck::KindVerdict("isValidLoop", loops);
+  KelM2TuvReplayCheck::KindVerdict("isValidSurface", surface);
+  return valid;
+}
+
+void KelM2TuvFace::GetGevGeometry(KelListPtrKelGeometry& geometries) {
+  const KelM2TuvRecordTrace trace("GetGevGeometry", "Face");
+  if (_surface) _surface->GetGevGeometry(geometries);
+  KelM2TuvReplayCheck::AppendGeometry(_loops, geometries);
+}
+
+void KelM2TuvFace::GetMObjectStatistics(int& edges) {
+  const KelM2TuvRecordTrace trace("GetMObjectStatistics", "Face");
+  for (int i = 1; _loops && i <= _loops->Size(); ++i)
+    if (auto* loop = dynamic_cast<KelM2TuvLoop*>((*_loops)[i])) loop->GetMObjectStatistics(edges);
 }

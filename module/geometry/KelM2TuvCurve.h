@@ -22,6 +22,9 @@ class KelM2TuvCurve : public KelM2TuvMigrObject {
   // Object record (KelM2TuvGeometryRecord.cpp); converters keep it.
   void Stream(KelGevStream& stream) override;
   void Unstream(KelGevStream& stream, KelMMMEngine* engine) override;
+  // Replay checks: valid when it holds host curves; its geometry is its C2 curves.
+  int CheckMObject() override;
+  void GetGevGeometry(KelListPtrKelGeometry& geometries) override;
 
   void Save() override;
   // A curve outside any wire becomes a wire of the target body; a failure makes the curve
@@ -59,6 +62,11 @@ class KelM2TuvCurve : public KelM2TuvMigrObject {
                                 unsigned char closure, KelBody* target);
 
  protected:
+  // The replay members under the class word of the trace lines; a converter's refusal
+  // gives no words.
+  int CheckCurves(const char* what, const char* words);
+  void AppendC2Curves(const char* what, KelListPtrKelGeometry& geometries);
+
   KelM2TuvCurve(KelM2TuvEngine* engine, KelMMMCurveConverter* mconverter, uint64_t key);
 
   KelListPtrKelCurve _LCurves;  // not owned

@@ -76,7 +76,10 @@ void KelM2TuvCurveBuilder::TraceData(KelUnicodeString& text) const {
   text.Append("_cec ");
   AddStrTag(_cec ? _cec->GetPersistentTag() : 0, text);
   text.AppendPrintf(" _ori %+d", _ori);
-  AddStrAddress(_ved, text, " _ved ");
+  if (_ved)
+    _ved->TraceThisNoData(text, " _ved ", nullptr);
+  else
+    AddStrAddress(nullptr, text, " _ved ");
   AddStrPoec(GetStartPoec(), text, " _poec0 ");
   AddStrPoec(GetEndPoec(), text, " _poec1 ");
 }

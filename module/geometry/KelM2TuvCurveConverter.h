@@ -13,6 +13,8 @@ class KelM2TuvCurveConverter : public KelM2TuvCurve {
 
   // Fails with "MiscErrorERR_300" when no curve results.
   void MakeC2(KelListPtrKelCurve& curves, short& orientation) override;
+  int CheckMObject() override;
+  void GetGevGeometry(KelListPtrKelGeometry& geometries) override;
   // The curve built by the M converter; asked only while none is built. A host error of the
   // M converter makes this object unsuccessful and leaves no curve.
   virtual void BuildCurve(KelCurve*& curve, short& orientation);

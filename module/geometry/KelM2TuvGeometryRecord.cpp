@@ -7,8 +7,12 @@
 #include "KelGevStream.h"
 #include "KelGevStreamError.h"
 #include "KelM2TuvCurve.h"
+#include "KelM2TuvCurveConverter.h"
 #include "KelM2TuvPCurve.h"
+#include "KelM2TuvPCurveConverter.h"
 #include "KelM2TuvRecordIO.h"
+#include "KelM2TuvReplayCheck.h"
+#include "KelM2TuvSurfConverter.h"
 #include "KelM2TuvSurface.h"
 #include "KelPCurve.h"
 #include "KelSurface.h"
@@ -122,4 +126,91 @@ void KelM2TuvSurface::Unstream(KelGevStream& stream, KelMMMEngine*) {
   _nv = nv;
   _orientation = orientation;
   AppendFirst(read, static_cast<int>(pieces), _surfaces);
+}
+
+// Replay checks and geometry of the curves, p-curves and surfaces, and of their converters.
+
+int KelM2TuvCurve::CheckCurves(const char* what, const char* words) {
+  const KelM2TuvRecordTrace trace("CheckMObject", what);
+  const int valid = _LCurves.Size() > 0;
+  KelM2TuvReplayCheck::Verdict(*this, "isValidCurve", valid, words);
+  return valid;
+}
+
+void KelM2TuvCurve::AppendC2Curves(const char* what, KelListPtrKelGeometry& geometries) {
+  const KelM2TuvRecordTrace trace("GetGevGeometry", what);
+  KelListPtrKelCurve curves;
+  short orientation = 0;
+  MakeC2(curves, orientation);
+  for (int i = 1; i <= curves.Size(); ++i)
+    if (curves[i]) geometries.Append(curves[i]);
+}
+
+int KelM2TuvCurve::CheckMObject() { return CheckCurves("Curve", "MCurveEmpty_curves"); }
+
+void KelM2TuvCurve::GetGevGeometry(KelListPtrKelGeometry& geometries) { AppendC2Curves("Curve", geometries); }
+
+int KelM2TuvCurveConverter::CheckMObject() { return CheckCurves("CurveConverter", ""); }
+
+void KelM2TuvCurveConverter::GetGevGeometry(KelListPtrKelGeometry& geometries) {
+  AppendC2Curves("CurveConverter", geometries);
+}
+
+int KelM2TuvPCurve::CheckPCurves(const char* what) {
+  const KelM2TuvRecordTrace trace("CheckMObject", what);
+  const int valid = _LPCurves.Size() > 0;
+  KelM2TuvReplayCheck::Verdict(*this, "isValidPCurve", valid, "MPCurve.Empty_LPCurves");
+  return valid;
+}
+
+void KelM2TuvPCurve::AppendC2PCurves(const char* what, KelListPtrKelGeometry& geometries) {
+  const KelM2TuvRecordTrace trace("GetGevGeometry", what);
+  KelListPtrKelPCurve pcurves;
+  int orientation = 0;
+  MakeC2(pcurves, orientation);
+  for (int i = 1; i <= pcurves.Size(); ++i)
+    if (pcurves[i]) geometries.Append(pcurves[i]);
+}
+
+int KelM2TuvPCurve::CheckMObject() { return CheckPCurves("PCurve"); }
+
+void KelM2TuvPCurve::GetGevGeometry(KelListPtrKelGeometry& geometries) { AppendC2PCurves("PCurve", geometries); }
+
+int KelM2TuvPCurveConverter::CheckMObject() { return CheckPCurves("PCurveConverter"); }
+
+void KelM2TuvPCurveConverter::GetGevGeometry(KelListPtrKelGeometry& geometries) {
+  AppendC2PCurves("PCurveConverter", geometries);
+}
+
+int KelM2TuvSurface::CheckSurfaces(const char* what) {
+  const KelM2TuvRecordTrace trace("CheckMObject", what);
+  const bool noGrid = static_cast<long long>(_nu) * _nv == 0;
+  const int valid = !noGrid && _surfaces.Size() > 0;
+  std::string words = "MSurface";
+  if (_surfaces.Size() == 0) words += ".Empty_surfaces";
+  if (noGrid) words += ".NullNuOrNv, _nu :" + std::to_string(_nu) + ", _nv : " + std::to_string(_nv);
+  KelM2TuvReplayCheck::Verdict(*this, "isValidSurface", valid, words);
+  return valid;
+}
+
+int KelM2TuvSurface::CheckMObject() { return CheckSurfaces("Surface"); }
+
+void KelM2TuvSurface::GetGevGeometry(KelListPtrKelGeometry& geometries) {
+  const KelM2TuvRecordTrace trace("GetGevGeometry", "Surface");
+  KelListPtrKelSurface surfaces;
+  GetAvailableGeometry(surfaces);
+  for (int i = 1; i <= surfaces.Size(); ++i)
+    if (surfaces[i]) geometries.Append(surfaces[i]);
+}
+
+int KelM2TuvSurfConverter::CheckMObject() { return CheckSurfaces("SurfConverter"); }
+
+void KelM2TuvSurfConverter::GetGevGeometry(KelListPtrKelGeometry& geometries) {
+  const KelM2TuvRecordTrace trace("GetGevGeometry", "SurfConverter");
+  KelListPtrKelSurface surfaces;
+  int nu = 0, nv = 0;
+  short orientation = 0;
+  MakeC2(surfaces, nu, nv, orientation);
+  for (int i = 1; i <= surfaces.Size(); ++i)
+    if (surfaces[i]) geometries.Append(surfaces[i]);
 }

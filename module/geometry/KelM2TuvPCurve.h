@@ -28,6 +28,9 @@ class KelM2TuvPCurve : public KelM2TuvMigrObject {
   // Object record (KelM2TuvGeometryRecord.cpp); converters keep it.
   void Stream(KelGevStream& stream) override;
   void Unstream(KelGevStream& stream, KelMMMEngine* engine) override;
+  // Replay checks: valid when it holds host p-curves; its geometry is its C2 p-curves.
+  int CheckMObject() override;
+  void GetGevGeometry(KelListPtrKelGeometry& geometries) override;
 
   void TraceData(KelUnicodeString& text) const override;
   int CurrentLevel() const override;
@@ -67,6 +70,10 @@ class KelM2TuvPCurve : public KelM2TuvMigrObject {
   void CorrectTuvGeometryMPC(KelListPtrKelPCurve& pcurves, int& orientation, KelM2TuvEdge* edge);
 
  protected:
+  // The replay members under the class word of the trace lines.
+  int CheckPCurves(const char* what);
+  void AppendC2PCurves(const char* what, KelListPtrKelGeometry& geometries);
+
   KelM2TuvPCurve(KelM2TuvEngine* engine, KelMMMPCurveConverter* mconverter, uint64_t key);
 
   KelListPtrKelPCurve _LPCurves;  // not owned; entries may be null

@@ -17,6 +17,8 @@ class KelM2TuvPCurveConverter : public KelM2TuvPCurve {
   void SetSurfaceConverter(KelM2TuvSurfConverter* surfConverter) { _surfConverter = surfConverter; }
   // Fails with "MiscErrorERR_300" when no p-curve results.
   void MakeC2(KelListPtrKelPCurve& pcurves, int& orientation) override;
+  int CheckMObject() override;
+  void GetGevGeometry(KelListPtrKelGeometry& geometries) override;
   // The p-curve built by the M converter, asked only while none is built; a host error of the
   // M converter makes this object unsuccessful and leaves no p-curve.
   virtual void BuildPCurve(KelPCurve*& pcurve, short& orientation);

@@ -17,6 +17,9 @@ class KelM2TuvSurfConverter : public KelM2TuvSurface {
 
   // Fails with "MiscErrorERR_300" when no piece results.
   void MakeC2(KelListPtrKelSurface& surfaces, int& nu, int& nv, short& orientation) override;
+  int CheckMObject() override;
+  // Always its converted pieces.
+  void GetGevGeometry(KelListPtrKelGeometry& geometries) override;
   // The surface built by the M converter, asked only while none is built; a host error of the
   // M converter makes this object unsuccessful and leaves no surface.
   virtual void BuildSurface(KelSurface*& surface, short& orientation);

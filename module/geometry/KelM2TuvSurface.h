@@ -26,6 +26,10 @@ class KelM2TuvSurface : public KelM2TuvMigrObject {
   // No list is read for a grid below one piece, as none is written.
   void Stream(KelGevStream& stream) override;
   void Unstream(KelGevStream& stream, KelMMMEngine* engine) override;
+  // Replay checks: valid when it holds a grid of host surfaces; its geometry is its pieces,
+  // converted first when there are none.
+  int CheckMObject() override;
+  void GetGevGeometry(KelListPtrKelGeometry& geometries) override;
 
   void Save() override;
   // A surface outside any face becomes a skin shell of the target.
@@ -69,6 +73,8 @@ class KelM2TuvSurface : public KelM2TuvMigrObject {
   void DumpPatchStats() const;
 
  protected:
+  int CheckSurfaces(const char* what);
+
   KelM2TuvSurface(KelM2TuvEngine* engine, KelMMMSurfConverter* mconverter, uint64_t key);
 
   // The piece list, the grid and the orientation as they stand.

@@ -39,6 +39,14 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   void Stream(KelGevStream& stream) override;
   void Unstream(KelGevStream& stream, KelMMMEngine* engine) override;
   void ResetStreamBooleanFlag() override;
+  // Replay checks: valid when it holds something to transfer and all of it is valid; its
+  // geometry, made C2 on the way; its edge uses added to the counter.
+  int CheckMObject() override;
+  void GetGevGeometry(KelListPtrKelGeometry& geometries) override;
+  void GetMObjectStatistics(int& edges);
+  // The gap walk over the edges at the engine's resolution: TRUE when no join of one edge
+  // to the next, nor the closing join back to the first, leaves a gap above it.
+  int CheckLoop();
 
   // Linking. The MED becomes incident to this loop when it has fewer than two users; a
   // third user is counted on the MED, not linked, and marks the face non-manifold. The MED

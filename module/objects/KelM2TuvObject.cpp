@@ -255,8 +255,6 @@ void KelM2TuvObject::Stream(KelGevStream& stream) {
   m->WriteLong("Object type", GetM2TuvObjectTp());
 }
 
-int KelM2TuvObject::CheckMObject() { KelM2TuvThrowNotBuilt("KelM2TuvObject::CheckMObject"); }
-
 void KelM2TuvObject::UnstreamMObjectHeader(KelGevStream& stream, KelM2TuvGenericHeader& header) {
   KelMathStreamImpl* m = stream.GetMathStreamImpl();
   int id = 0, type = 0;

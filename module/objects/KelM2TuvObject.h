@@ -120,7 +120,9 @@ class KelM2TuvObject : public KelGevVirtual {
   virtual void GetGevGeometry(KelListPtrKelGeometry&) {}
   virtual void Stream(KelGevStream& stream);
   virtual void Unstream(KelGevStream&, KelMMMEngine*) {}
-  virtual int CheckMObject();
+  // Whether the object is valid to transfer. An object of a class without check of its own
+  // (vertices, edge curves, the internal objects) has nothing to check: TRUE.
+  virtual int CheckMObject() { return 1; }
 
   // Reads the recorded id and type of an object; an id below 0, or at the top of the range
   // (the shared counter could not go on from it), is a stream error.

@@ -337,8 +337,8 @@ void KelM2TuvObjectStreamFollow::WriteVEdge(const char* label, KelM2TuvObject* o
     } else {
       AddStrTypTag(edge, line);
     }
-    AddStrFollowVertex(line, vedge->GetStartKelVertex(), merger, " cv0=");
-    AddStrFollowVertex(line, vedge->GetEndKelVertex(), merger, " cv1=");
+    AddStrFollowVertex(line, vedge->PeekStartKelVertex(), merger, " cv0=");
+    AddStrFollowVertex(line, vedge->PeekEndKelVertex(), merger, " cv1=");
     const int n = vedge->GetNbFaces();
     for (int i = 0; i < n; ++i) {
       KelM2TuvFace* linked = vedge->GetMFace(i);

@@ -142,6 +142,10 @@ KelM2TuvMigrObject* KelM2TuvRecordIO::ReadShared(KelGevStream& stream, KelMMMEng
   return FindChild(engine, id, expectedCode, reader, word);
 }
 
+void KelM2TuvRecordIO::RecordLink(KelM2TuvMigrObject* holder, KelM2TuvMigrObject* child) {
+  if (KelM2TuvEngine* engine = holder ? holder->GetEngine() : nullptr) engine->RecordLink(holder, child);
+}
+
 void KelM2TuvRecordIO::TraceUnexpected(const char* reader, const char* text) {
   if (!GetReplayTraceLevel()) return;
   // The volume's lines have always come without the leading tab.

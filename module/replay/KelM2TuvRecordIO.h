@@ -64,6 +64,10 @@ class KelM2TuvRecordIO {
                                         int readerType, const char* streamedLabel, const char* idLabel,
                                         KelMMMType expected, int expectedCode, const char* reader, const char* word);
 
+  // A child linked by a reader is linked with its holder in the engine, as the caller's own
+  // links are, so that deleting the child alone takes it out of the holder.
+  static void RecordLink(KelM2TuvMigrObject* holder, KelM2TuvMigrObject* child);
+
   // The reader's trace line of a child that is skipped, at the replay trace level.
   static void TraceUnexpected(const char* reader, const char* text);
 };

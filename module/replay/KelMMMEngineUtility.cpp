@@ -1,8 +1,67 @@
 #include "KelMMMEngineUtility.h"
 
-#include "KelM2TuvThrowError.h"
+#include "KelM2TuvBody.h"
+#include "KelM2TuvFace.h"
+#include "KelM2TuvGenericHeader.h"
+#include "KelM2TuvLoop.h"
+#include "KelM2TuvLump.h"
+#include "KelM2TuvShell.h"
+#include "KelM2TuvTraceLevel.h"
+#include "KelM2TuvTracePrint.h"
+#include "KelM2TuvVolume.h"
+#include "KelM2TuvWire.h"
+#include "KelMMMObjectTMP.h"
 
-// The temporary M classes come with the replay of recorded trees.
-KelMMMObject* KelMMMEngineUtility::KelCreateMMMObjectTMP(KelMMMEngine*, KelM2TuvGenericHeader&, KelMMMObject*) {
-  KelM2TuvThrowNotBuilt("KelMMMEngineUtility::KelCreateMMMObjectTMP");
+KelMMMObject* KelMMMEngineUtility::KelCreateMMMObjectTMP(KelMMMEngine* engine, KelM2TuvGenericHeader& header,
+                                                         KelMMMObject* parent) {
+  const int id = header.GetID();
+  const std::uint64_t key = header.GetKey();
+  switch (header.GetType()) {
+    case KelM2TuvTypeMBO: return new KelMMMBodyTMP(engine, key, id);
+    case KelM2TuvTypeMLU: return new KelMMMLumpTMP(engine, key, id);
+    case KelM2TuvTypeMVO: return new KelMMMVolumeTMP(engine, key, id);
+    case KelM2TuvTypeMSH: return new KelMMMShellTMP(engine, key, id);
+    case KelM2TuvTypeMFA: return new KelMMMFaceTMP(engine, key, id);
+    case KelM2TuvTypeMSU: return new KelMMMSurfaceTMP(engine, key, id);
+    case KelM2TuvTypeMLO: {
+      // A loop exists only on its M face.
+      auto* face = dynamic_cast<KelMMMFace*>(parent);
+      return face ? new KelMMMLoopTMP(engine, face, key, id) : nullptr;
+    }
+    case KelM2TuvTypeWIR: return new KelMMMWireTMP(engine, key, id);
+    case KelM2TuvTypeMED: return new KelMMMEdgeTMP(engine, key, id);
+    case KelM2TuvTypeMCV: return new KelMMMCurveTMP(engine, key, id);
+    case KelM2TuvTypeMPC: return new KelMMMPCurveTMP(engine, key, id);
+    default:
+      if (GetReplayTraceLevel()) OutPrintCStr("KelMMMEngineUtility::KelCreateMMMObjectTMP ERROR : Type not found\n");
+      return nullptr;
+  }
+}
+
+void KelMMMEngineUtility::GetMObjectStatistics(KelM2TuvMigrObject* object, int& faces, int& edges) {
+  if (!object) {
+    if (GetReplayTraceLevel())
+      OutPrintCStr("KelMMMEngineUtility::GetMObjectStatistics ERROR : KelM2TuvMigrObject not found\n");
+    return;
+  }
+  // By the type code, each kind checked on its class as well.
+  const int type = object->GetM2TuvObjectTp();
+  if (auto* body = dynamic_cast<KelM2TuvBody*>(object); body && type == KelM2TuvTypeMBO) {
+    body->GetMObjectStatistics(faces, edges);
+  } else if (auto* lump = dynamic_cast<KelM2TuvLump*>(object); lump && type == KelM2TuvTypeMLU) {
+    lump->GetMObjectStatistics(faces, edges);
+  } else if (auto* volume = dynamic_cast<KelM2TuvVolume*>(object); volume && type == KelM2TuvTypeMVO) {
+    volume->GetMObjectStatistics(faces, edges);
+  } else if (auto* shell = dynamic_cast<KelM2TuvShell*>(object); shell && type == KelM2TuvTypeMSH) {
+    shell->GetMObjectStatistics(faces, edges);
+  } else if (auto* face = dynamic_cast<KelM2TuvFace*>(object); face && type == KelM2TuvTypeMFA) {
+    face->GetMObjectStatistics(edges);
+    faces = 1;
+  } else if (auto* loop = dynamic_cast<KelM2TuvLoop*>(object); loop && type == KelM2TuvTypeMLO) {
+    loop->GetMObjectStatistics(edges);
+  } else if (auto* wire = dynamic_cast<KelM2TuvWire*>(object); wire && type == KelM2TuvTypeWIR) {
+    wire->GetMObjectStatistics(edges);
+  } else if (GetReplayTraceLevel()) {
+    OutPrintCStr("KelMMMEngineUtility::GetMObjectStatistics ERROR : Type not found\n");
+  }
 }

@@ -217,6 +217,14 @@ KelVertex* KelM2TuvVEdge::GetEndKelVertex() {
   return _v1;
 }
 
+KelVertex* KelM2TuvVEdge::PeekStartKelVertex() const {
+  return _v0 ? _v0 : _startVertexObject ? _startVertexObject->GetVertexIfAny() : nullptr;
+}
+
+KelVertex* KelM2TuvVEdge::PeekEndKelVertex() const {
+  return _v1 ? _v1 : _endVertexObject ? _endVertexObject->GetVertexIfAny() : nullptr;
+}
+
 bool KelM2TuvVEdge::ReplaceKelVertex(KelVertex*, KelVertex*, short&) {
   KelM2TuvThrowNotBuilt("KelM2TuvVEdge::ReplaceKelVertex");
 }
@@ -269,16 +277,16 @@ int KelM2TuvVEdge::AddStrTopoCheck(KelUnicodeString& text, const char* prefix, c
   KelVertex* ev1 = _edge ? _edge->GetVertex(KelEdge::EndSide) : nullptr;
   const KelM2TuvCellMerger* merger = GetEngine() ? GetCellMerger() : nullptr;
   if (_edge && merger && !merger->IsDeletedEdge(_edge)) {
-    if (ev0 != GetStartKelVertex()) text.Append(": error : TOPOKO_0");
-    if (ev1 != GetEndKelVertex()) text.Append(": error : TOPOKO_1");
+    if (ev0 != PeekStartKelVertex()) text.Append(": error : TOPOKO_0");
+    if (ev1 != PeekEndKelVertex()) text.Append(": error : TOPOKO_1");
   }
   KelM2TuvCellManager* manager = GetEngine() ? GetOrMakeCellManager() : nullptr;
   if (manager) {
     manager->AddStrEdge(text, _edge, "_edge ", nullptr);
     manager->AddStrVertex(text, ev0, " ev0 ", nullptr);
     manager->AddStrVertex(text, ev1, " ev1 ", nullptr);
-    manager->AddStrVertex(text, _v0, " _v0 ", nullptr);
-    manager->AddStrVertex(text, _v1, " _v1 ", nullptr);
+    manager->AddStrVertex(text, PeekStartKelVertex(), " _v0 ", nullptr);
+    manager->AddStrVertex(text, PeekEndKelVertex(), " _v1 ", nullptr);
   }
   text.Append(suffix);
   return text.GetLengthInChar() - start;

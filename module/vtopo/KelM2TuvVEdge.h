@@ -163,6 +163,10 @@ class KelM2TuvVEdge : public KelM2TuvObject {
   void SetSplitEdges(const KelListPtrKelEdge& edges);
   KelVertex* GetStartKelVertex();
   KelVertex* GetEndKelVertex();
+  // The same for traces, dumps and records: nothing is filled and no host vertex is made, so
+  // that a debug text never changes the transfer.
+  KelVertex* PeekStartKelVertex() const;
+  KelVertex* PeekEndKelVertex() const;
   bool ReplaceKelVertex(KelVertex* oldVertex, KelVertex* newVertex, short& count);
   bool ReplaceKelVertexAtEnds(KelVertex* oldVertex, KelVertex* newVertex, short& flag, short& count);
 

@@ -67,7 +67,10 @@ void KelMMMEngine::DeleteObjectsUnknownToTheModule() {
   std::stable_sort(doomed.begin(), doomed.end(), [](const KelMMMObject* a, const KelMMMObject* b) {
     return DeletionRank(a->GetType()) < DeletionRank(b->GetType());
   });
-  for (KelMMMObject* object : doomed) delete object;
+  // Deleting one object may delete another of the list (a temporary loop its M edges
+  // without key): each is looked up again, and deleted only while it is alive.
+  for (KelMMMObject* object : doomed)
+    if (KelMMMObject::EngineOfLive(object) == this) delete object;
 }
 
 KelMMMEngine::~KelMMMEngine() {

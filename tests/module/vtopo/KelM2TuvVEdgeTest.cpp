@@ -139,6 +139,18 @@ TEST(KelM2TuvVEdge, TopologyCheckComparesTheHostEdgeWithItsVertices) {
   for (const char* part : {"<", "_edge ", " ev0 ", " ev1 ", " _v0 ", " _v1 ", ">"})
     EXPECT_TRUE(Has(line, part)) << part << " in " << line;
 
+  // A vertex object still without host vertex gets none from a debug text.
+  b.engine->SetWorkingBody(cube.body);
+  KelM2TuvVertex lone(b.engine, nullptr, 0);
+  auto* inner = new KelM2TuvVEdge(b.engine, b.Line({1, 0}, {2, 0}), 1, nullptr);
+  inner->SetEndVertexObject(&lone);
+  inner->AssignEdge(cube.EdgeBetween(1, 3));
+  KelUnicodeString quiet;
+  inner->AddStrTopoCheck(quiet, nullptr, nullptr);
+  EXPECT_EQ(lone.GetVertexIfAny(), nullptr);
+  EXPECT_NE(inner->GetEndKelVertex(), nullptr);  // only the accessor makes it
+  inner->Release();
+
   capture.Clear();
   vedge->VEDump("::MakeEdge ");
   EXPECT_EQ(std::count(capture.out.begin(), capture.out.end(), '\n'), 2) << capture.out;
@@ -152,6 +164,7 @@ TEST(KelM2TuvVEdge, ReplacedHostEdgesAreTracedAtLevel2) {
   KelM2TuvVEdgeBench b;
   auto* vedge = new KelM2TuvVEdge(b.engine, b.Line({0, 0}, {1, 0}), 1, nullptr);
   EXPECT_TRUE(Has(capture.out, "::create : create_CVB")) << capture.out;
+  EXPECT_TRUE(Has(capture.out, " _ved VED")) << capture.out;  // the builder names its v-edge
   vedge->AssignEdge(b.bench.cube.edges[0]);
   vedge->AssignEdge(b.bench.cube.edges[0]);
   vedge->AssignEdge(b.bench.cube.edges[1]);
