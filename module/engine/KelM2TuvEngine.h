@@ -235,7 +235,8 @@ class KelM2TuvEngine : public KelTopOperator {
   // The stored objects whose M object is of the type (any M object for KelMMMUnknownType),
   // in table order.
   void CollectType(KelMMMType type, KelM2TuvObjects& list) const;
-  // The store by id of rebuilt objects.
+  // The store by id of rebuilt objects. An id already held keeps the object stored first:
+  // the table never holds two objects under one id.
   void StoreMObject(KelM2TuvMigrObject* object);
   KelM2TuvMigrObject* FindMObjectByID(int id) const;
 

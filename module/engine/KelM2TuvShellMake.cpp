@@ -200,6 +200,19 @@ bool KelM2TuvShell::CorrectEdgesGeometry(const KelM2TuvObjects& edges) {
     ThrowIfInterruption(error);
     KelM2TuvObject* pcurve = services.GetCorrectTuvGeometryMPC(edge);
     KelM2TuvObject* face = pcurve ? services.GetPCurveFace(pcurve) : nullptr;
+    // A p-curve whose face took no part in the levels (a face without loop) was never linked
+    // to it: the face of the shell that uses the edge answers for the failure.
+    bool usedByFaces = false;
+    for (int side = 1; !face && side <= 2; ++side) {
+      KelM2TuvObject* incident = services.GetIncidentFace(edge, side);
+      usedByFaces = usedByFaces || incident;
+      if (incident && _faces->Locate(incident) > 0) face = incident;
+    }
+    // Every face of the edge already left the shell: nothing is left to fail.
+    if (!face && usedByFaces) {
+      error->Flush();
+      continue;
+    }
     if (!face) {
       error->Flush();
       KelGevnull(__FILE__, __LINE__);
@@ -209,7 +222,7 @@ bool KelM2TuvShell::CorrectEdgesGeometry(const KelM2TuvObjects& edges) {
     KelUnicodeString text(head);
     TraceThis(text, "", "");
     text.AppendPrintf(" at %d\n", kGeometricInputCheckLevel);
-    pcurve->TraceThis(text, (indent + "error while correcting Tuv geometry of mpcurve ").c_str(), "\n");
+    if (pcurve) pcurve->TraceThis(text, (indent + "error while correcting Tuv geometry of mpcurve ").c_str(), "\n");
     edge->TraceThis(text, (indent + "connected to medge ").c_str(), "\n");
     face->TraceThis(text, (indent + "supported by mface ").c_str(), "\n");
     text.Append(indent.c_str());

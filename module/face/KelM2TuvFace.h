@@ -160,8 +160,14 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
 
   // The level steps.
   void L0MakeGeometry();
+  void L0MakeC2Surface();
+  void L0MakeC2PCurve();
   void L1MakePatch();
   void L2Check();
+  void L2CheckSurfaces();
+  void L2CheckPCurves();
+  void L2CheckSurfacesRevolution();
+  void L2InputGeomChecker();
   void L3MakeEdgesVEdges();
   void L4MakeLoopsOnSpec_NEW();
   void L4MakeLoopsOnSpec_OLD();

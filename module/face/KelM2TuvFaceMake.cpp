@@ -10,6 +10,7 @@
 #include "KelFace.h"
 #include "KelGevDiagnosis.h"
 #include "KelM2TuvCheckResultTopology.h"
+#include "KelM2TuvDotTokens.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
@@ -52,21 +53,6 @@ int ReadPosition(const std::string& token) {
   const long value = std::strtol(token.c_str(), &end, 10);
   if (errno != 0 || end == token.c_str() || value < 0 || value > 1000000000L) return 0;
   return static_cast<int>(value);
-}
-
-std::vector<std::string> SplitAtDots(const char* text) {
-  std::vector<std::string> tokens;
-  std::string current;
-  for (const char* c = text; *c; ++c) {
-    if (*c == '.') {
-      tokens.push_back(current);
-      current.clear();
-    } else {
-      current += *c;
-    }
-  }
-  tokens.push_back(current);
-  return tokens;
 }
 
 }  // namespace
@@ -203,15 +189,6 @@ void KelM2TuvFace::SwapLoopsOnRequest() {
   if (IsDumperTraceActive()) DumperThisMTREE("_MFA_Make_INPUT_KelM2TuvLOOPSWAP_");
 }
 
-// A point of the middle patch becomes the location of a forced "ZEdgeERR_405"; the point
-// comes from the patch grid and the factory.
-void KelM2TuvFace::ForceFailureOnRequest() {
-  const char* names = KelM2TuvVars::KelM2TuvForceMakeC2KO;
-  if (!IsSet(names) || IsMigrObjectInString(names) <= 0 || !GetFactory()) return;
-  if (_nu < 1 || _nv < 1) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvPatchService::GetPatch");
-}
-
 void KelM2TuvFace::Migrate(KelBody* targetBody) { Migrate_Private(targetBody); }
 
 void KelM2TuvFace::Migrate_Private(KelBody* targetBody) {
@@ -329,9 +306,6 @@ void KelM2TuvFace::ReplaceVertex(KelVertex* oldVertex, KelVertex* newVertex) {
   if (traced) OutObjectLevel(" : _vFaces == NULL : return ]\n");
 }
 
-void KelM2TuvFace::L0MakeGeometry() { KelM2TuvThrowNotBuilt("KelM2TuvFace::L0MakeGeometry"); }
-void KelM2TuvFace::L1MakePatch() { KelM2TuvThrowNotBuilt("KelM2TuvFace::L1MakePatch"); }
-void KelM2TuvFace::L2Check() { KelM2TuvThrowNotBuilt("KelM2TuvFace::L2Check"); }
 void KelM2TuvFace::L3MakeEdgesVEdges() { KelM2TuvThrowNotBuilt("KelM2TuvFace::L3MakeEdgesVEdges"); }
 void KelM2TuvFace::L4MakeLoopsOnSpec_NEW() { KelM2TuvThrowNotBuilt("KelM2TuvFace::L4MakeLoopsOnSpec_NEW"); }
 void KelM2TuvFace::L4MakeLoopsOnSpec_OLD() { KelM2TuvThrowNotBuilt("KelM2TuvFace::L4MakeLoopsOnSpec_OLD"); }
@@ -339,7 +313,6 @@ void KelM2TuvFace::L5MakeFaceOnSpec() { KelM2TuvThrowNotBuilt("KelM2TuvFace::L5M
 void KelM2TuvFace::L6BuildVFaces() { KelM2TuvThrowNotBuilt("KelM2TuvFace::L6BuildVFaces"); }
 void KelM2TuvFace::L7MigrateVFaces(KelShell*, KelM2TuvShell*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::L7MigrateVFaces"); }
 void KelM2TuvFace::L8EndMigration(KelShell*, KelM2TuvShell*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::L8EndMigration"); }
-void KelM2TuvFace::Set_MPC_links_on_MSU() { KelM2TuvThrowNotBuilt("KelM2TuvFace::Set_MPC_links_on_MSU"); }
 void KelM2TuvFace::MFA_L6RebuildEdgeCurvesIfNecessary() {
   KelM2TuvThrowNotBuilt("KelM2TuvFace::MFA_L6RebuildEdgeCurvesIfNecessary");
 }

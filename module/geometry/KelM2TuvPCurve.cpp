@@ -11,6 +11,7 @@
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
+#include "KelM2TuvSurface.h"
 #include "KelM2TuvGeomChecker.h"
 #include "KelM2TuvGeometryEngine.h"
 #include "KelM2TuvLoop.h"
@@ -183,6 +184,12 @@ void KelM2TuvPCurve::GetAvailableLPC_MPC(KelListPtrKelPCurve& pcurves, KelRawCol
     pcurves.Append(_LPCurves[i]);
     orientations.Append(_ori);
   }
+}
+
+void KelM2TuvPCurve::ForgetLinked(KelM2TuvMigrObject* gone) {
+  if (!gone) return;
+  if (static_cast<KelM2TuvMigrObject*>(_MFace) == gone) _MFace = nullptr;
+  if (static_cast<KelM2TuvMigrObject*>(_surface) == gone) _surface = nullptr;
 }
 
 void KelM2TuvPCurve::SetCurrentLoop() {

@@ -47,6 +47,8 @@ class KelM2TuvPCurve : public KelM2TuvMigrObject {
   void SetCurrentLoop();
   void SetOrientationInMED(const short& orientation) { _oriInMED = orientation; }
   short GetOrientationInMED() const { return _oriInMED; }
+  // A deleted face or surface this p-curve was found to lie on is no longer its support.
+  void ForgetLinked(KelM2TuvMigrObject* gone) override;
   void SetM2TuvSurface(KelM2TuvSurface* surface) { _surface = surface; }
   KelM2TuvSurface* GetM2TuvSurface() const { return _surface; }
   void SetM2TuvFace(KelM2TuvFace* face) { _MFace = face; }

@@ -409,9 +409,7 @@ void KelM2TuvLoop::UpdateDupMedIndList(KelM2TuvEdge* med) {
   }
 }
 
-void KelM2TuvLoop::MakeC2PCurve() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::MakeC2PCurve"); }
 void KelM2TuvLoop::ComputeAndSetThinStatus() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::ComputeAndSetThinStatus"); }
-void KelM2TuvLoop::CheckPCurves() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::CheckPCurves"); }
 void KelM2TuvLoop::MakeEdges() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::MakeEdges"); }
 void KelM2TuvLoop::MakeEdgesFromInvalidLoop() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::MakeEdgesFromInvalidLoop"); }
 int KelM2TuvLoop::CheckAndUpdateEdgesLinksThroughPoints(double) {

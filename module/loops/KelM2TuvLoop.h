@@ -11,6 +11,7 @@ class KelM2TuvEdge;
 class KelM2TuvFace;
 class KelM2TuvObjects;
 class KelM2TuvPatch;
+class KelListValPCurveDataElement;
 
 // Non-manifold status of a loop.
 enum {
@@ -112,6 +113,11 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   // Steps of the face levels.
   void MakeC2PCurve();
   void ComputeAndSetThinStatus();
+  // The thin-loop detector's input for this loop (emptied first): the host p-curves of each
+  // MED on the face's surfaces, chained in loop order.
+  void GetPCurveData_Arrange(KelListValPCurveDataElement& data, double tolerance);
+  // The integer value of "KelM2Tuv_ActiveDump" (0 when unset), read once per process.
+  static int IsThinFaceDumpActive();
   void CheckPCurves();
   void MakeEdges();
   void MakeEdgesFromInvalidLoop();

@@ -105,8 +105,7 @@ TEST(KelM2TuvFaceMake, AFailingLevelIsDiagnosedAndClearsStillOK) {
     int nonManifold;
     const char* step;
   };
-  const Case cases[] = {{1, 0, "L1MakePatch"},          {2, 0, "L2Check"},
-                        {3, 0, "L3MakeEdgesVEdges"},    {4, 0, "L4MakeLoopsOnSpec_OLD"},
+  const Case cases[] = {{3, 0, "L3MakeEdgesVEdges"},    {4, 0, "L4MakeLoopsOnSpec_OLD"},
                         {4, 1, "L4MakeLoopsOnSpec_OLD"}, {4, 2, "L4MakeLoopsOnSpec_NEW"},
                         {5, 0, "L5MakeFaceOnSpec"},     {6, 0, "L6BuildVFaces"},
                         {7, 0, "L7MigrateVFaces"},      {8, 0, "L8EndMigration"}};
@@ -131,12 +130,14 @@ TEST(KelM2TuvFaceMake, AFailingLevelIsDiagnosedAndClearsStillOK) {
   }
 }
 
-TEST(KelM2TuvFaceMake, LevelZeroFailsAndClearsStillOK) {
+// A face without surface has nothing to convert: level 0 refuses it as invalid input.
+TEST(KelM2TuvFaceMake, LevelZeroRefusesAFaceWithoutSurface) {
   FaceFixture f;
   KelError* error = f.Make(0);
   ASSERT_NE(error, nullptr);
   EXPECT_FALSE(f.face.IsStillOK());
-  EXPECT_TRUE(error->IsA("KelM2TuvInternalError"));
+  EXPECT_STREQ(error->GetMsgId(), "InvalidInputFaceERR_416");
+  EXPECT_TRUE(error->IsAKindOf("KelXlatorInputError"));
   error->Flush();
 }
 

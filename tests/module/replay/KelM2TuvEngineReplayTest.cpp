@@ -96,6 +96,12 @@ TEST_F(KelM2TuvEngineReplay, TwoTransfersInARowGiveTwoWholeInputs) {
   KelCubeModel alone(aloneFactory.factory);
   KelCubeGeometry aloneGeometry(alone, aloneFactory.factory);
   SecondBody aloneSecond(alone);
+  // The same first transfer, unrecorded: it converts the same geometry, which the second
+  // record holds, and sets no record mark.
+  KelGevReplayRecord::SetRecordMode(false);
+  KelBody* unrecorded = nullptr;
+  alone.engine->MakeTransfer(alone.body.get(), unrecorded);
+  KelGevReplayRecord::SetRecordMode(true);
   EXPECT_EQ(afterAnother.input, Record(*alone.engine, &aloneSecond.body).input);
 }
 

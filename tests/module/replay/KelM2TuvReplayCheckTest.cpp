@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -96,7 +97,9 @@ struct Case {
   const char* what;
   std::function<KelM2TuvMigrObject*(PlaneModel&)> make;
   bool validWithoutSwitch, validWithSwitch;
-  std::string traced;  // a line the check traces, or the last verdict line it traces
+  // The ends of lines the check traces (separated by '|'), or "last:" and the last verdict
+  // line it traces.
+  std::string traced;
 };
 
 const Case Cases[] = {
@@ -113,7 +116,7 @@ const Case Cases[] = {
        m.Loop(face, PlaneModel::Square());
        return face->GetM2Tuv();
      },
-     false, false, "isValidLoop : TRUE"},
+     false, false, "isValidLoop : TRUE|isValidSurface : FALSE|MFace.NoSurface|isValidFace : FALSE"},
     {"a closed square",
      [](PlaneModel& m) { return m.Loop(m.Face(true), PlaneModel::Square())->GetM2Tuv(); }, true, true,
      "\tKelM2TuvLoop::CheckLoop OK"},
@@ -171,8 +174,13 @@ TEST_P(KelM2TuvReplayCheck, ObjectsAreValidWhenTheyHoldWhatATransferNeeds) {
     EXPECT_EQ(valid != 0, withSwitch ? c.validWithSwitch : c.validWithoutSwitch);
     if (c.traced.rfind("last:", 0) == 0) {
       EXPECT_EQ(LastVerdictLine(capture.out), c.traced.substr(5)) << capture.out;
-    } else if (!c.traced.empty()) {
-      EXPECT_NE(capture.out.find(c.traced + "\n"), std::string::npos) << capture.out;
+    } else {
+      size_t from = 0;
+      while (from < c.traced.size()) {
+        const size_t bar = std::min(c.traced.find('|', from), c.traced.size());
+        EXPECT_NE(capture.out.find(c.traced.substr(from, bar - from) + "\n"), std::string::npos) << capture.out;
+        from = bar + 1;
+      }
     }
   }
 }

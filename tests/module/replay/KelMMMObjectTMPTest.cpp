@@ -231,6 +231,11 @@ TEST(KelMMMObjectTMP, HeadersWithoutTemporaryClassGiveNoObjectAndRebuiltIdsAreKe
 
     KelM2TuvEngine* implementation = engine.GetImplEngine();
     EXPECT_EQ(implementation->FindMObjectByID(5), face->GetM2Tuv());
+    // A second face under the id is made, but the table keeps the first.
+    header.SetType(KelM2TuvTypeMFA);
+    header.SetID(5);
+    ASSERT_NE(KelMMMEngineUtility::KelCreateMMMObjectTMP(&engine, header, nullptr), nullptr);
+    EXPECT_EQ(implementation->FindMObjectByID(5), face->GetM2Tuv());
     EXPECT_EQ(shell->GetM2Tuv()->GetM2TuvObjectId(), 900);
     EXPECT_EQ(implementation->FindMObjectByID(900), nullptr);
     // The shared counter went up to the largest id rebuilt.

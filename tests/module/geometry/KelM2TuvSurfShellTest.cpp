@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "KelBody.h"
+#include "KelDomain.h"
+#include "KelError.h"
+#include "KelFace.h"
+#include "KelGeoOpFaultInjection.h"
+#include "KelGeoFactory.h"
+#include "KelM2TuvTraceCapture.h"
+#include "KelM2TuvVars.h"
+#include "KelMMMEngine.h"
+#include "KelMMMError.h"
+#include "KelMMMObjects.h"
+#include "KelMMMSurface.h"
+#include "KelShell.h"
+#include "KelSurLimits.h"
+#include "KelSurface.h"
+#include "KelTopExport.h"
+
+namespace {
+
+// An M surface whose conversion fails.
+struct FailingMSurface : KelMMMSurface {
+  explicit FailingMSurface(KelMMMEngine* engine) : KelMMMSurface(engine, 31) {}
+  void MakeC2(KelListPtrKelSurface&, int&, int&, short&) override {
+    throw new KelMMMError(KelMMMError::NoImplementation, "cannot convert");
+  }
+};
+
+// A lone M surface made through the M-model library as a translator makes it, and what its
+// transfer gave.
+struct LoneSurface {
+  KelGeoFactory* factory = new KelGeoFactory();
+  std::unique_ptr<KelMMMEngine> engine{new KelMMMEngine(factory, 1e-3, 1e-2)};
+  std::unique_ptr<KelMMMSurface> msurface;
+  KelBody* body = nullptr;
+  KelMMMObjects failed;
+  KelListPtrKelError errors;
+
+  ~LoneSurface() {
+    for (int i = 1; i <= errors.Size(); ++i)
+      if (errors[i]) errors[i]->Flush();
+    msurface.reset();
+    engine.reset();
+    factory->Release();
+  }
+  void Transfer() {
+    ASSERT_TRUE(engine->MakeTransfer(msurface.get(), body));
+    KelListPtrKelGeometry geometries;
+    int count = 0;
+    engine->GetUnsuccessfullObjects(failed, errors, geometries, count);
+  }
+  // The body's shells; with one, it is also given.
+  int Shells(KelShell** only = nullptr) const {
+    int shells = 0;
+    for (int i = 1; body && i <= body->GetNbDomains(); ++i)
+      if (auto* shell = dynamic_cast<KelShell*>(body->GetDomain(i))) {
+        ++shells;
+        if (only) *only = shell;
+      }
+    return shells;
+  }
+};
+
+}  // namespace
+
+// A single piece, closed or not when its type knows its seams, and any piece when the switch
+// asks for it, is the skin operator's one face; the export passes the validity check.
+TEST(KelM2TuvSurfShell, ASinglePieceIsTheSkinOperatorsFace) {
+  const KelSurLimits square(0, 2, 0, 3), band(0, 2 * M_PI, 0, 1);
+  const struct {
+    const char* name;
+    int oneSurf;
+    bool cylinder, declaredClosed;
+    int edges, vertices;
+    double area;
+  } cases[] = {
+      {"plane", 1, false, false, 4, 4, 6.0},
+      {"plane, switch 0", 0, false, false, 4, 4, 6.0},
+      {"cylinder band closed in U", 1, true, true, 3, 2, 2 * M_PI},
+      {"cylinder band closed in U, switch 0", 0, true, true, 3, 2, 2 * M_PI},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KelM2TuvVars::KelM2TuvSurfShellOneSurf = c.oneSurf;
+    LoneSurface model;
+    KelSurface* surface = c.cylinder ? model.factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0, &band)
+                                     : model.factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, &square);
+    model.msurface = std::make_unique<KelMMMSurface>(model.engine.get(), 30);
+    model.msurface->SetSurface(surface);
+    if (c.declaredClosed) {
+      ASSERT_TRUE(model.msurface->SetClosureOnU());
+    }
+    model.Transfer();
+    EXPECT_EQ(model.failed.Size(), 0);
+    ASSERT_NE(model.body, nullptr);
+    KelShell* shell = nullptr;
+    ASSERT_EQ(model.Shells(&shell), 1);
+    EXPECT_EQ(shell->GetNbFaces(), 1);
+    KelTopExport exported(model.body);
+    EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
+    EXPECT_EQ(exported.GetNbFaces(), 1);
+    EXPECT_EQ(exported.GetNbEdges(), c.edges);
+    EXPECT_EQ(exported.GetNbVertices(), c.vertices);
+    EXPECT_NEAR(exported.GetArea(), c.area, 1e-6);
+  }
+}
+
+// The M error makes the surface unsuccessful; it is listed once, with that first error, and
+// the transfer gives no shell.
+TEST(KelM2TuvSurfShell, ASurfaceThatCannotBeConvertedIsReportedOnce) {
+  LoneSurface model;
+  model.msurface = std::make_unique<FailingMSurface>(model.engine.get());
+  model.Transfer();
+  ASSERT_EQ(model.failed.Size(), 1);
+  EXPECT_EQ(model.failed[1], model.msurface.get());
+  ASSERT_EQ(model.errors.Size(), 1);
+  ASSERT_NE(model.errors[1], nullptr);
+  EXPECT_STREQ(model.errors[1]->GetMsgId(), "NoImplementation");
+  EXPECT_EQ(model.body, nullptr);
+}
+
+// A skin operator that fails leaves no shell or face behind in the factory; the
+// surface is reported with the operator's error.
+TEST(KelM2TuvSurfShell, AFailingSkinOperatorLeavesNothingAndReportsTheSurface) {
+  KelM2TuvTraceCapture capture;
+  LoneSurface model;
+  const KelSurLimits square(0, 2, 0, 3);
+  model.msurface = std::make_unique<KelMMMSurface>(model.engine.get(), 30);
+  model.msurface->SetSurface(model.factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, &square));
+  KelGeoOpInjectFault("KelTopSkinOperator", KelGeoOpFault::ThrowOnRun);
+  model.Transfer();
+  KelGeoOpClearFaults();
+  ASSERT_EQ(model.failed.Size(), 1);
+  EXPECT_EQ(model.failed[1], model.msurface.get());
+  ASSERT_NE(model.errors[1], nullptr);
+  EXPECT_EQ(model.errors[1]->GetId(), KelGeoOpInjectedFaultId);
+  EXPECT_EQ(model.body, nullptr);
+  for (int i = 0; i < model.factory->GetObjectCount(); ++i) {
+    const KelGeometry* object = model.factory->GetObject(i);
+    EXPECT_FALSE(object->IsATypeOf(KelShell::TypeCode) || object->IsATypeOf(KelFace::TypeCode)) << i;
+  }
+  EXPECT_NE(capture.err.find("KelM2TuvSurfShell::ManageOneSurface bug KelSkinOperator\n"), std::string::npos)
+      << capture.err;
+}
