@@ -66,7 +66,7 @@ class KelExtTopMEngineOperator : public KelExtTopOperator {
   // Under "KelM2Tuv_GevReplay_KeyMFace", the recorded tree of a shell is a new shell (the
   // caller's) holding the face of that key, with its neighbours across the edges of its loops
   // under "KelM2Tuv_GevReplay_KeyMFace_Voisins", each with its orientation in the shell; null
-  // when any piece is missing.
+  // when anything it needs is missing.
   KelM2TuvShell* MakeKeyMFaceShell() const;
 
   // The reference of a replay, read by ReadTopOutputExt: the recorded unsuccessful objects

@@ -13,8 +13,8 @@
 #include "KelM2TuvMigrObject.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvReplayTrace.h"
-#include "KelM2TuvThrowError.h"
 #include "KelMMMEngine.h"
+#include "KelMMMEngineUtility.h"
 #include "KelMMMObject.h"
 
 namespace {
@@ -36,11 +36,6 @@ const char* CheckBehaviourText(KelGevCheckDefinition value) {
 }
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
-
-// The faces and edge uses below the object.
-void Statistics(KelM2TuvMigrObject*, int&, int&) {
-  KelM2TuvThrowNotBuilt("KelExtTopMEngineOperator::DumpExt : statistics of the object");
-}
 
 }  // namespace
 
@@ -68,7 +63,7 @@ void KelExtTopMEngineOperator::DumpExt(KelGevOutput& output) const {
     output << "CheckBehaviour : " << CheckBehaviourText(KelGevCheckBehavior::GetCurrentBehavior()) << "\n";
     DumpObject(object, output);
     int faces = 0, edges = 0;
-    Statistics(object, faces, edges);
+    KelMMMEngineUtility::GetMObjectStatistics(object, faces, edges);
     output << "Number of faces : " << faces << "\n";
     output << "Number of edges : " << edges << "\n";
     KelListPtrKelGeometry geometries;

@@ -24,8 +24,8 @@
 #include "KelM2TuvReplayTrace.h"
 #include "KelM2TuvShell.h"
 #include "KelM2TuvStreamFactory.h"
-#include "KelM2TuvThrowError.h"
 #include "KelMMMEngine.h"
+#include "KelMMMEngineTMP.h"
 #include "KelMMMObject.h"
 #include "KelNullTrap.h"
 #include "KelTopCheckJournal.h"
@@ -73,13 +73,6 @@ int ReadCount(KelMathStreamImpl& impl, const char* label, int fieldsPerEntry) {
   impl.ReadLong(label, count);
   impl.CheckCount(label, count, fieldsPerEntry);
   return count;
-}
-
-// The temporary M engine on which a replay rebuilds recorded objects, and the holder that
-// deletes it among the replay's tools.
-KelMMMEngine* MakeTemporaryEngine(KelGeoFactory*, double, double, KelTopData*, KelGevVirtual*& holder) {
-  holder = nullptr;
-  KelM2TuvThrowNotBuilt("KelExtTopMEngineOperator : temporary M engine of a replay");
 }
 
 // A whole object record read into the engine: the rebuilt M object, or null for a record
@@ -225,11 +218,8 @@ KelTopCheckJournal* KelExtTopMEngineOperator::ReadTopOutputExt(KelGevStream& str
     return held.Take();
   }
   ClearReference();
-  KelGevVirtual* holder = nullptr;
-  _referenceMEngine = MakeTemporaryEngine(held.journal->GetFactory(), engine->GetTolPTIN(), engine->GetTolCVIN(),
-                                          engine->GetTopData(), holder);
-  // The operator owns the reference engine itself; its holder is not wanted.
-  delete holder;
+  _referenceMEngine = new KelMMMEngineTMP(held.journal->GetFactory(), engine->GetTolPTIN(), engine->GetTolCVIN(), -1.0,
+                                          engine->GetTopData());
   KelM2TuvEngine* reference = _referenceMEngine ? _referenceMEngine->GetImplEngine() : nullptr;
   if (!reference) {
     KelM2TuvReplayTrace::Text("No Engine Implementation\n");
@@ -366,10 +356,9 @@ KelGeoOperator* KelLoadKelM2TuvEngineOperator(KelGevStream& stream) {
   const double tolerance = ReadPositive(impl, "Tolerance");
   KelM2TuvReplayTrace::Line("Confusion (double) : ", confusion);
   KelM2TuvReplayTrace::Line("Tolerance (double) : ", tolerance);
-  KelGevVirtual* holder = nullptr;
-  KelMMMEngine* mEngine = MakeTemporaryEngine(factory, tolerance, confusion, &topData, holder);
+  auto* mEngine = new KelMMMEngineTMP(factory, tolerance, confusion, -1.0, &topData);
   // Among the replay's tools at once: a load that fails from here on leaves nothing behind.
-  replay->AddToolsToDelete(holder);
+  replay->AddToolsToDelete(new KelMMMEngineVirtual(mEngine));
   KelM2TuvEngine* engine = mEngine ? mEngine->GetImplEngine() : nullptr;
   if (!engine) {
     stream.CloseFactoryForRead(section, version);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "KelM2TuvShell.h"
 #include "KelM2TuvStreamFactory.h"
 #include "KelMathDebug.h"
+#include "KelTopCheckJournal.h"
 #include "KelTopData.h"
 #include "KelTopOperator.h"
 
@@ -129,6 +132,188 @@ std::vector<unsigned char> OutputOf(KelExtTopMEngineOperator& op) {
   KelGevStream stream;
   op.WriteTopOutputExt(stream);
   return stream.GetBytes();
+}
+
+// The engine loaded from an input, as a replay holds it: the operator is deleted first, then
+// the replay's object with its tools, among which the temporary M engine that owns it.
+struct Loaded {
+  std::unique_ptr<KelM2TuvStreamFactory> replay{KelM2TuvStreamFactory::Create()};
+  KelGeoOperator* op = nullptr;
+
+  explicit Loaded(const std::vector<unsigned char>& input) {
+    KelGevStream stream(input);
+    stream.GetMathStreamImpl()->SetReplay(replay.get());
+    op = KelLoadKelM2TuvEngineOperator(stream);
+  }
+  ~Loaded() { delete op; }
+  KelM2TuvEngine* Engine() const { return dynamic_cast<KelM2TuvEngine*>(op); }
+  KelExtTopMEngineOperator* Operator() const {
+    return dynamic_cast<KelExtTopMEngineOperator*>(op->GetExtension());
+  }
+};
+
+std::vector<std::string> ModesOf(const KelM2TuvEngine& engine) {
+  KelListValKelUnicodeString modes;
+  engine.GetModes(modes);
+  std::vector<std::string> texts;
+  for (int i = 1; i <= modes.Size(); ++i) texts.push_back(modes[i].ConvertToChar());
+  return texts;
+}
+
+TEST(KelExtTopMEngineOperator, AnOperatorWithoutEngineIsRecordedAsNullEngineAndLoadsAsNone) {
+  KelExtTopMEngineOperator op;
+  const std::vector<unsigned char> bytes = InputOf(op);
+  {
+    KelGevStream stream(bytes);
+    std::unique_ptr<KelM2TuvStreamFactory> replay(KelM2TuvStreamFactory::Create());
+    KelMathStreamImpl& impl = *stream.GetMathStreamImpl();
+    impl.SetReplay(replay.get());
+    short check = -1;
+    impl.ReadShort("Gev Check", check);
+    KelGeoFactory* factory = nullptr;
+    KelTopData topData;
+    int freezeMode = 0;
+    KelListPtrKelGeometry inputs;
+    KelTopOperator::LoadInOutput(stream, factory, topData, freezeMode, inputs);
+    int section = 0, version = 0;
+    stream.OpenFactoryForRead(factory, section, version);
+    short layout = 0;
+    impl.ReadShort("iVersion", layout);
+    unsigned char nullEngine = 0;
+    impl.ReadBoolean("Null engine", nullEngine);
+    EXPECT_EQ(impl.GetLastReadLabel(), "Null engine");
+    EXPECT_EQ(nullEngine, 1);
+    stream.CloseFactoryForRead(section, version);
+    EXPECT_TRUE(impl.AtEnd());
+  }
+  Loaded loaded(bytes);
+  EXPECT_EQ(loaded.op, nullptr);
+  // The recorded check level is installed all the same.
+  EXPECT_NE(loaded.replay->GetCheckBehaviour(), nullptr);
+}
+
+// The loaded engine has the recorded settings and modes, and the rebuilt tree to transfer.
+TEST(KelExtTopMEngineOperator, TheLoadedEngineHasTheRecordedSettingsModesAndObject) {
+  for (bool withSettings : {false, true}) {
+    SCOPED_TRACE(withSettings);
+    Cube cube;
+    KelMMMEngine& engine = *cube.model.engine;
+    if (withSettings) {
+      engine.SetSegmentation(0);
+      engine.SetMaxGapRemoval(0.5);
+      engine.SetDeformation(0.1);
+      engine.SetExoticTopologyManagement(1);
+      engine.SetMode("CheckWiresInternalGap");
+      engine.SetMode("KelM2TuvDXSplitSurf");
+    }
+    cube.Operator()->SetObjectT(cube.model.body.get());
+    Loaded loaded(InputOf(*cube.Operator()));
+    KelM2TuvEngine* replayed = loaded.Engine();
+    ASSERT_NE(replayed, nullptr);
+    EXPECT_EQ(replayed->GetSegmentation(), cube.Engine()->GetSegmentation());
+    EXPECT_DOUBLE_EQ(replayed->GetMaxGapRemoval(), cube.Engine()->GetMaxGapRemoval());
+    EXPECT_DOUBLE_EQ(replayed->GetDeformation(), cube.Engine()->GetDeformation());
+    EXPECT_EQ(replayed->GetExoticTopologyManagement(), cube.Engine()->GetExoticTopologyManagement());
+    EXPECT_DOUBLE_EQ(replayed->GetTolCVIN(), 1e-2);
+    EXPECT_DOUBLE_EQ(replayed->GetTolPTIN(), 1e-3);
+    EXPECT_EQ(ModesOf(*replayed), ModesOf(*cube.Engine()));
+    EXPECT_EQ(ModesOf(*replayed).empty(), !withSettings);
+    KelMMMObject* object = loaded.Operator()->GetObjectT();
+    ASSERT_NE(object, nullptr);
+    ASSERT_NE(object->GetM2Tuv(), nullptr);
+    EXPECT_EQ(object->GetM2Tuv()->GetM2TuvObjectId(), cube.model.body->GetM2Tuv()->GetM2TuvObjectId());
+    EXPECT_EQ(object->GetM2Tuv()->GetId(), KelCubeModel::BodyKey);
+  }
+}
+
+// The loaded engine belongs to the temporary M engine among the replay's tools: deleting the
+// replay alone deletes it, and deleting it first leaves the tools nothing to delete twice.
+TEST(KelExtTopMEngineOperator, TheLoadedEngineGoesOnceWhateverTheOrder) {
+  Cube cube;
+  cube.Operator()->SetObjectT(cube.model.body.get());
+  const std::vector<unsigned char> input = InputOf(*cube.Operator());
+  { Loaded operatorFirst(input); }
+  Loaded toolsOnly(input);
+  ASSERT_NE(toolsOnly.op, nullptr);
+  toolsOnly.op = nullptr;
+  toolsOnly.replay.reset();
+}
+
+// An entry by id resolves to the object read before in the same output, whatever its type:
+// the face written whole inside the unsuccessful shell's record and then by id, and the
+// shell itself given by id after it.
+TEST(KelExtTopMEngineOperator, TheReferenceResolvesAnEntryByIdToTheObjectReadBefore) {
+  Cube cube;
+  cube.Operator()->SetObjectT(cube.model.body.get());
+  auto* shell = cube.model.shell->GetM2Tuv();
+  KelM2TuvMigrObject* face = cube.model.faces[2]->GetM2Tuv();
+  cube.Engine()->AddUnsuccessfullObject(shell, nullptr);
+  cube.Engine()->AddUnsuccessfullObject(face, nullptr);
+  std::vector<unsigned char> bytes;
+  {
+    // The engine keeps an object once in its lists: the shell's second entry is written here.
+    KelGevStream written;
+    KelMathStreamImpl& impl = *written.GetMathStreamImpl();
+    impl.WriteBoolean("HasResultBody", 0);
+    int section = 0, version = 0;
+    written.OpenFactoryForWrite(cube.factory.factory, section, version);
+    impl.WriteLong("Null UnsuccessfullObjects", 3);
+    for (KelM2TuvMigrObject* object : {shell, face, shell}) {
+      KelGMErrorInfo(nullptr).Write(written);
+      impl.WriteBoolean("UnsuccessfullObject streamed", object->IsStreamed());
+      if (object->IsStreamed()) {
+        impl.WriteLong("UnsuccessfullObject ID", object->GetM2TuvObjectId());
+        continue;
+      }
+      object->Write(written);
+      object->SetStreamed();
+    }
+    written.CloseFactoryForWrite(section, version);
+    shell->ResetStreamBooleanFlag();
+    shell->KelM2TuvMigrObject::ResetStreamBooleanFlag();
+    bytes = written.GetBytes();
+  }
+  Loaded loaded(InputOf(*cube.Operator()));
+  auto readReference = [&loaded](const std::vector<unsigned char>& recorded) {
+    KelGevStream output(recorded);
+    output.GetMathStreamImpl()->SetReplay(loaded.replay.get());
+    KelTopCheckJournal* journal = loaded.Operator()->ReadTopOutputExt(output);
+    EXPECT_NE(journal, nullptr);
+    if (journal) journal->Release();
+    return &loaded.Operator()->GetReferenceObjects();
+  };
+  const KelM2TuvObjects& own = *readReference(OutputOf(*cube.Operator()));
+  ASSERT_EQ(own.Size(), 2);
+  ASSERT_NE(own[2], nullptr);
+  EXPECT_EQ(own[2]->GetM2TuvObjectId(), face->GetM2TuvObjectId());
+  const KelM2TuvObjects& reference = *readReference(bytes);
+  ASSERT_EQ(reference.Size(), 3);
+  const KelM2TuvMigrObject* expected[] = {shell, face, shell};
+  for (int i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_NE(reference[i], nullptr);
+    EXPECT_EQ(reference[i]->GetM2TuvObjectTp(), expected[i - 1]->GetM2TuvObjectTp());
+    EXPECT_EQ(reference[i]->GetM2TuvObjectId(), expected[i - 1]->GetM2TuvObjectId());
+  }
+  EXPECT_EQ(reference[3], reference[1]);
+  EXPECT_EQ(loaded.Operator()->GetReferenceErrors().Size(), 3);
+}
+
+TEST(KelExtTopMEngineOperator, DumpOfTheCubeCountsItsFacesEdgeUsesAndGeometries) {
+  Cube cube;
+  cube.Operator()->SetObjectT(cube.model.body.get());
+  KelGevOutput output;
+  cube.Operator()->DumpExt(output);
+  const std::string& text = output.GetText();
+  EXPECT_NE(text.find("Number of faces : 6\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Number of edges : 24\n"), std::string::npos) << text;
+  const std::size_t at = text.find("Number of geometries : ");
+  ASSERT_NE(at, std::string::npos) << text;
+  const int geometries = std::atoi(text.c_str() + at + std::strlen("Number of geometries : "));
+  EXPECT_GT(geometries, 0);
+  int lines = 0;
+  for (std::size_t p = text.find("Geometry_Tag ["); p != std::string::npos; p = text.find("Geometry_Tag [", p + 1)) ++lines;
+  EXPECT_EQ(lines, geometries);
 }
 
 TEST(KelExtTopMEngineOperator, WithoutCheckSwitchesBothChecksAcceptAndSaySo) {

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,11 +13,27 @@
 #include "KelBody.h"
 #include "KelCubeGeometry.h"
 #include "KelCubeModel.h"
+#include "GevTkCompatCtx.h"
 #include "KelError.h"
+#include "KelListPtrs.h"
+#include "KelMMMObjects.h"
+#include "KelRawCollVal.h"
+#include "KelUnicodeString.h"
 #include "KelGeoFactory.h"
 #include "KelGevReplayRecord.h"
+#include "KelGevReplayTool.h"
+#include "KelMathStreamImpl.h"
 #include "KelM2TuvChildRun.h"
+#include "KelExtTopMEngineOperator.h"
+#include "KelGMErrorInfo.h"
+#include "KelGevOutput.h"
+#include "KelGevStream.h"
+#include "KelM2TuvEngine.h"
+#include "KelM2TuvInputError.h"
 #include "KelM2TuvModule.h"
+#include "KelM2TuvObjects.h"
+#include "KelM2TuvStreamFactory.h"
+#include "KelTopCheckJournal.h"
 
 namespace {
 
@@ -65,6 +87,100 @@ TEST_F(KelM2TuvEngineReplay, ATransferIsRecordedUnderTheEngineOperatorAndTheBody
   EXPECT_FALSE(record.output.empty());
 }
 
+// The three models of the round trips: the cube with its geometry, the same with one face
+// left without a surface, and the cube on an engine of other settings and modes.
+enum class Model { Cube, FaceWithoutSurface, Settings };
+
+struct RecordedModel {
+  Factory factory;
+  KelCubeModel cube{factory.factory};
+  KelCubeGeometry geometry{cube, factory.factory};
+
+  explicit RecordedModel(Model model) {
+    if (model == Model::FaceWithoutSurface) geometry.surfaces[3].reset();
+    if (model != Model::Settings) return;
+    KelMMMEngine& engine = *cube.engine;
+    EXPECT_TRUE(engine.SetSegmentation(0));
+    EXPECT_TRUE(engine.SetMaxGapRemoval(0.5));
+    EXPECT_TRUE(engine.SetDeformation(0.1));
+    EXPECT_TRUE(engine.SetExoticTopologyManagement(1));
+    EXPECT_TRUE(engine.SetMode("CheckWiresInternalGap"));
+    EXPECT_TRUE(engine.SetMode("KelM2TuvDXSplitSurf"));
+  }
+};
+
+// The fields of a stream, found by reading each as whatever kind it holds: where each
+// begins, and its label.
+struct Field {
+  std::size_t start, end;
+  std::string label;
+};
+
+std::vector<Field> FieldsOf(const std::vector<unsigned char>& bytes) {
+  KelMathStreamImpl impl(bytes);
+  std::vector<Field> fields;
+  while (!impl.AtEnd()) {
+    const std::size_t start = bytes.size() - impl.GetBytesLeft();
+    bool read = false;
+    for (int kind = 0; kind < 7 && !read; ++kind) {
+      KelError* error = GevTkCompatCtx([&] {
+        unsigned char b;
+        short s;
+        int l;
+        std::uint64_t u;
+        double d;
+        KelUnicodeString t;
+        KelRawCollVal<unsigned int> tags;
+        switch (kind) {
+          case 0: impl.ReadBoolean("", b); break;
+          case 1: impl.ReadShort("", s); break;
+          case 2: impl.ReadLong("", l); break;
+          case 3: impl.ReadULONG64("", u); break;
+          case 4: impl.ReadDouble("", d); break;
+          case 5: impl.ReadUnicode("", t); break;
+          default: impl.ReadTags("", tags); break;
+        }
+      });
+      if (error) {
+        error->Flush();
+        continue;
+      }
+      read = true;
+      fields.push_back({start, bytes.size() - impl.GetBytesLeft(), impl.GetLastReadLabel()});
+    }
+    if (!read) {
+      ADD_FAILURE() << "a field of no kind at " << start;
+      break;
+    }
+  }
+  return fields;
+}
+
+const Field& FieldLabelled(const std::vector<Field>& fields, const std::string& label, int occurrence = 1) {
+  for (const Field& field : fields)
+    if (field.label == label && --occurrence == 0) return field;
+  ADD_FAILURE() << "no field " << label;
+  return fields.front();
+}
+
+void PatchLong(std::vector<unsigned char>& bytes, const Field& field, int value) {
+  std::memcpy(&bytes[field.end - 4], &value, 4);  // little-endian, as the stream writes
+}
+
+void PatchDouble(std::vector<unsigned char>& bytes, const Field& field, double value) {
+  std::memcpy(&bytes[field.end - 8], &value, 8);
+}
+
+bool Replay(const KelGevReplayRecord& record, std::string& text) { return KelGevReplayTool::Replay(record, text); }
+
+int Occurrences(const std::string& text, const std::string& what) {
+  int count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+constexpr const char* ReplayFileVariable = "KEL_ENGINE_REPLAY_FILE";
+
 // A second body of the cube's faces, on the cube's engine.
 struct SecondBody {
   KelMMMBody body;
@@ -103,6 +219,219 @@ TEST_F(KelM2TuvEngineReplay, TwoTransfersInARowGiveTwoWholeInputs) {
   alone.engine->MakeTransfer(alone.body.get(), unrecorded);
   KelGevReplayRecord::SetRecordMode(true);
   EXPECT_EQ(afterAnother.input, Record(*alone.engine, &aloneSecond.body).input);
+}
+
+// A replay rebuilds the engine and the tree from the kept bytes, with a new stream factory,
+// runs the transfer again and validates its output against the recorded one: the same body
+// or none with the same counts and check verdict, the same unsuccessful objects in the same
+// order, with the same ids, keys, types and names and errors that map.
+std::string ModelName(const ::testing::TestParamInfo<Model>& info) {
+  static const char* const names[] = {"Cube", "FaceWithoutSurface", "Settings"};
+  return names[static_cast<int>(info.param)];
+}
+
+class KelM2TuvEngineRoundTrip : public KelM2TuvEngineReplay, public ::testing::WithParamInterface<Model> {};
+
+TEST_P(KelM2TuvEngineRoundTrip, TheReplayValidatesAgainstTheRecord) {
+  if (InParent()) return;
+  RecordedModel model(GetParam());
+  const KelGevReplayRecord record = Record(*model.cube.engine, model.cube.body.get());
+  std::string text;
+  EXPECT_TRUE(Replay(record, text)) << text;
+  EXPECT_NE(text.find("IsOKBody : TRUE \n"), std::string::npos) << text;
+  EXPECT_NE(text.find("IsOKUnsuccessfullObjects : TRUE \n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("FALSE"), std::string::npos) << text;
+  // Each unsuccessful object was compared, whole.
+  const int ranks = Occurrences(text, "UnsuccessfullObject [");
+  EXPECT_GT(ranks, 0) << text;
+  for (const char* line : {"Matched Id : TRUE ", "Matched Key : TRUE ", "Matched Type : TRUE ",
+                           "Matched Object Name : TRUE ", "Matched Error (KelGMErrorInfo) : TRUE "})
+    EXPECT_EQ(Occurrences(text, line), ranks) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, KelM2TuvEngineRoundTrip,
+                         ::testing::Values(Model::Cube, Model::FaceWithoutSurface, Model::Settings), ModelName);
+
+// The stream needs nothing of the recording process.
+TEST_F(KelM2TuvEngineReplay, AnotherProcessReplaysTheRecordFromAFile) {
+  if (InParent()) return;
+  RecordedModel model(Model::Cube);
+  const KelGevReplayRecord record = Record(*model.cube.engine, model.cube.body.get());
+  const std::string path = "engine_replay_record.bin";
+  {
+    std::ofstream file(path, std::ios::binary);
+    const std::uint64_t sizes[] = {record.input.size(), record.output.size()};
+    file.write(reinterpret_cast<const char*>(&sizes[0]), 8);
+    file.write(reinterpret_cast<const char*>(record.input.data()), static_cast<std::streamsize>(sizes[0]));
+    file.write(reinterpret_cast<const char*>(&sizes[1]), 8);
+    file.write(reinterpret_cast<const char*>(record.output.data()), static_cast<std::streamsize>(sizes[1]));
+  }
+  const std::string command = std::string(ReplayFileVariable) + "=" + path + " '" +
+                              ::testing::internal::GetArgvs()[0] +
+                              "' --gtest_filter=KelM2TuvEngineReplayFile.ReplaysTheRecordOfItsFile > /dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  std::remove(path.c_str());
+}
+
+// Run by the case above in a process of its own; passes over otherwise.
+TEST(KelM2TuvEngineReplayFile, ReplaysTheRecordOfItsFile) {
+  const char* path = std::getenv(ReplayFileVariable);
+  if (!path) GTEST_SKIP() << "run by KelM2TuvEngineReplay.AnotherProcessReplaysTheRecordFromAFile";
+  std::ifstream file(path, std::ios::binary);
+  KelGevReplayRecord record;
+  record.operatorId = "KelM2TuvEngineOperator";
+  for (std::vector<unsigned char>* bytes : {&record.input, &record.output}) {
+    std::uint64_t size = 0;
+    file.read(reinterpret_cast<char*>(&size), 8);
+    ASSERT_LT(size, std::uint64_t{1} << 30);
+    bytes->resize(size);
+    file.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(size));
+  }
+  ASSERT_TRUE(file.good());
+  std::string text;
+  EXPECT_TRUE(Replay(record, text)) << text;
+  EXPECT_NE(text.find("IsOKUnsuccessfullObjects : TRUE "), std::string::npos) << text;
+}
+
+// A record is outside input: every cut and every bad value ends in a failed replay with the
+// stream error's text, and leaves nothing behind.
+TEST_F(KelM2TuvEngineReplay, CutAndCorruptedRecordsFailWithAStreamError) {
+  if (InParent()) return;
+  RecordedModel model(Model::Cube);
+  const KelGevReplayRecord record = Record(*model.cube.engine, model.cube.body.get());
+  auto failsWithAStreamError = [](const KelGevReplayRecord& broken, const std::string& what) {
+    SCOPED_TRACE(what);
+    std::string text;
+    EXPECT_FALSE(Replay(broken, text));
+    EXPECT_NE(text.find("KelGevStreamCatalogError"), std::string::npos) << text;
+  };
+  const std::vector<Field> inputFields = FieldsOf(record.input);
+  ASSERT_GT(inputFields.size(), 20u);
+  for (const Field& field : inputFields) {
+    KelGevReplayRecord cut = record;
+    cut.input.resize(field.start);
+    failsWithAStreamError(cut, "input cut before " + field.label + " at " + std::to_string(field.start));
+  }
+  KelGevReplayRecord modes = record;
+  PatchLong(modes.input, FieldLabelled(inputFields, "Size of listModes"), std::numeric_limits<int>::max());
+  failsWithAStreamError(modes, "Size of listModes 2147483647");
+  KelGevReplayRecord confusion = record;
+  PatchDouble(confusion.input, FieldLabelled(inputFields, "Confusion"), std::nan(""));
+  failsWithAStreamError(confusion, "Confusion NaN");
+  const std::vector<Field> outputFields = FieldsOf(record.output);
+  // The field before the second object's mark is the last of its error info.
+  const Field& second = FieldLabelled(outputFields, "UnsuccessfullObject streamed", 2);
+  std::size_t lastOfInfo = 0;
+  for (std::size_t i = 0; i < outputFields.size(); ++i)
+    if (outputFields[i].start == second.start) lastOfInfo = i - 1;
+  KelGevReplayRecord output = record;
+  output.output.resize(outputFields[lastOfInfo].start + 3);
+  failsWithAStreamError(output, "output cut inside the second error info");
+}
+
+// A replay step by step, as the replay tool runs it, with its output read as reference; the
+// operator, the reference journal and the replay's object go in the tool's order.
+struct ReplayedRun {
+  std::unique_ptr<KelM2TuvStreamFactory> replay{KelM2TuvStreamFactory::Create()};
+  KelGeoOperator* op = nullptr;
+  KelTopCheckJournal* journal = nullptr;
+
+  ReplayedRun(const std::vector<unsigned char>& input, const std::vector<unsigned char>& output) {
+    KelGevStream in(input);
+    in.GetMathStreamImpl()->SetReplay(replay.get());
+    op = KelLoadKelM2TuvEngineOperator(in);
+    EXPECT_NE(op, nullptr);
+    if (!op) return;
+    const bool recording = KelGevReplayRecord::IsRecordMode();
+    KelGevReplayRecord::SetRecordMode(false);
+    op->Run();
+    KelGevReplayRecord::SetRecordMode(recording);
+    KelGevStream recorded(output);
+    recorded.GetMathStreamImpl()->SetReplay(replay.get());
+    journal = Operator()->ReadTopOutputExt(recorded);
+  }
+  ~ReplayedRun() {
+    delete op;
+    if (journal) journal->Release();
+  }
+  KelM2TuvEngine* Engine() const { return dynamic_cast<KelM2TuvEngine*>(op); }
+  KelExtTopMEngineOperator* Operator() const {
+    return dynamic_cast<KelExtTopMEngineOperator*>(op->GetExtension());
+  }
+  bool Validate(std::string& text) const {
+    KelGevOutput output;
+    const bool verdict = Operator()->ValidateTopOutputExt(journal, output) != 0;
+    text = output.GetText();
+    return verdict;
+  }
+  // The replayed transfer's own errors, which the engine holds.
+  KelListPtrKelError& Errors() const {
+    KelListPtrKelError* errors = nullptr;
+    Engine()->GetUnsuccessfullObjectsLocal(errors);
+    EXPECT_NE(errors, nullptr);
+    return *errors;
+  }
+};
+
+TEST_F(KelM2TuvEngineReplay, AnotherNumberOfErrorsValidatesFalseWithoutComparingRanks) {
+  if (InParent()) return;
+  RecordedModel model(Model::Cube);
+  const KelGevReplayRecord record = Record(*model.cube.engine, model.cube.body.get());
+  ReplayedRun run(record.input, record.output);
+  ASSERT_NE(run.journal, nullptr);
+  KelListPtrKelError& errors = run.Errors();
+  ASSERT_GT(errors.Size(), 0);
+  errors[1]->Flush();
+  errors.RemovePosition(1);
+  std::string text;
+  EXPECT_FALSE(run.Validate(text));
+  EXPECT_NE(text.find("IsOKUnsuccessfullObjects : FALSE \n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("UnsuccessfullObject ["), std::string::npos) << text;
+}
+
+TEST_F(KelM2TuvEngineReplay, AChangedErrorKeyDoesNotMatch) {
+  if (InParent()) return;
+  RecordedModel model(Model::Cube);
+  const KelGevReplayRecord record = Record(*model.cube.engine, model.cube.body.get());
+  ReplayedRun run(record.input, record.output);
+  KelListPtrKelError& errors = run.Errors();
+  ASSERT_GT(errors.Size(), 0);
+  errors[1]->Flush();
+  errors.Set(1, new KelM2TuvInputError("InvalidDomainERR_410", "KelM2TuvCatalogError"));
+  std::string text;
+  EXPECT_FALSE(run.Validate(text));
+  EXPECT_EQ(Occurrences(text, "Matched Error (KelGMErrorInfo) : FALSE \n"), 1) << text;
+  EXPECT_EQ(Occurrences(text, "Matched Id : TRUE "), errors.Size()) << text;
+}
+
+// A reference entry that was not rebuilt fails its rank, and is never dereferenced.
+TEST_F(KelM2TuvEngineReplay, AReferenceObjectNotRebuiltFailsItsRank) {
+  if (InParent()) return;
+  RecordedModel model(Model::Cube);
+  const KelGevReplayRecord record = Record(*model.cube.engine, model.cube.body.get());
+  ReplayedRun counted(record.input, record.output);
+  const int count = counted.Errors().Size();
+  ASSERT_GT(count, 0);
+  // The recorded output, every entry given by an id that no record carries.
+  KelGevStream output;
+  KelMathStreamImpl& impl = *output.GetMathStreamImpl();
+  impl.WriteBoolean("HasResultBody", 0);
+  Factory factory;
+  int section = 0, version = 0;
+  output.OpenFactoryForWrite(factory.factory, section, version);
+  impl.WriteLong("Null UnsuccessfullObjects", count);
+  for (int i = 1; i <= count; ++i) {
+    KelGMErrorInfo(counted.Errors()[i]).Write(output);
+    impl.WriteBoolean("UnsuccessfullObject streamed", 1);
+    impl.WriteLong("UnsuccessfullObject ID", 999999);
+  }
+  output.CloseFactoryForWrite(section, version);
+  ReplayedRun run(record.input, output.GetBytes());
+  ASSERT_EQ(run.Operator()->GetReferenceObjects().Size(), count);
+  std::string text;
+  EXPECT_FALSE(run.Validate(text));
+  EXPECT_EQ(Occurrences(text, "The reference object was not rebuilt\n"), count) << text;
+  EXPECT_EQ(Occurrences(text, "Matched Error (KelGMErrorInfo) : TRUE "), count) << text;
 }
 
 }  // namespace
