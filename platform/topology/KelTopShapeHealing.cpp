@@ -144,7 +144,7 @@ KelTopShapeHealing::KelTopShapeHealing(KelGeoFactory* factory, KelBody* body, Ke
   if (error) error->Flush();
   if (!made) {
     // Nothing of a healing that failed stays in the factory.
-    while (factory->GetObjectCount() > before) factory->Remove(factory->GetObject(factory->GetObjectCount() - 1), 0);
+    factory->RemoveAllAfter(before);
     return;
   }
   _result = made;
