@@ -300,3 +300,27 @@ TEST(KelM2TuvFaceLevels, TheLoneFaceOfAShellFailsLevelTwoOnlyWhenThin) {
 }
 
 }  // namespace
+
+namespace {
+
+// The memory guard stops a face before its level runs; outside a transfer its engine has no
+// interrupt register, so the error goes up unregistered, and says so.
+TEST(KelM2TuvFaceLevels, TheMemoryGuardStopsTheFaceBeforeItsLevel) {
+  KelM2TuvTraceCapture capture;
+  Factory factory;
+  KelCubeModel cube(factory.factory);
+  KelCubeGeometry geometry(cube, factory.factory);
+  KelM2TuvFace* face = FaceOf(cube, 0);
+  KelM2TuvVars::KelM2TuvLowMemory = 1;
+  KelM2TuvVars::KelM2TuvForceMemoryKO = "FAC";
+  capture.Clear();
+  KelError* error = GevTkCompatCtx([&] { face->Make(0, nullptr, nullptr); });
+  ASSERT_NE(error, nullptr);
+  EXPECT_STREQ(error->GetMsgId(), "LowMemoryERR_310");
+  error->Flush();
+  EXPECT_FALSE(face->IsMigrateDone());
+  EXPECT_EQ(face->GetEngine()->GetInterruptManager(), nullptr);
+  EXPECT_TRUE(Has(capture.out, "Unable to obtain Interrupt Manager from M2Tuv Engine.\n")) << capture.out;
+}
+
+}  // namespace
