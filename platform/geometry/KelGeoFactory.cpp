@@ -45,6 +45,15 @@ int KelGeoFactory::Remove(KelGeometry* object, int mode) {
   return 1;
 }
 
+void KelGeoFactory::RemoveAllAfter(int count) {
+  while (GetObjectCount() > std::max(count, 0)) {
+    KelGeometry* object = _objects.back();
+    _objects.pop_back();
+    object->_container = nullptr;
+    object->Release();
+  }
+}
+
 KelGeometry* KelGeoFactory::GetObject(int index) const {
   return index >= 0 && index < GetObjectCount() ? _objects[static_cast<size_t>(index)] : nullptr;
 }

@@ -111,6 +111,9 @@ class KelGeoFactory : public KelBaseUnknown, public KelGevStreamLinks {
   // (a body with the cells and domains that are its alone). Answers 1 when the object was
   // contained.
   int Remove(KelGeometry* object, int mode = 0);
+  // Takes out every object adopted after the first count ones, the last first, as Remove with
+  // mode 0 does: the way back from a construction that failed half-way.
+  void RemoveAllAfter(int count);
   // The object of a persistent tag, or null.
   KelGeometry* FindObjectFromTag(unsigned int tag) const;
   int GetObjectCount() const { return static_cast<int>(_objects.size()); }

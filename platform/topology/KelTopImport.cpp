@@ -398,7 +398,7 @@ void KelTopImport::Import(KelGeoFactory* factory, const TopoDS_Shape& shape) {
   if (!error) return;
   _cells->bySubShape.Clear();
   _body = nullptr;
-  while (factory->GetObjectCount() > before) factory->Remove(factory->GetObject(factory->GetObjectCount() - 1), 0);
+  factory->RemoveAllAfter(before);
   throw error;
 }
 

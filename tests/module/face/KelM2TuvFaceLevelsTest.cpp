@@ -15,6 +15,7 @@
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvPCurve.h"
 #include "KelM2TuvPatchService.h"
+#include "KelM2TuvShell.h"
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVars.h"
@@ -247,6 +248,79 @@ TEST(KelM2TuvFaceLevels, TheInputCheckSwitchesChooseTheChecksAndTheirTolerances)
     if (c.intersects.empty()) continue;
     EXPECT_TRUE(Has(capture.out, c.intersects)) << capture.out;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The lone face of a shell is checked for thinness at level 2, whatever the other switches.
+TEST(KelM2TuvFaceLevels, TheLoneFaceOfAShellFailsLevelTwoOnlyWhenThin) {
+  KelM2TuvTraceCapture capture;
+  Factory factory;
+  KelCubeModel cube(factory.factory);
+  KelCubeGeometry geometry(cube, factory.factory);
+  KelM2TuvFace* face = FaceOf(cube, 0);
+  KelM2TuvEngine* engine = face->GetEngine();
+  KelM2TuvShell alone(engine, nullptr, 990);
+  alone.AddFace(face, 1);
+  for (int level = 0; level <= 2; ++level)
+    ASSERT_EQ(GevTkCompatCtx([&] { face->Make(level, nullptr, &alone); }), nullptr) << level;
+
+  KelM2TuvFace thin(engine, nullptr, 900);
+  thin.SetSurface(face->GetM2TuvSurface(), 1);
+  KelM2TuvLoop loop(engine, &thin, nullptr, 901);
+  auto* edge = dynamic_cast<KelM2TuvEdge*>(cube.edges[0]->GetM2Tuv());
+  loop.AddEdge(edge, 1);
+  loop.AddEdge(edge, -1);
+  thin.AddLoop(&loop, 0);
+  KelM2TuvShell thinShell(engine, nullptr, 991);
+  thinShell.AddFace(&thin, 1);
+
+  struct Case {
+    KelM2TuvFace* face;
+    KelM2TuvShell* shell;
+    int coverage2;
+    bool fails;
+  };
+  const Case cases[] = {{face, &alone, 0, false}, {face, &alone, 1, true}, {&thin, &thinShell, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.face == face ? "cube face" : "thin face");
+    KelM2TuvVars::KelM2TuvCOVERIGC2 = c.coverage2;
+    c.face->Make(-1, nullptr, c.shell);  // the father shell for the check
+    capture.Clear();
+    KelError* error = GevTkCompatCtx([&] { c.face->L2InputGeomChecker(); });
+    EXPECT_EQ(error != nullptr, c.fails);
+    if (!error) continue;
+    EXPECT_STREQ(error->GetMsgId(), "ThinFaceERR_414");
+    EXPECT_TRUE(Has(capture.err, "test_309")) << capture.err;
+    error->Flush();
+  }
+  loop.Unlink();
+}
+
+}  // namespace
+
+namespace {
+
+// The memory guard stops a face before its level runs; outside a transfer its engine has no
+// interrupt register, so the error goes up unregistered, and says so.
+TEST(KelM2TuvFaceLevels, TheMemoryGuardStopsTheFaceBeforeItsLevel) {
+  KelM2TuvTraceCapture capture;
+  Factory factory;
+  KelCubeModel cube(factory.factory);
+  KelCubeGeometry geometry(cube, factory.factory);
+  KelM2TuvFace* face = FaceOf(cube, 0);
+  KelM2TuvVars::KelM2TuvLowMemory = 1;
+  KelM2TuvVars::KelM2TuvForceMemoryKO = "FAC";
+  capture.Clear();
+  KelError* error = GevTkCompatCtx([&] { face->Make(0, nullptr, nullptr); });
+  ASSERT_NE(error, nullptr);
+  EXPECT_STREQ(error->GetMsgId(), "LowMemoryERR_310");
+  error->Flush();
+  EXPECT_FALSE(face->IsMigrateDone());
+  EXPECT_EQ(face->GetEngine()->GetInterruptManager(), nullptr);
+  EXPECT_TRUE(Has(capture.out, "Unable to obtain Interrupt Manager from M2Tuv Engine.\n")) << capture.out;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVars.h"
 #include "KelPLine.h"
+#include "KelPNurbs.h"
 #include "KelSurLimits.h"
 #include "KelSurface.h"
 
@@ -77,6 +78,21 @@ TEST(KelM2TuvLPCurvesInCheck, ConsecutivePCurvesCrossingInsideFailWithOneRecordP
     EXPECT_EQ(count, c.segments.size() == 2 ? c.records : 0);
     EXPECT_EQ(records != nullptr, c.segments.size() == 2 && c.records > 0);
   }
+}
+
+// A pair crossing once inside both p-curves and meeting again where one of them ends fails:
+// the crossing examined first decides, not the one examined last.
+TEST(KelM2TuvLPCurvesInCheck, AnInnerCrossingFailsThePairWhateverPointComesAfterIt) {
+  Crossings x;
+  KelGeoFactory* factory = x.bench.cube.factory;
+  KelListPtrKelPCurve pcurves;
+  pcurves.Append(factory->CreatePLine(x.plane, {0, 0.5}, {1, 0.5}));
+  // Crosses v = 0.5 at t = 0.185 (u = 0.413) and ends on it at (0.97, 0.5).
+  pcurves.Append(factory->CreatePNurbs(x.plane, 2, {{0.3, 0.0}, {0.6, 1.6}, {0.97, 0.5}}, {1, 1, 1}, {0, 1}, {3, 3}));
+  x.data.SetPCurves(pcurves);
+  EXPECT_FALSE(x.data.CheckPCurvesAutoIntersection(x.bench.engine.get(), -1.0, -1.0));
+  ASSERT_EQ(x.data.GetRecordCount(), 2);
+  EXPECT_NEAR(x.data.GetRecord(0)._side1.GetRelativeDistanceToEnds(), 0.413, 0.01);
 }
 
 TEST(KelM2TuvLPCurvesInCheck, TheRelativeDistanceToTheEndsIsZeroWhereItCannotBeMeasured) {

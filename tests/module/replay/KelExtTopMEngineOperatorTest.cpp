@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "GevTkCompatCtx.h"
 #include "KelBody.h"
+#include "KelError.h"
 #include "KelCubeGeometry.h"
 #include "KelCubeModel.h"
 #include "KelGeoFactory.h"
@@ -190,6 +192,18 @@ TEST(KelExtTopMEngineOperator, AnOperatorWithoutEngineIsRecordedAsNullEngineAndL
   EXPECT_EQ(loaded.op, nullptr);
   // The recorded check level is installed all the same.
   EXPECT_NE(loaded.replay->GetCheckBehaviour(), nullptr);
+}
+
+// Outside a replay nothing would own what the loader makes: the null trap's host error.
+TEST(KelExtTopMEngineOperator, TheLoaderOutsideAReplayIsStoppedByTheNullTrap) {
+  Cube cube;
+  cube.Operator()->SetObjectT(cube.model.body.get());
+  KelGevStream stream(InputOf(*cube.Operator()));
+  KelGeoOperator* op = nullptr;
+  KelError* error = GevTkCompatCtx([&] { op = KelLoadKelM2TuvEngineOperator(stream); });
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(op, nullptr);
+  error->Flush();
 }
 
 // The loaded engine has the recorded settings and modes, and the rebuilt tree to transfer.

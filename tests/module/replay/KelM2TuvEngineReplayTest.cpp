@@ -373,6 +373,30 @@ struct ReplayedRun {
   }
 };
 
+// The dumps of the replay tool: the replayed output and the reference, object by object.
+TEST_F(KelM2TuvEngineReplay, TheOutputAndTheReferenceDumpTheirObjects) {
+  if (InParent()) return;
+  RecordedModel model(Model::Cube);
+  const KelGevReplayRecord record = Record(*model.cube.engine, model.cube.body.get());
+  ReplayedRun run(record.input, record.output);
+  const int count = run.Errors().Size();
+  ASSERT_GT(count, 0);
+  KelGevOutput output, reference;
+  run.Operator()->DumpOutputExt(output);
+  run.Operator()->DumpTopOutputExt(run.journal, reference);
+  EXPECT_NE(output.GetText().find("No Body result\nUnsuccessfully transfered objects : " + std::to_string(count) + "\n"),
+            std::string::npos)
+      << output.GetText();
+  EXPECT_NE(reference.GetText().find("Unsuccessfully transfered objects as reference :  " + std::to_string(count) + "\n"),
+            std::string::npos)
+      << reference.GetText();
+  for (const KelGevOutput* dump : {&output, &reference}) {
+    EXPECT_EQ(Occurrences(dump->GetText(), "UnsuccessfullObject ["), count) << dump->GetText();
+    EXPECT_EQ(Occurrences(dump->GetText(), "Type : MFA\n"), count) << dump->GetText();
+  }
+  EXPECT_EQ(reference.GetText().find("Error during dump KelGMErrorInfo"), std::string::npos);
+}
+
 TEST_F(KelM2TuvEngineReplay, AnotherNumberOfErrorsValidatesFalseWithoutComparingRanks) {
   if (InParent()) return;
   RecordedModel model(Model::Cube);

@@ -145,14 +145,16 @@ TEST(KelTopImport, RefusedShapeLeavesNothingInTheFactory) {
                         {"NotAModel", "no model here", KelTopError::FileId}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    KelGeoFactory* factory = new KelGeoFactory(1e-3);
+    // A factory that holds a body already, which stays as it was.
+    KelTopCube cube;
+    const int objects = cube.factory->GetObjectCount();
     std::istringstream brep(c.brep);
-    KelError* error = GevTkCompatCtx([&] { KelTopImport imported(factory, brep); });
+    KelError* error = GevTkCompatCtx([&] { KelTopImport imported(cube.factory, brep); });
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->GetId(), c.id) << error->GetText();
     error->Flush();
-    EXPECT_EQ(factory->GetObjectCount(), 0);
-    factory->Release();
+    EXPECT_EQ(cube.factory->GetObjectCount(), objects);
+    EXPECT_EQ(cube.body->Check(), 0);
   }
 }
 
