@@ -30,7 +30,9 @@ KelM2TuvSurfShell::KelM2TuvSurfShell(KelM2TuvEngine* engine, KelM2TuvSurface* su
   InitCells();
 }
 
-KelM2TuvSurfShell::~KelM2TuvSurfShell() {
+KelM2TuvSurfShell::~KelM2TuvSurfShell() { DeleteBuilders(); }
+
+void KelM2TuvSurfShell::DeleteBuilders() {
   // Two cells hold each builder, and a closure may hand one to a third side: gather them so
   // that each goes once.
   std::vector<KelM2TuvEdgeBuilder*> builders;
@@ -97,10 +99,9 @@ void KelM2TuvSurfShell::Make() {
       return;
     }
   }
-  MakeEdges();
+  MakeGrid();
 }
 
-void KelM2TuvSurfShell::MakeEdges() { KelM2TuvThrowNotBuilt("KelM2TuvSurfShell::MakeEdges"); }
 
 int KelM2TuvSurfShell::ManageOneSurface(KelSurface* surface) {
   KelM2TuvEngine* engine = GetEngine();

@@ -4,6 +4,7 @@
 #include "KelM2TuvObject.h"
 
 class KelEdge;
+class KelGeometry;
 class KelM2TuvEdgeBuilder;
 class KelM2TuvSurface;
 class KelPCurve;
@@ -52,8 +53,24 @@ class KelM2TuvSurfShell : public KelM2TuvObject {
   void InitCells();
   // The M surface's orientation, 0 without surface.
   int GetSurfaceOrientation() const;
-  // The grid of faces: its edges first, then one face per cell.
+  // The grid of faces: its edges first, then one face per cell, all in the target body.
+  void MakeGrid();
   void MakeEdges();
+  void MakeSideBuilders();
+  void MakeCellPLines(int r, int c, KelM2TuvSurfShellCell& cell);
+  // Doubles the rows (0) or the columns (1) of a grid of one row or column.
+  void SplitGrid(int direction);
+  // Halves of one surface: a below b in U (0) or in V (1).
+  void SplitCellPLines(KelM2TuvSurfShellCell& a, KelM2TuvSurfShellCell& b, int direction);
+  // The builder of side 1 or 2 of the cell, shared with the opposite side of next (null: the
+  // side alone).
+  void MakeSharedSideBuilder(KelM2TuvSurfShellCell& cell, int side, KelM2TuvSurfShellCell* next);
+  void MakeVertices();
+  KelVertex* MakeVertex(const std::vector<KelM2TuvEdgeBuilder*>& starts, const std::vector<KelM2TuvEdgeBuilder*>& ends);
+  KelPCurve* MakePLine(KelSurface* surface, double u0, double v0, double u1, double v1);
+  void DeleteBuilders();
+  // What a failed grid added to the factory goes again.
+  void RemoveMadeCells();
   void StreamShell(const char* label);
 
   int _nu = 0;
@@ -64,4 +81,5 @@ class KelM2TuvSurfShell : public KelM2TuvObject {
   KelM2TuvSurface* _surface;                       // not owned
   std::vector<short> _rowClosed;
   std::vector<short> _columnClosed;
+  std::vector<KelGeometry*> _madeCells;  // the grid's cells and shell, until it is made
 };

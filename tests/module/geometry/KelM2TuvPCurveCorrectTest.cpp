@@ -242,3 +242,30 @@ TEST(KelM2TuvPCurveCorrect, TheEdgeKeepsTheCorrectedListWithItsOrientation) {
   EXPECT_EQ(table[0]->Size(), 2);
   EXPECT_EQ(orientations[0], -1);
 }
+
+// A correction that fails stops the edge: the entry keeps the list it held, the error goes on
+// and the edge names the p-curve that failed, whose own list holds the Z-edge repair.
+TEST(KelM2TuvPCurveCorrect, AFailingCorrectionLeavesTheEdgesEntryAndNamesThePCurve) {
+  KelM2TuvVars::KelM2TuvEdgeSimplif = 2;
+  Corrected c;
+  c.ZThenZigzag();
+  c.pcurve.SetM2TuvFace(&c.grid.face);
+  KelM2TuvEdge edge(&c.engine, nullptr, 0);
+  edge.AddPCurve(&c.pcurve, 1);
+  edge.MakePCurves1();
+  KelGeoOpInjectFault(KelDistanceMinPtSur::OperatorId, KelGeoOpFault::ThrowOnRun, 1);
+  KelError* error = GevTkCompatCtx([&] { edge.CorrectTuvGeometryME(nullptr); });
+  KelGeoOpClearFaults();
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->GetId(), KelGeoOpInjectedFaultId);
+  error->Flush();
+  EXPECT_EQ(edge.GetCorrectTuvGeometryMPC(), &c.pcurve);
+  KelListPtrKelPCurve** table = nullptr;
+  int* orientations = nullptr;
+  ASSERT_EQ(edge.Get_TPLtuvpc(table, orientations), 1);
+  ASSERT_NE(table[0], nullptr);
+  EXPECT_EQ(table[0]->Size(), 5);
+  KelListPtrKelPCurve own;
+  KelRawCollint ownOrientations;
+  EXPECT_EQ(c.pcurve.GetTuvPCurves(own, ownOrientations), 4);
+}
