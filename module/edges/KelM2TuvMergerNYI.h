@@ -123,6 +123,9 @@ class KelM2TuvMergerNYI : public KelM2TuvObject {
   void Merge2Lists(KelListPtrKelCurve& L1, KelRawCollint O1, KelListPtrKelCurve& L2, KelRawCollint O2,
                    KelListPtrKelEdgeCurve& result, KelRawCollint& resultOris, int severeCheck);
   void AddCurveToSave(KelListPtrKelCurve& curves, const char* label);
+  // The index in L2 of the piece matching L1[1] at both ends, else the nearest candidate
+  // (0 when none); whether the match was exact is kept for the fitting.
+  int GetIndexOfMatchingCurveInList(KelListPtrKelCurve& L1, int o1, KelListPtrKelCurve& L2, const KelRawCollint& O2);
   // oOri: the orientation of the edge curve relative to c1.
   KelEdgeCurve* MakeMergedOrSim(KelCurve* c1, int o1, KelCurve* c2, int o2, int& oOri, int severeCheck, int i, int j);
   KelEdgeCurve* TTM_Private(KelCurve* c1, int o1, KelCurve* c2, int o2, int& oOri, int severeCheck, int i, int j);
@@ -180,5 +183,6 @@ class KelM2TuvMergerNYI : public KelM2TuvObject {
   int _nRattrap = 0;
   KelUnicodeString _strLists;
   KelUnicodeString _strFitIndices;
+  int _exactMatch = 0;  // the last match search found both ends within _tolPTIN
   KelGevHashTableWithAssoc* _pieceOrigins = nullptr;  // the caller's
 };

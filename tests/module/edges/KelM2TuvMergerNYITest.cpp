@@ -385,22 +385,21 @@ TEST(KelM2TuvMergerNYI, AStepBackBelowTheParameterToleranceIsNoZEdge) {
   EXPECT_EQ(cut.two.oris[0].Size(), 3);
 }
 
-// The runs below end, once the lists are cut and checked, in the pairing, which is not built:
-// "MiscErrorERR_300".
+// A run the check lets through goes on to the pairing and gives its edge curves.
 TEST(KelM2TuvMergerNYI, TheZEdgeWarningRefusesChainsThatDoubleBackWithLengthsTooDifferent) {
   struct Case {
     const char* name;
     int rzt;
     std::vector<double> b;
-    const char* error;
-    bool checked;  // whether the relative check ran
+    const char* error;  // null: the merge goes through
+    bool checked;       // whether the relative check ran
   } cases[] = {
       // Open chains of exactly two p-curves each take the withdrawal under 2.
-      {"two and two", 2, {0, 1, 0.2}, "MiscErrorERR_300", false},
+      {"two and two", 2, {0, 1, 0.2}, nullptr, false},
       {"two and two, switch 0", 0, {0, 1, 0.2}, "ZEdgeERR_400", true},
       {"three p-curves, lengths 1.5 and 2.5", 2, {0, 1, 0.5, 1.5}, "ZEdgeERR_400", true},
-      {"lengths 1.5 and 1.6", 2, {0, 1, 0.5, 0.6}, "MiscErrorERR_300", true},
-      {"switch 1", 1, {0, 1, 0.5, 1.5}, "MiscErrorERR_300", false},
+      {"lengths 1.5 and 1.6", 2, {0, 1, 0.5, 0.6}, nullptr, true},
+      {"switch 1", 1, {0, 1, 0.5, 1.5}, nullptr, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -411,6 +410,12 @@ TEST(KelM2TuvMergerNYI, TheZEdgeWarningRefusesChainsThatDoubleBackWithLengthsToo
     TwoLists two(m.Chain(m.bottom, {0, 1, 0.5}), 1, m.Chain(m.front, c.b), 1);
     std::unique_ptr<KelM2TuvMergerNYI> merger(two.Make(m.bench.engine.get()));
     KelError* error = GevTkCompatCtx([&] { merger->RunPCM(); });
+    EXPECT_EQ(capture.out.find("::RelativeCheck : MinLength") != std::string::npos, c.checked);
+    if (!c.error) {
+      ASSERT_EQ(error, nullptr) << error->GetMsgId();
+      EXPECT_GT(two.out.Size(), 0);
+      continue;
+    }
     ASSERT_NE(error, nullptr);
     EXPECT_STREQ(error->GetMsgId(), c.error);
     if (std::string(c.error) == "ZEdgeERR_400") {
@@ -420,7 +425,6 @@ TEST(KelM2TuvMergerNYI, TheZEdgeWarningRefusesChainsThatDoubleBackWithLengthsToo
       EXPECT_EQ(diagnosis->GetLocationBodies2().Size(), 1);
       EXPECT_NE(capture.err.find("::RelativeCheck : error : ZEdge"), std::string::npos);
     }
-    EXPECT_EQ(capture.out.find("::RelativeCheck : MinLength") != std::string::npos, c.checked);
     error->Flush();
   }
 }
@@ -480,9 +484,7 @@ TEST(KelM2TuvMergerNYI, TheTracesPrintPointsWithTheChosenDecimalsAndResetTheForm
     KelM2TuvVars::M2TuvP3NDEC = c.decimals;
     TwoLists two(m.Chain(m.bottom, {0, 0.5, 1}), 1, m.Chain(m.front, {0, 1}), 1);
     std::unique_ptr<KelM2TuvMergerNYI> merger(two.Make(m.bench.engine.get()));
-    KelError* error = GevTkCompatCtx([&] { merger->RunPCM(); });
-    ASSERT_NE(error, nullptr);
-    error->Flush();
+    merger->RunPCM();
     EXPECT_NE(capture.out.find(c.point), std::string::npos) << c.decimals;
     EXPECT_NE(capture.out.find("::RunPCM : testRZT1"), std::string::npos);
     EXPECT_EQ(XlatorGetPoint3DFormat(), nullptr);
