@@ -134,17 +134,19 @@ KelTopShapeHealing::KelTopShapeHealing(KelGeoFactory* factory, KelBody* body, Ke
       KelTopImport imported(factory, healed.shape);
       KelTopExport again(imported.GetBody());
       if (!again.IsValid() || imported.GetBody()->Check() != 0) return;
-      made = imported.GetBody();
       deviation = MaxTolerance(healed.shape);
       Journal(journal, body, *exported, healed, imported);
+      made = imported.GetBody();
     } catch (const Standard_Failure& failure) {
       KEL_TOP_THROW(KelTopError::OcctFailureId, std::string("healing : ") + failure.GetMessageString());
     }
   });
-  if (error) error->Flush();
-  if (!made) {
-    // Nothing of a healing that failed stays in the factory.
+  if (error || !made) {
+    // Nothing of a healing that failed stays in the factory. A kernel failure goes on as the
+    // host error it became; a refusal of the import only says that the healing did not work.
     factory->RemoveAllAfter(before);
+    if (error && error->GetId() == KelTopError::OcctFailureId) throw error;
+    if (error) error->Flush();
     return;
   }
   _result = made;

@@ -13,7 +13,9 @@ class KelGevJournalList;
 // the host's rule set and, exported again, Open CASCADE's check.
 //
 // A body already valid is its own result. A body that cannot be exported, or whose healing
-// does not make it valid, has no result, and nothing of the attempt stays in the factory.
+// does not make it valid, has no result, and nothing of the attempt stays in the factory; a
+// failure of the kernel during the healing is thrown as a KelTopError (OcctFailureId) once
+// nothing of it stays there.
 // The journal, when there is one, receives for every vertex, edge and face of the body its
 // image in the new body (a modification), or its deletion when the healing removed it.
 class KelTopShapeHealing {
