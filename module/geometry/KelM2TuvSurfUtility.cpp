@@ -70,27 +70,6 @@ bool IsNeverRescaled(const KelSurface* surface) {
   return type == KelExtrusionSurfaceTypeCode || type == KelCylinderTypeCode;
 }
 
-// The extents of the p-curve in the parameter plane, from its points along its limits (exact
-// for a straight p-curve).
-void PCurveUVBox(const KelPCurve* pcurve, double& ua, double& ub, double& va, double& vb) {
-  const KelCrvLimits& limits = pcurve->GetLimits();
-  const int samples = pcurve->GetTypeId() == KelPLineTypeCode ? 1 : 32;
-  for (int k = 0; k <= samples; ++k) {
-    KelCrvParam t;
-    t.SetParam(static_cast<double>(k) / samples, limits.GetStartParam(), limits.GetEndParam());
-    const KelSurParam p = pcurve->EvalSurParam(t);
-    if (k == 0) {
-      ua = ub = p.GetParamU();
-      va = vb = p.GetParamV();
-      continue;
-    }
-    ua = std::min(ua, p.GetParamU());
-    ub = std::max(ub, p.GetParamU());
-    va = std::min(va, p.GetParamV());
-    vb = std::max(vb, p.GetParamV());
-  }
-}
-
 void AddStrSurfaceIdentity(const KelSurface* surface, KelUnicodeString& text) {
   text.AppendPrintf("%x", surface->GetTypeId());
   AddStrTag(surface->GetPersistentTag(), text);
@@ -118,6 +97,26 @@ std::vector<KelM2TuvSurfUtility*>& InstalledUtilities() {
 }
 
 }  // namespace
+
+void KelM2TuvPCurveUVBox(const KelPCurve* pcurve, double& ua, double& ub, double& va, double& vb) {
+  const KelCrvLimits& limits = pcurve->GetLimits();
+  const int samples = pcurve->GetTypeId() == KelPLineTypeCode ? 1 : 32;
+  for (int k = 0; k <= samples; ++k) {
+    KelCrvParam t;
+    t.SetParam(static_cast<double>(k) / samples, limits.GetStartParam(), limits.GetEndParam());
+    const KelSurParam p = pcurve->EvalSurParam(t);
+    if (k == 0) {
+      ua = ub = p.GetParamU();
+      va = vb = p.GetParamV();
+      continue;
+    }
+    ua = std::min(ua, p.GetParamU());
+    ub = std::max(ub, p.GetParamU());
+    va = std::min(va, p.GetParamV());
+    vb = std::max(vb, p.GetParamV());
+  }
+}
+
 
 int KelM2TuvSurfUtility::Opposite(int side) {
   switch (side) {
@@ -513,7 +512,7 @@ int KelM2TuvSurfUtility::GetPotentiallyConfusedEdgeDegen(KelM2TuvPatch* patch, K
   double resU = t, resV = t;
   GetUVResolutionPCurveDegen(patch, pcurve, t, resU, resV);
   double ua = 0, ub = 0, va = 0, vb = 0;
-  PCurveUVBox(pcurve, ua, ub, va, vb);
+  KelM2TuvPCurveUVBox(pcurve, ua, ub, va, vb);
   const KelSurLimits& limits = surface->GetLimits();
   const double uMin = limits.GetLowU(), uMax = limits.GetHighU(), vMin = limits.GetLowV(), vMax = limits.GetHighV();
   if (NoRedefMode() == 0) {
@@ -566,7 +565,7 @@ int KelM2TuvSurfUtility::GetSidePCurveConfusionDegen(KelM2TuvFace* face, KelM2Tu
   double resU = tolerance, resV = tolerance;
   GetUVResolutionPCurveDegen(patch, pcurve, tolerance, resU, resV);
   double ua = 0, ub = 0, va = 0, vb = 0;
-  PCurveUVBox(pcurve, ua, ub, va, vb);
+  KelM2TuvPCurveUVBox(pcurve, ua, ub, va, vb);
   const double wU = std::fabs(ub - ua), wV = std::fabs(vb - va);
   const KelSurLimits& limits = surface->GetLimits();
   const bool modeZero = NoRedefMode() == 0;

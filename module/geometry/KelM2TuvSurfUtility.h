@@ -8,6 +8,10 @@ class KelPCurve;
 class KelPLine;
 class KelSurface;
 
+// The extents of the p-curve in its parameter plane, from its points along its limits (exact
+// for a straight p-curve).
+void KelM2TuvPCurveUVBox(const KelPCurve* pcurve, double& ua, double& ub, double& va, double& vb);
+
 // Where a point or a p-curve lies on a patch, which side a p-curve runs along, where a path
 // leaving a point crosses the patch border. A 3D tolerance is turned into a resolution of the
 // patch's parameter plane (a UV resolution) for that; near a pole a parameter step no longer

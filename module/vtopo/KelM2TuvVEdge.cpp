@@ -125,11 +125,6 @@ void KelM2TuvVEdge::GetEndSurParams(const KelM2TuvPatchSideRecord* record, KelSu
   end = pcurve->EvalSurParam(c1);
 }
 
-// The record of a v-edge in a contour is found through the contour's virtual face.
-KelM2TuvPatchSideRecord* KelM2TuvVEdge::GetEndSurParamsInVContour(KelM2TuvVContour*, KelSurParam&, KelSurParam&) {
-  KelM2TuvThrowNotBuilt("KelM2TuvVEdge::GetSideRecordInVContour");
-}
-
 void KelM2TuvVEdge::AddRefGeometry() {
   if (_crvB) _crvB->AddRefGeometry();
 }

@@ -103,6 +103,14 @@ class KelM2TuvVEdge : public KelM2TuvObject {
   void GetEndSurParams(const KelM2TuvPatchSideRecord* record, KelSurParam& start, KelSurParam& end) const;
   // The same on the record the v-edge has in the contour; answers that record.
   KelM2TuvPatchSideRecord* GetEndSurParamsInVContour(KelM2TuvVContour* contour, KelSurParam& start, KelSurParam& end);
+  // Contours (KelM2TuvVEdgeContour.cpp). The record on the patch of the contour's virtual face
+  // in its M face; of two records on a seam, the one on the face's matter side, or for a
+  // border v-edge the one nearest to its neighbour in the contour.
+  KelM2TuvPatchSideRecord* GetSideRecordInVContour(KelM2TuvVContour* contour);
+  // Copies of that record's end parameters; the record must exist.
+  KelM2TuvPatchSideRecord* GetEndPatchParamsInVContour(KelM2TuvVContour* contour, KelM2TuvPatchParam& start,
+                                                       KelM2TuvPatchParam& end);
+  KelM2TuvPatchSideRecord* GetPCurveForEdgesOnSeam(KelM2TuvVContour* contour);
   void AddRefGeometry();
   void ReleaseGeometry();
   // The builder takes the edge curve and rebuilds its points; the length stays as it was.
@@ -169,6 +177,9 @@ class KelM2TuvVEdge : public KelM2TuvObject {
   KelVertex* PeekEndKelVertex() const;
   bool ReplaceKelVertex(KelVertex* oldVertex, KelVertex* newVertex, short& count);
   bool ReplaceKelVertexAtEnds(KelVertex* oldVertex, KelVertex* newVertex, short& flag, short& count);
+  // Passes the M edge's sharpness to the host edge between the host faces of the contour and
+  // of the other face's contour; a first value of 1 is never passed.
+  void SetSharpness(KelM2TuvVContour* contour);
 
   // Debug texts: nothing is printed unless the host is in debug mode with its main channel
   // active. The AddStr members answer the characters they added.

@@ -1,0 +1,131 @@
+#pragma once
+#include <cstdint>
+
+#include "KelListPtrs.h"
+#include "KelM2TuvObject.h"
+
+class KelFace;
+class KelEdge;
+class KelVertex;
+class KelM2TuvBorder;
+class KelM2TuvExtremityPair;
+class KelM2TuvObjects;
+class KelM2TuvVEdge;
+class KelM2TuvVFace;
+
+// The degeneracy of a contour; its computation comes with the contour's degeneracy analysis.
+enum M2TuvVCDegenStatus_t : int32_t {
+  M2TuvVCDegenStatus_NotComputed = -1,
+  M2TuvVCDegenStatus_NotDegen = 0,
+  M2TuvVCDegenStatus_Degen2VE = 1,
+  M2TuvVCDegenStatus_Degen2CO = 2,
+  M2TuvVCDegenStatus_DegenVECO = 3,
+  M2TuvVCDegenStatus_DegenNOVE = 10,
+  M2TuvVCDegenStatus_Degen3VE = 33
+};
+
+// Appends the status's name, or an error text for a value outside the type; answers the
+// characters added.
+int GetStrM2TuvVCDegenStatus(M2TuvVCDegenStatus_t status, KelUnicodeString& text);
+
+// The host faces that replace a contour's face after a closed face was split; deleted through
+// its base by the contour.
+class KelM2TuvSplitFaceList : public KelListPtrKelFace {
+ public:
+  ~KelM2TuvSplitFaceList() override = default;
+};
+
+// The v-edges of one M loop on one patch, in walking order: closed by their chain, or open
+// from one point of the patch border to another and then completed by the couples of its
+// border.
+//
+// Owned: the border, the v-edge list (not the v-edges, which are reference counted), the split
+// face list, the extremities and the sibling list. Not owned: the virtual face, the host face
+// (never deleted here: the shell or the outer contour's face holds it).
+class KelM2TuvVContour : public KelM2TuvObject {
+  KEL_DECLARE_CLASS(KelM2TuvVContour)
+
+ public:
+  // On the virtual face's engine (none without virtual face); the first v-edge may be null.
+  KelM2TuvVContour(KelM2TuvVFace* vface, KelM2TuvVEdge* first);
+  ~KelM2TuvVContour() override;
+
+  // The border is held through the object base until the border class reads it back.
+  KelM2TuvObject* GetBorderObject() const { return _border; }
+  KelM2TuvVFace* GetVFace() const { return _vface; }
+  KelM2TuvObjects* GetVEdges() const { return _vedges; }
+  KelFace* GetKelFace() const { return _kelFace; }
+  void SetKelFace(KelFace* face) { _kelFace = face; }
+  // Forgets the host face; the face itself is left as it is.
+  void ResetKelFace() { _kelFace = nullptr; }
+  KelM2TuvObjects* GetSiblings() const { return _siblings; }
+  unsigned char IsConfused() const { return _confused; }
+
+  // The stored status. The degeneracy analysis computes it; until then a contour answers -1.
+  M2TuvVCDegenStatus_t GetDegenStatus() const { return _degenStatus; }
+  void VCSetDegenerated(M2TuvVCDegenStatus_t status) { _degenStatus = status; }
+  int AddStrDegenStatus(KelUnicodeString& text) const;
+
+  // V-edge list. Position 0 appends, 1..count inserts before that entry, any other inserts
+  // nothing; the closure is computed again in every case.
+  void InsertVEdge(KelM2TuvVEdge* vedge, int position);
+  int GetVEdgeOrientation(KelM2TuvVEdge* vedge);
+  // The lengths of the v-edges strictly between the 1-based positions, walking forwards and
+  // wrapping past the end.
+  double GetLengthBetween(int a, int b);
+  void SetSharpness();
+  void SetSplitEdgesOfEdge(KelEdge* edge, const KelListPtrKelEdge& edges);
+  // Forgets the host face and keeps the split face alone.
+  void SetSplitFaces(KelFace* face);
+  // Empties the list, then appends the split faces when there are some.
+  void GetSplitFaces(KelListPtrKelFace& faces) const;
+
+  // Members that read the border.
+  bool HoldsVEdge(KelM2TuvVEdge* vedge);
+  KelM2TuvBorder* GetBorderHolding(KelM2TuvVEdge* vedge);
+  bool ReplaceKelVertex(KelVertex* oldVertex, KelVertex* newVertex, short& count);
+  void InsertSurfaceSkips(KelM2TuvObjects* skips);
+  KelM2TuvBorder* GetBorderOnSide(int side);
+  KelM2TuvBorder* MakeBorder();
+  void AppendContour(KelM2TuvVContour* other);
+  void DumpVCO(const char* title);
+
+  // Closure, cached until the v-edge list changes.
+  bool IsClosed();
+  bool IsClosedWithVEdges();
+  // Sets first when b is not the chain predecessor of a in the virtual face's M face, second
+  // when a is not the chain predecessor of b.
+  void CheckChaining(KelM2TuvVEdge* a, KelM2TuvVEdge* b, bool& firstBroken, bool& secondBroken);
+
+  // The box of the contour's p-curves in the patch's surface parameters, computed once. A
+  // v-edge without record or p-curve leaves it not computed: the stored values are answered.
+  void GetUVBox(double& uLow, double& uHigh, double& vLow, double& vHigh);
+  bool IsUVBoxComputed() const { return _boxComputed != 0; }
+  // Files the contour into every quadrant its box reaches (Q1 low U high V, Q2 high U high V,
+  // Q3 low U low V, Q4 high U low V); a box that could not be computed reaches all four, so
+  // that no crossing is missed.
+  void AddToQuadrants(double ua, double ub, double va, double vb, KelM2TuvObjects& q1, KelM2TuvObjects& q2,
+                      KelM2TuvObjects& q3, KelM2TuvObjects& q4);
+
+  void TraceData(KelUnicodeString& text) const override;
+  // The level of the virtual face, NoLevel without one.
+  int CurrentLevel() const override;
+  void Save() override;
+
+ private:
+  KelM2TuvObject* _border = nullptr;             // owned; a KelM2TuvBorder
+  KelM2TuvVFace* _vface;                         // not owned
+  KelM2TuvObjects* _vedges;                      // owned list; the v-edges are not
+  KelFace* _kelFace = nullptr;                   // not owned
+  KelM2TuvSplitFaceList* _splitFaces = nullptr;  // owned
+  int16_t _closed = -1;
+  M2TuvVCDegenStatus_t _degenStatus = M2TuvVCDegenStatus_NotComputed;
+  unsigned char _confused = 0;
+  KelM2TuvExtremityPair* _extremities = nullptr;  // owned; made with the extremities
+  KelM2TuvObjects* _siblings;                      // owned list; the contours are not
+  double _uLow = 0.0;
+  double _uHigh = 0.0;
+  double _vLow = 0.0;
+  double _vHigh = 0.0;
+  unsigned char _boxComputed = 0;
+};

@@ -1,0 +1,131 @@
+#include "KelM2TuvVFace.h"
+
+#include "KelFace.h"
+#include "KelGevJournalList.h"
+#include "KelM2TuvEngine.h"
+#include "KelM2TuvFace.h"
+#include "KelM2TuvObjects.h"
+#include "KelM2TuvPatch.h"
+#include "KelM2TuvThrowError.h"
+#include "KelM2TuvVContour.h"
+#include "KelNullTrap.h"
+#include "KelXlatorTextBuilders.h"
+
+KEL_IMPLEMENT_CLASS(KelM2TuvVFace, KelM2TuvObject)
+
+KelM2TuvVFace::KelM2TuvVFace(KelM2TuvEngine* engine, KelM2TuvFace* mface, KelM2TuvPatch* patch,
+                             int surfaceOrientation, unsigned char& full)
+    : KelM2TuvObject(engine, KelM2TuvTypeVFA),
+      _surfaceOrientation(surfaceOrientation),
+      _patch(patch),
+      _mface(mface),
+      _full(full) {}
+
+KelM2TuvVFace::~KelM2TuvVFace() {
+  if (_contours) {
+    for (int i = 1; i <= _contours->Size(); ++i) delete (*_contours)[i];
+    delete _contours;
+    _contours = nullptr;
+  }
+  _mface = nullptr;
+  _patch = nullptr;
+  delete _faceCheck;
+  _faceCheck = nullptr;
+  _extraPatchParams.RemoveAllAndDelete();
+}
+
+KelM2TuvVFace* KelM2TuvVFace::GetAdjVFace(int side) const { return side >= 0 && side < 4 ? _adjacent[side] : nullptr; }
+
+void KelM2TuvVFace::SetAdjVFace(int side, KelM2TuvVFace* vface) {
+  if (side < 0 || side >= 4 || !vface) return;
+  _adjacent[side] = vface;
+}
+
+int KelM2TuvVFace::GetAdjVFaces(KelM2TuvVFace* faces[4], int sides[4]) const {
+  int count = 0;
+  for (int side = 0; side < 4; ++side) {
+    if (!_adjacent[side]) continue;
+    faces[count] = _adjacent[side];
+    sides[count] = side;
+    ++count;
+  }
+  for (int k = count; k < 4; ++k) {
+    faces[k] = nullptr;
+    sides[k] = 5;
+  }
+  return count;
+}
+
+int KelM2TuvVFace::GetOrientation() const {
+  KEL_NULLTRAP(_mface);
+  return _mface->GetFaceOri() * _surfaceOrientation;
+}
+
+// The three level-7 steps read the borders of the contours.
+void KelM2TuvVFace::SplitAdjacentCouples() {
+  if (_extraPatchParams.Size() == 0) return;
+  KelM2TuvThrowNotBuilt("KelM2TuvVFace::SplitAdjacentCouples");
+}
+
+void KelM2TuvVFace::MakeVEdges() {
+  if (!_mface || !_contours) return;
+  KelM2TuvThrowNotBuilt("KelM2TuvVFace::MakeVEdges");
+}
+
+void KelM2TuvVFace::Make() { KelM2TuvThrowNotBuilt("KelM2TuvVFace::Make"); }
+
+namespace {
+
+// A face the report lost is a broken invariant, handled as the vertices' resulting cells
+// handle theirs: its images found stay appended, the face itself stands for the lost ones,
+// and the collection ends in the null trap.
+void AppendLasts(KelFace* face, const KelGevJournalList* report, KelListPtrKelCell& cells) {
+  if (!report) {
+    cells.Append(face);
+    return;
+  }
+  KelListPtrKelGeometry lasts;
+  report->FindLasts(face, lasts);
+  bool lost = lasts.Size() == 0;
+  for (int i = 1; i <= lasts.Size(); ++i) {
+    if (!lasts[i]) {
+      lost = true;
+      continue;
+    }
+    cells.Append(static_cast<KelCell*>(lasts[i]));
+  }
+  if (!lost) return;
+  cells.Append(face);
+  KelGevnull(__FILE__, __LINE__);
+}
+
+}  // namespace
+
+void KelM2TuvVFace::GetResultingFaces(KelListPtrKelCell& cells) {
+  if (!_contours) return;
+  KelM2TuvEngine* engine = GetEngine();
+  const KelGevJournalList* report = engine ? engine->GetHealingReport() : nullptr;
+  for (int i = 1; i <= _contours->Size(); ++i) {
+    auto* contour = static_cast<KelM2TuvVContour*>((*_contours)[i]);
+    if (contour->GetKelFace()) {
+      AppendLasts(contour->GetKelFace(), report, cells);
+      continue;
+    }
+    KelListPtrKelFace split;
+    contour->GetSplitFaces(split);
+    for (int k = 1; k <= split.Size(); ++k) AppendLasts(split[k], report, cells);
+  }
+}
+
+void KelM2TuvVFace::TraceData(KelUnicodeString& text) const {
+  if (!_patch) return;
+  AddStrIJ(_patch->GetRow(), _patch->GetColumn(), text);
+  if (_mface) _mface->TraceThis(text, " ", nullptr);
+}
+
+int KelM2TuvVFace::CurrentLevel() const { return GetLevelOf(_mface); }
+
+void KelM2TuvVFace::Save() {
+  if (!_contours) return;
+  for (int i = 1; i <= _contours->Size(); ++i) (*_contours)[i]->Save();
+}

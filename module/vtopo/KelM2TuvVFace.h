@@ -1,0 +1,71 @@
+#pragma once
+#include "KelListPtrs.h"
+#include "KelM2TuvObject.h"
+#include "KelM2TuvPatchParamList.h"
+
+class KelM2TuvFace;
+class KelM2TuvObjects;
+class KelM2TuvPatch;
+class KelM2TuvVContour;
+
+// What the checks of a virtual face's host faces learn, made on the first check.
+struct KelM2TuvVFaceCheck {
+  virtual ~KelM2TuvVFaceCheck() = default;
+};
+
+// The part of one M face on one patch of its surface grid: its contours, made at level 6, and
+// the host faces made from them at level 7.
+//
+// Owned: the contour list with its contours, the face-check record, the extra patch
+// parameters. Not owned: the patch, the M face, the adjacent virtual faces.
+class KelM2TuvVFace : public KelM2TuvObject {
+  KEL_DECLARE_CLASS(KelM2TuvVFace)
+
+ public:
+  // full: 1 for a patch wholly inside the face, without v-edges of it.
+  KelM2TuvVFace(KelM2TuvEngine* engine, KelM2TuvFace* mface, KelM2TuvPatch* patch, int surfaceOrientation,
+                unsigned char& full);
+  ~KelM2TuvVFace() override;
+
+  KelM2TuvPatch* GetPatch() const { return _patch; }
+  KelM2TuvFace* GetMFace() const { return _mface; }
+  KelM2TuvObjects* GetContours() const { return _contours; }
+  // The list becomes the virtual face's, with its contours.
+  void SetContours(KelM2TuvObjects* contours) { _contours = contours; }
+  int GetSurfOrientation() const { return _surfaceOrientation; }
+  KelM2TuvPatchParamList& GetExtraPatchParams() { return _extraPatchParams; }
+  unsigned char IsFull() const { return _full; }
+  KelM2TuvVFaceCheck* GetFaceCheck() const { return _faceCheck; }
+
+  // Across sides 0 to 3; null for any other side.
+  KelM2TuvVFace* GetAdjVFace(int side) const;
+  // Side 4 (inside) and a null virtual face change nothing.
+  void SetAdjVFace(int side, KelM2TuvVFace* vface);
+  // In side order, each side with a neighbour and that neighbour; the other entries are null
+  // with side 5. Answers the count.
+  int GetAdjVFaces(KelM2TuvVFace* faces[4], int sides[4]) const;
+  // The M face's orientation times the surface orientation.
+  int GetOrientation() const;
+
+  // Level 7.
+  void SplitAdjacentCouples();
+  void MakeVEdges();
+  void Make();
+  // The host faces that remain of the contours, through the healing report when there is
+  // one; a face the report lost goes to the null trap, what was appended before stays.
+  void GetResultingFaces(KelListPtrKelCell& cells);
+
+  void TraceData(KelUnicodeString& text) const override;
+  int CurrentLevel() const override;
+  void Save() override;
+
+ private:
+  int _surfaceOrientation;
+  KelM2TuvPatch* _patch;                        // not owned
+  KelM2TuvFace* _mface;                         // not owned
+  KelM2TuvVFace* _adjacent[4] = {nullptr, nullptr, nullptr, nullptr};  // not owned
+  KelM2TuvObjects* _contours = nullptr;         // owned, with its contours
+  KelM2TuvVFaceCheck* _faceCheck = nullptr;     // owned
+  unsigned char _full;
+  KelM2TuvPatchParamList _extraPatchParams;     // owned copies
+};
