@@ -215,12 +215,36 @@ short KelM2TuvEdge::GetOrientedEndsMPT(const KelM2TuvLoop* loop, KelM2TuvVEdge*&
   return side;
 }
 
-short KelM2TuvEdge::GetOrientedEndsPAT(const KelM2TuvLoop* loop, KelM2TuvVEdge*&, KelM2TuvPatchParam&,
-                                       KelM2TuvPatch*&, KelM2TuvVEdge*&, KelM2TuvPatchParam&, KelM2TuvPatch*&) {
+// Each end's patch is the first patch of its v-edge on the loop's face that is not left out
+// (EXC), null when there is none. The chain slots run along the M edge: against it (side
+// below 1) the v-edges' ends are crossed.
+short KelM2TuvEdge::GetOrientedEndsPAT(const KelM2TuvLoop* loop, KelM2TuvVEdge*& first, KelM2TuvPatchParam& startPP,
+                                       KelM2TuvPatch*& startPatch, KelM2TuvVEdge*& last, KelM2TuvPatchParam& endPP,
+                                       KelM2TuvPatch*& endPatch) {
   KEL_NULLTRAP(loop);
-  KEL_NULLTRAP(loop->GetFatherFace());
+  KelM2TuvFace* face = loop->GetFatherFace();
+  KEL_NULLTRAP(face);
   KEL_NULLTRAP(_vEdges);
-  KelM2TuvThrowNotBuilt("KelM2TuvVEdge::GetUVPatchesWithoutEXC");
+  const short side = loop->GetMEDside_med(this);
+  const int n = GetVEdgesSize();
+  if (n == 0) KelGevnull(__FILE__, __LINE__);
+  const bool forwards = side >= 1;
+  first = VEdgeAt(forwards ? 1 : n);
+  last = VEdgeAt(forwards ? n : 1);
+  KelM2TuvPatch* patches[2] = {nullptr, nullptr};
+  startPatch = first && first->GetUVPatchesWithoutEXC(face, patches) > 0 ? patches[0] : nullptr;
+  endPatch = last && last->GetUVPatchesWithoutEXC(face, patches) > 0 ? patches[0] : nullptr;
+  if (!first || !last) return side;
+  KelM2TuvPatchParam from, to;
+  if (startPatch) {
+    first->GetEndPatchParams(face, startPatch, from, to);
+    startPP = forwards ? from : to;
+  }
+  if (endPatch) {
+    last->GetEndPatchParams(face, endPatch, from, to);
+    endPP = forwards ? to : from;
+  }
+  return side;
 }
 
 int KelM2TuvEdge::IsClosed(KelM2TuvLoop* loop, double tolerance) {
@@ -289,9 +313,21 @@ void KelM2TuvEdge::GetFirstPCurveEnd(bool end, KelMathPoint& point, const char* 
   if (replay) OutMethod2("%s", method);
 }
 
-int KelM2TuvEdge::GetEdgesOnPatch(const KelM2TuvLoop* loop, KelM2TuvPatch*, KelM2TuvObjects&, KelRawCollint&) {
-  if (!loop || GetVEdgesSize() == 0) return 0;
-  KelM2TuvThrowNotBuilt("KelM2TuvVEdge::IsOnUVPatch");
+int KelM2TuvEdge::GetEdgesOnPatch(const KelM2TuvLoop* loop, KelM2TuvPatch* patch, KelM2TuvObjects& out,
+                                  KelRawCollint& flags) {
+  const int n = GetVEdgesSize();
+  if (!loop || n == 0) return 0;
+  KelM2TuvFace* face = loop->GetFatherFace();
+  const bool forwards = loop->GetMEDside_med(this) > 0;
+  int onPatch = 0;
+  for (int k = 1; k <= n; ++k) {
+    KelM2TuvVEdge* vedge = VEdgeAt(forwards ? k : n + 1 - k);
+    out.Append(vedge);
+    const bool on = vedge && vedge->IsOnUVPatch(patch, face);
+    flags.Append(on ? 1 : 0);
+    if (on) ++onPatch;
+  }
+  return onPatch;
 }
 
 int KelM2TuvEdge::FindNearestVedgeIndexesFromPoint(KelM2TuvLoop* loop, const KelMathPoint& point, double sqTolerance,

@@ -16,6 +16,7 @@ class KelM2TuvEdge;
 class KelM2TuvFace;
 class KelM2TuvObjects;
 class KelM2TuvObjectsIter;
+class KelM2TuvPatch;
 class KelM2TuvVContour;
 class KelM2TuvVEdge;
 class KelM2TuvVertex;
@@ -161,8 +162,60 @@ class KelM2TuvVEdge : public KelM2TuvObject {
   // in its M edge's list.
   void VEDSuppress();
   bool IsUVDestroyed() const;
+
+  // Side records on the patches of each face (KelM2TuvVEdgePatch.cpp). The lookups by face
+  // read the face's first link record; a patch on which a record of the face carries EXC is
+  // left out of them.
+  // Links the face and stores the given records (either may be null), then writes the seam
+  // status given or computes it.
+  void SetUVData(KelM2TuvFace* face, const KelM2TuvPatchSideRecord* given[2], const unsigned char* seam);
+  // Record 0 when it is empty and the side is computed, else record 1 when it is empty and
+  // the side differs from record 0's; otherwise nothing is stored.
+  void AddSideRecord(KelM2TuvFace* face, const KelM2TuvPatchSideRecord& record);
+  // Of link record 0 when the face has none; null without link.
+  KelM2TuvPatchSideRecord* GetSideRecord(KelM2TuvFace* face, int index);
+  // The patches of both records (nulls included) into the optional array; answers the
+  // non-null ones.
+  int GetUVPatches(KelM2TuvFace* face, KelM2TuvPatch** patches = nullptr) const;
+  int GetUVPatchesWithoutEXC(KelM2TuvFace* face, KelM2TuvPatch** patches, int* indexes = nullptr) const;
+  bool IsOnUVPatch(const KelM2TuvPatch* patch, KelM2TuvFace* face) const;
+  KelM2TuvPatchSideRecord* GetNextSideRecordOnPatch(KelM2TuvFace* face, const KelM2TuvPatchSideRecord* previous,
+                                                    const KelM2TuvPatch* patch);
+  // Without patch the records holding a p-curve; with one, its records (two on a seam).
+  int GetSideRecordsOnPatch(KelM2TuvFace* face, const KelM2TuvPatch* patch, KelM2TuvPatchSideRecord** records);
+  // On a seam, the record on the face's matter side.
+  KelM2TuvPatchSideRecord* GetSideRecordOnPatch(KelM2TuvFace* face, KelM2TuvPatch* patch);
+  // The record must exist (the host's null trap otherwise).
+  KelM2TuvPatchSideRecord* GetEndPatchParams(KelM2TuvFace* face, KelM2TuvPatch* patch, KelM2TuvPatchParam& start,
+                                             KelM2TuvPatchParam& end);
+  static void CopyEndPatchParams(const KelM2TuvPatchSideRecord* record, KelM2TuvPatchParam& start,
+                                 KelM2TuvPatchParam& end);
+  // Nearest to the given ends (either optional), the record's ends crossed for an orientation
+  // below 1; ambiguous is 1 when the best two are within the length tolerance.
+  KelM2TuvPatchSideRecord* SelectNearestSideRecord(KelM2TuvPatchSideRecord** records, int count, int orientation,
+                                                   const KelM2TuvPatchParam* start, const KelM2TuvPatchParam* end,
+                                                   int& ambiguous) const;
+  // A patch without record, or a side still to compute, is the host's null trap.
+  int GetUVSide(KelM2TuvFace* face, const KelM2TuvPatch* patch) const;
+  bool IsEXCOnPatch(const KelM2TuvPatch* patch, const KelM2TuvFace* face) const;
+  bool SetEXCOnPatch(const KelM2TuvPatch* patch, KelM2TuvFace* face);
+  KelM2TuvPatchSideRecord* GetSideRecordInVContour(KelM2TuvVContour* contour);
+  KelM2TuvPatchSideRecord* GetEndPatchParamsInVContour(KelM2TuvVContour* contour, KelM2TuvPatchParam& start,
+                                                       KelM2TuvPatchParam& end);
+
+  // Seam status: SEA of record 0 of the face's link, the same on both records.
+  unsigned char GetUVSeamStatus(KelM2TuvFace* face) const;
+  unsigned char IsOnSeamInMFace(const KelM2TuvFace* face) const;
+  // On both records of every link of the face.
+  void SetUVSeamStatus(KelM2TuvFace* face, const unsigned char* status);
+  void SetUVSeamStatusAt(int i, unsigned char value);
+  unsigned char ComputeUVSeamStatus(KelM2TuvFace* face);
   // Recomputes the seam status of link record i.
   void UpdateUVSeamStatus(int i);
+  // Of two records on one patch, the one on the face's matter side.
+  KelM2TuvPatchSideRecord* GetPatchCurveOnSeam(KelM2TuvPatchSideRecord* r0, KelM2TuvPatchSideRecord* r1,
+                                               KelM2TuvFace* face);
+  KelM2TuvPatchSideRecord* GetPCurveForEdgesOnSeam(KelM2TuvVContour* contour);
 
   // Host cells. The edge is held by one host reference; the vertices are filled from the
   // vertex objects while empty.

@@ -242,21 +242,6 @@ bool KelM2TuvVEdge::AreEndVerticesToMerge() const {
 
 bool KelM2TuvVEdge::IsUVDestroyed() const { return !_links.empty() && _links.front().records[0].IsDES(); }
 
-// A link whose records lie on fewer than two patches is on no seam. The seam of two patches
-// is decided by their sides on the face's grid, which the side records of the patches give.
-void KelM2TuvVEdge::UpdateUVSeamStatus(int i) {
-  if (i < 0 || i >= GetNbFaces()) {
-    ErrObjectLevel("::UpdateUVSeamStatus ERROR 2\n");
-    KelGevnull(__FILE__, __LINE__);
-  }
-  KelM2TuvVEdgeFaceLink& link = _links[static_cast<size_t>(i)];
-  int patches = 0;
-  for (const KelM2TuvPatchSideRecord& record : link.records)
-    if (record.GetPP0().GetPatch() && !record.IsEXC()) ++patches;
-  if (link.face && patches == 2) KelM2TuvThrowNotBuilt("KelM2TuvVEdge::UpdateUVSeamStatus : two patches");
-  for (KelM2TuvPatchSideRecord& record : link.records) record.SetSEA(false);
-}
-
 int KelM2TuvVEdge::AddStrChainInMFace(KelUnicodeString& text, KelM2TuvFace* face, const char* prefix,
                                       const char* suffix) {
   const int start = text.GetLengthInChar();
