@@ -199,9 +199,6 @@ class KelM2TuvVEdge : public KelM2TuvObject {
   int GetUVSide(KelM2TuvFace* face, const KelM2TuvPatch* patch) const;
   bool IsEXCOnPatch(const KelM2TuvPatch* patch, const KelM2TuvFace* face) const;
   bool SetEXCOnPatch(const KelM2TuvPatch* patch, KelM2TuvFace* face);
-  KelM2TuvPatchSideRecord* GetSideRecordInVContour(KelM2TuvVContour* contour);
-  KelM2TuvPatchSideRecord* GetEndPatchParamsInVContour(KelM2TuvVContour* contour, KelM2TuvPatchParam& start,
-                                                       KelM2TuvPatchParam& end);
 
   // Seam status: SEA of record 0 of the face's link, the same on both records.
   unsigned char GetUVSeamStatus(KelM2TuvFace* face) const;
@@ -215,7 +212,6 @@ class KelM2TuvVEdge : public KelM2TuvObject {
   // Of two records on one patch, the one on the face's matter side.
   KelM2TuvPatchSideRecord* GetPatchCurveOnSeam(KelM2TuvPatchSideRecord* r0, KelM2TuvPatchSideRecord* r1,
                                                KelM2TuvFace* face);
-  KelM2TuvPatchSideRecord* GetPCurveForEdgesOnSeam(KelM2TuvVContour* contour);
 
   // Host cells. The edge is held by one host reference; the vertices are filled from the
   // vertex objects while empty.

@@ -310,16 +310,3 @@ KelM2TuvPatchSideRecord* KelM2TuvVEdge::GetPatchCurveOnSeam(KelM2TuvPatchSideRec
   }
   KelM2TuvThrowNotBuilt("KelM2TuvVEdge::EvalOnPCurve");
 }
-
-KelM2TuvPatchSideRecord* KelM2TuvVEdge::GetSideRecordInVContour(KelM2TuvVContour*) {
-  KelM2TuvThrowNotBuilt("KelM2TuvVEdge::GetSideRecordInVContour");
-}
-
-KelM2TuvPatchSideRecord* KelM2TuvVEdge::GetEndPatchParamsInVContour(KelM2TuvVContour*, KelM2TuvPatchParam&,
-                                                                    KelM2TuvPatchParam&) {
-  KelM2TuvThrowNotBuilt("KelM2TuvVEdge::GetSideRecordInVContour");
-}
-
-KelM2TuvPatchSideRecord* KelM2TuvVEdge::GetPCurveForEdgesOnSeam(KelM2TuvVContour*) {
-  KelM2TuvThrowNotBuilt("KelM2TuvVEdge::GetPCurveForEdgesOnSeam");
-}
