@@ -1,10 +1,17 @@
 #include "CreateMergedCurvesNYI.h"
 
+#include <cctype>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "GevTkCompatCtx.h"
 #include "KelEdgeCurve.h"
+#include "KelLPCMerger.h"
+#include "KelMathDebug.h"
 #include "KelM2TuvCellManager.h"
+#include "KelGeoFactory.h"
+#include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvLengthGeomTool.h"
 #include "KelM2TuvMergerNYI.h"
@@ -51,6 +58,50 @@ void MakeSimCurvesOfOneList(KelM2TuvEngine* engine, KelListPtrKelPCurve& list, c
   if (KelM2TuvVars::KelM2TuvEdgeNoVEdge && (!out || out->Size() == 0) && shortListsFlag) *shortListsFlag = 1;
 }
 
+// The operator's record prefix name: the edge's upper-cased name and key, the sizes and first
+// orientations of the two lists and the CMC/CIC mode.
+KelUnicodeString RecordPrefixName(KelM2TuvEngine* engine, KelListPtrKelPCurve** lists, const KelRawCollint* oris,
+                                  KelM2TuvEdge* med) {
+  KelUnicodeString name;
+  if (med) {
+    std::string upper = med->TraceNameChar();
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    name.Append(upper.c_str());
+    name.AppendPrintf("%u", static_cast<unsigned>(static_cast<uint32_t>(med->GetId())));
+  }
+  auto size = [&](int i) { return lists[i] ? lists[i]->Size() : 0; };
+  auto first = [&](int i) { return oris && oris[i].Size() > 0 ? oris[i][1] : 0; };
+  name.AppendPrintf("_n1n2_%d_%d_%d_%d_CIC%d", size(0), size(1), first(0), first(1), engine->Get_Transfo_CMCCIC_ENG());
+  return name;
+}
+
+void RunLPCMergerOperator(KelM2TuvEngine* engine, KelListPtrKelPCurve** lists, KelRawCollint* oris,
+                          KelListPtrKelEdgeCurve* out, KelRawCollint* outOris, KelM2TuvEdge* med,
+                          KelM2TuvObject* callerObject) {
+  KelGeoFactory* factory = engine->GetImplicitFactory();
+  KEL_NULLTRAP(factory);
+  std::unique_ptr<KelLPCMerger> op(new KelLPCMerger(factory, engine->GetSoftwareConfigurationMMM()));
+  op->SetInputLPC(2, lists, oris, out, outOris);
+  const int mode = KelM2TuvVars::LPCMERGER;
+  if (mode == 1) {
+    op->SetEngine(engine);
+  } else if (mode == 2) {
+    op->SetTolerances(engine->GetTolPTIN(), engine->GetTolCVIN());
+    op->SetModeCIC(engine->Get_Transfo_CMCCIC_ENG());
+    op->SetSoftwareConfiguration(engine->GetSoftwareConfigurationMMM());
+    op->SetCellManager(engine->GetOrMakeCellManager());
+  }
+  op->SetTraceFlag(IsTracing() ? GetTraceLevel() : 0);
+  op->SetM2TuvEdge(med);
+  op->SetCallerObject(callerObject);
+  engine->Incr_nb_KelLPCMerger_Run();
+  const bool debug = KelMathDebug::IsActive();
+  if (debug) op->SetDebugName(RecordPrefixName(engine, lists, oris, med));
+  KelError* error = GevTkCompatCtx([&] { op->Run(); });
+  if (debug) op->SetDebugName(KelUnicodeString());
+  if (error) throw error;
+}
+
 }  // namespace
 
 void CreateMergedCurvesNYI(KelM2TuvEngine* engine, KelListPtrKelPCurve** lists, KelRawCollint* oris, int n,
@@ -66,7 +117,17 @@ void CreateMergedCurvesNYI(KelM2TuvEngine* engine, KelListPtrKelPCurve** lists, 
       if (lists[0]) MakeSimCurvesOfOneList(engine, *lists[0], oris, out, outOris, shortListsFlag);
       return;
     }
-    if (KelM2TuvVars::LPCMERGER != 0) KelM2TuvThrowNotBuilt("CreateMergedCurvesNYI : KelLPCMerger");
+    if (KelM2TuvVars::LPCMERGER != 0) {
+      if (n == 2) {
+        RunLPCMergerOperator(engine, lists, oris, out, outOris, med, callerObject);
+        return;
+      }
+      // The operator takes two lists only: an edge of more faces merges in the engine form,
+      // or it would silently get no edge curve.
+      if (IsErrTraceActive())
+        ErrPrintf("CreateMergedCurvesNYI : LPCMERGER %d : %d lists : KelM2TuvMergerNYI instead of KelLPCMerger\n",
+                  KelM2TuvVars::LPCMERGER, n);
+    }
     merger = std::make_unique<KelM2TuvMergerNYI>(engine, n, lists, oris, out, outOris, med, callerObject,
                                                  pieceOrigins);
     if (IsTracing()) merger->Dump_T_pLPCV();

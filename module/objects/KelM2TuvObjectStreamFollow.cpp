@@ -1,6 +1,8 @@
 #include "KelM2TuvObjectStreamFollow.h"
 
 #include "KelIsoParameter.h"
+#include "KelM2TuvBorder.h"
+#include "KelM2TuvCouple.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
@@ -144,9 +146,11 @@ void KelM2TuvObjectStreamFollow::WriteObject(const char* label, KelM2TuvObject* 
       WriteVEdge(label, object, face, level);
       break;
     case KelM2TuvTypeBOR:
-      KelM2TuvThrowNotBuilt("KelM2TuvObjectStreamFollow : KelM2TuvBorder");
+      WriteBorder(label, object, face, level);
+      break;
     case KelM2TuvTypeCOU:
-      KelM2TuvThrowNotBuilt("KelM2TuvObjectStreamFollow : KelM2TuvCouple");
+      WriteCouple(label, object, face, level);
+      break;
     default: {
       PrintOnAll(Prefix(label, level).ConvertToChar());
       break;
@@ -213,6 +217,42 @@ void KelM2TuvObjectStreamFollow::WriteSurface(const char* label, KelM2TuvObject*
   for (int i = 0; i < surface->GetNu(); ++i)
     for (int j = 0; j < surface->GetNv(); ++j)
       WriteObject(label, service ? service->GetPatchFromCoord(i, j) : nullptr, face, level);
+}
+
+void KelM2TuvObjectStreamFollow::WriteBorder(const char* label, KelM2TuvObject* object, KelM2TuvFace* face,
+                                             int level) {
+  auto* border = dynamic_cast<KelM2TuvBorder*>(object);
+  KelUnicodeString line = Prefix(label, level);
+  object->TraceThis(line, nullptr, " ");
+  line.Append("\n");
+  PrintOnAll(line.ConvertToChar());
+  const int count = border ? border->GetCount() : 0;
+  WriteList(label, level, count, "COU");
+  for (int i = 0; i < count; ++i) WriteObject(label, border->GetCouple(i), face, level);
+}
+
+void KelM2TuvObjectStreamFollow::WriteCouple(const char* label, KelM2TuvObject* object, KelM2TuvFace* face,
+                                             int level) {
+  auto* couple = dynamic_cast<KelM2TuvCouple*>(object);
+  KelUnicodeString line = Prefix(label, level);
+  object->TraceThis(line, nullptr, nullptr);
+  if (!couple) {
+    line.Append("\n");
+    PrintOnAll(line.ConvertToChar());
+    return;
+  }
+  AddStrSideLetter(couple->GetSide(), line, " side=", nullptr);
+  line.AppendPrintf(" degen=%d wild1=%d wild2=%d fullSide=%d\n", couple->IsDegenerate() ? 1 : 0,
+                    couple->IsW1() ? 1 : 0, couple->IsW2() ? 1 : 0, couple->IsFullOnSide(nullptr) ? 1 : 0);
+  PrintOnAll(line.ConvertToChar());
+  WriteList(label, level, 1, "PC");
+  KelUnicodeString record = Prefix(label, level);
+  couple->GetSideRecord().AddStrRecord(record, nullptr, "\n");
+  PrintOnAll(record.ConvertToChar());
+  WriteList(label, level, 3, "VED");
+  WriteObject(label, couple->GetW1(), face, level);
+  WriteObject(label, couple->GetEdge(), face, level);
+  WriteObject(label, couple->GetW2(), face, level);
 }
 
 void KelM2TuvObjectStreamFollow::WritePatch(const char* label, KelM2TuvObject* object, KelM2TuvFace* face,

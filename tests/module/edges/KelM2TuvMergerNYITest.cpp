@@ -109,20 +109,6 @@ TEST(KelM2TuvMergerNYI, ASingleListGivesOneSimCurvePerPCurveNotShorterThanThePoi
   }
 }
 
-TEST(KelM2TuvMergerNYI, TwoListsThroughTheLPCMergerOperatorFailLoudly) {
-  MergerBench m;
-  TwoLists two(m.Chain(m.bottom, {0, 1}), 1, m.Chain(m.front, {0, 1}), 1);
-  KelM2TuvVars::LPCMERGER = 1;
-  unsigned char flag = 0;
-  KelError* error = GevTkCompatCtx([&] {
-    CreateMergedCurvesNYI(m.bench.engine.get(), two.lists, two.oris, 2, &two.out, &two.outOris, &flag, nullptr,
-                          nullptr, nullptr);
-  });
-  ASSERT_NE(error, nullptr);
-  EXPECT_STREQ(error->GetMsgId(), "MiscErrorERR_300");
-  error->Flush();
-}
-
 TEST(KelM2TuvMergerNYI, TheFrameCopiesTheListsAndNamesThem) {
   MergerBench m;
   TwoLists two(m.Chain(m.bottom, {0, 0.5, 1}), -1, m.Chain(m.front, {0, 1}), 1);
