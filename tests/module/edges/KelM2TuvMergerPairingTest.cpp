@@ -286,6 +286,21 @@ TEST(KelM2TuvMergerPairing, CreateM2TuvSimCurveMergesInsteadWhenTheGapReachesAHu
   }
 }
 
+TEST(KelM2TuvMergerPairing, CreateM2TuvSimCurveRemovesItsSimCurveWhenTheMergeInsteadFails) {
+  Bench b;
+  const double g = 150 * b.factory->GetResolution();
+  KelPCurve* pc1 = b.Line(b.bottom, 0, 0, 1, 0);
+  KelPCurve* pc2 = b.Line(b.front, 0, g, 1, g);
+  // An unknown way of dropping the common junctions stops the merge with a host error.
+  KelM2TuvVars::KelM2TuvSUSIPO = 7;
+  const int before = b.factory->GetObjectCount();
+  KelError* error =
+      GevTkCompatCtx([&] { CreateM2TuvSimCurve(b.bench.engine.get(), b.factory, pc1, 1, pc2, 1, nullptr); });
+  ASSERT_NE(error, nullptr);
+  error->Flush();
+  EXPECT_EQ(b.factory->GetObjectCount(), before);
+}
+
 TEST(KelM2TuvMergerPairing, CreateM2TuvSimCurveWithoutSecondPCurveMakesNoGapTest) {
   Bench b;
   KelM2TuvTraceCapture capture;
