@@ -19,9 +19,11 @@
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVars.h"
+#include "KelMMMPCurve.h"
 #include "KelMMMSurface.h"
 #include "KelMMMTransferAccount.h"
 #include "KelNurbsGridFixture.h"
+#include "KelPLine.h"
 
 namespace {
 
@@ -321,6 +323,73 @@ TEST(KelM2TuvFaceLevels, TheMemoryGuardStopsTheFaceBeforeItsLevel) {
   EXPECT_FALSE(face->IsMigrateDone());
   EXPECT_EQ(face->GetEngine()->GetInterruptManager(), nullptr);
   EXPECT_TRUE(Has(capture.out, "Unable to obtain Interrupt Manager from M2Tuv Engine.\n")) << capture.out;
+}
+
+}  // namespace
+
+namespace {
+
+// An M p-curve whose conversion hands over a given host p-curve.
+struct GivenPCurve : KelMMMPCurve {
+  explicit GivenPCurve(KelPCurve* line) : KelMMMPCurve(nullptr, 99), _line(line) {}
+  void MakeC2(KelListPtrKelPCurve& pcurves, int& orientation) override {
+    pcurves.Append(_line);
+    orientation = 1;
+  }
+  KelPCurve* _line;
+};
+
+// Two faces on the cube's patched planes 0 and 1 sharing two edges: the second p-curve of an
+// edge whose first went to face 2 is tried on face 1 only, though it lies on face 2 too; a
+// p-curve on no patch of either face stays unlinked and is reported.
+TEST(KelM2TuvFaceLevels, LinksTryTheOtherFaceForTheSecondPCurveAndReportAPCurveOnNoPatch) {
+  KelM2TuvTraceCapture capture;
+  Factory factory;
+  KelCubeModel cube(factory.factory);
+  KelCubeGeometry geometry(cube, factory.factory);
+  for (int f = 0; f <= 1; ++f)
+    for (int level = 0; level <= 1; ++level)
+      ASSERT_EQ(GevTkCompatCtx([&] { FaceOf(cube, f)->Make(level, nullptr, nullptr); }), nullptr);
+  KelM2TuvEngine* engine = FaceOf(cube, 0)->GetEngine();
+  KelM2TuvFace faceA(engine, nullptr, 900), faceB(engine, nullptr, 901);
+  faceA.SetSurface(FaceOf(cube, 0)->GetM2TuvSurface(), 1);
+  faceB.SetSurface(FaceOf(cube, 1)->GetM2TuvSurface(), 1);
+  KelSurface* elsewhere = factory.factory->CreatePlane({0, 0, 5}, {1, 0, 0}, {0, 1, 0});
+  GivenPCurve m1(factory.factory->CreatePLine(geometry.planes[1], {0, 0}, {1, 0}));
+  GivenPCurve m2(factory.factory->CreatePLine(geometry.planes[1], {0, 0.5}, {1, 0.5}));
+  GivenPCurve m3(factory.factory->CreatePLine(elsewhere, {0, 0}, {1, 0}));
+  KelM2TuvPCurve p1(engine, &m1, 931), p2(engine, &m2, 932), p3(engine, &m3, 933);
+  for (KelM2TuvPCurve* p : {&p1, &p2, &p3}) {
+    KelListPtrKelPCurve converted;
+    int orientation = 0;
+    p->MakeC2(converted, orientation);
+  }
+  KelM2TuvEdge shared(engine, nullptr, 920), nowhere(engine, nullptr, 921);
+  shared.AddPCurve(&p1, 1);
+  shared.AddPCurve(&p2, 1);
+  nowhere.AddPCurve(&p3, 1);
+  KelM2TuvLoop loopA(engine, &faceA, nullptr, 910), loopB(engine, &faceB, nullptr, 911);
+  loopA.AddEdge(&shared, 1);
+  loopA.AddEdge(&nowhere, 1);
+  loopB.AddEdge(&shared, -1);
+  loopB.AddEdge(&nowhere, -1);
+  faceA.AddLoop(&loopA, 0);
+  faceB.AddLoop(&loopB, 0);
+  ASSERT_EQ(shared.GetIncidentFace(1), &faceA);
+  ASSERT_EQ(shared.GetIncidentFace(2), &faceB);
+
+  capture.Clear();
+  faceA.Set_MPC_links_on_MSU();
+  EXPECT_EQ(p1.GetM2TuvFace(), &faceB);
+  EXPECT_EQ(p2.GetM2TuvFace(), nullptr);
+  EXPECT_EQ(p3.GetM2TuvFace(), nullptr);
+  EXPECT_TRUE(Has(capture.err, "case_1_no_link_found_on_")) << capture.err;
+  EXPECT_TRUE(Has(capture.err, " on 2 incident KelM2TuvSurface")) << capture.err;
+  EXPECT_TRUE(Has(capture.err, "case_2_no_link_found_on_")) << capture.err;
+  // Made here, not through the bridge: their links go before they do.
+  for (KelM2TuvPCurve* p : {&p1, &p2, &p3}) engine->UnlinkDeleted(p);
+  loopA.Unlink();
+  loopB.Unlink();
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 
 namespace {
 
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
 struct Segment {
   double u0, v0, u1, v1;
 };
@@ -226,6 +228,34 @@ TEST(KelM2TuvLPCurvesInCheck, AFaceWithoutGridIsRefusedWithAnInternalError) {
     ASSERT_NE(error, nullptr);
     EXPECT_STREQ(error->GetMsgId(), "MiscErrorERR_300");
     error->Flush();
+  }
+  factory->Release();
+}
+
+}  // namespace
+
+namespace {
+
+// A crossing found with both tolerances left to the host is reported so.
+TEST(KelM2TuvLPCurvesInCheck, TheReportSaysWhichTolerancesWereLeftToTheHost) {
+  KelM2TuvTraceCapture capture;
+  KelGeoFactory* factory = new KelGeoFactory();
+  {
+    KelCubeModel cube(factory);
+    KelCubeGeometry geometry(cube, factory);
+    auto* face = dynamic_cast<KelM2TuvFace*>(cube.faces[0]->GetM2Tuv());
+    KelM2TuvLPCurvesInCheck checker(face, 1e-3, 1e-2);
+    KelListPtrKelPCurve crossing;
+    crossing.Append(factory->CreatePLine(geometry.planes[0], {0.1, 0.1}, {0.9, 0.9}));
+    crossing.Append(factory->CreatePLine(geometry.planes[0], {0.1, 0.9}, {0.9, 0.1}));
+    checker.GetData()->SetPCurves(crossing);
+    EXPECT_FALSE(checker.GetData()->CheckPCurvesAutoIntersection(face->GetEngine(), -1.0, -1.0));
+    capture.Clear();
+    checker.DumpPCurvesAutoIntersection("CheckPCurvesAutoIntersection");
+    EXPECT_TRUE(Has(capture.err, "interPCPC : ExtremityTol not defined")) << capture.err;
+    EXPECT_TRUE(Has(capture.err, "interPCPC : ConfusionTol not defined")) << capture.err;
+    EXPECT_TRUE(Has(capture.err, " : tols e0c0 : nb autointersection : 2")) << capture.err;
+    EXPECT_TRUE(Has(capture.err, "+ KelM2TuvLPCurvesInCheck::DumpPCurvesAutoIntersection")) << capture.err;
   }
   factory->Release();
 }
