@@ -220,14 +220,6 @@ KelVertex* KelM2TuvVEdge::PeekEndKelVertex() const {
   return _v1 ? _v1 : _endVertexObject ? _endVertexObject->GetVertexIfAny() : nullptr;
 }
 
-bool KelM2TuvVEdge::ReplaceKelVertex(KelVertex*, KelVertex*, short&) {
-  KelM2TuvThrowNotBuilt("KelM2TuvVEdge::ReplaceKelVertex");
-}
-
-bool KelM2TuvVEdge::ReplaceKelVertexAtEnds(KelVertex*, KelVertex*, short&, short&) {
-  KelM2TuvThrowNotBuilt("KelM2TuvVEdge::ReplaceKelVertexAtEnds");
-}
-
 namespace {
 
 // The main channel prints only in the host's debug mode; outside it no text is built.

@@ -224,8 +224,31 @@ class KelM2TuvVEdge : public KelM2TuvObject {
   // that a debug text never changes the transfer.
   KelVertex* PeekStartKelVertex() const;
   KelVertex* PeekEndKelVertex() const;
-  bool ReplaceKelVertex(KelVertex* oldVertex, KelVertex* newVertex, short& count);
+  // Host vertices and edge (KelM2TuvVEdgeCells.cpp).
+  bool HasKelVertex(KelVertex* vertex);
+  KelVertex* GetKelVertexNearestTo(const KelMathPoint& point);
+  void AssignV0(KelVertex* vertex);
+  void AssignV1(KelVertex* vertex);
+  // Takes the host edge's vertices; an end whose vertex object holds another host vertex is
+  // a fault of the module ("MiscErrorERR_300").
+  void UpdateVertices();
+  // end: 0 start, 1 end, -1 both.
+  bool IsEdgeVertexMismatch(int end) const;
+  bool IsSmall();
+  // After a vertex change: 1 when the ends differ; one vertex at both ends suppresses a small
+  // v-edge (flag 1, answer 1) and keeps a closed one (answer 0).
+  int CheckVertex(short& flag);
+  // Both ends that hold the old vertex take the new one, so that no end keeps a vertex the
+  // caller then merges away.
   bool ReplaceKelVertexAtEnds(KelVertex* oldVertex, KelVertex* newVertex, short& flag, short& count);
+  // The same along the chains, walked with a work list in the order of the chain slots.
+  bool ReplaceKelVertex(KelVertex* oldVertex, KelVertex* newVertex, short& count);
+  int SetKelVertexNearestTo(KelVertex* vertex, const KelMathPoint& point, short& count);
+  // end: 0 start, 10 none (nothing done, 0), any other the end.
+  int SetKelVertexAt(KelVertex* vertex, int end, short& count);
+  // Nothing when the host edge exists; missing or equal vertices are a fault of the module.
+  void MakeEdge();
+  void RemoveFacesBuiltOn();
   // Passes the M edge's sharpness to the host edge between the host faces of the contour and
   // of the other face's contour; a first value of 1 is never passed.
   void SetSharpness(KelM2TuvVContour* contour);
@@ -256,6 +279,8 @@ class KelM2TuvVEdge : public KelM2TuvObject {
   static int SlotOf(SlotGetter getter) { return getter == &KelM2TuvVEdge::GetChainNextAt ? 1 : 0; }
   [[noreturn]] void ThrowChainConflict(KelM2TuvVEdge* other);
   bool AreEndVerticesToMerge() const;
+  // The host edge's start vertex merged into its end vertex, at both ends and along the chains.
+  void MergeEndVertices();
   void TraceReplacedCell(const char* operation, const char* field, const KelGeometry* oldCell,
                          const KelGeometry* newCell) const;
 

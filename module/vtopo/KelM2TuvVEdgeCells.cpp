@@ -1,6 +1,24 @@
 // The host cells of a v-edge: its vertices, its edge and the sharpness passed to the edge.
+#include <vector>
+
+#include "KelBody.h"
 #include "KelEdge.h"
+#include "KelEdgeCurve.h"
+#include "KelGeoFactory.h"
+#include "KelM2TuvCellManager.h"
+#include "KelM2TuvCellMerger.h"
+#include "KelM2TuvCurveBuilder.h"
 #include "KelM2TuvEdge.h"
+#include "KelM2TuvEngine.h"
+#include "KelM2TuvThrowError.h"
+#include "KelM2TuvTraceLevel.h"
+#include "KelM2TuvVars.h"
+#include "KelM2TuvVertex.h"
+#include "KelMathPoint.h"
+#include "KelNullTrap.h"
+#include "KelTolerance.h"
+#include "KelVertex.h"
+#include "KelXlatorTextBuilders.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvVContour.h"
 #include "KelM2TuvVEdge.h"
@@ -31,4 +49,250 @@ void KelM2TuvVEdge::SetSharpness(KelM2TuvVContour* contour) {
   // Sharpness 1 reads as sharp, and an edge without a sharpness is taken as sharp.
   if (s1 == 1) return;
   _edge->SetSharpness(face1, face2, s1, s2);
+}
+
+namespace {
+
+bool IsCellTraceOn() {
+  static const bool on = IsTraceLevel2();
+  return on;
+}
+
+// The length tolerance of the geometry the v-edge lives in.
+double LengthTolerance(const KelM2TuvVEdge& vedge) {
+  const KelGeoFactory* factory = vedge.GetFactory();
+  return factory ? factory->GetTolerance().GetResolution() : KelGetDefaultTolerance().GetResolution();
+}
+
+}  // namespace
+
+bool KelM2TuvVEdge::HasKelVertex(KelVertex* vertex) {
+  if (!vertex) return false;
+  return GetStartKelVertex() == vertex || GetEndKelVertex() == vertex;
+}
+
+KelVertex* KelM2TuvVEdge::GetKelVertexNearestTo(const KelMathPoint& point) {
+  UpdateVertices();
+  return GetPoecNearestTo(point) != GetPoec(0) ? _v1 : _v0;
+}
+
+// The analysers that follow a vertex change are read by the face analysers; the trace here
+// reads nothing else, so that it never changes the transfer.
+void KelM2TuvVEdge::AssignV0(KelVertex* vertex) {
+  if (IsCellTraceOn()) TraceReplacedCell("AssignV0", "_v0", _v0, vertex);
+  _v0 = vertex;
+}
+
+void KelM2TuvVEdge::AssignV1(KelVertex* vertex) {
+  if (IsCellTraceOn()) TraceReplacedCell("AssignV1", "_v1", _v1, vertex);
+  _v1 = vertex;
+}
+
+void KelM2TuvVEdge::UpdateVertices() {
+  KelVertex* noted[2] = {_v0, _v1};
+  if (_edge) {
+    AssignV0(_edge->GetVertex(KelEdge::StartSide));
+    AssignV1(_edge->GetVertex(KelEdge::EndSide));
+  }
+  if (!_v0 && _startVertexObject) noted[0] = _v0 = _startVertexObject->GetVertex();
+  if (!_v1 && _endVertexObject) noted[1] = _v1 = _endVertexObject->GetVertex();
+  KelM2TuvVertex* objects[2] = {_startVertexObject, _endVertexObject};
+  KelVertex* held[2] = {_v0, _v1};
+  for (int end = 0; end < 2; ++end) {
+    // An end that held nothing before has nothing to contradict.
+    if (!objects[end] || !held[end] || !noted[end]) continue;
+    if (noted[end] == objects[end]->GetVertex()) continue;
+    ErrStr("KelM2TuvVEdge::UpdateVertices : wrong_vertex : #%lx\n", reinterpret_cast<unsigned long>(this));
+    KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvVEdge::UpdateVertices : wrong_vertex");
+  }
+}
+
+bool KelM2TuvVEdge::IsEdgeVertexMismatch(int end) const {
+  if (!_edge) return false;
+  const auto differs = [](const KelVertex* a, const KelVertex* b) { return a && b && a != b; };
+  const bool start = differs(_edge->GetVertex(KelEdge::StartSide), _v0);
+  const bool last = differs(_edge->GetVertex(KelEdge::EndSide), _v1);
+  if (end == 0) return start;
+  if (end == 1) return last;
+  return start || last;
+}
+
+bool KelM2TuvVEdge::IsSmall() {
+  if (!_medge) return false;
+  const double length = GetLength();
+  const double chord = GetStartMPt()->DistanceTo(*GetEndMPt());
+  if (KelM2TuvVars::KelM2TuvVEdgeIsSmall) {
+    const double tolerance = GetEngine() ? GetEngine()->GetTolPTIN() : 0.0;
+    return chord < tolerance && length < tolerance;
+  }
+  // A chord longer than half the curve: a v-edge closing on itself has a chord near 0.
+  return 2.0 * chord > length;
+}
+
+int KelM2TuvVEdge::CheckVertex(short& flag) {
+  flag = 0;
+  if (_v0 != _v1) return 1;
+  if (_medge && IsSmall()) {
+    VEDSuppress();
+    flag = 1;
+    return 1;
+  }
+  if (GetTraceLevel() != 0) {
+    OutStr("KelM2TuvVEdge::CheckVertex vertices identiques\n");
+    UpdateVertices();
+    KelUnicodeString line;
+    line.AppendPrintf(" vEdge :#%lx ", reinterpret_cast<unsigned long>(this));
+    AddStrCell(_v0, line, " v0=");
+    AddStrCell(_v1, line, " v1=");
+    line.Append("\n");
+    OutStr(line);
+  }
+  if (IsErrTraceActive()) {
+    for (const KelM2TuvVEdgeFaceLink& link : _links) {
+      KelUnicodeString line("KelM2TuvVEdge::CheckVertex : kept");
+      if (link.face)
+        link.face->TraceThisNoData(line, " ", nullptr);
+      else
+        line.Append(" MFace NULL");
+      TraceThisNoData(line, " ", "\n");
+      ErrStr(line);
+    }
+    ErrStr("KelM2TuvVEdge::CheckVertex : _v0 %p _v1 %p\n", static_cast<void*>(_v0), static_cast<void*>(_v1));
+  }
+  return 0;
+}
+
+bool KelM2TuvVEdge::ReplaceKelVertexAtEnds(KelVertex* oldVertex, KelVertex* newVertex, short& flag, short& count) {
+  count = 0;
+  const double d0 = _v0 != _v1 ? GetStartMPt()->DistanceTo(*GetEndMPt()) : 0.0;
+  const bool atStart = _v0 == oldVertex;
+  const bool atEnd = _v1 == oldVertex;
+  if (!atStart && !atEnd) return false;
+  if (atStart) {
+    if (_startVertexObject) _startVertexObject->CheckVertex(newVertex);
+    AssignV0(newVertex);
+  }
+  if (atEnd) {
+    if (_endVertexObject) _endVertexObject->CheckVertex(newVertex);
+    AssignV1(newVertex);
+  }
+  const double d1 = _v0 != _v1 ? GetStartMPt()->DistanceTo(*GetEndMPt()) : 0.0;
+  const double tolerance = LengthTolerance(*this);
+  const bool differedBefore = atStart != atEnd;
+  if (differedBefore && d0 < tolerance && d1 < tolerance && _v0 == _v1) {
+    flag = 1;
+    count = 1;
+    VEDSuppress();
+    return true;
+  }
+  flag = static_cast<short>(CheckVertex(count));
+  return true;
+}
+
+// Depth first along the chain slots, as a recursion would go, but on a work list: a contour
+// of thousands of v-edges holding the old vertex in turn must not exhaust the stack.
+bool KelM2TuvVEdge::ReplaceKelVertex(KelVertex* oldVertex, KelVertex* newVertex, short& count) {
+  count = 0;
+  if (oldVertex == newVertex) return true;
+  bool result = true;
+  std::vector<KelM2TuvVEdge*> work{this};
+  while (!work.empty()) {
+    KelM2TuvVEdge* vedge = work.back();
+    work.pop_back();
+    short flag = 0, suppressed = 0;
+    if (!vedge->ReplaceKelVertexAtEnds(oldVertex, newVertex, flag, suppressed)) continue;
+    count = static_cast<short>(count + suppressed);
+    if (!flag) result = false;
+    if (!vedge->_medge) continue;
+    // Pushed in reverse so that slot 0 of the first link is visited first.
+    for (auto link = vedge->_links.rbegin(); link != vedge->_links.rend(); ++link)
+      for (int slot = 1; slot >= 0; --slot)
+        if (link->chain[slot]) work.push_back(link->chain[slot]);
+  }
+  return result;
+}
+
+int KelM2TuvVEdge::SetKelVertexNearestTo(KelVertex* vertex, const KelMathPoint& point, short& count) {
+  return SetKelVertexAt(vertex, GetPoecNearestTo(point) == GetPoec(0) ? 0 : 1, count);
+}
+
+int KelM2TuvVEdge::SetKelVertexAt(KelVertex* vertex, int end, short& count) {
+  count = 0;
+  if (end == 10) return 0;
+  if (end == 0) {
+    if (_startVertexObject) _startVertexObject->CheckVertex(vertex);
+    AssignV0(vertex);
+  } else {
+    if (_endVertexObject) _endVertexObject->CheckVertex(vertex);
+    AssignV1(vertex);
+  }
+  return CheckVertex(count);
+}
+
+void KelM2TuvVEdge::MakeEdge() {
+  if (_edge) return;
+  KelVertex* v0 = GetStartKelVertex();
+  KelVertex* v1 = GetEndKelVertex();
+  if (!v0 || !v1) {
+    KelUnicodeString text;
+    text.AppendPrintf(" _v0 %p _v1 %p", static_cast<void*>(v0), static_cast<void*>(v1));
+    ErrObjectLevel("::MakeEdge : error : missing_vertex :%s\n", text.ConvertToChar());
+    KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvVEdge::MakeEdge : ! (_v0 && _v1)");
+  }
+  if (v0 == v1) {
+    KelUnicodeString text;
+    text.AppendPrintf(" _v0 %p _v1 %p", static_cast<void*>(v0), static_cast<void*>(v1));
+    ErrObjectLevel("::MakeEdge : error : same_vertex :%s\n", text.ConvertToChar());
+    KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvVEdge::MakeEdge : _v0 == _v1");
+  }
+  KelM2TuvCurveBuilder* builder = Builder();
+  KelEdgeCurve* curve = builder->GetEdgeCurve();
+  KEL_NULLTRAP(curve);
+  KelM2TuvCellManager* manager = GetOrMakeCellManager();
+  KEL_NULLTRAP(manager);
+  // Held for the time of the making, as the cell manager holds the curves it makes.
+  curve->AddRef();
+  KelBody* body = GetEngine()->GetWorkingBody();
+  KelEdge* edge = manager->BodyCreateKelEdge(body);
+  if (!edge) {
+    curve->Release();
+    KelGevnull(__FILE__, __LINE__);
+  }
+  if (GetTraceLevel() > 100) {
+    KelUnicodeString line;
+    AddStrCell(body, line, "workingbody ");
+    line.Append(" CreateKelEdge");
+    AddStrCell(edge, line, " newedge ");
+    OutObjectLevel(":: MakeEdge : %s\n", line.ConvertToChar());
+  }
+  AssignEdge(edge);
+  edge->SetCurve(curve, builder->GetOrientation() >= 0 ? 1 : -1);
+  edge->SetVertex(_v0, KelEdge::StartSide);
+  edge->SetVertex(_v1, KelEdge::EndSide);
+  _v0->SetPointOnEdgeCurve(edge, builder->GetStartPoec(), KelEdge::StartSide);
+  _v1->SetPointOnEdgeCurve(edge, builder->GetEndPoec(), KelEdge::EndSide);
+  curve->Release();
+  Report(KelGevJournal::Creation, curve, edge, nullptr);
+  if (GetTraceLevel() != 0) VEDump("::MakeEdge ");
+}
+
+void KelM2TuvVEdge::RemoveFacesBuiltOn() {
+  for (const KelM2TuvVEdgeFaceLink& link : _links)
+    if (link.face) link.face->Remove_CFA_built_on_iVED(this);
+}
+
+// The cell merger names the vertex it kept; the other is replaced by it, so that no end binds
+// a vertex the merge deleted.
+void KelM2TuvVEdge::MergeEndVertices() {
+  KelVertex* ev0 = _edge->GetVertex(KelEdge::StartSide);
+  KelVertex* ev1 = _edge->GetVertex(KelEdge::EndSide);
+  bool deleted0 = false, deleted1 = false;
+  if (GetCellMerger()->MergeKelVertices(ev0, ev1, 1, deleted0, deleted1) != 0) return;
+  KelVertex* gone = deleted1 && !deleted0 ? ev1 : ev0;
+  KelVertex* kept = gone == ev0 ? ev1 : ev0;
+  short flag = 0, count = 0;
+  if (!ReplaceKelVertexAtEnds(gone, kept, flag, count)) return;
+  for (const KelM2TuvVEdgeFaceLink& link : _links)
+    for (KelM2TuvVEdge* neighbour : link.chain)
+      if (neighbour) neighbour->ReplaceKelVertex(gone, kept, count);
 }

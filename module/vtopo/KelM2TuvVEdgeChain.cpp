@@ -207,8 +207,7 @@ void KelM2TuvVEdge::VEDSuppress() {
     AddStrTopoCheck(line, nullptr, nullptr);
     OutObjectLevel("::VEDSuppress %s\n", line.ConvertToChar());
   }
-  if (KelM2TuvVars::KelM2TuvVEMAJVertex && AreEndVerticesToMerge())
-    KelM2TuvThrowNotBuilt("KelM2TuvVEdge::ReplaceKelVertex");
+  if (KelM2TuvVars::KelM2TuvVEMAJVertex && AreEndVerticesToMerge()) MergeEndVertices();
   const bool updateSeam = KelM2TuvVars::KelM2TuvUpdateUVSeamStatus != 0;
   for (int i = 0; i < GetNbFaces(); ++i) {
     // Read before the neighbours are rewired: a chain closed on this v-edge alone makes it its
