@@ -166,8 +166,9 @@ namespace {
 // gives way to the other, null when neither has it.
 KelM2TuvVEdge* Nearer(KelM2TuvVEdge* a, KelM2TuvVEdge* b, KelMathPoint* (KelM2TuvVEdge::*point)() const,
                       const KelM2TuvPatchParam& target) {
-  KelMathPoint* pa = (a->*point)();
-  KelMathPoint* pb = (b->*point)();
+  // A v-edge without edge curve has no curve builder, hence no points.
+  KelMathPoint* pa = a->GetEdgeCurve() ? (a->*point)() : nullptr;
+  KelMathPoint* pb = b->GetEdgeCurve() ? (b->*point)() : nullptr;
   if (!pa || !pb) return pa ? a : pb ? b : nullptr;
   if (!target.GetPatch() || !target.IsComputed()) return a;
   KelMathPoint t;

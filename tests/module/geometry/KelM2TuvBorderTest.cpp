@@ -5,7 +5,9 @@
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvSurfaceSkip.h"
 #include "KelM2TuvTraceCapture.h"
+#include "KelM2TuvVContour.h"
 #include "KelM2TuvVEdge.h"
+#include "KelM2TuvVFace.h"
 #include "KelM2TuvVars.h"
 #include "KelNurbsGridFixture.h"
 #include "KelSurLimits.h"
@@ -342,4 +344,104 @@ TEST(KelM2TuvBorder, EveryOwnVEdgeIsGivenBackWhateverRemovedItsCouple) {
     border.InsertSurfaceSkips(skips);
   }
   w->Release();
+}
+
+namespace {
+// A contour of one virtual face on the unit plane patch, without v-edges of its own: the walk
+// reads only its patch.
+struct ContourOnPatch {
+  UnitPatch p;
+  unsigned char full = 0;
+  KelM2TuvVFace vface{nullptr, nullptr, &p.patch, 1, full};
+  KelM2TuvVContour contour{&vface, nullptr};
+  KelM2TuvVEdge* a = NewVEdge();
+  KelM2TuvVEdge* b = NewVEdge();
+  KelM2TuvBorder border{nullptr, &contour};
+  ~ContourOnPatch() {
+    a->Release();
+    b->Release();
+  }
+  int Build(double ua, double va, double ub, double vb) {
+    return border.BuildCouples(&p.patch, a, p.At(ua, va), b, p.At(ub, vb));
+  }
+};
+}  // namespace
+
+TEST(KelM2TuvBorder, TheWalkFromTheEndOfOneVEdgeToTheStartOfTheNext) {
+  const struct {
+    double ua, va, ub, vb;
+    const char* sides;
+    double lastU, lastV;
+  } cases[] = {
+      {0.5, 0, 0.5, 1, "DRU", 0.5, 1},      // mid D to mid U
+      {0.6, 0, 0.3, 0, "DRULD", 0.3, 0},    // pB before pA on D: all the way round
+      {0.3, 0, 0.6, 0, "D", 0.6, 0},        // pB after pA on D
+      {0, 0.5, 1, 0.5, "LDR", 1, 0.5},      // from L across the lower left corner
+  };
+  for (const auto& c : cases) {
+    ContourOnPatch t;
+    ASSERT_EQ(t.Build(c.ua, c.va, c.ub, c.vb), 0) << c.sides;
+    EXPECT_EQ(Sides(t.border), c.sides);
+    const int n = t.border.GetCount();
+    KelM2TuvCouple* first = t.border.GetCouple(0);
+    KelM2TuvCouple* last = t.border.GetCouple(n - 1);
+    EXPECT_EQ(first->GetW1(), t.a) << c.sides;
+    EXPECT_EQ(last->GetW2(), t.b) << c.sides;
+    EXPECT_DOUBLE_EQ(first->GetPP0().GetSurParamRaw().GetParamU(), c.ua);
+    EXPECT_DOUBLE_EQ(last->GetPP1().GetSurParamRaw().GetParamU(), c.lastU);
+    EXPECT_DOUBLE_EQ(last->GetPP1().GetSurParamRaw().GetParamV(), c.lastV);
+    for (int i = 1; i < n; ++i) {
+      EXPECT_EQ(t.border.GetCouple(i)->GetW1(), nullptr) << c.sides << i;
+      EXPECT_EQ(t.border.GetCouple(i - 1)->GetW2(), nullptr) << c.sides << i;
+      // Consecutive couples share their ends.
+      EXPECT_TRUE(t.border.GetCouple(i - 1)->GetPP1() == t.border.GetCouple(i)->GetPP0()) << c.sides << i;
+    }
+    EXPECT_FALSE(t.border.HasDegenerateCouple());
+  }
+}
+
+TEST(KelM2TuvBorder, AWalkFromInsideOrToNowhereFails) {
+  KelM2TuvTraceCapture capture;
+  {
+    ContourOnPatch t;
+    EXPECT_EQ(ThrownKey([&] { t.Build(0.5, 0.5, 0.5, 1); }), "MiscErrorERR_300");
+    EXPECT_NE(capture.err.find("BorderParam_is_Inside"), std::string::npos) << capture.err;
+    EXPECT_EQ(t.border.GetCount(), 0);
+  }
+  {
+    ContourOnPatch t;
+    EXPECT_EQ(ThrownKey([&] { t.Build(0.5, 0, 0.5, 0.5); }), "MiscErrorERR_300");
+    EXPECT_NE(capture.err.find("::Init : error : overrides_size_of field '_couples' : _nb=10 and _max=10"),
+              std::string::npos)
+        << capture.err;
+    EXPECT_EQ(t.border.GetCount(), 10);  // the couples made before stay
+  }
+}
+
+TEST(KelM2TuvBorder, ItsLevelIsTheContours) {
+  ContourOnPatch t;
+  EXPECT_EQ(t.border.CurrentLevel(), t.contour.CurrentLevel());
+  EXPECT_EQ(KelM2TuvBorder(nullptr, nullptr).CurrentLevel(), KelM2TuvObject::NoLevel);
+}
+
+// The suppressed v-edge never stays in a couple: the candidate of the contour takes its place,
+// and with both candidates in the contour and no points to choose by, null does.
+TEST(KelM2TuvBorder, SuppressingAVEdgeReplacesItInTheCouples) {
+  KelM2TuvTraceCapture capture;
+  ContourOnPatch t;
+  t.border.BuildCouplesOnPatch(&t.p.patch);
+  KelM2TuvVEdge* v = NewVEdge();
+  t.border.GetCouple(0)->SetW2(v);
+  t.border.GetCouple(1)->SetW1(v);
+  EXPECT_FALSE(t.border.BRSuppressVE(t.a, t.a, t.b));
+  t.contour.GetVEdges()->Append(t.b);
+  EXPECT_TRUE(t.border.BRSuppressVE(v, t.a, t.b));
+  EXPECT_EQ(t.border.GetCouple(0)->GetW2(), t.b);
+  EXPECT_EQ(t.border.GetCouple(1)->GetW1(), t.b);
+  t.border.GetCouple(2)->SetW1(v);
+  t.contour.GetVEdges()->Append(t.a);
+  EXPECT_TRUE(t.border.BRSuppressVE(v, t.a, t.b));
+  EXPECT_NE(capture.err.find("NYI choose one of two vedges"), std::string::npos);
+  EXPECT_EQ(t.border.GetCouple(2)->GetW1(), nullptr);
+  v->Release();
 }
