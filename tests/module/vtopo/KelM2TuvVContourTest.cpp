@@ -243,6 +243,32 @@ TEST(KelM2TuvVContour, DegeneracyStatusAndItsNames) {
   EXPECT_STREQ(text.ConvertToChar(), "33");
 }
 
+// A border v-edge on both sides of a seam of the contour's patch chooses by its neighbours in
+// the border; without a border it has none.
+TEST(KelM2TuvVContour, TheRecordOfAVEdgeInTheContour) {
+  ContourBench t({{0, 0}, {1, 0}});
+  t.FillContour();
+  t.FillRecords();
+  t.V(1)->GetLink(0)->records[0].SetPP1(KelM2TuvPatchParam(t.patch.get(), {1, 0}, KelM2TuvPatchPosition(8)), 4);
+  KelM2TuvPatchParam start, end;
+  EXPECT_EQ(t.V(1)->GetEndPatchParamsInVContour(t.contour, start, end), &t.V(1)->GetLink(0)->records[0]);
+  EXPECT_NEAR(end.GetSurParam().GetParamU(), 1, 1e-12);
+  EXPECT_EQ(end.GetPosition().GetWord(), 8);
+
+  auto* border = new KelM2TuvVEdge(t.b.engine, t.b.Line({0, 0}, {0, 1}), 1, nullptr);
+  border->AllocateAChain(t.face);
+  KelPCurve* pcurve = static_cast<KelPCurve*>(border->GetEdgeCurve()->GetCurve(1));
+  for (KelM2TuvPatchSideRecord& record : border->GetLink(0)->records) {
+    record.SetPP0(KelM2TuvPatchParam(t.patch.get(), {0, 0}, KelM2TuvPatchPosition(1)), 3);
+    record.SetPCurve(pcurve);
+  }
+  EXPECT_EQ(t.contour->GetVEdgeOrientation(border), 1);  // one side only: the first record
+  for (KelM2TuvPatchSideRecord& record : border->GetLink(0)->records) record.SetSEA(true);
+  EXPECT_EQ(ThrownKey([&] { border->GetSideRecordInVContour(t.contour); }), "MiscErrorERR_300");
+  EXPECT_EQ(ThrownKey([&] { border->GetPCurveForEdgesOnSeam(t.contour); }), "MiscErrorERR_300");
+  border->Release();
+}
+
 // The border, its couples and the making of the border's v-edges are read by the border class.
 TEST(KelM2TuvVContour, MembersThatReadABorderFailLoudly) {
   ContourBench t({{0, 0}, {1, 0}});
