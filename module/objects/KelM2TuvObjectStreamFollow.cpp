@@ -401,4 +401,25 @@ void KelM2TuvObjectStreamFollow::WriteVEdge(const char* label, KelM2TuvObject* o
   }
   line.Append("\n");
   PrintOnAll(line.ConvertToChar());
+  if (vedge) WriteVEdgeRecords(label, vedge, face, level);
+}
+
+// The records of F's link that hold a p-curve, each with its patch's index in F's service.
+void KelM2TuvObjectStreamFollow::WriteVEdgeRecords(const char* label, KelM2TuvVEdge* vedge, KelM2TuvFace* face,
+                                                   int level) {
+  KelM2TuvPatchSideRecord* records[2] = {nullptr, nullptr};
+  const int count = vedge->GetSideRecordsOnPatch(face, nullptr, records);
+  WriteList(label, level, count, "PC");
+  const KelM2TuvPatchService* service = face ? face->GetPatchService() : nullptr;
+  for (int k = 0; k < count; ++k) {
+    KelUnicodeString text = Prefix(label, level);
+    const KelM2TuvPatch* patch = records[k] ? records[k]->GetPP0().GetPatch() : nullptr;
+    text.AppendPrintf("%d_", service ? service->GetPatchIndex(patch) : -1);
+    if (records[k])
+      records[k]->AddStrRecord(text, nullptr, nullptr);
+    else
+      text.Append("NULL");
+    text.Append("\n");
+    PrintOnAll(text.ConvertToChar());
+  }
 }

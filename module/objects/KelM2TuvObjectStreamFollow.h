@@ -1,6 +1,7 @@
 #pragma once
 #include "KelM2TuvObjectStream.h"
 
+class KelM2TuvVEdge;
 class KelM2TuvFace;
 class KelM2TuvObjects;
 
@@ -33,6 +34,7 @@ class KelM2TuvObjectStreamFollow : public KelM2TuvObjectStream {
   void WritePatch(const char* label, KelM2TuvObject* object, KelM2TuvFace* face, int level);
   void WriteLoop(const char* label, KelM2TuvObject* object, KelM2TuvFace* face, int level);
   void WriteVEdge(const char* label, KelM2TuvObject* object, KelM2TuvFace* face, int level);
+  void WriteVEdgeRecords(const char* label, KelM2TuvVEdge* vedge, KelM2TuvFace* face, int level);
   void WriteBorder(const char* label, KelM2TuvObject* object, KelM2TuvFace* face, int level);
   void WriteCouple(const char* label, KelM2TuvObject* object, KelM2TuvFace* face, int level);
   void WriteEdge(const char* label, KelM2TuvObject* object, KelM2TuvFace* face, int level);

@@ -8,7 +8,7 @@
 #include "KelM2TuvObjectStreamCollector.h"
 #include "KelM2TuvObjectStreamFollow.h"
 #include "KelM2TuvTraceCapture.h"
-#include "KelM2TuvVEdgeTestBench.h"
+#include "KelM2TuvVEdgePatchBench.h"
 #include "KelM2TuvVertex.h"
 #include "KelTopCubeFixture.h"
 #include "KelVertex.h"
@@ -68,6 +68,40 @@ TEST(KelM2TuvFollowVEdge, AVEdgeRecordNamesItsCellsAndEachFaceLink) {
   EXPECT_TRUE(Has(out, id(" prevo=", c) + id(" nexto=", a))) << out;
   EXPECT_TRUE(Has(out, " mloop=MLO")) << out;
   EXPECT_TRUE(Has(out, " medge=MED")) << out;
+  EXPECT_TRUE(Has(out, "List 0 PC\n")) << out;  // no side record yet
+}
+
+// The records of F's link that hold a p-curve follow the v-edge line, each with its patch's
+// index in F's patch service (-1 for a face without one).
+TEST(KelM2TuvFollowVEdge, AVEdgeRecordListsItsSideRecordsInTheFace) {
+  const fs::path dir = fs::current_path() / "streams" / "follow_vedge_records";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  setenv("KEL_DEBUG_DIR", dir.c_str(), 1);
+  setenv("KelM2TuvTracesActive", "1", 1);
+  KelM2TuvTraceCapture capture;
+  KelM2TuvVEdgePatchBench b;
+  KelM2TuvFace* face = b.Face();
+  KelM2TuvEdge* edge = b.Edge({{0, 0}, {1, 0}});
+  b.Loop(face)->AddEdge(edge, 1);
+  KelM2TuvVEdge* vedge = KelM2TuvVEdgeBench::VEdge(edge, 1);
+  const KelM2TuvPatchSideRecord r0 = b.Record(b.first.get(), {0, 0}, {1, 0}, 0);
+  const KelM2TuvPatchSideRecord r1 = b.Record(b.second.get(), {0, 0}, {1, 0}, 2);
+  const KelM2TuvPatchSideRecord* given[2] = {&r0, &r1};
+  const unsigned char off = 0;
+  vedge->SetUVData(face, given, &off);
+
+  std::unique_ptr<KelM2TuvObjectStream> stream(
+      MakeObjectStreamOfType(nullptr, M2TuvStream_follow, face, {"p"}, {"M2TuvTRACE"}));
+  auto* follow = static_cast<KelM2TuvObjectStreamFollow*>(stream.get());
+  capture.Clear();
+  follow->WriteObject("L", vedge, face, 3);
+  const std::string& out = capture.out;
+  KelUnicodeString first("#L 3 -1_");
+  r0.AddStrRecord(first, nullptr, "\n");
+  KelUnicodeString second("#L 3 -1_");
+  r1.AddStrRecord(second, nullptr, "\n");
+  EXPECT_TRUE(Has(out, std::string("#L 3 List 2 PC\n") + first.ConvertToChar() + second.ConvertToChar())) << out;
 }
 
 }  // namespace
