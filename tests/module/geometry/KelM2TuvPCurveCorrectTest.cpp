@@ -119,7 +119,7 @@ TEST(KelM2TuvPCurveCorrect, NothingLeftMarksTheEdge) {
   EXPECT_EQ(edge.GetEdgeInvalidType(), KelM2TuvEdgeInvalidNoPCurveLeft);
 }
 
-TEST(KelM2TuvPCurveCorrect, TheSimplificationSwitchAndTheSpecificationDecide) {
+TEST(KelM2TuvPCurveCorrect, TheSimplificationSwitchAndTheOnSpecModeDecide) {
   const struct {
     int value;
     bool onSpec, simplified;
@@ -135,7 +135,7 @@ TEST(KelM2TuvPCurveCorrect, TheSimplificationSwitchAndTheSpecificationDecide) {
       {7, true, false, " : error : KelM2TuvEdgeSimplif_valeur_invalide"},
   };
   for (const auto& k : cases) {
-    SCOPED_TRACE(std::to_string(k.value) + (k.onSpec ? " on specification" : ""));
+    SCOPED_TRACE(std::to_string(k.value) + (k.onSpec ? " in the on-spec mode" : ""));
     KelM2TuvTraceCapture capture;
     KelM2TuvVars::KelM2TuvTracesActive = 2;
     KelM2TuvVars::KelM2TuvEdgeSimplif = k.value;

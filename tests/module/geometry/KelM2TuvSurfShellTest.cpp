@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "KelBasicCurve.h"
 #include "KelBody.h"
 #include "KelDomain.h"
 #include "KelError.h"
@@ -16,6 +17,7 @@
 #include "KelMMMError.h"
 #include "KelMMMObjects.h"
 #include "KelMMMSurface.h"
+#include "KelNurbsGridFixture.h"
 #include "KelShell.h"
 #include "KelSurLimits.h"
 #include "KelSurface.h"
@@ -104,6 +106,59 @@ TEST(KelM2TuvSurfShell, ASinglePieceIsTheSkinOperatorsFace) {
     KelTopExport exported(model.body);
     EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
     EXPECT_EQ(exported.GetNbFaces(), 1);
+    EXPECT_EQ(exported.GetNbEdges(), c.edges);
+    EXPECT_EQ(exported.GetNbVertices(), c.vertices);
+    EXPECT_NEAR(exported.GetArea(), c.area, 1e-6);
+  }
+}
+
+// A grid gets one face per piece, sharing its edges and vertices with the neighbours and
+// across a closure; a single piece of no elementary type closed on itself is split in two.
+TEST(KelM2TuvSurfShell, AGridGetsOneFacePerPieceWithSharedCells) {
+  // Three flat strips closing a triangular prism around the axis z, u along the axis.
+  const KelNurbsGrid::Map prism = [](double u, double v) {
+    const double a = 2 * M_PI * v / 3;
+    return KelMathPoint(std::cos(a), std::sin(a), u);
+  };
+  const struct {
+    const char* name;
+    bool revolution;
+    KelNurbsGrid::Map map;
+    bool closedU, closedV;
+    int faces, edges, vertices;
+    double area;
+  } cases[] = {
+      {"flat 2 x 3 grid", false, KelNurbsGrid::Flat, false, false, 6, 17, 12, 6.0},
+      {"2 x 3 prism closed in V", false, prism, false, true, 6, 15, 9, 6 * std::sqrt(3.0)},
+      {"band of revolution closed in U", true, nullptr, true, false, 2, 6, 4, 2 * M_PI},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoneSurface model;
+    model.msurface = std::make_unique<KelMMMSurface>(model.engine.get(), 30);
+    if (c.revolution) {
+      KelBasicCurve* segment = model.factory->CreateLine({1, 0, 0}, {1, 0, 1});
+      const KelSurLimits turn(0, 2 * M_PI, 0, 1);
+      model.msurface->SetSurface(model.factory->CreateRevolutionSurface(segment, {0, 0, 0}, {0, 0, 1}, &turn));
+    } else {
+      KelNurbsGrid grid(model.factory, 2, 3, c.map);
+      model.msurface->SetSurfaces(grid.pieces, 2, 3);
+    }
+    if (c.closedU) {
+      ASSERT_TRUE(model.msurface->SetClosureOnU());
+    }
+    if (c.closedV) {
+      ASSERT_TRUE(model.msurface->SetClosureOnV());
+    }
+    model.Transfer();
+    EXPECT_EQ(model.failed.Size(), 0);
+    ASSERT_NE(model.body, nullptr);
+    KelShell* shell = nullptr;
+    ASSERT_EQ(model.Shells(&shell), 1);
+    EXPECT_EQ(shell->GetNbFaces(), c.faces);
+    KelTopExport exported(model.body);
+    EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
+    EXPECT_EQ(exported.GetNbFaces(), c.faces);
     EXPECT_EQ(exported.GetNbEdges(), c.edges);
     EXPECT_EQ(exported.GetNbVertices(), c.vertices);
     EXPECT_NEAR(exported.GetArea(), c.area, 1e-6);
