@@ -445,3 +445,25 @@ TEST(KelM2TuvBorder, SuppressingAVEdgeReplacesItInTheCouples) {
   EXPECT_EQ(t.border.GetCouple(2)->GetW1(), nullptr);
   v->Release();
 }
+
+// Through a degenerate couple whose other neighbour is missing, the own v-edge of the couple
+// after it answers, as the one solution of either end.
+TEST(KelM2TuvBorder, AdjacentVEdgesThroughADegenerateCouple) {
+  KelTestFactory factory;
+  KelTestSurfUtility utility;
+  KelM2TuvPatch sphere(nullptr, factory->CreateSphere({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0), 0, 0, nullptr);
+  KelM2TuvBorder border(nullptr, nullptr);
+  border.BuildCouplesOnPatch(&sphere);
+  ASSERT_TRUE(border.GetCouple(0)->IsDegenerate());
+  KelM2TuvVEdge *v = NewVEdge(), *own = NewVEdge();
+  border.GetCouple(0)->SetW1(v);
+  border.GetCouple(1)->SetEdge(own);
+  KelM2TuvVEdge* edges[4] = {};
+  int extremities[4] = {};
+  auto* vface = reinterpret_cast<KelM2TuvVFace*>(&sphere);  // only tested against null
+  EXPECT_EQ(border.GetAdjEdgesVC(v, 1, edges, extremities, vface, nullptr), -1);
+  EXPECT_EQ(edges[0], own);
+  EXPECT_EQ(extremities[0], 10);
+  EXPECT_EQ(border.GetAdjEdgesVC(v, 1, nullptr, extremities, vface, nullptr), 0);
+  v->Release();
+}
