@@ -790,7 +790,11 @@ void KelM2TuvEdge::TraceSplit(KelUnicodeString& text, const char* separator) con
 }
 
 void KelM2TuvEdge::SaveMED(KelM2TuvLoop* loop, KelM2TuvFace* face) {
-  if (GetVEdgesSize() > 0) KelM2TuvThrowNotBuilt("KelM2TuvVEdge::Dump2");
+  if (GetVEdgesSize() > 0) {
+    for (int i = 1; i <= GetVEdgesSize(); ++i)
+      if (KelM2TuvVEdge* vedge = VEdgeAt(i)) vedge->Dump2();
+    return;
+  }
   const int count = GetPCurvesSize();
   for (int r = 1; r <= count; ++r)
     if (auto* pcurve = static_cast<KelM2TuvPCurve*>((*_MPCList)[r])) pcurve->SaveMPC(this, loop, face, r, count);

@@ -261,6 +261,9 @@ class KelM2TuvVEdge : public KelM2TuvObject {
   int AddStrTopoCheck(KelUnicodeString& text, const char* prefix, const char* suffix);
   int AddStrChain(KelUnicodeString& text, KelM2TuvFace* face, const char* prefix, const char* suffix);
   int AddStrChainInMFace(KelUnicodeString& text, KelM2TuvFace* face, const char* prefix, const char* suffix);
+  // In the host's debug mode, the host edge (or the edges it was split into) into the shared
+  // save collector, with a text of its cells and of this v-edge; nothing without host edge.
+  void Dump2();
   static void OutVEdgeChains(KelM2TuvFace* face, const KelM2TuvObjects& vedges, const char* first, const char* last);
 
   void TraceData(KelUnicodeString& text) const override;

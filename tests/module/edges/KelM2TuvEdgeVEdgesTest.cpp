@@ -3,11 +3,13 @@
 #include "KelBody.h"
 #include "KelEdge.h"
 #include "KelGevJournalList.h"
+#include "KelM2TuvDebugSave.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVEdgeTestBench.h"
 #include "KelM2TuvVars.h"
 #include "KelMathPoint.h"
 #include "KelTopCubeFixture.h"
+#include "KelXlatorSaveTuvCollector.h"
 
 namespace {
 
@@ -141,3 +143,37 @@ TEST(KelM2TuvEdgeVEdges, ResultingCellsAreTheVEdgesHostEdges) {
 }
 
 }  // namespace
+
+// With v-edges the debug save shows each v-edge's host edge with its text, a split one
+// through the edges it became, one without host edge not at all.
+TEST(KelM2TuvEdgeVEdges, ASaveWithVEdgesSavesTheirHostEdges) {
+  KelM2TuvTraceCapture capture;  // the host's debug mode
+  EdgeInLoop t(1);
+  const KelTopCube& cube = t.b.bench.cube;
+  t.V(1)->AssignEdge(cube.edges[0]);
+  t.V(3)->AssignEdge(cube.edges[3]);
+  ResetSaveCollector();
+  t.edge->SaveMED(t.loop, t.face);
+  KelXlatorSaveTuvCollector* collector = GetSaveCollector();
+  ASSERT_EQ(collector->GetSize(), 2);
+  EXPECT_EQ(collector->GetGeometry(1), static_cast<KelGeometry*>(cube.edges[0]));
+  EXPECT_EQ(collector->GetGeometry(2), static_cast<KelGeometry*>(cube.edges[3]));
+  const std::string text = collector->GetText(1);
+  for (const char* part : {"[===============Dump2 de KelM2TuvPCurve==========\n", "-----Topologie associee :\nKelEdge #",
+                           "EdgeCurvePtr ", "-Pointeurs vers les PointOnEdgeCurve extremites :\nStartPtr ",
+                           "\n-----Infos sur l'objet de migration :\nKelM2TuvVEdge Vptr ",
+                           "==============================================]\n"})
+    EXPECT_TRUE(Has(text, part)) << part << "\n" << text;
+
+  KelListPtrKelEdge split;
+  split.Append(cube.edges[1]);
+  split.Append(cube.edges[2]);
+  t.V(1)->SetSplitEdges(split);
+  ResetSaveCollector();
+  t.edge->SaveMED(t.loop, t.face);
+  collector = GetSaveCollector();
+  ASSERT_EQ(collector->GetSize(), 3);
+  EXPECT_EQ(collector->GetGeometry(1), static_cast<KelGeometry*>(cube.edges[1]));
+  EXPECT_EQ(collector->GetGeometry(2), static_cast<KelGeometry*>(cube.edges[2]));
+  ResetSaveCollector();
+}
