@@ -16,7 +16,10 @@
 #include "KelM2TuvObject.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvShell.h"
+#include "KelFace.h"
 #include "KelM2TuvThrowError.h"
+#include "KelM2TuvVContour.h"
+#include "KelM2TuvVFace.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvVolume.h"
 #include "KelM2TuvWire.h"
@@ -140,9 +143,14 @@ void KelM2TuvDumper::CollectObjectChildren(KelM2TuvDumpLine* node, Children& chi
       }
       break;
     case KelM2TuvTypeVFA:
-      KelM2TuvThrowNotBuilt("KelM2TuvDumper : KelM2TuvVFace");
+      if (auto* vface = dynamic_cast<KelM2TuvVFace*>(object)) AppendObjects(vface->GetContours(), node, children);
+      break;
     case KelM2TuvTypeVCO:
-      KelM2TuvThrowNotBuilt("KelM2TuvDumper : KelM2TuvVContour");
+      if (auto* contour = dynamic_cast<KelM2TuvVContour*>(object)) {
+        AppendObjects(contour->GetVEdges(), node, children);
+        if (contour->GetKelFace()) AppendHost(contour->GetKelFace(), node, children);
+      }
+      break;
     default:
       break;
   }

@@ -13,7 +13,10 @@
 #include "KelM2TuvPatchService.h"
 #include "KelM2TuvShell.h"
 #include "KelM2TuvSurface.h"
+#include "KelFace.h"
 #include "KelM2TuvThrowError.h"
+#include "KelM2TuvVContour.h"
+#include "KelM2TuvVFace.h"
 #include "KelM2TuvVEdge.h"
 #include "KelM2TuvCellMerger.h"
 #include "KelEdge.h"
@@ -139,9 +142,11 @@ void KelM2TuvObjectStreamFollow::WriteObject(const char* label, KelM2TuvObject* 
       WritePatch(label, object, face, level);
       break;
     case KelM2TuvTypeVFA:
-      KelM2TuvThrowNotBuilt("KelM2TuvObjectStreamFollow : KelM2TuvVFace");
+      WriteVFace(label, object, face, level);
+      break;
     case KelM2TuvTypeVCO:
-      KelM2TuvThrowNotBuilt("KelM2TuvObjectStreamFollow : KelM2TuvVContour");
+      WriteContour(label, object, face, level);
+      break;
     case KelM2TuvTypeVED:
       WriteVEdge(label, object, face, level);
       break;
@@ -217,6 +222,54 @@ void KelM2TuvObjectStreamFollow::WriteSurface(const char* label, KelM2TuvObject*
   for (int i = 0; i < surface->GetNu(); ++i)
     for (int j = 0; j < surface->GetNv(); ++j)
       WriteObject(label, service ? service->GetPatchFromCoord(i, j) : nullptr, face, level);
+}
+
+void KelM2TuvObjectStreamFollow::WriteVFace(const char* label, KelM2TuvObject* object, KelM2TuvFace* face,
+                                            int level) {
+  auto* vface = dynamic_cast<KelM2TuvVFace*>(object);
+  KelUnicodeString line = Prefix(label, level);
+  object->TraceThis(line, nullptr, " ");
+  for (int side = 0; vface && side < 4; ++side) {
+    AddStrSideLetter(side, line, "VFside_", "=");
+    const KelM2TuvVFace* adjacent = vface->GetAdjVFace(side);
+    if (adjacent)
+      adjacent->TraceThisNoData(line, nullptr, " ");
+    else
+      line.Append("NULL ");
+  }
+  line.Append(vface && vface->IsFull() ? "isFull=1 " : "isFull=0 ");
+  line.Append("\n");
+  PrintOnAll(line.ConvertToChar());
+  const KelM2TuvObjects* contours = vface ? vface->GetContours() : nullptr;
+  WriteList(label, level, CountOf(contours), "VCO");
+  for (int i = 1; i <= CountOf(contours); ++i) WriteObject(label, (*contours)[i], face, level);
+}
+
+void KelM2TuvObjectStreamFollow::WriteContour(const char* label, KelM2TuvObject* object, KelM2TuvFace* face,
+                                              int level) {
+  auto* contour = dynamic_cast<KelM2TuvVContour*>(object);
+  KelUnicodeString line = Prefix(label, level);
+  object->TraceThisNoData(line, nullptr, " ");
+  if (contour) {
+    line.Append(" degen=");
+    contour->AddStrDegenStatus(line);
+    line.Append(" ");
+    line.Append(" face=");
+    KelListPtrKelFace split;
+    contour->GetSplitFaces(split);
+    for (int i = 1; i <= split.Size(); ++i) AddStrTypTag(split[i], line, i > 1 ? " " : nullptr);
+    if (split.Size() == 0 && contour->GetKelFace()) AddStrTypTag(contour->GetKelFace(), line);
+    if (split.Size() == 0 && !contour->GetKelFace()) line.Append("NULL");
+  }
+  line.Append("\n");
+  PrintOnAll(line.ConvertToChar());
+  const KelM2TuvObjects* vedges = contour ? contour->GetVEdges() : nullptr;
+  WriteList(label, level, CountOf(vedges), "VED");
+  for (int i = 1; i <= CountOf(vedges); ++i) WriteObject(label, (*vedges)[i], face, level);
+  KelM2TuvObject* border = contour ? contour->GetBorderObject() : nullptr;
+  if (!border) return;
+  WriteList(label, level, 1, "BOR");
+  WriteObject(label, border, face, level);
 }
 
 void KelM2TuvObjectStreamFollow::WriteBorder(const char* label, KelM2TuvObject* object, KelM2TuvFace* face,

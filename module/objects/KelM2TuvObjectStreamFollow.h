@@ -35,6 +35,8 @@ class KelM2TuvObjectStreamFollow : public KelM2TuvObjectStream {
   void WriteLoop(const char* label, KelM2TuvObject* object, KelM2TuvFace* face, int level);
   void WriteVEdge(const char* label, KelM2TuvObject* object, KelM2TuvFace* face, int level);
   void WriteVEdgeRecords(const char* label, KelM2TuvVEdge* vedge, KelM2TuvFace* face, int level);
+  void WriteVFace(const char* label, KelM2TuvObject* object, KelM2TuvFace* face, int level);
+  void WriteContour(const char* label, KelM2TuvObject* object, KelM2TuvFace* face, int level);
   void WriteBorder(const char* label, KelM2TuvObject* object, KelM2TuvFace* face, int level);
   void WriteCouple(const char* label, KelM2TuvObject* object, KelM2TuvFace* face, int level);
   void WriteEdge(const char* label, KelM2TuvObject* object, KelM2TuvFace* face, int level);

@@ -7,6 +7,7 @@
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvPatchParamList.h"
 #include "KelM2TuvTraceCapture.h"
+#include "KelM2TuvTraceMode.h"
 #include "KelM2TuvVContour.h"
 #include "KelM2TuvVEdgeTestBench.h"
 #include "KelM2TuvVFace.h"
@@ -110,6 +111,29 @@ TEST(KelM2TuvVFace, ResultingFacesAreTheContoursFacesOrTheirSplitFaces) {
     EXPECT_EQ(cells[1], static_cast<KelCell*>(faces[2]));
     EXPECT_EQ(cells[2], static_cast<KelCell*>(faces[4]));
   }
+}
+
+// The contour under the virtual face, its three v-edges and its host face under the contour.
+TEST(KelM2TuvVFace, TheTreeDrawsTheContourUnderTheFaceAndItsVEdgesUnderIt) {
+  KelM2TuvTraceCapture capture;
+  VFaceBench t;
+  KelM2TuvTraceModeSet(KelM2TuvTraceModeBitMTREE, true);  // after the engine read its modes
+  KelM2TuvEdge* edge = t.b.Edge({{0, 0}, {1, 0}, {1, 1}, {0, 0}});
+  KelM2TuvVContour* contour = t.AddContour();
+  for (int i = 1; i <= 3; ++i) contour->InsertVEdge(KelM2TuvVEdgeBench::VEdge(edge, i), 0);
+  contour->SetKelFace(t.b.bench.cube.faces[0]);
+  capture.Clear();
+  t.vface->DumperThisMTREE(nullptr);
+  std::vector<std::string> lines;
+  for (size_t at = 0, next; (next = capture.out.find('\n', at)) != std::string::npos; at = next + 1)
+    lines.push_back(capture.out.substr(at, next - at));
+  // The host face's own cells follow it: a loop of the cube face's four edges.
+  ASSERT_EQ(lines.size(), 7u) << capture.out;
+  EXPECT_NE(lines[0].find("VFA[1VCO]-VCO[4VED]-VED"), std::string::npos) << lines[0];
+  const size_t column = lines[1].find("|-VED");
+  ASSERT_NE(column, std::string::npos) << lines[1];
+  EXPECT_EQ(lines[2].find("|-VED"), column) << lines[2];
+  EXPECT_EQ(lines[3].find("-KelFace"), column + 1) << lines[3];
 }
 
 TEST(KelM2TuvPatchParamList, CopiesAreOwnedAndGivenBack) {
