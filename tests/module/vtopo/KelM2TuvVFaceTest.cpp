@@ -4,6 +4,8 @@
 
 #include "KelBody.h"
 #include "KelFace.h"
+#include "KelEdgeCurve.h"
+#include "KelMacroPoint.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvPatchParamList.h"
 #include "KelM2TuvTraceCapture.h"
@@ -153,6 +155,52 @@ TEST(KelM2TuvPatchParamList, CopiesAreOwnedAndGivenBack) {
   EXPECT_EQ(other.Get(4)->GetPosition().GetWord(), 8);
   list.RemoveAllAndDelete();
   EXPECT_EQ(list.Size(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Two points at -r and +r along x around the origin: the barycentre is the origin and the
+// radius r exactly.
+struct MacroPointBench {
+  KelM2TuvTraceCapture capture;
+  KelM2TuvVEdgeBench b;
+  KelMacroPoint* Macro(double r) {
+    KelEdgeCurve* curve = b.Line({-r, 0}, {r, 0});
+    KelMacroPoint* macro = b.factory->CreateMacroPoint();
+    macro->AddPoint(b.factory->CreatePointOnEdgeCurve(curve, curve->GetStartParam()));
+    macro->AddPoint(b.factory->CreatePointOnEdgeCurve(curve, curve->GetEndParam()));
+    return macro;
+  }
+};
+
+TEST(KelM2TuvCheckMacroPoint, ALineOnlyWhenThePointsSpreadWiderThanTheCurveToleranceOrWhenForced) {
+  struct Case {
+    const char* name;
+    double ratio;
+    int force;
+    bool line;
+    bool error;
+  };
+  const Case cases[] = {{"exactly the tolerance", 1.0, 0, false, false},
+                        {"beyond it", 1.5, 0, true, true},
+                        {"within it, forced", 0.5, 1, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MacroPointBench t;
+    KelM2TuvVars::KelM2TuvTracesActive = 2;
+    auto* vedge = new KelM2TuvVEdge(t.b.engine, t.b.Line({0, 0}, {1, 0}), 1, nullptr);
+    KelMacroPoint* macro = t.Macro(c.ratio * t.b.engine->GetTolCVIN());
+    t.capture.Clear();
+    KelM2TuvCheckMacroPoint(vedge, macro, c.force);
+    EXPECT_EQ(Has(t.capture.err, " radius "), c.line) << t.capture.err;
+    EXPECT_EQ(Has(t.capture.err, " : Barycentre "), c.line) << t.capture.err;
+    EXPECT_EQ(Has(t.capture.err, " : error : MacroPoint_radius_exceeds_TolCVIN "), c.error) << t.capture.err;
+    KelM2TuvCheckMacroPoint(nullptr, macro, 1);
+    KelM2TuvCheckMacroPoint(vedge, nullptr, 1);
+    vedge->Release();
+  }
 }
 
 }  // namespace
