@@ -50,13 +50,16 @@ void KelM2TuvVertex::CheckVertex(KelVertex* vertex) {
 void KelM2TuvVertex::GetResultingCells(KelListPtrKelCell& cells) {
   if (!_vertex) return;
   KelM2TuvEngine* engine = GetEngine();
-  KelGevJournalList* report = engine ? engine->GetHealingReport() : nullptr;
+  AppendLastImages(_vertex, engine ? engine->GetHealingReport() : nullptr, cells);
+}
+
+void KelM2TuvVertex::AppendLastImages(KelCell* cell, const KelGevJournalList* report, KelListPtrKelCell& cells) {
   if (!report) {
-    cells.Append(_vertex);
+    cells.Append(cell);
     return;
   }
   KelListPtrKelGeometry lasts;
-  report->FindLasts(_vertex, lasts);
+  report->FindLasts(cell, lasts);
   bool lost = lasts.Size() == 0;
   for (int i = 1; i <= lasts.Size(); ++i) {
     if (!lasts[i]) {
@@ -66,7 +69,6 @@ void KelM2TuvVertex::GetResultingCells(KelListPtrKelCell& cells) {
     cells.Append(static_cast<KelCell*>(lasts[i]));
   }
   if (!lost) return;
-  // A vertex that healing lost is a broken invariant: the vertex itself stands for it.
-  cells.Append(_vertex);
+  cells.Append(cell);
   KelGevnull(__FILE__, __LINE__);
 }

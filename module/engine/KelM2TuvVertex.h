@@ -11,6 +11,8 @@ class KelVertex;
 // vertex tolerance. It has no migration of its own; its host vertex is the one the first
 // v-edge end at this vertex makes or offers, and every later end must use the same one.
 // The host vertex lives in the factory and is not owned.
+class KelGevJournalList;
+
 class KelM2TuvVertex : public KelM2TuvMigrObject {
   KEL_DECLARE_CLASS(KelM2TuvVertex)
 
@@ -42,6 +44,10 @@ class KelM2TuvVertex : public KelM2TuvMigrObject {
   // A vertex is never migrated by itself.
   void Migrate(KelBody*) override {}
   void GetResultingCells(KelListPtrKelCell& cells) override;
+  // Appends the last images of a host cell in a healing report (the cell itself without
+  // report). A cell the report lost is a broken invariant: the images found stay appended, the
+  // cell stands for the lost ones, and the collection ends in the null trap.
+  static void AppendLastImages(KelCell* cell, const KelGevJournalList* report, KelListPtrKelCell& cells);
 
  private:
   KelVertex* _vertex = nullptr;  // not owned

@@ -8,6 +8,7 @@
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvVContour.h"
+#include "KelM2TuvVertex.h"
 #include "KelNullTrap.h"
 #include "KelXlatorTextBuilders.h"
 
@@ -74,33 +75,6 @@ void KelM2TuvVFace::MakeVEdges() {
 
 void KelM2TuvVFace::Make() { KelM2TuvThrowNotBuilt("KelM2TuvVFace::Make"); }
 
-namespace {
-
-// A face the report lost is a broken invariant, handled as the vertices' resulting cells
-// handle theirs: its images found stay appended, the face itself stands for the lost ones,
-// and the collection ends in the null trap.
-void AppendLasts(KelFace* face, const KelGevJournalList* report, KelListPtrKelCell& cells) {
-  if (!report) {
-    cells.Append(face);
-    return;
-  }
-  KelListPtrKelGeometry lasts;
-  report->FindLasts(face, lasts);
-  bool lost = lasts.Size() == 0;
-  for (int i = 1; i <= lasts.Size(); ++i) {
-    if (!lasts[i]) {
-      lost = true;
-      continue;
-    }
-    cells.Append(static_cast<KelCell*>(lasts[i]));
-  }
-  if (!lost) return;
-  cells.Append(face);
-  KelGevnull(__FILE__, __LINE__);
-}
-
-}  // namespace
-
 void KelM2TuvVFace::GetResultingFaces(KelListPtrKelCell& cells) {
   if (!_contours) return;
   KelM2TuvEngine* engine = GetEngine();
@@ -108,12 +82,12 @@ void KelM2TuvVFace::GetResultingFaces(KelListPtrKelCell& cells) {
   for (int i = 1; i <= _contours->Size(); ++i) {
     auto* contour = static_cast<KelM2TuvVContour*>((*_contours)[i]);
     if (contour->GetKelFace()) {
-      AppendLasts(contour->GetKelFace(), report, cells);
+      KelM2TuvVertex::AppendLastImages(contour->GetKelFace(), report, cells);
       continue;
     }
     KelListPtrKelFace split;
     contour->GetSplitFaces(split);
-    for (int k = 1; k <= split.Size(); ++k) AppendLasts(split[k], report, cells);
+    for (int k = 1; k <= split.Size(); ++k) KelM2TuvVertex::AppendLastImages(split[k], report, cells);
   }
 }
 

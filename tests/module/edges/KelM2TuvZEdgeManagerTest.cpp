@@ -185,8 +185,8 @@ TEST(KelM2TuvZEdgeManager, UnrepairableZIsAnInputErrorWithItsDiagnosis) {
   error->Flush();
 }
 
-// On specification, or without an owner to report for, the chain comes back as it was.
-TEST(KelM2TuvZEdgeManager, UnrepairableZIsKeptOnSpecificationOrWithoutOwner) {
+// In the on-spec mode, or without an owner to report for, the chain comes back as it was.
+TEST(KelM2TuvZEdgeManager, UnrepairableZIsKeptOnSpecOrWithoutOwner) {
   for (bool onSpec : {true, false}) {
     OwnedMPCurve o;
     o.engine.SetOnSpecMPC(1);
