@@ -33,6 +33,8 @@ KelLPCMerger::~KelLPCMerger() {
   DeleteReplayInputs();
 }
 
+void KelLPCMerger::DeleteReplayInputs() { _replayInputs.reset(); }
+
 const char* KelLPCMerger::GetOperatorId() const { return KelM2TuvModule::LPCMergerId.c_str(); }
 
 KelGeoOpTimer* KelLPCMerger::GetTimer() const { return &KelM2TuvModule::LPCMergerTimer; }

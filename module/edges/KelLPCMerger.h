@@ -1,13 +1,21 @@
 #pragma once
+#include <memory>
+
 #include "KelGeoOperator.h"
 #include "KelListPtrs.h"
 #include "KelRawCollVal.h"
 #include "KelUnicodeString.h"
 
+class KelGevStream;
+class KelIGevStreamFactory;
 class KelM2TuvCellManager;
 class KelM2TuvEdge;
 class KelM2TuvEngine;
 class KelM2TuvObject;
+
+// The replay's loader of a recorded merge: the rebuilt merger runs on the factory of its first
+// p-curve, without engine.
+extern "C" __attribute__((visibility("default"))) KelGeoOperator* KelLoadKelLPCMerger(KelGevStream& stream);
 
 // The merger of two host p-curve lists into edge curves, run as a host geometric operator
 // (identifier and timer "KelLPCMerger"), so that it can be timed, recorded and replayed like
@@ -15,8 +23,8 @@ class KelM2TuvObject;
 // manager; on a factory alone its tolerances are the resolution and ten times it, and a run
 // makes a cell manager of its own.
 //
-// The lists, their orientation lists and the result lists are the caller's (not owned). Not
-// recordable yet: the host's defaults apply.
+// The lists, their orientation lists and the result lists are the caller's (not owned), except
+// those a replay's loader made: the merger it rebuilt owns them and frees them when it goes.
 class KelLPCMerger : public KelGeoOperator {
   KEL_DECLARE_CLASS(KelLPCMerger)
  public:
@@ -45,6 +53,17 @@ class KelLPCMerger : public KelGeoOperator {
   void SetCellManager(KelM2TuvCellManager* manager) { _cellManager = manager; }
   void SetSoftwareConfiguration(KelSoftwareConfiguration* softConf) { _softConf = softConf; }
 
+  // A merge of two lists is recorded when each list has one orientation for all its p-curves:
+  // only that one orientation per list is written.
+  KelIGevStreamFactory* IsRecordable(short& runtimeLevel, short& streamVersion) override;
+  void WriteInput(KelGevStream& stream) override;
+  void WriteOutput(KelGevStream& stream) override;
+
+  int GetModeCIC() const { return _modeCIC; }
+  int GetNbLPC() const { return _nLPC; }
+  KelListPtrKelPCurve* GetLPC(int i) const { return _nLPC == 2 && i >= 0 && i < 2 ? _TLPC[i] : nullptr; }
+  const KelRawCollint* GetOriLPC(int i) const { return _nLPC == 2 && i >= 0 && i < 2 ? &_TOriLPC[i] : nullptr; }
+  KelListPtrKelEdgeCurve* GetOutEdgeCurves() const { return _outEdgeCurves; }
   double GetTolPTIN() const { return _tolPTIN; }
   double GetTolCVIN() const { return _tolCVIN; }
   const KelUnicodeString& GetDebugName() const { return _debugName; }
@@ -54,8 +73,17 @@ class KelLPCMerger : public KelGeoOperator {
   int RunOperator() override;
 
  private:
-  // The inputs a replay loader stores for the operator: none until the operator is recorded.
-  void DeleteReplayInputs() {}
+  friend KelGeoOperator* KelLoadKelLPCMerger(KelGevStream& stream);
+  // What a replay's loader rebuilt for this merger alone: no other merger touches it.
+  struct ReplayInputs {
+    KelListPtrKelPCurve lists[2];
+    KelListPtrKelPCurve* listArray[2] = {&lists[0], &lists[1]};
+    KelRawCollint orientations[2];
+    KelListPtrKelEdgeCurve outEdgeCurves;
+    KelRawCollint outOris;
+  };
+  void DeleteReplayInputs();
+  std::unique_ptr<ReplayInputs> _replayInputs;
 
   KelUnicodeString _debugName;
   int _traceFlag = 0;

@@ -132,9 +132,10 @@ TEST(KelM2TuvStreamFactory, TheReplayFindsTheModulesFactoryAndLooksInTheModuleFo
   KelGevReplayRecord record;
   record.operatorId = "KelLPCMerger";
   std::string text;
+  // The module's loader is found and refuses an empty record as a broken stream.
   EXPECT_FALSE(KelGevReplayTool::Replay(record, text));
-  EXPECT_NE(text.find("ReplayNoLoader"), std::string::npos) << text;
-  EXPECT_NE(text.find("KelLoadKelLPCMerger"), std::string::npos) << text;
+  EXPECT_EQ(text.find("ReplayNoLoader"), std::string::npos) << text;
+  EXPECT_NE(text.find("failed"), std::string::npos) << text;
   record.operatorId = "KelTestLineLength";
   text.clear();
   EXPECT_FALSE(KelGevReplayTool::Replay(record, text));
