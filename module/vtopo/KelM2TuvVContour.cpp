@@ -5,12 +5,15 @@
 #include "KelEdge.h"
 #include "KelEdgeCurve.h"
 #include "KelFace.h"
+#include "KelM2TuvBorder.h"
+#include "KelM2TuvCouple.h"
 #include "KelM2TuvDebugSave.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPatchSideRecord.h"
 #include "KelM2TuvSurfUtility.h"
+#include "KelM2TuvSurfaceSkip.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvVars.h"
 #include "KelM2TuvVEdge.h"
@@ -129,28 +132,71 @@ void KelM2TuvVContour::GetSplitFaces(KelListPtrKelFace& faces) const {
   for (int i = 1; i <= _splitFaces->Size(); ++i) faces.Append((*_splitFaces)[i]);
 }
 
-// Without a border only the v-edge list can hold it; a border's couples are read by the
-// border class.
 bool KelM2TuvVContour::HoldsVEdge(KelM2TuvVEdge* vedge) {
-  if (_border) KelM2TuvThrowNotBuilt("KelM2TuvBorder::HoldsVEdge");
-  return _vedges && _vedges->Locate(vedge) != 0;
+  if (_vedges && _vedges->Locate(vedge) != 0) return true;
+  auto* border = static_cast<KelM2TuvBorder*>(_border);
+  if (!border || !vedge) return false;
+  int slot = 0;
+  return border->FindCoupleOfEdge(vedge, slot);
 }
 
-KelM2TuvBorder* KelM2TuvVContour::GetBorderHolding(KelM2TuvVEdge*) {
-  KelM2TuvThrowNotBuilt("KelM2TuvVContour::GetBorderHolding");
+KelM2TuvBorder* KelM2TuvVContour::GetBorderHolding(KelM2TuvVEdge* vedge) {
+  auto* border = static_cast<KelM2TuvBorder*>(_border);
+  if (!border) return nullptr;
+  return HoldsVEdge(vedge) ? border : nullptr;
 }
 
-bool KelM2TuvVContour::ReplaceKelVertex(KelVertex*, KelVertex*, short&) {
-  KelM2TuvThrowNotBuilt("KelM2TuvVContour::ReplaceKelVertex");
+// A replacement may suppress a v-edge and so shorten the list: the walk reads the size anew
+// at every step.
+// The count is the sum of the v-edges' counts.
+bool KelM2TuvVContour::ReplaceKelVertex(KelVertex* oldVertex, KelVertex* newVertex, short& count) {
+  count = 0;
+  if (!_vedges) return false;
+  short one = 0;
+  for (int i = 1; i <= _vedges->Size(); ++i) {
+    static_cast<KelM2TuvVEdge*>((*_vedges)[i])->ReplaceKelVertex(oldVertex, newVertex, one);
+    count = static_cast<short>(count + one);
+  }
+  auto* border = static_cast<KelM2TuvBorder*>(_border);
+  if (!border) return true;
+  for (int slot = 0; slot < border->GetCount(); ++slot) {
+    KelM2TuvCouple* couple = border->GetCouple(slot);
+    KelM2TuvVEdge* own = couple ? couple->GetEdge() : nullptr;
+    if (!own) continue;
+    own->ReplaceKelVertex(oldVertex, newVertex, one);
+    count = static_cast<short>(count + one);
+  }
+  return true;
 }
 
-void KelM2TuvVContour::InsertSurfaceSkips(KelM2TuvObjects*) {
-  KelM2TuvThrowNotBuilt("KelM2TuvVContour::InsertSurfaceSkips");
+void KelM2TuvVContour::InsertSurfaceSkips(const KelListPtrKelM2TuvSurfaceSkip& skips) {
+  if (_border) static_cast<KelM2TuvBorder*>(_border)->InsertSurfaceSkips(skips);
 }
 
-KelM2TuvBorder* KelM2TuvVContour::GetBorderOnSide(int) { KelM2TuvThrowNotBuilt("KelM2TuvVContour::GetBorderOnSide"); }
+KelM2TuvCouple* KelM2TuvVContour::FindCoupleOnSideByVEdges(KelM2TuvVEdge*, KelM2TuvVEdge*, int, bool&,
+                                                           unsigned char) {
+  if (!_border) return nullptr;
+  KelM2TuvThrowNotBuilt("KelM2TuvBorder::FindCoupleOnSideByVEdges");
+}
 
-KelM2TuvBorder* KelM2TuvVContour::MakeBorder() { KelM2TuvThrowNotBuilt("KelM2TuvVContour::MakeBorder"); }
+KelM2TuvBorder* KelM2TuvVContour::GetBorderOnSide(int side) {
+  auto* border = static_cast<KelM2TuvBorder*>(_border);
+  return border && border->HasCoupleOnSide(side) ? border : nullptr;
+}
+
+// A contour without v-edges lies round its whole patch; a closed one needs no border; an open
+// one is closed along the patch sides from its last end back to its first.
+KelM2TuvBorder* KelM2TuvVContour::MakeBorder() {
+  KEL_NULLTRAP(_vedges);
+  if (_vedges->Size() > 0 && IsClosed()) return nullptr;
+  if (_vedges->Size() > 0) KelM2TuvThrowNotBuilt("KelM2TuvVContour::MakeExtremities");
+  KEL_NULLTRAP(_vface);
+  auto* border = new KelM2TuvBorder(GetEngine(), this);
+  delete _border;
+  _border = border;
+  border->BuildCouplesOnPatch(_vface->GetPatch());
+  return border;
+}
 
 void KelM2TuvVContour::AppendContour(KelM2TuvVContour*) { KelM2TuvThrowNotBuilt("KelM2TuvVContour::AppendContour"); }
 

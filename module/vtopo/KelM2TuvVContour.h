@@ -8,6 +8,8 @@ class KelFace;
 class KelEdge;
 class KelVertex;
 class KelM2TuvBorder;
+class KelM2TuvCouple;
+class KelListPtrKelM2TuvSurfaceSkip;
 class KelM2TuvExtremityPair;
 class KelM2TuvObjects;
 class KelM2TuvVEdge;
@@ -84,7 +86,10 @@ class KelM2TuvVContour : public KelM2TuvObject {
   bool HoldsVEdge(KelM2TuvVEdge* vedge);
   KelM2TuvBorder* GetBorderHolding(KelM2TuvVEdge* vedge);
   bool ReplaceKelVertex(KelVertex* oldVertex, KelVertex* newVertex, short& count);
-  void InsertSurfaceSkips(KelM2TuvObjects* skips);
+  void InsertSurfaceSkips(const KelListPtrKelM2TuvSurfaceSkip& skips);
+  // The couple of the border on the side between the two v-edges; null without border.
+  KelM2TuvCouple* FindCoupleOnSideByVEdges(KelM2TuvVEdge* a, KelM2TuvVEdge* b, int side, bool& oneSided,
+                                           unsigned char loose);
   KelM2TuvBorder* GetBorderOnSide(int side);
   KelM2TuvBorder* MakeBorder();
   void AppendContour(KelM2TuvVContour* other);

@@ -4,12 +4,17 @@
 
 #include "KelEdge.h"
 #include "KelEdgeCurve.h"
+#include "KelM2TuvBorder.h"
+#include "KelM2TuvCouple.h"
 #include "KelM2TuvPatch.h"
+#include "KelM2TuvSurfaceSkip.h"
 #include "KelM2TuvVContour.h"
 #include "KelM2TuvVEdgeTestBench.h"
 #include "KelM2TuvVFace.h"
 #include "KelM2TuvVars.h"
 #include "KelPCurve.h"
+#include "KelSurLimits.h"
+#include "KelVertex.h"
 
 namespace {
 
@@ -270,17 +275,94 @@ TEST(KelM2TuvVContour, TheRecordOfAVEdgeInTheContour) {
 }
 
 // The border, its couples and the making of the border's v-edges are read by the border class.
-TEST(KelM2TuvVContour, MembersThatReadABorderFailLoudly) {
+// An empty contour of a virtual face on the unit square of the plane z = 0: its border runs
+// round the whole patch.
+struct BorderBench : ContourBench {
+  KelSurLimits limits{0, 1, 0, 1};
+  KelM2TuvPatch unit{b.engine, b.factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, &limits), 0, 0, nullptr};
+  KelM2TuvVFace* square = new KelM2TuvVFace(b.engine, face, &unit, 1, full);
+  KelM2TuvVContour* empty = new KelM2TuvVContour(square, nullptr);
+  BorderBench() : ContourBench(kSquare) {
+    auto* contours = new KelM2TuvObjects;
+    contours->Append(empty);
+    square->SetContours(contours);
+  }
+  ~BorderBench() { delete square; }
+};
+
+TEST(KelM2TuvVContour, ItsBorderRoundAWholePatch) {
+  BorderBench t;
+  KelM2TuvVContour* c = t.empty;
+  bool oneSided = false;
+  KelListPtrKelM2TuvSurfaceSkip noSkips;
+  EXPECT_EQ(c->GetBorderOnSide(0), nullptr);
+  EXPECT_FALSE(c->HoldsVEdge(t.V(1)));
+  EXPECT_EQ(c->GetBorderHolding(t.V(1)), nullptr);
+  EXPECT_EQ(c->FindCoupleOnSideByVEdges(t.V(1), t.V(2), 0, oneSided, 0), nullptr);
+  c->InsertSurfaceSkips(noSkips);  // nothing to forward to
+
+  KelM2TuvBorder* border = c->MakeBorder();
+  ASSERT_NE(border, nullptr);
+  EXPECT_EQ(c->GetBorderObject(), border);
+  EXPECT_EQ(border->GetVContour(), c);
+  ASSERT_EQ(border->GetCount(), 4);
+  for (int side = 0; side < 4; ++side) {
+    EXPECT_EQ(border->GetCouple(side)->GetSide(), side);
+    EXPECT_EQ(c->GetBorderOnSide(side), border) << side;
+  }
+  EXPECT_EQ(c->GetBorderOnSide(4), nullptr);
+
+  // The list and the couples' own v-edges both hold.
+  c->InsertVEdge(t.V(1), 0);
+  t.V(3)->AddRef();  // the couple takes over a reference of its own
+  border->GetCouple(2)->SetEdge(t.V(3));
+  const struct {
+    int position;  // 0: null
+    bool held;
+  } cases[] = {{1, true}, {3, true}, {2, false}, {0, false}};
+  for (const auto& k : cases) {
+    KelM2TuvVEdge* v = k.position ? t.V(k.position) : nullptr;
+    EXPECT_EQ(c->HoldsVEdge(v), k.held) << k.position;
+    EXPECT_EQ(c->GetBorderHolding(v), k.held ? border : nullptr) << k.position;
+  }
+
+  // A vertex is replaced on the list's v-edges and on the couples' own ones alike.
+  KelVertex* x1 = t.b.bench.cube.vertices[1];
+  KelVertex* x5 = t.b.bench.cube.vertices[5];
+  t.V(1)->AssignV0(x1);
+  t.V(1)->AssignV1(t.b.bench.cube.vertices[2]);
+  t.V(3)->AssignV0(t.b.bench.cube.vertices[3]);
+  t.V(3)->AssignV1(x1);
+  short count = 0;
+  EXPECT_TRUE(c->ReplaceKelVertex(x1, x5, count));
+  EXPECT_EQ(t.V(1)->GetStartKelVertex(), x5);
+  EXPECT_EQ(t.V(3)->GetEndKelVertex(), x5);
+  EXPECT_EQ(t.V(3)->GetStartKelVertex(), t.b.bench.cube.vertices[3]);
+
+  // The search by v-edges is the border's couple matching, not made yet.
+  EXPECT_EQ(ThrownKey([&] { c->FindCoupleOnSideByVEdges(t.V(1), t.V(3), 0, oneSided, 0); }), "MiscErrorERR_300");
+}
+
+TEST(KelM2TuvVContour, AClosedContourGetsNoBorder) {
+  ContourBench t(kSquare);
+  t.FillContour();
+  t.Close();
+  EXPECT_EQ(t.contour->MakeBorder(), nullptr);
+  EXPECT_EQ(t.contour->GetBorderObject(), nullptr);
+  EXPECT_EQ(t.contour->GetBorderOnSide(0), nullptr);
+}
+
+// An open contour's border starts from its extremities, and merging reads them too.
+TEST(KelM2TuvVContour, MembersThatReadExtremitiesFailLoudly) {
   ContourBench t({{0, 0}, {1, 0}});
   t.FillContour();
   EXPECT_TRUE(t.contour->HoldsVEdge(t.V(1)));
-  short count = 0;
-  const std::function<void()> works[] = {
-      [&] { t.contour->GetBorderHolding(t.V(1)); }, [&] { t.contour->ReplaceKelVertex(nullptr, nullptr, count); },
-      [&] { t.contour->MakeBorder(); },             [&] { t.contour->AppendContour(nullptr); },
-      [&] { t.contour->GetBorderOnSide(0); },       [&] { t.vface->MakeVEdges(); },
-      [&] { t.vface->Make(); }};
+  const std::function<void()> works[] = {[&] { t.contour->MakeBorder(); },
+                                         [&] { t.contour->AppendContour(nullptr); },
+                                         [&] { t.vface->MakeVEdges(); },
+                                         [&] { t.vface->Make(); }};
   for (const auto& work : works) EXPECT_EQ(ThrownKey(work), "MiscErrorERR_300");
+  EXPECT_EQ(t.contour->GetBorderObject(), nullptr);
 }
 
 }  // namespace
