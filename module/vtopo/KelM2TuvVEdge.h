@@ -214,6 +214,24 @@ class KelM2TuvVEdge : public KelM2TuvObject {
   KelM2TuvPatchSideRecord* GetPatchCurveOnSeam(KelM2TuvPatchSideRecord* r0, KelM2TuvPatchSideRecord* r1,
                                                KelM2TuvFace* face);
 
+  // Side decision (KelM2TuvVEdgeSideDecision.cpp). The side (0 to 4) the p-curve runs along on
+  // the patch; a given side other than 5 is answered unchanged. The oriented end patch
+  // parameters are computed either way. A p-curve outside the patch is an input fault
+  // ("CurveOutsideSupportMaxLimitsERR_419").
+  int IsOnBorderDegen(KelM2TuvFace* face, KelM2TuvPatch* patch, KelPCurve* pcurve, const int* side,
+                      KelM2TuvPatchParam& pp0, KelM2TuvPatchParam& pp1);
+  bool IsConfusedWithPreviousSeamVEdge(KelM2TuvFace* face);
+  // The record takes the decided ends and side, and the p-curve.
+  void FillSideRecord(KelM2TuvFace* face, KelM2TuvPatch* patch, KelPCurve* pcurve, const int* side,
+                      KelM2TuvPatchSideRecord& record);
+  // The members of the edge curve that are p-curves on patches of the face, at most two, with
+  // their patches; answers their number.
+  int GetPatchFromEdgeCurve(KelM2TuvFace* face, KelM2TuvPatch** patches, KelPCurve** pcurves) const;
+  // The side the p-curve's parameter box gives on the patch of pp0, with the type of the box's
+  // position against the patch (0: no test made).
+  static int GetSideByBBoxTest(const KelM2TuvPatchParam& pp0, const KelM2TuvPatchParam& pp1, KelPCurve* pcurve,
+                               KelM2TuvFace* face, KelM2TuvVEdge* vedge, int& type);
+
   // Local geometry (KelM2TuvVEdgeLocalGeometry.cpp), at a ratio of the v-edge's length from its
   // start: matter = unit normal x tangent points from the v-edge towards the face's matter
   // side; the tangent follows the face's loop. Missing geometry is the host's null trap.

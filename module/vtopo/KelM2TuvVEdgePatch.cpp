@@ -1,7 +1,9 @@
 // Where a v-edge lies on the patch grid of each M face: its side records and its seam status.
 #include "KelGeoFactory.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvEdge.h"
 #include "KelM2TuvFace.h"
+#include "KelM2TuvLoop.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvPatchService.h"
 #include "KelM2TuvSurfUtility.h"
@@ -47,15 +49,41 @@ void KelM2TuvVEdge::AddSideRecord(KelM2TuvFace* face, const KelM2TuvPatchSideRec
   }
 }
 
-// Linking with given records needs no geometry; the records computed from the edge curve are
-// decided by the side test on the patches, which is not built yet.
+namespace {
+
+// The side every record starts from: 4 skips the side test where no side can matter (an open
+// one-patch face whose loop has enough v-edges to close without a border), 5 computes it.
+int StartingSide(KelM2TuvFace* face, KelM2TuvPatch* const patches[2], int n) {
+  if (KelM2TuvVars::KelM2Tuvforceuvside) return 5;
+  if (!face) return 4;
+  if (SurfaceCanHoldSeam(face, patches, n)) return 5;
+  const KelM2TuvPatchService* service = face->GetPatchService();
+  if (service && (service->GetNu() > 1 || service->GetNv() > 1)) return 5;
+  if (face->GetNbLoop() != 1) return 4;
+  const KelM2TuvLoop* loop = face->GetLoop(1);
+  if (!loop || loop->GetNbEdges() > 2) return 4;
+  int vedges = 0;
+  for (int i = 1; i <= loop->GetNbEdges(); ++i)
+    if (const KelM2TuvEdge* edge = loop->GetMED_ind(i)) vedges += edge->GetVEdgesSize();
+  return vedges < 3 ? 5 : 4;
+}
+
+}  // namespace
+
 void KelM2TuvVEdge::SetUVData(KelM2TuvFace* face, const KelM2TuvPatchSideRecord* given[2],
                               const unsigned char* seam) {
-  const bool hasGiven = given && (given[0] || given[1]);
-  if (!hasGiven) KelM2TuvThrowNotBuilt("KelM2TuvVEdge::IsOnBorderDegen");
   AllocateAChain(face);
-  for (int k = 0; k < 2; ++k)
-    if (given[k]) AddSideRecord(face, *given[k]);
+  if (given && (given[0] || given[1])) {
+    for (int k = 0; k < 2; ++k)
+      if (given[k]) AddSideRecord(face, *given[k]);
+  } else {
+    KelM2TuvPatch* patches[2] = {nullptr, nullptr};
+    KelPCurve* pcurves[2] = {nullptr, nullptr};
+    const int n = GetPatchFromEdgeCurve(face, patches, pcurves);
+    const int side = StartingSide(face, patches, n);
+    KelM2TuvVEdgeFaceLink* link = LinkOf(face);
+    for (int k = 0; k < n && link; ++k) FillSideRecord(face, patches[k], pcurves[k], &side, link->records[k]);
+  }
   if (seam)
     SetUVSeamStatus(face, seam);
   else

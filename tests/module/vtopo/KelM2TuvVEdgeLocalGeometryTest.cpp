@@ -171,3 +171,31 @@ TEST(KelM2TuvVEdgeLocalGeometry, DerivativesFollowTheVEdgeOrientation) {
     ExpectVector(d2, 0, 0, 0);
   }
 }
+
+// The side decision: a given side is kept and no test runs, the ends being the v-edge's
+// oriented ends on the p-curve all the same; a face without patch grid gives no record to fill.
+TEST(KelM2TuvVEdgeSideDecision, GivenSideIsKeptAndTheEndsComputed) {
+  Square s;
+  KelM2TuvVEdge* v = s.V(1);
+  KelM2TuvPatchParam pp0, pp1;
+  const int given = 3;
+  EXPECT_EQ(v->IsOnBorderDegen(s.face, s.patch, Square::Member(v), &given, pp0, pp1), 3);
+  EXPECT_EQ(pp0.GetPatch(), s.patch);
+  EXPECT_NEAR(pp0.GetSurParamRaw().GetParamU(), 1.0, 1e-12);
+  EXPECT_NEAR(pp0.GetSurParamRaw().GetParamV(), 0.0, 1e-12);
+  EXPECT_NEAR(pp1.GetSurParamRaw().GetParamV(), 1.0, 1e-12);
+
+  KelM2TuvPatchSideRecord record;
+  v->FillSideRecord(s.face, s.patch, Square::Member(v), &given, record);
+  EXPECT_EQ(record.GetSide(), 3);
+  EXPECT_EQ(record.GetPCurve(), Square::Member(v));
+  EXPECT_NEAR(record.GetPP1().GetSurParamRaw().GetParamV(), 1.0, 1e-12);
+
+  KelM2TuvPatch* patches[2] = {nullptr, nullptr};
+  KelPCurve* pcurves[2] = {nullptr, nullptr};
+  EXPECT_EQ(v->GetPatchFromEdgeCurve(s.face, patches, pcurves), 0);
+  v->SetUVData(s.face, nullptr, nullptr);
+  EXPECT_EQ(v->GetNbFaces(), 1);
+  EXPECT_EQ(v->GetUVPatches(s.face), 0);
+  EXPECT_EQ(v->GetUVSeamStatus(s.face), 0);
+}

@@ -114,7 +114,6 @@ TEST(KelM2TuvVEdgePatch, MissingRecordsFailTheFace) {
   EXPECT_NE(ThrownKey([&] { t.v->SetUVSeamStatusAt(1, 1); }), "");
   EXPECT_NE(ThrownKey([&] { t.v->UpdateUVSeamStatus(-1); }), "");
   EXPECT_EQ(t.v->GetSideRecordOnPatch(t.face, nullptr), nullptr);
-  EXPECT_EQ(ThrownKey([&] { t.Link(nullptr, nullptr, nullptr); }), "MiscErrorERR_300");  // side test not built
 }
 
 // Both records carry the status, and every link of the face gets it.

@@ -1,0 +1,136 @@
+// Which side of a patch a v-edge's p-curve runs along, decided only when three tests agree
+// enough, since a p-curve that nearly follows a side is the usual case at a patch border.
+#include "KelEdgeCurve.h"
+#include "KelGeoFactory.h"
+#include "KelGevOutput.h"
+#include "KelM2TuvConfusionGeomTool.h"
+#include "KelM2TuvCurveBuilder.h"
+#include "KelM2TuvEdge.h"
+#include "KelM2TuvEngine.h"
+#include "KelM2TuvFace.h"
+#include "KelM2TuvLoop.h"
+#include "KelM2TuvObjects.h"
+#include "KelM2TuvPatch.h"
+#include "KelM2TuvPatchService.h"
+#include "KelM2TuvSurfUtility.h"
+#include "KelM2TuvThrowError.h"
+#include "KelM2TuvVEdge.h"
+#include "KelM2TuvVars.h"
+#include "KelNullTrap.h"
+#include "KelPCurve.h"
+
+namespace {
+
+bool IsSide(int side) { return side >= 0 && side <= 3; }
+
+}  // namespace
+
+int KelM2TuvVEdge::IsOnBorderDegen(KelM2TuvFace* face, KelM2TuvPatch* patch, KelPCurve* pcurve, const int* side,
+                                   KelM2TuvPatchParam& pp0, KelM2TuvPatchParam& pp1) {
+  bool in0 = false, in1 = false;
+  if (_crvB) {
+    _crvB->GetEndSurParams(pcurve, patch, nullptr, nullptr, &pp0, &pp1);
+    in0 = pp0.GetPosition().IsInside();
+    in1 = pp1.GetPosition().IsInside();
+  }
+  const int given = side ? *side : 5;
+  if (given != 5) return given;
+
+  KelM2TuvEngine* engine = GetEngine();
+  KEL_NULLTRAP(engine);
+  const KelM2TuvSurfUtility* utility = GetGlobalKelM2TuvSurfaceUtility();
+  KEL_NULLTRAP(utility);
+  const int sTol = utility->ComputeConfusedSidePCurveDegen(face, patch, pcurve, engine->GetTolCVIN());
+  const int testBox = KelM2TuvVars::KelM2TuvTestBBox;
+
+  int s = 4;
+  bool byResolution = testBox == 0 || (testBox == 1 && !IsSide(sTol));
+  if (testBox == 1 && IsSide(sTol)) {
+    int type = 0;
+    const int sBox = GetSideByBBoxTest(pp0, pp1, pcurve, face, this, type);
+    if (IsSide(sBox)) {
+      s = sBox;
+    } else if (type == 0) {
+      // No test was made: a fault of the module, not of the model.
+      KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvVEdge::IsOnBorderDegen : no box test");
+    } else if (type == 3 || type >= 6) {
+      KelM2TuvThrowError_InputErrorCurveOutsideSupportMaxLimits_VED(this, "KelM2TuvVEdge::IsOnBorderDegen");
+    } else {
+      byResolution = true;
+    }
+  }
+  if (byResolution && !in0 && !in1) s = utility->GetSidePCurveConfusionDegen(face, patch, pcurve, -1.0);
+
+  if (s == sTol) return s;
+
+  const double tol2 =
+      KelM2TuvVars::KelM2TuvIsOnBorderTol ? engine->GetTolCVTuv() : 0.01 * engine->GetTolCVIN();
+  const int sTol2 = utility->ComputeConfusedSidePCurveDegen(face, patch, pcurve, tol2);
+  int result = sTol2 == s ? s : sTol;
+
+  if (KelM2TuvEngine::IsSpecificSelfIntersectionProcessInactiv() == 0 && sTol2 == 4 && s == 4 && in0 != in1 &&
+      IsConfusedWithPreviousSeamVEdge(face)) {
+    KelGevOutput::GetOut() << "KelM2TuvVEdge::IsOnBorderDegen : v-edge confused with the seam v-edge before it\n";
+    _forcedSeamConfusion = 1;
+    result = sTol;
+  }
+  return result;
+}
+
+// The one-loop face whose previous M edge is a single seam v-edge lying on this one: the side
+// test alone would leave this v-edge off the seam and open the face there.
+bool KelM2TuvVEdge::IsConfusedWithPreviousSeamVEdge(KelM2TuvFace* face) {
+  KelM2TuvEngine* engine = GetEngine();
+  if (!face || !engine || face->GetNbLoop() != 1) return false;
+  KelEdgeCurve* edgeCurve = _crvB ? _crvB->GetEdgeCurve() : nullptr;
+  KelM2TuvLoop* loop = face->GetLoop(1);
+  if (!edgeCurve || !_medge || !loop || loop->GetNbEdges() <= 2) return false;
+  const int position = loop->Contains_med(_medge);
+  if (!position) return false;
+  KelM2TuvEdge* previous = loop->GetMED_ind(position == 1 ? loop->GetNbEdges() : position - 1);
+  if (!previous || face->IsMEdgeOnBothCylindricalSurfaces(_medge)) return false;
+  if (previous->GetVEdgesSize() != 1) return false;
+  KelM2TuvVEdge* seam = static_cast<KelM2TuvVEdge*>((*previous->GetLVE())[1]);
+  if (!seam || !seam->GetUVSeamStatus(face)) return false;
+  KelEdgeCurve* seamCurve = seam->GetCurveBuilder() ? seam->GetCurveBuilder()->GetEdgeCurve() : nullptr;
+  if (!seamCurve) return false;
+  KelGeoFactory* factory = engine->GetImplicitFactory();
+  if (!factory || factory->GetResolution() * 10 < engine->GetTolCVIN()) return false;
+  const short code = KelM2TuvConfusionGeomTool::TryConfusion(engine, edgeCurve, seamCurve, engine->GetTolCVIN());
+  return code >= 1 && code <= 3;
+}
+
+void KelM2TuvVEdge::FillSideRecord(KelM2TuvFace* face, KelM2TuvPatch* patch, KelPCurve* pcurve, const int* side,
+                                   KelM2TuvPatchSideRecord& record) {
+  KelM2TuvPatchParam pp0, pp1;
+  const int decided = IsOnBorderDegen(face, patch, pcurve, side, pp0, pp1);
+  record.SetPP0(pp0, decided);
+  record.SetPP1(pp1, decided);
+  record.SetPCurve(pcurve);
+}
+
+int KelM2TuvVEdge::GetPatchFromEdgeCurve(KelM2TuvFace* face, KelM2TuvPatch** patches, KelPCurve** pcurves) const {
+  KelEdgeCurve* edgeCurve = _crvB ? _crvB->GetEdgeCurve() : nullptr;
+  const KelM2TuvPatchService* service = face ? face->GetPatchService() : nullptr;
+  if (!edgeCurve || !service) return 0;
+  int n = 0;
+  for (int i = 1; i <= edgeCurve->GetNumberOfCurves() && n < 2; ++i) {
+    KelCurve* curve = edgeCurve->GetCurve(i);
+    if (!curve || curve->GetTypeId() != KelPCurveTypeCode) continue;
+    auto* pcurve = static_cast<KelPCurve*>(curve);
+    int row = 0, column = 0;
+    KelM2TuvPatch* patch = service->GetPatchFromKey(pcurve->GetSurface(), row, column);
+    if (!patch) continue;
+    patches[n] = patch;
+    pcurves[n] = pcurve;
+    ++n;
+  }
+  return n;
+}
+
+// The box test reads the parameter box of the p-curve, which the host stand-in does not give yet.
+int KelM2TuvVEdge::GetSideByBBoxTest(const KelM2TuvPatchParam&, const KelM2TuvPatchParam&, KelPCurve*,
+                                     KelM2TuvFace*, KelM2TuvVEdge*, int& type) {
+  type = 0;
+  KelM2TuvThrowNotBuilt("KelM2TuvVEdge::GetSideByBBoxTest");
+}
