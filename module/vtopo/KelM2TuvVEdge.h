@@ -11,6 +11,7 @@ class KelEdgeCurve;
 class KelGeoFactory;
 class KelCurve;
 class KelMathPoint;
+class KelMathVector;
 class KelM2TuvCurveBuilder;
 class KelM2TuvEdge;
 class KelM2TuvFace;
@@ -213,6 +214,20 @@ class KelM2TuvVEdge : public KelM2TuvObject {
   KelM2TuvPatchSideRecord* GetPatchCurveOnSeam(KelM2TuvPatchSideRecord* r0, KelM2TuvPatchSideRecord* r1,
                                                KelM2TuvFace* face);
 
+  // Local geometry (KelM2TuvVEdgeLocalGeometry.cpp), at a ratio of the v-edge's length from its
+  // start: matter = unit normal x tangent points from the v-edge towards the face's matter
+  // side; the tangent follows the face's loop. Missing geometry is the host's null trap.
+  void EvalOnPCurve(KelPCurve* pcurve, KelM2TuvFace* face, KelM2TuvPatch* patch, KelMathVector& matter,
+                    KelM2TuvPatchParam& pp, KelMathVector* tangent, KelMathVector* normal, double ratio) const;
+  // On the first record of the patch without EXC, which it answers.
+  KelM2TuvPatchSideRecord* EvalOnPatch(KelM2TuvFace* face, KelM2TuvPatch* patch, KelMathVector& matter,
+                                       KelM2TuvPatchParam& pp, KelMathVector* tangent, KelMathVector* normal,
+                                       double ratio);
+  // The matter vector at the middle against the vector out of the patch across that record's side.
+  double ComputeTangentDotVectorOut(KelM2TuvFace* face, KelM2TuvPatch* patch);
+  // The edge curve between the builder's oriented ends; d1 turned by the builder's orientation.
+  void EvalDerivatives(KelMathPoint& point, KelMathVector& d1, double ratio, KelMathVector* d2 = nullptr) const;
+
   // Host cells. The edge is held by one host reference; the vertices are filled from the
   // vertex objects while empty.
   void AssignEdge(KelEdge* edge);
@@ -275,6 +290,8 @@ class KelM2TuvVEdge : public KelM2TuvObject {
   ~KelM2TuvVEdge() override;
 
  private:
+  // The first record on the patch that the face may use (no EXC, a p-curve); else the null trap.
+  KelM2TuvPatchSideRecord* FirstRecordWithoutEXC(KelM2TuvFace* face, KelM2TuvPatch* patch);
   // The first record of the face, or null.
   KelM2TuvVEdgeFaceLink* LinkOf(const KelM2TuvFace* face);
   const KelM2TuvVEdgeFaceLink* LinkOf(const KelM2TuvFace* face) const;

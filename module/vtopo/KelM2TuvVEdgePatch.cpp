@@ -298,15 +298,15 @@ void KelM2TuvVEdge::UpdateUVSeamStatus(int i) {
   SetUVSeamStatusAt(i, status);
 }
 
-// The choice between the two records on a seam reads the face's matter side at the middle of
-// the v-edge, which needs the local geometry on the p-curve.
+// Of two records on one patch, the matter side at the middle of the v-edge tells which one the
+// face lies along: matter pointing back into the patch across the first record's side is r0.
 KelM2TuvPatchSideRecord* KelM2TuvVEdge::GetPatchCurveOnSeam(KelM2TuvPatchSideRecord* r0,
-                                                            KelM2TuvPatchSideRecord* r1, KelM2TuvFace*) {
+                                                            KelM2TuvPatchSideRecord* r1, KelM2TuvFace* face) {
   KEL_NULLTRAP(r0);
   KEL_NULLTRAP(r1);
   if (KelM2TuvVars::KelM2TuvNoNearestPCurve == 0 && r0->GetPP0().GetPatch() != r1->GetPP0().GetPatch()) {
     ErrObjectLevel("KelM2TuvVEdge::GetPatchCurveOnSeam() : error : unable to find right pcrv\n");
     return nullptr;
   }
-  KelM2TuvThrowNotBuilt("KelM2TuvVEdge::EvalOnPCurve");
+  return ComputeTangentDotVectorOut(face, r0->GetPP0().GetPatch()) < 0 ? r0 : r1;
 }

@@ -10,6 +10,7 @@
 #include "KelError.h"
 #include "KelGeoFactory.h"
 #include "KelGeoStreamFactory.h"
+#include "KelGevDebug.h"
 #include "KelGevReplayRecord.h"
 #include "KelGevReplayTool.h"
 #include "KelGevStream.h"
@@ -146,8 +147,12 @@ TEST(KelLPCMergerReplay, TheHostRecordsAMergeAndReplaysIt) {
   EXPECT_EQ(level, 1);
   EXPECT_EQ(version, 1);
   KelGevReplayRecord::ClearRecords();
+  KelGevDebug::ClearRecorded();
   KelGevReplayRecord::SetRecordMode(true);
   EXPECT_EQ(b.op->Run(), 0);
+  // Each edge curve written out is shown.
+  ASSERT_EQ(KelGevDebug::GetRecorded().size(), static_cast<size_t>(b.out.Size()));
+  for (int i = 1; i <= b.out.Size(); ++i) EXPECT_EQ(KelGevDebug::GetRecorded()[i - 1].object, b.out[i]);
   KelGevReplayRecord::SetRecordMode(false);
   KelError* dropped = KelGevReplayRecord::GetLastDroppedError();
   ASSERT_EQ(dropped, nullptr) << dropped->GetMsgId() << " " << dropped->GetText();
@@ -220,7 +225,7 @@ TEST(KelLPCMergerReplay, AListOfMixedOrientationsIsNotRecorded) {
 }
 
 // A record written field by field, with the counts a broken record may carry.
-std::vector<unsigned char> Record(Bench& b, int nLPC, int count0, int count1) {
+std::vector<unsigned char> Record(Bench& b, int nLPC, int count0, int count1, double tolPT = 1e-6) {
   KelGevStream stream;
   KelMathStreamImpl& impl = *stream.GetMathStreamImpl();
   KelExtGevReplay::StreamConfig(stream, nullptr);
@@ -234,7 +239,7 @@ std::vector<unsigned char> Record(Bench& b, int nLPC, int count0, int count1) {
     for (int k = 1; k <= b.lists[l].Size(); ++k) pack.Append(b.lists[l][k]);
   pack.Stream(stream);
   impl.WriteLong("", 0);
-  impl.WriteDouble("", 1e-6);
+  impl.WriteDouble("", tolPT);
   impl.WriteDouble("", 1e-5);
   return stream.GetBytes();
 }
@@ -242,10 +247,16 @@ std::vector<unsigned char> Record(Bench& b, int nLPC, int count0, int count1) {
 TEST(KelLPCMergerReplay, ABrokenRecordIsAStreamError) {
   Bench b;
   EXPECT_EQ(LoadError(Record(b, 2, 3, 2)), "");
-  EXPECT_NE(LoadError(Record(b, 3, 3, 2)), "");
-  EXPECT_NE(LoadError(Record(b, 2, 7, 0)), "");
-  EXPECT_NE(LoadError(Record(b, 2, -1, 2)), "");
-  EXPECT_NE(LoadError(Record(b, 2, 0, 5)), "");  // an empty first list
+  auto expectStreamError = [](const std::vector<unsigned char>& bytes) {
+    const std::string key = LoadError(bytes);
+    EXPECT_NE(key, "");
+    EXPECT_EQ(key.find("not a stream error"), std::string::npos) << key;
+  };
+  expectStreamError(Record(b, 3, 3, 2));
+  expectStreamError(Record(b, 2, 7, 0));
+  expectStreamError(Record(b, 2, -1, 2));
+  expectStreamError(Record(b, 2, 0, 5));  // an empty first list
+  for (double tolerance : {0.0, -1e-6, std::nan(""), HUGE_VAL}) expectStreamError(Record(b, 2, 3, 2, tolerance));
   b.SetInput();
   const std::vector<unsigned char> input = b.Input();
   for (size_t cut = 0; cut < input.size(); ++cut) {
