@@ -8,6 +8,7 @@
 #include "KelM2TuvCouple.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvSurfaceSkip.h"
+#include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVContour.h"
 #include "KelM2TuvVEdgeTestBench.h"
 #include "KelM2TuvVFace.h"
@@ -387,6 +388,31 @@ TEST(KelM2TuvVContour, ABorderVEdgeOnASeamTakesTheRecordNearItsNeighbour) {
   couple->SetW2(t.V(2));
   EXPECT_EQ(seam->GetPCurveForEdgesOnSeam(c), &r[0]);
   seam->Release();
+}
+
+// The dump prints only with traces on: the closure, the border or its absence, then the own
+// v-edges of the border's couples.
+TEST(KelM2TuvVContour, ItsDumpShowsTheBorderAndItsCouplesVEdges) {
+  BorderBench t;
+  KelM2TuvVContour* c = t.empty;
+  std::string out;
+  {
+    KelM2TuvTraceCapture capture;
+    c->DumpVCO("T");
+    EXPECT_TRUE(Has(capture.out, "T::DumpVCO : closed : 1 : border NULL\n=====\n=====\n=====\n")) << capture.out;
+    capture.Clear();
+    c->MakeBorder();
+    c->DumpVCO("T");
+    out = capture.out;
+  }
+  EXPECT_TRUE(Has(out, "T::DumpVCO : closed : 1 : ")) << out;
+  EXPECT_FALSE(Has(out, "border NULL")) << out;
+  EXPECT_TRUE(Has(out, "::DumpBorder\n")) << out;
+  size_t nulls = 0;
+  for (size_t at = out.find(" : _border : NextBorderEdge vEdge NULL\n"); at != std::string::npos;
+       at = out.find(" : _border : NextBorderEdge vEdge NULL\n", at + 1))
+    ++nulls;
+  EXPECT_EQ(nulls, 4u);
 }
 
 TEST(KelM2TuvVContour, AClosedContourGetsNoBorder) {
