@@ -94,51 +94,56 @@ void KelLPCMerger::WriteOutput(KelGevStream& stream) {
 }
 
 KelGeoOperator* KelLoadKelLPCMerger(KelGevStream& stream) {
-  KelMathStreamImpl& impl = *stream.GetMathStreamImpl();
-  ConfigurationHold hold;
-  hold.configuration = KelExtGevReplay::UnStreamConfig(stream);
-  int nLPC = 0;
-  impl.ReadLong("", nLPC);
-  if (nLPC != 2) Refuse("a number of lists other than 2: " + std::to_string(nLPC));
-  auto inputs = std::make_unique<KelLPCMerger::ReplayInputs>();
-  int orientations[2] = {0, 0}, counts[2] = {0, 0};
-  for (int i = 0; i < 2; ++i) {
-    impl.ReadLong("", orientations[i]);
-    impl.ReadLong("", counts[i]);
-    if (counts[i] < 0) Refuse("a negative number of p-curves in a list");
-  }
-  KelGeometryPack pack(hold.configuration);
-  pack.UnStream(stream);
-  if (static_cast<long long>(counts[0]) + counts[1] > pack.GetSize()) Refuse("more p-curves than the pack holds");
-  for (int r = 1; r <= pack.GetSize(); ++r) {
-    auto* pcurve = dynamic_cast<KelPCurve*>(pack.Get(r));
-    if (!pcurve) continue;
-    inputs->lists[r <= counts[0] ? 0 : 1].Append(pcurve);
-  }
-  if (inputs->lists[0].Size() == 0) Refuse("an empty first list");
-  KelGeoFactory* factory = inputs->lists[0][1]->GetContainer();
-  if (!factory) Refuse("a first p-curve without factory");
-  int mode = 0;
-  double tolPT = 0, tolCV = 0;
-  impl.ReadLong("", mode);
-  impl.ReadDouble("", tolPT);
-  impl.ReadDouble("", tolCV);
-  if (!std::isfinite(tolPT) || !(tolPT > 0) || !std::isfinite(tolCV) || !(tolCV > 0))
-    Refuse("a tolerance that is not finite and positive");
+  // A failed allocation is a refused load like the others, reported to the caller as an error.
+  try {
+    KelMathStreamImpl& impl = *stream.GetMathStreamImpl();
+    ConfigurationHold hold;
+    hold.configuration = KelExtGevReplay::UnStreamConfig(stream);
+    int nLPC = 0;
+    impl.ReadLong("", nLPC);
+    if (nLPC != 2) Refuse("a number of lists other than 2: " + std::to_string(nLPC));
+    auto inputs = std::make_unique<KelLPCMerger::ReplayInputs>();
+    int orientations[2] = {0, 0}, counts[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+      impl.ReadLong("", orientations[i]);
+      impl.ReadLong("", counts[i]);
+      if (counts[i] < 0) Refuse("a negative number of p-curves in a list");
+    }
+    KelGeometryPack pack(hold.configuration);
+    pack.UnStream(stream);
+    if (static_cast<long long>(counts[0]) + counts[1] > pack.GetSize()) Refuse("more p-curves than the pack holds");
+    for (int r = 1; r <= pack.GetSize(); ++r) {
+      auto* pcurve = dynamic_cast<KelPCurve*>(pack.Get(r));
+      if (!pcurve) continue;
+      inputs->lists[r <= counts[0] ? 0 : 1].Append(pcurve);
+    }
+    if (inputs->lists[0].Size() == 0) Refuse("an empty first list");
+    KelGeoFactory* factory = inputs->lists[0][1]->GetContainer();
+    if (!factory) Refuse("a first p-curve without factory");
+    int mode = 0;
+    double tolPT = 0, tolCV = 0;
+    impl.ReadLong("", mode);
+    impl.ReadDouble("", tolPT);
+    impl.ReadDouble("", tolCV);
+    if (!std::isfinite(tolPT) || !(tolPT > 0) || !std::isfinite(tolCV) || !(tolCV > 0))
+      Refuse("a tolerance that is not finite and positive");
 
-  KelExtGevReplay* replay = impl.GetReplay();
-  KEL_NULLTRAP(replay);
-  // The constructor checks the factory's tolerance; the recorded ones replace it below.
-  auto merger = std::make_unique<KelLPCMerger>(factory, hold.configuration);
-  for (int i = 0; i < 2; ++i)
-    for (int k = 1; k <= inputs->lists[i].Size(); ++k) inputs->orientations[i].Append(orientations[i]);
-  if (merger->SetInputLPC(2, inputs->listArray, inputs->orientations, &inputs->outEdgeCurves, &inputs->outOris) != 0)
-    Refuse("inputs the merger refuses");
-  merger->_replayInputs = std::move(inputs);
-  merger->SetModeCIC(mode);
-  merger->SetTolerances(tolPT, tolCV);
-  // The replay keeps the configuration until the merger has gone.
-  if (hold.configuration) replay->AddToolsToDelete(hold.configuration);
-  hold.configuration = nullptr;
-  return merger.release();
+    KelExtGevReplay* replay = impl.GetReplay();
+    KEL_NULLTRAP(replay);
+    // The constructor checks the factory's tolerance; the recorded ones replace it below.
+    auto merger = std::make_unique<KelLPCMerger>(factory, hold.configuration);
+    for (int i = 0; i < 2; ++i)
+      for (int k = 1; k <= inputs->lists[i].Size(); ++k) inputs->orientations[i].Append(orientations[i]);
+    if (merger->SetInputLPC(2, inputs->listArray, inputs->orientations, &inputs->outEdgeCurves, &inputs->outOris) != 0)
+      Refuse("inputs the merger refuses");
+    merger->_replayInputs = std::move(inputs);
+    merger->SetModeCIC(mode);
+    merger->SetTolerances(tolPT, tolCV);
+    // The replay keeps the configuration until the merger has gone.
+    if (hold.configuration) replay->AddToolsToDelete(hold.configuration);
+    hold.configuration = nullptr;
+    return merger.release();
+  } catch (const std::bad_alloc&) {
+    KelGevnull(__FILE__, __LINE__);
+  }
 }

@@ -15,12 +15,14 @@
 #include "KelM2TuvSurfUtility.h"
 #include "KelM2TuvSurfaceSkip.h"
 #include "KelM2TuvThrowError.h"
+#include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvVars.h"
 #include "KelM2TuvVEdge.h"
 #include "KelM2TuvVFace.h"
 #include "KelNullTrap.h"
 #include "KelPCurve.h"
 #include "KelXlatorSaveTuvCollector.h"
+#include "KelXlatorTextBuilders.h"
 
 KEL_IMPLEMENT_CLASS(KelM2TuvVContour, KelM2TuvObject)
 
@@ -200,7 +202,42 @@ KelM2TuvBorder* KelM2TuvVContour::MakeBorder() {
 
 void KelM2TuvVContour::AppendContour(KelM2TuvVContour*) { KelM2TuvThrowNotBuilt("KelM2TuvVContour::AppendContour"); }
 
-void KelM2TuvVContour::DumpVCO(const char*) { KelM2TuvThrowNotBuilt("KelM2TuvVContour::DumpVCO"); }
+// The extremity pair has no maker yet, so its section stays empty.
+void KelM2TuvVContour::DumpVCO(const char* title) {
+  if (!GetTraceLevel()) return;
+  auto* border = static_cast<KelM2TuvBorder*>(_border);
+  KelUnicodeString head(title ? title : "");
+  head.Append("::DumpVCO");
+  AddStr(head, " : closed : %d", _vedges && IsClosed() ? 1 : 0);
+  if (border) {
+    head.Append(" : ");
+    border->TraceThis(head, nullptr, nullptr);
+  } else {
+    head.Append(" : border NULL");
+  }
+  head.Append("\n");
+  OutStr(head);
+  if (border) border->DumpBorder();
+  OutStr("=====\n");
+  for (int i = 1; _vedges && i <= _vedges->Size(); ++i) {
+    KelUnicodeString line;
+    static_cast<KelM2TuvVEdge*>((*_vedges)[i])->TraceThis(line, nullptr, "\n");
+    OutStr(line);
+  }
+  OutStr("=====\n");
+  OutStr("=====\n");
+  if (!border) return;
+  for (int slot = 0; slot < border->GetCount(); ++slot) {
+    KelM2TuvCouple* couple = border->GetCouple(slot);
+    KelM2TuvVEdge* own = couple ? couple->GetEdge() : nullptr;
+    KelUnicodeString line(" : _border : NextBorderEdge ");
+    if (own)
+      own->TraceThis(line, nullptr, "\n");
+    else
+      line.Append("vEdge NULL\n");
+    OutStr(line);
+  }
+}
 
 bool KelM2TuvVContour::IsClosed() {
   if (_closed == 0 || _closed == 1) return _closed == 1;

@@ -1,4 +1,5 @@
 // What a v-edge knows of the contours it is in: its side record there and its ends on it.
+#include "KelM2TuvBorder.h"
 #include "KelM2TuvCurveBuilder.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvPatchParam.h"
@@ -38,6 +39,13 @@ KelM2TuvPatchSideRecord* KelM2TuvVEdge::GetEndPatchParamsInVContour(KelM2TuvVCon
   return record;
 }
 
+namespace {
+[[noreturn]] void SeamRecordError(const char* text) {
+  if (IsErrTraceActive()) KelM2TuvObject::ErrStr("%s\n", text);
+  KelM2TuvThrowError_InternalErrorMiscError(text);
+}
+}  // namespace
+
 KelM2TuvPatchSideRecord* KelM2TuvVEdge::GetPCurveForEdgesOnSeam(KelM2TuvVContour* contour) {
   KEL_NULLTRAP(contour);
   KelM2TuvVFace* vface = contour->GetVFace();
@@ -57,9 +65,28 @@ KelM2TuvPatchSideRecord* KelM2TuvVEdge::GetPCurveForEdgesOnSeam(KelM2TuvVContour
   if (!r0 || !r0->GetPCurve()) return nullptr;
   KelM2TuvPatchSideRecord* r1 = GetNextSideRecordOnPatch(face, r0, patch);
   if (!r1 || !r1->GetPCurve() || !IsOnSeamInMFace(face)) return r0;
-  // The neighbours of a border v-edge are the couples of the contour's border.
-  if (contour->GetBorderObject()) KelM2TuvThrowNotBuilt("KelM2TuvBorder::GetCoupleVEdgesOfEdge");
-  const char* text = "KelM2TuvVEdge::GetPCurveForEdgesOnSeam : unable_to_find_appropriate_pcrv_1";
-  if (IsErrTraceActive()) ErrStr("%s\n", text);
-  KelM2TuvThrowError_InternalErrorMiscError(text);
+  // A border v-edge lies along its couple: the contour v-edge next to the couple tells which
+  // side of the seam the contour runs on.
+  KelM2TuvVEdge* w1 = nullptr;
+  KelM2TuvVEdge* w2 = nullptr;
+  if (auto* border = static_cast<KelM2TuvBorder*>(contour->GetBorderObject()))
+    border->GetCoupleVEdgesOfEdge(this, w1, w2);
+  KelM2TuvVEdge* w = w1 ? w1 : w2;
+  if (!w) SeamRecordError("KelM2TuvVEdge::GetPCurveForEdgesOnSeam : unable_to_find_appropriate_pcrv_1");
+  KelM2TuvPatchParam start, end;
+  KEL_NULLTRAP(w->GetEndPatchParamsInVContour(contour, start, end));
+  const KelM2TuvPatchParam* touching = &start;
+  if (contour->HoldsVEdge(w->GetChainPrev(face))) {
+    touching = &end;
+  } else if (!contour->HoldsVEdge(w->GetChainNext(face)) && w1 != w2) {
+    SeamRecordError("KelM2TuvVEdge::GetPCurveForEdgesOnSeam : unable_to_find_appropriate_pcrv_2");
+  }
+  const KelSurParam& t = touching->GetSurParamRaw();
+  auto distance2 = [&t](const KelM2TuvPatchSideRecord* r) {
+    const KelSurParam& p = r->GetPP0().GetSurParamRaw();
+    const double du = p.GetParamU() - t.GetParamU();
+    const double dv = p.GetParamV() - t.GetParamV();
+    return du * du + dv * dv;
+  };
+  return distance2(r1) < distance2(r0) ? r1 : r0;
 }

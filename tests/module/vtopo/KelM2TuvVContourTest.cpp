@@ -8,11 +8,13 @@
 #include "KelM2TuvCouple.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvSurfaceSkip.h"
+#include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVContour.h"
 #include "KelM2TuvVEdgeTestBench.h"
 #include "KelM2TuvVFace.h"
 #include "KelM2TuvVars.h"
 #include "KelPCurve.h"
+#include "KelPLine.h"
 #include "KelSurLimits.h"
 #include "KelVertex.h"
 
@@ -274,7 +276,6 @@ TEST(KelM2TuvVContour, TheRecordOfAVEdgeInTheContour) {
   border->Release();
 }
 
-// The border, its couples and the making of the border's v-edges are read by the border class.
 // An empty contour of a virtual face on the unit square of the plane z = 0: its border runs
 // round the whole patch.
 struct BorderBench : ContourBench {
@@ -341,6 +342,77 @@ TEST(KelM2TuvVContour, ItsBorderRoundAWholePatch) {
 
   // The search by v-edges is the border's couple matching, not made yet.
   EXPECT_EQ(ThrownKey([&] { c->FindCoupleOnSideByVEdges(t.V(1), t.V(3), 0, oneSided, 0); }), "MiscErrorERR_300");
+}
+
+// A border v-edge on both sides of a seam of the unit patch: the contour v-edge next to its
+// couple gives the touching end, its start when the contour holds its successor, its end when
+// it holds its predecessor, and the record starting nearest to it is chosen.
+TEST(KelM2TuvVContour, ABorderVEdgeOnASeamTakesTheRecordNearItsNeighbour) {
+  BorderBench t;
+  KelM2TuvVContour* c = t.empty;
+  KelM2TuvBorder* border = c->MakeBorder();
+  ASSERT_NE(border, nullptr);
+  const KelM2TuvPatchPosition inside(KelM2TuvPatchPosition::Inside);
+  auto put = [&](KelM2TuvPatchSideRecord& r, KelSurParam a, KelSurParam b, KelPCurve* pcurve) {
+    r.SetPP0(KelM2TuvPatchParam(&t.unit, a, inside), 4);
+    r.SetPP1(KelM2TuvPatchParam(&t.unit, b, inside), 4);
+    r.SetPCurve(pcurve);
+  };
+  // The records' p-lines lie on the unit patch's own plane (the factory keeps them).
+  auto own = [&](KelSurParam a, KelSurParam b) { return t.b.factory->CreatePLine(t.unit.GetSurface(), a, b); };
+  put(t.V(1)->GetLink(0)->records[0], {0, 0}, {1, 0}, own({0, 0}, {1, 0}));
+  put(t.V(2)->GetLink(0)->records[0], {1, 0}, {1, 1}, own({1, 0}, {1, 1}));
+
+  auto* seam = new KelM2TuvVEdge(t.b.engine, t.b.Line({0, 0}, {0, 1}), 1, nullptr);
+  seam->AllocateAChain(t.face);
+  KelM2TuvPatchSideRecord* r = seam->GetLink(0)->records;
+  put(r[0], {1, 1}, {1, 0}, own({1, 1}, {1, 0}));
+  put(r[1], {0, 0.1}, {0, 1}, own({0, 0.1}, {0, 1}));
+  for (int k = 0; k < 2; ++k) r[k].SetSEA(true);
+  seam->AddRef();  // the couple takes over a reference of its own
+  KelM2TuvCouple* couple = border->GetCouple(0);
+  couple->SetEdge(seam);
+
+  // No neighbour in the couple.
+  EXPECT_EQ(ThrownKey([&] { seam->GetPCurveForEdgesOnSeam(c); }), "MiscErrorERR_300");
+  // A neighbour the contour holds neither chain neighbour of.
+  c->InsertVEdge(t.V(1), 0);
+  couple->SetW1(t.V(1));
+  EXPECT_EQ(ThrownKey([&] { seam->GetPCurveForEdgesOnSeam(c); }), "MiscErrorERR_300");
+  // V(1)'s successor V(2) is held: V(1)'s start (0, 0) touches.
+  c->InsertVEdge(t.V(2), 0);
+  EXPECT_EQ(seam->GetPCurveForEdgesOnSeam(c), &r[1]);
+  EXPECT_EQ(seam->GetSideRecordInVContour(c), &r[1]);
+  // V(2)'s predecessor V(1) is held: V(2)'s end (1, 1) touches.
+  couple->SetW1(nullptr);
+  couple->SetW2(t.V(2));
+  EXPECT_EQ(seam->GetPCurveForEdgesOnSeam(c), &r[0]);
+  seam->Release();
+}
+
+// The dump prints only with traces on: the closure, the border or its absence, then the own
+// v-edges of the border's couples.
+TEST(KelM2TuvVContour, ItsDumpShowsTheBorderAndItsCouplesVEdges) {
+  BorderBench t;
+  KelM2TuvVContour* c = t.empty;
+  std::string out;
+  {
+    KelM2TuvTraceCapture capture;
+    c->DumpVCO("T");
+    EXPECT_TRUE(Has(capture.out, "T::DumpVCO : closed : 1 : border NULL\n=====\n=====\n=====\n")) << capture.out;
+    capture.Clear();
+    c->MakeBorder();
+    c->DumpVCO("T");
+    out = capture.out;
+  }
+  EXPECT_TRUE(Has(out, "T::DumpVCO : closed : 1 : ")) << out;
+  EXPECT_FALSE(Has(out, "border NULL")) << out;
+  EXPECT_TRUE(Has(out, "::DumpBorder\n")) << out;
+  size_t nulls = 0;
+  for (size_t at = out.find(" : _border : NextBorderEdge vEdge NULL\n"); at != std::string::npos;
+       at = out.find(" : _border : NextBorderEdge vEdge NULL\n", at + 1))
+    ++nulls;
+  EXPECT_EQ(nulls, 4u);
 }
 
 TEST(KelM2TuvVContour, AClosedContourGetsNoBorder) {
