@@ -33,7 +33,9 @@ void KelM2TuvVEdge::EvalOnPCurve(KelPCurve* pcurve, KelM2TuvFace* face, KelM2Tuv
   KelMathPoint point;
   KelMathVector t;
   pcurve->Eval(c, &point, &t);
-  const int faceSense = _medge ? face->GetMEDOrientation(_medge) : 1;
+  // An M edge whose side in the face is unknown (2) keeps its own direction: only the sign
+  // may turn the tangent, never its length.
+  const int faceSense = _medge && face->GetMEDOrientation(_medge) == -1 ? -1 : 1;
   t = t * static_cast<double>(edgeCurve->GetRelativeOrientation(pcurve) * faceSense * _crvB->GetOrientation());
 
   KelMathVector n;
