@@ -19,6 +19,7 @@
 #include "KelNullTrap.h"
 #include "KelPCurve.h"
 #include "KelPositionLoopImp.h"
+#include "KelRecordedFactoryLinks.h"
 #include "KelSoftwareConfiguration.h"
 #include "KelSurface.h"
 
@@ -59,45 +60,6 @@ KelCrvLimits ReadCrvLimits(KelMathStreamImpl& impl, const char* label, const Kel
   return {low, high};
 }
 
-// The factory of a recorded input holds its first geometry, rebuilt with the resolution the
-// record carries: it is made when the first definition is read.
-class RecordedFactoryLinks : public KelGevStreamLinks {
- public:
-  explicit RecordedFactoryLinks(KelGevStream& stream) : _stream(stream) {}
-  ~RecordedFactoryLinks() override {
-    if (_factory) _factory->Release();
-  }
-  RecordedFactoryLinks(const RecordedFactoryLinks&) = delete;
-  RecordedFactoryLinks& operator=(const RecordedFactoryLinks&) = delete;
-
-  KelGeoFactory& Factory() {
-    if (!_factory) {
-      const double resolution = _stream.GetRecordedResolution();
-      _factory = resolution > 0 ? new KelGeoFactory(resolution) : new KelGeoFactory();
-    }
-    return *_factory;
-  }
-  // The factory with its reference, for the caller.
-  KelGeoFactory* Take() {
-    Factory();
-    KelGeoFactory* factory = _factory;
-    _factory = nullptr;
-    return factory;
-  }
-
-  double GetLinkResolution() const override { return _factory ? _factory->GetResolution() : 0; }
-  const KelBaseUnknown* GetLinkPrerequisite(const KelBaseUnknown* object) override {
-    return Factory().GetLinkPrerequisite(object);
-  }
-  void WriteLinkDefinition(KelGevStream& stream, const KelBaseUnknown* object) override {
-    Factory().WriteLinkDefinition(stream, object);
-  }
-  KelBaseUnknown* ReadLinkDefinition(KelGevStream& stream) override { return Factory().ReadLinkDefinition(stream); }
-
- private:
-  KelGevStream& _stream;
-  KelGeoFactory* _factory = nullptr;  // one reference
-};
 
 // What the loader makes until the operator holds it.
 struct LoadedParts {
@@ -226,7 +188,7 @@ KelGeoOperator* KelLoadKelPositionLoop(KelGevStream& stream) {
   KelMathStreamImpl& impl = *stream.GetMathStreamImpl();
   LoadedParts parts;
   parts.configuration = KelExtGevReplay::UnStreamConfig(stream);
-  RecordedFactoryLinks links(stream);
+  KelRecordedFactoryLinks links(stream, nullptr);
   int section = 0, version = 0;
   stream.OpenFactoryForRead(&links, section, version);
   short layout = 0;

@@ -9,6 +9,7 @@
 #include "KelGevStreamError.h"
 #include "KelGevStreamLinks.h"
 #include "KelNullTrap.h"
+#include "KelRecordedFactoryLinks.h"
 
 namespace {
 enum Kind { PlainKind = 0, EdgeCurveKind = 1 };
@@ -30,47 +31,6 @@ void Collect(KelMathStreamImpl& impl, KelGeometry* geometry, KelListPtrKelGeomet
   for (int i = 1; i <= edgeCurve->GetNumberOfCurves(); ++i) Collect(impl, edgeCurve->GetCurve(i), block);
 }
 
-class RecordedFactoryLinks : public KelGevStreamLinks {
- public:
-  RecordedFactoryLinks(KelGevStream& stream, KelGeoFactory* given) : _stream(stream), _given(given) {}
-  ~RecordedFactoryLinks() override {
-    if (_made) _made->Release();
-  }
-  RecordedFactoryLinks(const RecordedFactoryLinks&) = delete;
-  RecordedFactoryLinks& operator=(const RecordedFactoryLinks&) = delete;
-
-  KelGeoFactory& Factory() {
-    if (_given) return *_given;
-    if (!_made) {
-      const double resolution = _stream.GetRecordedResolution();
-      _made = resolution > 0 ? new KelGeoFactory(resolution) : new KelGeoFactory();
-    }
-    return *_made;
-  }
-  // The factory made here, with its reference, for the caller.
-  KelGeoFactory* Take() {
-    Factory();
-    KelGeoFactory* made = _made;
-    _made = nullptr;
-    return made;
-  }
-
-  double GetLinkResolution() const override {
-    return _given ? _given->GetResolution() : _made ? _made->GetResolution() : 0;
-  }
-  const KelBaseUnknown* GetLinkPrerequisite(const KelBaseUnknown* object) override {
-    return Factory().GetLinkPrerequisite(object);
-  }
-  void WriteLinkDefinition(KelGevStream& stream, const KelBaseUnknown* object) override {
-    Factory().WriteLinkDefinition(stream, object);
-  }
-  KelBaseUnknown* ReadLinkDefinition(KelGevStream& stream) override { return Factory().ReadLinkDefinition(stream); }
-
- private:
-  KelGevStream& _stream;
-  KelGeoFactory* _given;           // not owned
-  KelGeoFactory* _made = nullptr;  // one reference
-};
 }  // namespace
 
 KelGeometryPack::KelGeometryPack(KelSoftwareConfiguration* softConf, KelGeoFactory* factory)
@@ -114,7 +74,7 @@ void KelGeometryPack::UnStream(KelGevStream& stream) {
   // resolution of the first recorded definition, which the replay keeps until it ends.
   KelExtGevReplay* replay = _factory ? nullptr : impl.GetReplay();
   if (!_factory) KEL_NULLTRAP(replay);
-  RecordedFactoryLinks links(stream, _factory);
+  KelRecordedFactoryLinks links(stream, _factory);
   int section = 0, version = 0;
   stream.OpenFactoryForRead(&links, section, version);
   KelListPtrKelGeometry block;
