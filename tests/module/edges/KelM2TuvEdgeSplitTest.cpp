@@ -274,8 +274,8 @@ TEST(KelM2TuvEdgeSplit, TheCellsOfASplitEdgeAreItsChildrensCells) {
 TEST(KelM2TuvEdgeSplit, DumpsOfAnEdgeBeforeAndAfterItsSplit) {
   KelM2TuvTraceCapture capture;
   KelM2TuvVars::KelM2TuvTracesActive = 1;
-  KelM2TuvTraceModeSet(KelM2TuvTraceModeBitMTREE, true);
   KelM2TuvVEdgeBench b;
+  KelM2TuvTraceModeSet(KelM2TuvTraceModeBitMTREE, true);  // the engine's switch table made its mask
   KelM2TuvLoop* loop = b.Loop(b.Face());
   KelM2TuvEdge* closed = b.Edge({{0, 0}, {1, 0}, {0, 1}, {0, 0}});
   KelM2TuvPCurve pcurve(b.engine, static_cast<KelMMMPCurve*>(nullptr), 0);
