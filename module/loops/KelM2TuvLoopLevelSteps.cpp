@@ -119,12 +119,8 @@ KelM2TuvLoop* OtherIncidentLoop(const KelM2TuvEdge* med, const KelM2TuvLoop* loo
   return first == loop ? med->GetIncidentLoop(2) : first;
 }
 
-// Calls into members of the level-4 sequence that are made elsewhere.
+// The sides computed from the geometry.
 void ComputeSides(KelM2TuvLoop*) { KelM2TuvThrowNotBuilt("KelM2TuvLoop::Compute_MED_Side_Private"); }
-void LinkConsecutive(KelM2TuvLoop*, KelM2TuvEdge*, KelM2TuvEdge*) {
-  KelM2TuvThrowNotBuilt("KelM2TuvLoop::LinkEdges");
-}
-unsigned char MakeInFace(KelM2TuvEdge*, KelM2TuvFace*) { KelM2TuvThrowNotBuilt("KelM2TuvEdge::Make"); }
 
 }  // namespace
 
@@ -156,7 +152,7 @@ void KelM2TuvLoop::MakeEdges() {
     }
     unsigned char made = 0;
     try {
-      made = MakeInFace(med, _fatherFace);
+      made = med->Make(_fatherFace);
     } catch (...) {
       delete failed;
       throw;
@@ -300,9 +296,9 @@ void KelM2TuvLoop::L4MakeLOO() {
   // Each MED with the one before it in the loop's direction, the first with the last.
   const int count = GetNbEdges();
   if (_oriLoop > 0) {
-    for (int i = 1; i <= count; ++i) LinkConsecutive(this, GetMED_ind(i), GetMED_ind(i == 1 ? count : i - 1));
+    for (int i = 1; i <= count; ++i) LinkEdges(GetMED_ind(i), GetMED_ind(i == 1 ? count : i - 1));
   } else {
-    for (int i = count; i >= 1; --i) LinkConsecutive(this, GetMED_ind(i), GetMED_ind(i == count ? 1 : i + 1));
+    for (int i = count; i >= 1; --i) LinkEdges(GetMED_ind(i), GetMED_ind(i == count ? 1 : i + 1));
   }
   SearchForThinFace();
   if (GetTraceLevel() >= 2) {

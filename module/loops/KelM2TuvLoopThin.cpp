@@ -47,9 +47,6 @@ void SetLoopAndFaceStatus(KelM2TuvLoop* loop, int status) {
   if (loop->GetFatherFace()) loop->GetFatherFace()->SetThinStatus(status);
 }
 
-// Hands the MED shared by a thin loop and a valid loop to the valid loop alone.
-bool UpdateForBuild(KelM2TuvEdge*) { KelM2TuvThrowNotBuilt("KelM2TuvEdge::UpdateMEDforBuild"); }
-
 int KeyOf(const KelM2TuvMigrObject* object) {
   return object ? static_cast<int>(static_cast<uint32_t>(object->GetId())) : 0;
 }
@@ -439,7 +436,7 @@ void KelM2TuvLoop::ComputeAndSetThinStatus() {
     OutObjectLevel("::ComputeAndSetThinStatus : status = 4 (union of 2 adj thin faces is also thin) with MFA k%i\n",
                    KeyOf(other->GetFatherFace()));
   KelM2TuvEdge* toBuild = FindMEDtoBuild(med1, med2);
-  if (toBuild && UpdateForBuild(toBuild)) {
+  if (toBuild && toBuild->UpdateMEDforBuild()) {
     SetLoopAndFaceStatus(other, 5);
     SetLoopAndFaceStatus(this, 5);
     if (traced)

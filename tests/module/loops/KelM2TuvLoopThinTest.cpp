@@ -149,10 +149,11 @@ TEST(KelM2TuvLoopThin, AScarFillingAHoleTakesTheHoleOutOfTheWiderFace) {
 
 // Two strips of two edges along the shared edge s from (0, 0) to (1, 0): strip 1 (face 1)
 // above it, closed by an arc up to w, strip 2 (face 2) below it, closed by an arc down to -w;
-// face 0 lies above strip 1 and face 3 below strip 2. upper says how strip 1 is closed: one
+// face 0 lies above strip 1 (unless strip 1 is on the border of the shell: then the faces
+// are numbered from strip 1) and face 3 below strip 2. upper says how strip 1 is closed: one
 // arc, a polyline of two p-lines, or two straight edges through (0.5, w).
 enum class Upper { Arc, TwoPieces, TwoEdges };
-void TwoAdjacentStrips(KelPlanarShellModel& m, Upper upper) {
+void TwoAdjacentStrips(KelPlanarShellModel& m, Upper upper, bool withAbove = true) {
   const int p0 = m.AddVertex(0, 0), p1 = m.AddVertex(1, 0), a1 = m.AddVertex(1, 1), a0 = m.AddVertex(0, 1);
   const int b0 = m.AddVertex(0, -1), b1 = m.AddVertex(1, -1);
   const int s = m.AddEdge(p0, p1);
@@ -171,7 +172,7 @@ void TwoAdjacentStrips(KelPlanarShellModel& m, Upper upper) {
   above.insert(above.end(), {{ar, 1}, {at, 1}, {al, 1}});
   const int bottom = m.AddArc(p0, p1, {0.5, -2 * kWidth});
   const int bb = m.AddEdge(b0, b1), br = m.AddEdge(b1, p1), bl = m.AddEdge(p0, b0);
-  m.AddFace({above});
+  if (withAbove) m.AddFace({above});
   m.AddFace({strip1});
   m.AddFace({{{bottom, 1}, {s, -1}}});
   m.AddFace({{{bb, 1}, {br, 1}, {bottom, -1}, {bl, 1}}});
@@ -179,29 +180,42 @@ void TwoAdjacentStrips(KelPlanarShellModel& m, Upper upper) {
 
 // Of two adjacent strips, the first examined finds no thin neighbour yet and keeps 1; the
 // second makes both 3, and the union test of their outer edges at 100 times the resolution
-// decides: confused, both loops 4; not comparable, the second and its face 6 while the
-// first keeps 3. A neighbour of three edges makes both loops and faces 6 at once.
+// decides: confused, both loops 4, and 5 with their faces when the union lies on the border
+// of the shell (the outer edge shared with a wider face is then left to that face alone); not
+// comparable, the second and its face 6 while the first keeps 3. A neighbour of three edges
+// makes both loops and faces 6 at once.
 TEST(KelM2TuvLoopThin, TheSecondOfTwoAdjacentStripsDecidesBoth) {
   struct Case {
     const char* name;
     Upper upper;
+    bool withAbove;
     std::pair<int, int> strip1, strip2;  // loop and face statuses
   };
   const Case cases[] = {
-      {"union confused", Upper::Arc, {4, 1}, {4, 1}},
-      {"outer edge in two pieces", Upper::TwoPieces, {3, 1}, {6, 6}},
-      {"neighbour of three edges", Upper::TwoEdges, {6, 6}, {6, 6}},
+      {"union confused", Upper::Arc, true, {4, 1}, {4, 1}},
+      {"union confused on the border", Upper::Arc, false, {5, 5}, {5, 5}},
+      {"outer edge in two pieces", Upper::TwoPieces, true, {3, 1}, {6, 6}},
+      {"neighbour of three edges", Upper::TwoEdges, true, {6, 6}, {6, 6}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ThinModel t;
-    TwoAdjacentStrips(t.model, c.upper);
+    TwoAdjacentStrips(t.model, c.upper, c.withAbove);
     t.model.Build();
-    EXPECT_EQ(t.RunLevel0(), std::vector<std::string>(4, ""));
-    EXPECT_EQ(t.Status(1), c.strip1);
-    EXPECT_EQ(t.Status(2), c.strip2);
-    EXPECT_EQ(t.Status(0), std::make_pair(-1, -1));
-    EXPECT_EQ(t.Status(3), std::make_pair(-1, -1));
+    const int strip1 = c.withAbove ? 1 : 0;
+    EXPECT_EQ(t.RunLevel0(), std::vector<std::string>(strip1 + 3, ""));
+    EXPECT_EQ(t.Status(strip1), c.strip1);
+    EXPECT_EQ(t.Status(strip1 + 1), c.strip2);
+    if (c.withAbove) {
+      EXPECT_EQ(t.Status(0), std::make_pair(-1, -1));
+    } else {
+      // The outer edge of strip 2 now belongs to the face below alone.
+      KelM2TuvEdge* bottom = t.Edge(5);
+      EXPECT_EQ(bottom->GetNbIncidentLoop(), 1);
+      EXPECT_EQ(bottom->GetIncidentLoop(1), t.Loop(strip1 + 2));
+      EXPECT_EQ(bottom->GetNbThinLoop(), 0);
+    }
+    EXPECT_EQ(t.Status(strip1 + 2), std::make_pair(-1, -1));
     // The shared edge borders both thin loops.
     EXPECT_EQ(t.Edge(0)->GetNbThinLoop(), 2);
   }
