@@ -497,7 +497,7 @@ bool MergeFirstConfusedPair(KelM2TuvObject* caller, int depth, KelM2TuvVContour*
       KelM2TuvThrowError_InternalErrorMiscError(
           "KelM2TuvMerger::SearchAndMergeConfusedVerticesSTATIC : VERTEX MERGE FAILED");
     }
-    if (contour && contour->GetVFace()) KelM2TuvThrowNotBuilt("KelM2TuvVFace::ReplaceKelVertex");
+    if (contour && contour->GetVFace()) contour->GetVFace()->ReplaceKelVertex(v2, v1);
     if (!IsAmongLastDomainVertices(cell, v2)) return true;
   }
   return false;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,7 +12,6 @@
 #include "KelM2TuvMerger.h"
 #include "KelM2TuvMergerTrace.h"
 #include "KelM2TuvPatch.h"
-#include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVContour.h"
 #include "KelM2TuvVFace.h"
 #include "KelM2TuvVars.h"
@@ -138,36 +136,29 @@ TEST(KelM2TuvMerger, VEdgesWithoutHostEdgesAreNotMerged) {
 }
 
 // The M faces of the merged v-edge replace its vertices crosswise when the v-edges run
-// opposite ways: its start by the kept edge's end and its end by the kept edge's start.
+// opposite ways: its start by the kept edge's end and its end by the kept edge's start. A
+// v-edge of an M edge of the face's loop, ending on the merged edge's vertices, shows it.
 TEST(KelM2TuvMerger, OppositeVEdgesReplaceTheMergedVerticesCrosswise) {
   for (bool opposite : {false, true}) {
     SCOPED_TRACE(opposite);
-    KelM2TuvVars::CreateVars();
-    KelM2TuvTraceCapture capture;
-    KelM2TuvVars::KelM2TuvTracesActive = 100;  // the face's replacements are traced
     Strips t(opposite);
-    KelM2TuvFace* traced = t.b.Face();
-    t.m->AllocateAChain(traced);
+    KelM2TuvFace* face = t.b.Face();
+    t.b.Loop(face)->AddEdge(t.b.Edge({{0, 0}, {1, 0}}), 1);
+    KelM2TuvVEdge* witness = KelM2TuvVEdgeBench::VEdge(t.b.edges.back().get(), 1);
+    t.m->AllocateAChain(face);
     KelEdge* kept = t.a->GetEdge();
     KelVertex* k0 = kept->GetVertex(KelEdge::StartSide);
     KelVertex* k1 = kept->GetVertex(KelEdge::EndSide);
-    KelVertex* m0 = t.m->GetEdge()->GetVertex(KelEdge::StartSide);
-    KelVertex* m1 = t.m->GetEdge()->GetVertex(KelEdge::EndSide);
-    capture.Clear();
+    witness->AssignV0(t.m->GetEdge()->GetVertex(KelEdge::StartSide));
+    witness->AssignV1(t.m->GetEdge()->GetVertex(KelEdge::EndSide));
     KelM2TuvMerger merger(t.b.engine);
-    ASSERT_TRUE(merger.MergeVEdgesIn(traced, t.a, t.m));
-    const auto line = [](KelVertex* from, KelVertex* to) {
-      char text[200];
-      std::snprintf(text, sizeof text, " : KelM2TuvFace::ReplaceVertex : oldV : %p newV : %p", static_cast<void*>(from),
-                    static_cast<void*>(to));
-      return std::string(text);
-    };
-    EXPECT_TRUE(Has(capture.out, line(m0, opposite ? k1 : k0))) << capture.out;
-    EXPECT_TRUE(Has(capture.out, line(m1, opposite ? k0 : k1))) << capture.out;
+    ASSERT_TRUE(merger.MergeVEdgesIn(face, t.a, t.m));
+    EXPECT_EQ(witness->GetStartKelVertex(), opposite ? k1 : k0);
+    EXPECT_EQ(witness->GetEndKelVertex(), opposite ? k0 : k1);
     KelTopExport exported(t.b.working);
     EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
     EXPECT_EQ(exported.GetNbEdges(), 7);
-    KelM2TuvVars::KelM2TuvTracesActive = 0;
+    EXPECT_EQ(exported.GetNbVertices(), 6);
   }
 }
 
