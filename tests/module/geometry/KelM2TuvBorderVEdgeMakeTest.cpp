@@ -69,6 +69,64 @@ TEST(KelM2TuvBorderVEdgeMake, TheCouplesOfAWholeSharedSideShareOneVEdge) {
   EXPECT_EQ(t.MakeFromRight(t.L()), v);
 }
 
+// Each side cut at v1 and v2 (v1 < v2 on the left, v2 > v1 on the right), and the middle couple
+// of each side given there: the right's middle couple runs from (1, 0.9) to (1, 0.1), so that
+// its box fits none of the left's couples and only the neighbours can match it.
+struct CutSides : SharedSide {
+  KelM2TuvCouple* middleLeft;
+  KelM2TuvCouple* middleRight;
+  CutSides(double v1, double v2) {
+    left->SplitCoupleAt(g.At(0, 0, 1, v1));
+    left->SplitCoupleAt(g.At(0, 0, 1, v2));
+    right->SplitCoupleAt(g.At(1, 0, 1, 0.9));
+    right->SplitCoupleAt(g.At(1, 0, 1, 0.1));
+    middleLeft = R(1);
+    middleRight = L(1);
+  }
+};
+
+// A piece of one M edge on each patch arrives at the left's middle couple and leaves the
+// right's (b0 then b1); another arrives at the right's and leaves the left's (t1 then t0).
+TEST(KelM2TuvBorderVEdgeMake, PartnersFindEachOtherThroughTheirNeighbours) {
+  CutSides t(0.25, 0.75);
+  KelM2TuvVEdge* b0 = t.g.VEdge(0, 0, {0.5, 0.25}, {1, 0.25});
+  KelM2TuvVEdge* b1 = t.g.VEdge(1, 0, {1, 0.25}, {1.5, 0.25});
+  KelM2TuvVEdge* t1 = t.g.VEdge(1, 0, {1.5, 0.75}, {1, 0.75});
+  KelM2TuvVEdge* t0 = t.g.VEdge(0, 0, {1, 0.75}, {0.5, 0.75});
+  t.g.Chain(b0, b1);
+  t.g.Chain(t1, t0);
+  t.middleLeft->SetW1(b0);
+  t.middleLeft->SetW2(t0);
+  t.middleRight->SetW1(t1);
+  t.middleRight->SetW2(b1);
+  EXPECT_EQ(t.left->GetCoupleOnAdjFace(t.g.Contour(0, 0), t.Slot(t.left, t.middleLeft), 1, t.g.VFace(1, 0)),
+            t.middleRight);
+  KelM2TuvVEdge* v = t.MakeFromLeft(t.middleLeft);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(t.middleRight->GetEdge(), v);
+  EXPECT_EQ(t.MakeFromRight(t.middleRight), v);
+}
+
+// The left contour is one v-edge V leaving the shared side at (1, 0.6) and coming back at
+// (1, 0.4), closed by its couple there: the partner is the right's couple whose neighbours
+// are V's chain neighbours, pieces of the right contour.
+TEST(KelM2TuvBorderVEdgeMake, ACoupleClosingOneVEdgeFindsThePartnerOfItsChainNeighbours) {
+  CutSides t(0.4, 0.6);
+  KelM2TuvVEdge* before = t.g.VEdge(1, 0, {1.5, 0.6}, {1, 0.6});
+  KelM2TuvVEdge* v = t.g.VEdge(0, 0, {1, 0.6}, {1, 0.4});
+  KelM2TuvVEdge* after = t.g.VEdge(1, 0, {1, 0.4}, {1.5, 0.4});
+  t.g.Chain(before, v);
+  t.g.Chain(v, after);
+  t.g.Contour(1, 0)->InsertVEdge(before, 0);
+  t.g.Contour(1, 0)->InsertVEdge(after, 0);
+  t.middleLeft->SetW1(v);
+  t.middleLeft->SetW2(v);
+  t.middleRight->SetW1(before);
+  t.middleRight->SetW2(after);
+  EXPECT_EQ(t.left->GetCoupleOnAdjFace(t.g.Contour(0, 0), t.Slot(t.left, t.middleLeft), 1, t.g.VFace(1, 0)),
+            t.middleRight);
+}
+
 // Each side cut in two at v = 0.5: two candidates, chosen by their boxes.
 TEST(KelM2TuvBorderVEdgeMake, AmongSeveralCandidatesTheBoxesChoose) {
   SharedSide t;
@@ -102,6 +160,8 @@ TEST(KelM2TuvBorderVEdgeMake, DegenerateCouplesAreStretchedOrGiveNothing) {
     EXPECT_DOUBLE_EQ(V(t.R()->GetPP1()), 1);
     EXPECT_EQ(t.L()->GetEdge(), v);
     EXPECT_NE(capture.err.find("::MakeVEdge : error : found_degenerated_couple"), std::string::npos) << capture.err;
+    // 0.6 against 1: the partners' p-lines differ too much in length, which is only said.
+    EXPECT_NE(capture.err.find("::MakeVEdge : error : merging_border : PLine1"), std::string::npos) << capture.err;
   }
   {
     SharedSide t;
@@ -112,6 +172,67 @@ TEST(KelM2TuvBorderVEdgeMake, DegenerateCouplesAreStretchedOrGiveNothing) {
     EXPECT_EQ(v, nullptr);
     EXPECT_EQ(t.R()->GetEdge(), nullptr);
     EXPECT_EQ(t.L()->GetEdge(), nullptr);
+  }
+}
+
+// The degenerate couple's end nearer its partner's facing end stays; the other takes, along the
+// side, the coordinate of the partner's end across from the first.
+TEST(KelM2TuvBorderVEdgeMake, ADegenerateCoupleTakesItsPartnersExtentAlongItsSide) {
+  const struct {
+    const char* name;
+    int rows, columns;
+    int side;  // of the degenerate couple, on patch (0, 0)
+    KelSurParam point, m0, m1;
+    KelSurParam first, second;
+  } cases[] = {
+      {"along V", 2, 1, 1, {1, 0.4}, {1, 1}, {1, 0}, {1, 0.4}, {1, 1}},
+      {"along U", 1, 2, 2, {0.7, 1}, {0, 1}, {1, 1}, {0.7, 1}, {0, 1}},
+      {"along V, nearer the first end", 2, 1, 1, {1, 0.8}, {1, 1}, {1, 0}, {1, 0.8}, {1, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KelM2TuvGridFaceBench g(c.rows, c.columns);
+    const int pi = c.rows - 1, pj = c.columns - 1;
+    const int opposite = (c.side + 2) % 4;
+    KelM2TuvCouple degenerate(g.engine, c.side, nullptr, g.At(0, 0, c.point.GetParamU(), c.point.GetParamV()), nullptr,
+                              g.At(0, 0, c.point.GetParamU(), c.point.GetParamV()));
+    KelM2TuvCouple partner(g.engine, opposite, nullptr, g.At(pi, pj, c.m0.GetParamU(), c.m0.GetParamV()), nullptr,
+                           g.At(pi, pj, c.m1.GetParamU(), c.m1.GetParamV()));
+    ASSERT_TRUE(degenerate.IsDegenerate());
+    KelM2TuvBorder::AdjustDegenerateCouple(&degenerate, &partner);
+    EXPECT_DOUBLE_EQ(degenerate.GetPP0().GetSurParamRaw().GetParamU(), c.first.GetParamU());
+    EXPECT_DOUBLE_EQ(degenerate.GetPP0().GetSurParamRaw().GetParamV(), c.first.GetParamV());
+    EXPECT_DOUBLE_EQ(degenerate.GetPP1().GetSurParamRaw().GetParamU(), c.second.GetParamU());
+    EXPECT_DOUBLE_EQ(degenerate.GetPP1().GetSurParamRaw().GetParamV(), c.second.GetParamV());
+    EXPECT_FALSE(degenerate.IsDegenerate());
+    EXPECT_EQ(degenerate.GetSide(), c.side);
+  }
+}
+
+// Degenerate couples at the shared side: the one degenerate couple opposite is the partner;
+// two of them are more than the search can choose between.
+TEST(KelM2TuvBorderVEdgeMake, TheCornerSearchPairsDegenerateCouples) {
+  KelM2TuvTraceCapture capture;
+  {
+    SharedSide t;
+    t.Move(t.R(), 0, 0.4, 0.4);
+    t.Move(t.L(), 1, 0.6, 0.6);
+    bool stop = true;
+    EXPECT_EQ(t.left->GetCoupleOnAdjFace_CornerDegen(t.g.Contour(0, 0), t.Slot(t.left, t.R()), 1, t.g.VFace(1, 0), stop),
+              t.L());
+    EXPECT_FALSE(stop);
+  }
+  {
+    SharedSide t;
+    ASSERT_TRUE(t.right->SplitCoupleAt(t.g.At(1, 0, 1, 0.5)));
+    t.Move(t.L(0), 1, 0.7, 0.7);
+    t.Move(t.L(1), 1, 0.3, 0.3);
+    t.Move(t.R(), 0, 0.4, 0.4);
+    bool stop = true;
+    EXPECT_EQ(t.left->GetCoupleOnAdjFace_CornerDegen(t.g.Contour(0, 0), t.Slot(t.left, t.R()), 1, t.g.VFace(1, 0), stop),
+              nullptr);
+    EXPECT_FALSE(stop);
+    EXPECT_NE(capture.err.find(" more than one matching solution NYI"), std::string::npos) << capture.err;
   }
 }
 
