@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "GevTkCompatCtx.h"
+#include "KelEdgeCurve.h"
 #include "KelM2TuvGridFaceBench.h"
+#include "KelMathPoint.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvSTLVED.h"
@@ -403,5 +405,33 @@ TEST(KelM2TuvFaceLVE, SuppressedVEdgeLeavesEveryList) {
   EXPECT_EQ(tiny->GetVEdgesSize(), 0);
   for (int k = 0; k < f.table->size; ++k) EXPECT_EQ(f.table->lists[k].Locate(v), 0) << k;
 }
+
+// After the level, a v-edge moved onto the neighbouring patch and excluded from its own one is
+// rebuilt on the p-curve its face now uses, when "KelM2TuvRebuildEdgeCurves" (read once per
+// process) asks for it.
+void RebuildAfterTheMove(int rebuild) {
+  KelM2TuvVars::KelM2TuvRebuildEdgeCurves = rebuild;
+  SquareAcross f;
+  f.face->L6MakeVEdgeLists_STLVED(f.table.get());
+  KelM2TuvVEdge* v = LevelSixFace::V(f.left);
+  const KelPCurve* moved = v->GetSideRecordOnPatch(f.face, f.b.Patch(1, 0))->GetPCurve();
+  KelEdgeCurve* before = v->GetEdgeCurve();
+  ASSERT_EQ(before->GetNumberOfCurves(), 2);
+  f.face->MFA_L6RebuildEdgeCurvesIfNecessary();
+  if (rebuild == 0) {
+    EXPECT_EQ(v->GetEdgeCurve(), before);
+  } else {
+    ASSERT_NE(v->GetEdgeCurve(), before);
+    ASSERT_EQ(v->GetEdgeCurve()->GetNumberOfCurves(), 1);
+    EXPECT_EQ(v->GetEdgeCurve()->GetCurve(1), moved);
+    const double r = f.b.factory->GetResolution();
+    EXPECT_NEAR(v->GetStartMPt()->y, 1, r);
+    EXPECT_NEAR(v->GetEndMPt()->y, 0, r);
+  }
+  KelM2TuvVars::KelM2TuvRebuildEdgeCurves = 0;
+}
+
+TEST(KelM2TuvFaceLVE, MovedVEdgeIsRebuiltOnItsNewPCurve) { RebuildAfterTheMove(2); }
+TEST(KelM2TuvFaceLVE, NothingIsRebuiltByDefault) { RebuildAfterTheMove(0); }
 
 }  // namespace
