@@ -151,14 +151,31 @@ TEST(KelM2TuvVFaceLevel7, TheVertexBuildingOfAContourRunsUntilItSettlesWithinIts
   EXPECT_EQ(runs, 1);
 }
 
-// The host cells of the contours come with their vertex and edge building: the failure is
-// traced and thrown on.
-TEST(KelM2TuvVFaceLevel7, BorderVEdgesAndHostCellsFailLoudlyAndAreTraced) {
+// Each contour's border gets the v-edges of its couples along the sides that have a
+// neighbour: the unit patch and the one below it share one v-edge along their common side.
+TEST(KelM2TuvVFaceLevel7, TheBorderVEdgesAreMadeAcrossTheSidesWithANeighbour) {
+  Patches t;
+  KelM2TuvVFace* unit = t.VFace(0, 1, 0, 1, 1);
+  KelM2TuvVFace* below = t.VFace(0, 1, -1, 0, 1);
+  unit->SetAdjVFace(0, below);
+  below->SetAdjVFace(2, unit);
+  KelM2TuvTraceCapture capture;
+  unit->MakeVEdges();
+  below->MakeVEdges();
+  KelM2TuvBorder* up = Patches::Border(unit, 1);
+  KelM2TuvBorder* down = Patches::Border(below, 1);
+  ASSERT_NE(up->GetCouple(0)->GetEdge(), nullptr);
+  EXPECT_EQ(up->GetCouple(0)->GetEdge(), down->GetCouple(2)->GetEdge());
+  for (int slot : {1, 2, 3}) EXPECT_EQ(up->GetCouple(slot)->GetEdge(), nullptr) << slot;
+}
+
+// The host cells of the contours come with their vertex building: the failure is traced and
+// thrown on, before any edge is made.
+TEST(KelM2TuvVFaceLevel7, HostCellsFailLoudlyAndAreTraced) {
   Patches t;
   KelM2TuvVFace* unit = t.VFace(0, 1, 0, 1, 1);
   KelM2TuvTraceCapture capture;
-  EXPECT_EQ(ThrownKey([&] { unit->MakeVEdges(); }), "MiscErrorERR_300");
-  EXPECT_TRUE(Has(capture.err, "::MakeVEdges : catched error identifier = ")) << capture.err;
+  unit->MakeVEdges();  // no neighbour: nothing to make
   EXPECT_EQ(ThrownKey([&] { unit->Make(); }), "MiscErrorERR_300");
   unsigned char zero = 0;
   KelM2TuvVFace orphan(t.b.engine, nullptr, nullptr, 1, zero);
