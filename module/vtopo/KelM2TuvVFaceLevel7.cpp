@@ -99,7 +99,8 @@ void KelM2TuvVFace::Make() {
       const int count = contour->GetVEdges() ? contour->GetVEdges()->Size() : 0;
       RunUntilSettled(count, [](unsigned short&) { KelM2TuvThrowNotBuilt("KelM2TuvVContour::MakeVertices"); });
     }
-    for (int i = 1; _contours && i <= _contours->Size(); ++i) static_cast<KelM2TuvVContour*>((*_contours)[i])->MakeEdges();
+    for (int i = 1; _contours && i <= _contours->Size(); ++i)
+      static_cast<KelM2TuvVContour*>((*_contours)[i])->MakeEdges();
     KelM2TuvThrowNotBuilt("KelM2TuvVFace::MakeFaces");
   });
   if (KelMathDebug::IsActive()) {
