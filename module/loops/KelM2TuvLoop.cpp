@@ -418,15 +418,9 @@ int KelM2TuvLoop::CheckAndUpdateEdgesLinksThroughPoints(double) {
 void KelM2TuvLoop::CorrectSides(double) { KelM2TuvThrowNotBuilt("KelM2TuvLoop::CorrectSides"); }
 int KelM2TuvLoop::Check_VEDORI_ThroughPoints(double) { KelM2TuvThrowNotBuilt("KelM2TuvLoop::Check_VEDORI_ThroughPoints"); }
 void KelM2TuvLoop::L4MakeLOO() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::L4MakeLOO"); }
-void KelM2TuvLoop::Compute_MED_Side_Public() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::Compute_MED_Side_Public"); }
 void KelM2TuvLoop::LinkEdges() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::LinkEdges"); }
 int KelM2TuvLoop::EvalSeamStatus() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::EvalSeamStatus"); }
-bool KelM2TuvLoop::IsLoopTrigoOnSurfacePublic() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::IsLoopTrigoSUA"); }
 bool KelM2TuvLoop::IsClosedInUV(const char*) { KelM2TuvThrowNotBuilt("KelM2TuvLoop::IsClosedInUV"); }
-bool KelM2TuvLoop::CheckOrientationForExoticLoop(KelM2TuvLoop*) {
-  KelM2TuvThrowNotBuilt("KelM2TuvLoop::CheckOrientationForExoticLoop");
-}
-void KelM2TuvLoop::CheckAndFixLoopOrientation() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::CheckAndFixLoopOrientation"); }
 int KelM2TuvLoop::Get_apply_modeKelM2TuvSplitClosedEdges() {
   KelM2TuvThrowNotBuilt("KelM2TuvLoop::Get_apply_modeKelM2TuvSplitClosedEdges");
 }

@@ -11,7 +11,12 @@ class KelM2TuvEdge;
 class KelM2TuvFace;
 class KelM2TuvObjects;
 class KelM2TuvPatch;
+class KelM2TuvVEdge;
 class KelListValPCurveDataElement;
+class KelM2TuvLoopWalker;
+class KelMathVector2D;
+class KelPCurve;
+class KelCrvParam;
 
 // Non-manifold status of a loop.
 enum {
@@ -128,10 +133,7 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   void Compute_MED_Side_Public();
   void LinkEdges();
   int EvalSeamStatus();
-  bool IsLoopTrigoOnSurfacePublic();
   bool IsClosedInUV(const char* callerText);
-  bool CheckOrientationForExoticLoop(KelM2TuvLoop* other);
-  void CheckAndFixLoopOrientation();
 
   // Closed edges and non-manifold loops.
   int Get_apply_modeKelM2TuvSplitClosedEdges();
@@ -143,6 +145,38 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   int LOO_Eval_and_Set_Is_Candidate_NONMAN();
   int LOO_Eval_and_Set_Is_Certified_NONMAN();
   int LOO_Process_NONMAN();
+
+  // Sense of the loop in the parameter plane of its face, sides of its MEDs from their
+  // geometry, and the inversion of a loop whose sense contradicts its role
+  // (KelM2TuvLoopSense.cpp, KelM2TuvLoopSides.cpp).
+  enum KelM2TuvLoopOrientation { KelM2TuvLoopClockwise = 0, KelM2TuvLoopTrigo = 1, KelM2TuvLoopUndetermined = 2 };
+  // True when the loop runs counter-clockwise, checks off.
+  bool IsLoopTrigoOnSurfacePublic();
+  // 1 when the loop was inverted (and, for an outer loop, its face turned in its shell).
+  unsigned char CheckAndFixLoopOrientation();
+  // 1 when this separation loop must be inverted, given the other separation loop of the face.
+  unsigned char CheckOrientationForExoticLoop(KelM2TuvLoop* other);
+  // The input of the loop position operator for this loop, one record per v-edge in walking
+  // order; the caller owns the list. Null for a loop without MED.
+  KelListValPCurveDataElement* GetPositionLoopData();
+  // Sets every side, then inverts the loop when its sense contradicts its role.
+  void Compute_MED_Side_Private();
+  // The sense tests, checks wanted or not (only the orientation check wants them).
+  KelM2TuvLoopOrientation IsLoopTrigoSUA(unsigned char checks);
+  KelM2TuvLoopOrientation IsLoopTrigoSUA2NVEne2(KelM2TuvLoopWalker& walker, unsigned char checks);
+  KelM2TuvLoopOrientation SumUpAngles2nveeq2(KelM2TuvLoopWalker& walker, unsigned char checks);
+  // radius is read from 1 to count; the last entry, back at the origin, takes no part.
+  KelM2TuvLoopOrientation ComputeOrientationSUA(const KelMathVector2D* radius, int count, int trace);
+  KelM2TuvLoopOrientation ComputeOrientationGev(KelPCurve* const* pcurves, const KelCrvParam* starts,
+                                                const KelCrvParam* ends, int count, int trace);
+  // False in the one singular case where the inversion the sense asks for must not be applied.
+  bool CheckLoopInversionForSingularCase();
+  // origin: in, the position to keep when every MED starts on the seam; out, the origin.
+  bool EdgeIsOrientedTowardNext(int& origin);
+  void OrientRemainingEdges(int origin);
+  KelM2TuvPatch* FindLastPatchBeforeMeetingSeam(KelM2TuvVEdge* vedge, KelM2TuvEdge* previous,
+                                                KelM2TuvPatch* lastPatch, double tol2, int& crossIndex,
+                                                int& nbVEdges);
 
   // Traces and dumps.
   void TraceData(KelUnicodeString& text) const override;
@@ -161,6 +195,8 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
 
  private:
   void Set_NM_STATUS(int status, int trace);
+  bool IsForwardBetweenNeighbours(KelM2TuvEdge* previous, KelM2TuvEdge* med, int position, bool closed,
+                                  double tol2);
   void DumpEdges(const char* label) const;
 
   int _oriLoop = 1;
