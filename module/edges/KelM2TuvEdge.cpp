@@ -413,16 +413,6 @@ void KelM2TuvEdge::Unlink_VEDs_in_MFA(KelM2TuvFace* face) {
     if (KelM2TuvVEdge* vedge = VEdgeAt(i)) vedge->Unlink_MFA(face);
 }
 
-int KelM2TuvEdge::MakeVEdges(KelM2TuvFace*, int, KelListPtrKelPCurve**, int*, void*, void*) {
-  KelM2TuvThrowNotBuilt("KelM2TuvEdge::MakeVEdges");
-}
-
-void KelM2TuvEdge::AllocateContextVEdges(KelM2TuvFace*, unsigned char*) {
-  KelM2TuvThrowNotBuilt("KelM2TuvEdge::AllocateContextVEdges");
-}
-
-void KelM2TuvEdge::Relink_VEDs_in_MFA(KelM2TuvFace*) { KelM2TuvThrowNotBuilt("KelM2TuvEdge::Relink_VEDs_in_MFA"); }
-
 void KelM2TuvEdge::GetAvailableLPC_MED(KelListPtrKelPCurve& pcurves, KelRawCollint& orientations) {
   KEL_NULLTRAP(_MPCList);
   for (int i = 1; i <= _MPCList->Size(); ++i) {

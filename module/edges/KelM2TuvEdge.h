@@ -5,6 +5,7 @@
 #include "KelM2TuvMigrObject.h"
 #include "KelRawCollVal.h"
 
+class KelGevHashTableWithAssoc;
 class KelMathPoint;
 class KelMMMEdge;
 class KelM2TuvEdgeCurve;
@@ -160,11 +161,33 @@ class KelM2TuvEdge : public KelM2TuvMigrObject {
   void SuppressAndDeleteVEdge(KelM2TuvVEdge*& vedge);
   void Unlink(KelM2TuvFace* face);
   void Unlink_VEDs_in_MFA(KelM2TuvFace* face);
-  // One v-edge per host p-curve list, on the face.
-  int MakeVEdges(KelM2TuvFace* face, int nbLists, KelListPtrKelPCurve** lists, int* orientations, void* unused1,
-                 void* unused2);
+
+  // Making the v-edges in the faces (KelM2TuvEdgeMake.cpp).
+  // Level 3 for one face: the first face merges the table's lists into edge curves and makes
+  // one v-edge per edge curve; every face then links them and chains them. 1 when made, or
+  // left out by the selection "KelM2TuvSELKEY"; 0 when not made. The table is used up in
+  // every case. An input error degenerates the edge and is thrown on; any other error
+  // degenerates it too and becomes "MiscErrorERR_300".
+  unsigned char Make(KelM2TuvFace* face);
+  // One v-edge per edge curve merged from the n lists with their orientation lists (updated by
+  // the merge); answers how many. The face and the flag are not used; the table of piece
+  // origins goes to the merge.
+  int MakeVEdges(KelM2TuvFace* face, int nbLists, KelListPtrKelPCurve** lists, KelRawCollint* orientations,
+                 unsigned char* flag, KelGevHashTableWithAssoc* pieceOrigins);
+  // Each v-edge's link record for the face, its side records computed from its edge curve.
   void AllocateContextVEdges(KelM2TuvFace* face, unsigned char* flag);
+  // Chains consecutive v-edges in the face and puts the edge's vertices at its two ends.
   void Relink_VEDs_in_MFA(KelM2TuvFace* face);
+  // Removes a tiny end v-edge that folds back at the junction with the neighbour (where below
+  // 1: the neighbour comes before the edge in the loop). Answers 0.
+  int ValidateVs(KelM2TuvLoop* loop, KelM2TuvEdge* neighbour, short where);
+  // An edge between a thin loop and a valid one becomes an edge of the valid loop alone: 1 when
+  // the thin face's M p-curve was removed.
+  unsigned char UpdateMEDforBuild();
+  // Keeps the M p-curve other than removed, for the kept loop alone. Only an edge of two M
+  // p-curves changes; on any other it writes the error trace and answers false. The
+  // orientation is not used.
+  bool RemovePCurve(KelM2TuvLoop* keptLoop, KelM2TuvPCurve* removed, int orientation);
 
   // Appends the available host p-curves of every M p-curve, their orientations multiplied by
   // the M p-curve's orientation in the edge.

@@ -70,6 +70,8 @@ class KelM2TuvVEdge : public KelM2TuvObject {
   void Release();
 
   KelM2TuvEdge* GetMEdge() const { return _medge; }
+  // A split hands the v-edge to the child edge made on it.
+  void SetMEdge(KelM2TuvEdge* medge) { _medge = medge; }
   KelM2TuvCurveBuilder* GetCurveBuilder() const { return _crvB.get(); }
   int GetNbFaces() const { return static_cast<int>(_links.size()); }
   // The link record i (0-based); null outside the records.

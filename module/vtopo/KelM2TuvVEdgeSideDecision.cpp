@@ -116,7 +116,7 @@ int KelM2TuvVEdge::GetPatchFromEdgeCurve(KelM2TuvFace* face, KelM2TuvPatch** pat
   int n = 0;
   for (int i = 1; i <= edgeCurve->GetNumberOfCurves() && n < 2; ++i) {
     KelCurve* curve = edgeCurve->GetCurve(i);
-    if (!curve || curve->GetTypeId() != KelPCurveTypeCode) continue;
+    if (!curve || !curve->IsATypeOf(KelPCurveTypeCode)) continue;
     auto* pcurve = static_cast<KelPCurve*>(curve);
     int row = 0, column = 0;
     KelM2TuvPatch* patch = service->GetPatchFromKey(pcurve->GetSurface(), row, column);

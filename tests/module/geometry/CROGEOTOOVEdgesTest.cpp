@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "CROGEOTOO.h"
+#include "KelIsoParameter.h"
+#include "KelM2TuvExtremityPair.h"
+#include "KelM2TuvGridFaceBench.h"
 #include "KelM2TuvVEdgeTestBench.h"
+#include "KelM2TuvVFace.h"
 #include "KelMathPoint.h"
 
 namespace {
@@ -46,3 +50,97 @@ TEST(CROGEOTOOVEdges, SquareDistanceBetweenTheFacingEndsOfTwoVEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+double ParamV(const KelM2TuvPatchParam& p) { return p.GetSurParamRaw().GetParamV(); }
+
+}  // namespace
+
+// Around a prism of three pieces closed in V: the junction of two v-edges is read at their
+// facing ends through the chain, and across the seam at v = 0 / v = 3 only.
+TEST(CROGEOTOOVEdges, TheJunctionOfTwoVEdgesAcrossTheSeamOfTheFace) {
+  KelM2TuvGridFaceBench g(1, 3, KelM2TuvGridFaceBench::Prism);
+  KelM2TuvFace* face = g.face.get();
+  ASSERT_TRUE(face->IsSurfaceClosedOn(KelIsoParamU));
+  ASSERT_FALSE(face->IsSurfaceClosedOn(KelIsoParamV));
+  struct Case {
+    const char* name;
+    int j1;
+    double from1, to1;
+    int j2;
+    double from2, to2;
+    bool chained, across;
+    double a, b;  // V of the facing ends
+  } cases[] = {
+      {"chained over the seam", 2, 2.5, 3, 0, 0, 0.5, true, true, 3, 0},
+      {"chained inside", 0, 0.5, 1, 1, 1, 1.5, true, false, 1, 1},
+      {"unchained over the seam", 2, 2.98, 2.5, 0, 0.5, 0.02, false, true, 2.98, 0.02},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KelM2TuvVEdge* v1 = g.VEdge(0, c.j1, {0.5, c.from1}, {0.5, c.to1});
+    KelM2TuvVEdge* v2 = g.VEdge(0, c.j2, {0.5, c.from2}, {0.5, c.to2});
+    if (c.chained) g.Chain(v1, v2);
+    KelM2TuvExtremityPair pair(nullptr);
+    EXPECT_EQ(CROGEOTOO::AreAcrossSeamDegenOnFace(v1, v2, face, nullptr, &pair, nullptr), c.across);
+    KelM2TuvVEdge *e1 = nullptr, *e2 = nullptr;
+    pair.GetVEdges(e1, e2);
+    EXPECT_EQ(e1, v1);
+    EXPECT_EQ(e2, v2);
+    KelM2TuvPatchParam a, b;
+    pair.GetPatchParams(a, b);
+    EXPECT_EQ(a.GetPatch(), g.Patch(0, c.j1));
+    EXPECT_DOUBLE_EQ(ParamV(a), c.a);
+    EXPECT_DOUBLE_EQ(ParamV(b), c.b);
+    // Without a pair the answer is the same.
+    EXPECT_EQ(CROGEOTOO::AreAcrossSeamDegenOnFace(v1, v2, face, nullptr, nullptr, nullptr), c.across);
+  }
+}
+
+// The refusals: no face, a virtual face of another M face, a surface closed nowhere, or the
+// closure of a patch's own piece. The pair names the v-edges on each of them; its parameters
+// only once they were read.
+TEST(CROGEOTOOVEdges, AJunctionOutsideAClosedFaceIsAcrossNothing) {
+  KelM2TuvGridFaceBench g(1, 3, KelM2TuvGridFaceBench::Prism);
+  KelM2TuvVEdge* v1 = g.VEdge(0, 2, {0.5, 2.5}, {0.5, 3});
+  KelM2TuvVEdge* v2 = g.VEdge(0, 0, {0.5, 0}, {0.5, 0.5});
+  g.Chain(v1, v2);
+  unsigned char full = 0;
+  KelM2TuvFace other(g.engine, nullptr, 801);
+  KelM2TuvVFace foreign(g.engine, &other, g.Patch(0, 2), 1, full);
+  KelM2TuvVFace own(g.engine, g.face.get(), g.Patch(0, 2), 1, full);
+  bool usePatch = true;
+  struct Case {
+    const char* name;
+    KelM2TuvFace* face;
+    KelM2TuvVFace* vface;
+    bool* usePatch;
+    bool paramsRead;
+  } cases[] = {
+      {"no face", nullptr, nullptr, nullptr, false},
+      {"another face's virtual face", g.face.get(), &foreign, nullptr, false},
+      {"the piece of the patch is open", g.face.get(), &own, &usePatch, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KelM2TuvExtremityPair pair(nullptr);
+    EXPECT_FALSE(CROGEOTOO::AreAcrossSeamDegenOnFace(v1, v2, c.face, c.vface, &pair, c.usePatch));
+    KelM2TuvVEdge *e1 = nullptr, *e2 = nullptr;
+    pair.GetVEdges(e1, e2);
+    EXPECT_EQ(e1, v1);
+    EXPECT_EQ(e2, v2);
+    KelM2TuvPatchParam a, b;
+    pair.GetPatchParams(a, b);
+    EXPECT_FALSE(a.IsComputed());
+  }
+  // The face's own virtual face with its surface's closure: across.
+  EXPECT_TRUE(CROGEOTOO::AreAcrossSeamDegenOnFace(v1, v2, g.face.get(), &own, nullptr, nullptr));
+  EXPECT_FALSE(CROGEOTOO::AreAcrossSeamDegenOnFace(nullptr, v2, g.face.get(), nullptr, nullptr, nullptr));
+
+  KelM2TuvGridFaceBench flat(1, 3);
+  KelM2TuvVEdge* f1 = flat.VEdge(0, 2, {0.5, 2.5}, {0.5, 3});
+  KelM2TuvVEdge* f2 = flat.VEdge(0, 0, {0.5, 0}, {0.5, 0.5});
+  flat.Chain(f1, f2);
+  EXPECT_FALSE(CROGEOTOO::AreAcrossSeamDegenOnFace(f1, f2, flat.face.get(), nullptr, nullptr, nullptr));
+}
