@@ -61,6 +61,12 @@ class KelM2TuvBorder : public KelM2TuvObject {
   int GetAdjEdgesVC(KelM2TuvVEdge* edge, int extremity, KelM2TuvVEdge** edges, int* extremities,
                     KelM2TuvVFace* vface, KelM2TuvVContour* contour) const;
   void DumpBorder() const;
+
+  // Matching across the patch side: the couple on the side between the v-edges a (continued
+  // by its w1) and b (continued by its w2); oneSided tells a match of one end only.
+  KelM2TuvCouple* FindCoupleOnSideByVEdges(KelM2TuvVEdge* a, KelM2TuvVEdge* b, int side, bool& oneSided,
+                                           unsigned char loose);
+  KelM2TuvCouple* FindCoupleOnSideLoose(KelM2TuvVEdge* a, KelM2TuvVEdge* b, int side);
   void BorderThrowOnInvalidCoupleIndex(const char* file, int line, int slot) const;
 
   // Editing.
