@@ -1,5 +1,6 @@
 #include "KelM2TuvFace.h"
 
+#include <functional>
 #include <memory>
 
 #include "KelGeoTypeCodes.h"
@@ -14,6 +15,7 @@
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceText.h"
+#include "KelM2TuvVFace.h"
 #include "KelM2TuvVars.h"
 #include "KelMMMFace.h"
 #include "KelNullTrap.h"
@@ -265,32 +267,81 @@ bool KelM2TuvFace::GetAdjCoord(int side, int& i, int& j) const {
   return true;
 }
 
-KelM2TuvVContour* KelM2TuvFace::GetContourOwning(KelM2TuvVEdge*) {
-  if (!_vFaces) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvVFace::FindContourOfVEdge");
+void KelM2TuvFace::MakeTVFaces(int nu, int nv) {
+  DeleteVFaces();
+  if (nu < 0 || nv < 0)
+    KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvFace::MakeTVFaces : nu < 0 || nv < 0");
+  _nu = nu;
+  _nv = nv;
+  _vFaces = new KelM2TuvVFace**[nu > 0 ? nu : 1]();
+  for (int i = 0; i < nu; ++i) _vFaces[i] = new KelM2TuvVFace*[nv > 0 ? nv : 1]();
 }
 
-int KelM2TuvFace::MFSuppressVE(KelM2TuvVEdge*, KelM2TuvVEdge*, KelM2TuvVEdge*) {
-  if (!_vFaces) return 0;
-  KelM2TuvThrowNotBuilt("KelM2TuvVFace::SuppressVEdgeInContours");
+void KelM2TuvFace::SetTVFace(int i, int j, KelM2TuvVFace* vface) {
+  if (!_vFaces || i < 0 || i >= _nu || j < 0 || j >= _nv)
+    KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvFace::SetTVFace : slot outside the grid");
+  if (_vFaces[i][j] != vface) delete _vFaces[i][j];
+  _vFaces[i][j] = vface;
 }
 
-bool KelM2TuvFace::IsFatherOf(KelFace*) {
-  if (!_vFaces) return false;
-  KelM2TuvThrowNotBuilt("KelM2TuvVFace::OwnsKelFace");
+void KelM2TuvFace::ForEachVFace(const std::function<bool(KelM2TuvVFace*)>& visit) const {
+  for (int i = 0; _vFaces && i < _nu; ++i)
+    for (int j = 0; j < _nv; ++j)
+      if (_vFaces[i][j] && !visit(_vFaces[i][j])) return;
+}
+
+KelM2TuvVContour* KelM2TuvFace::GetContourOwning(KelM2TuvVEdge* vedge) {
+  KelM2TuvVContour* owning = nullptr;
+  ForEachVFace([&](KelM2TuvVFace* vface) {
+    owning = vface->FindContourOfVEdge(vedge);
+    return owning == nullptr;
+  });
+  return owning;
+}
+
+int KelM2TuvFace::MFSuppressVE(KelM2TuvVEdge* vedge, KelM2TuvVEdge* before, KelM2TuvVEdge* after) {
+  int answer = 0;
+  for (int i = 0; _vFaces && i < _nu; ++i) {
+    for (int j = 0; j < _nv; ++j) {
+      KelM2TuvVFace* vface = _vFaces[i][j];
+      if (!vface) continue;
+      const int replaced = vface->SuppressVEdgeInContours(vedge, before, after);
+      if (replaced == 0) continue;
+      if (answer == 0) answer = replaced;
+      break;
+    }
+  }
+  return answer;
+}
+
+bool KelM2TuvFace::IsFatherOf(KelFace* face) {
+  bool owns = false;
+  ForEachVFace([&](KelM2TuvVFace* vface) {
+    owns = vface->OwnsKelFace(face);
+    return !owns;
+  });
+  return owns;
 }
 
 KelM2TuvMigrObject* KelM2TuvFace::GetFatherOf(KelFace* face) { return IsFatherOf(face) ? this : nullptr; }
 
-void KelM2TuvFace::GetResultingCells(KelListPtrKelCell&) {
+void KelM2TuvFace::GetResultingCells(KelListPtrKelCell& cells) {
   if (!_vFaces) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvVFace::GetResultingFaces");
+  ForEachVFace([&](KelM2TuvVFace* vface) {
+    vface->GetResultingFaces(cells);
+    return true;
+  });
+  if (KelM2TuvEngine* engine = GetEngine()) engine->CheckGRC(this, cells);
 }
 
-// The grid is made by level 6 alone, which makes its virtual faces too.
 void KelM2TuvFace::DeleteVFaces() {
   if (!_vFaces) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvVFace");
+  for (int i = 0; i < _nu; ++i) {
+    for (int j = 0; j < _nv; ++j) delete _vFaces[i][j];
+    delete[] _vFaces[i];
+  }
+  delete[] _vFaces;
+  _vFaces = nullptr;
 }
 
 bool KelM2TuvFace::GetCylinderSupports(KelSurface*& first, KelSurface*& second) {
@@ -365,8 +416,14 @@ short KelM2TuvFace::IsMFaceMonoLoopWithCylindricSupport() {
 void KelM2TuvFace::TraceData(KelUnicodeString& text) const { text.AppendPrintf("(%d,%d)", _nu, _nv); }
 
 void KelM2TuvFace::Save() {
-  if (_vFaces) KelM2TuvThrowNotBuilt("KelM2TuvVFace::Save");
-  if (!_vFaces && _currentLevel == KelM2TuvEngine::FirstLevel() && _surface) _surface->Save();
+  if (_vFaces) {
+    ForEachVFace([](KelM2TuvVFace* vface) {
+      vface->Save();
+      return true;
+    });
+    return;
+  }
+  if (_currentLevel == KelM2TuvEngine::FirstLevel() && _surface) _surface->Save();
   for (int i = 1; i <= GetNbLoop(); ++i)
     if (KelM2TuvLoop* loop = GetLoop(i)) loop->Save();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "KelIsoParameter.h"
 #include "KelListPtrs.h"
@@ -98,13 +99,23 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
     nv = _nv;
     return _vFaces;
   }
+  // Makes nu x nv empty slots in place of the grid (deleted with its virtual faces); nu and
+  // nv become the grid's.
+  void MakeTVFaces(int nu, int nv);
+  // The slot takes the virtual face, which the grid then owns; a virtual face it held before
+  // is deleted. A slot outside the grid, or no grid, is a fault of the module.
+  void SetTVFace(int i, int j, KelM2TuvVFace* vface);
+  // Rows first, the first contour holding the v-edge; null without grid.
   KelM2TuvVContour* GetContourOwning(KelM2TuvVEdge* vedge);
   // The virtual faces replace the suppressed v-edge by its neighbours before and after it
-  // along its M edge in this face; answers the last virtual face's answer, 0 without grid.
+  // along its M edge in this face: row by row, until one virtual face of the row answers.
+  // Answers the first non-zero answer met, so that a v-edge replaced in one row and missing
+  // from a later one still reads as replaced; 0 when none did, and without grid.
   int MFSuppressVE(KelM2TuvVEdge* vedge, KelM2TuvVEdge* before, KelM2TuvVEdge* after);
   bool IsFatherOf(KelFace* face);
   KelM2TuvMigrObject* GetFatherOf(KelFace* face) override;
   void GetResultingCells(KelListPtrKelCell& cells) override;
+  // Deletes every virtual face and the grid; nu and nv stay.
   void DeleteVFaces();
   bool IsMEdgeOnBothCylindricalSurfaces(KelM2TuvEdge* edge);
   short IsMFaceMonoLoopWithCylindricSupport();
@@ -188,6 +199,8 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   enum : unsigned char { FlagStillOK = 1, FlagMigrateDone = 2, FlagVFMigrated = 4, FlagExotic = 8 };
 
   void Migrate_Private(KelBody* targetBody);
+  // Every virtual face of the grid, rows first, while the visit answers true.
+  void ForEachVFace(const std::function<bool(KelM2TuvVFace*)>& visit) const;
   // The level's step, in the face's guarded block.
   void RunLevel(int level, KelShell* targetShell, KelM2TuvShell* mShell, int nonManifold);
   void SwapLoopsOnRequest();

@@ -9,6 +9,7 @@
 #include "KelBody.h"
 #include "KelFace.h"
 #include "KelGevDiagnosis.h"
+#include "KelM2TuvCellManager.h"
 #include "KelM2TuvCheckResultTopology.h"
 #include "KelM2TuvDotTokens.h"
 #include "KelM2TuvEdge.h"
@@ -21,6 +22,9 @@
 #include "KelM2TuvShell.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
+#include "KelM2TuvVContour.h"
+#include "KelM2TuvVEdge.h"
+#include "KelM2TuvVFace.h"
 #include "KelM2TuvVars.h"
 #include "KelMathDebug.h"
 #include "KelPCurve.h"
@@ -278,28 +282,60 @@ void KelM2TuvFace::ManageDiagnosis(KelError* error) {
   diagnosis->SetLocation(&localisation, &context, diagnosis->GetLocationFlag());
 }
 
+// The host faces leave the target shell but stay in the factory: the caller decides what
+// becomes of them.
 void KelM2TuvFace::Remove_CFA_built_on_iVED(KelM2TuvVEdge* vedge) {
   _flags.Set(FlagStillOK, 0);
   if (KelM2TuvEngine* engine = GetEngine()) engine->AddUnsuccessfullObject(this, nullptr);
-  // The v-edge's own text comes with the v-edges.
-  if (KelMathDebug::IsActive())
-    OutObjectLevel("::Remove_CFA_built_on_iVED due_to %p\n", static_cast<void*>(vedge));
-  if (_vFaces && _targetShell) KelM2TuvThrowNotBuilt("KelM2TuvVFace::FindContourOfVEdge");
+  if (KelMathDebug::IsActive()) {
+    KelUnicodeString text("::Remove_CFA_built_on_iVED due_to ");
+    if (vedge) vedge->TraceThis(text, nullptr, nullptr);
+    text.Append("\n");
+    OutObjectLevelNoData(text);
+  }
+  if (!_vFaces || !_targetShell) return;
+  ForEachVFace([&](KelM2TuvVFace* vface) {
+    KelM2TuvVContour* contour = vface->FindContourOfVEdge(vedge);
+    if (!contour || !contour->GetKelFace()) return true;
+    if (_targetShell->GetFaceOrientation(contour->GetKelFace()) != 0) _targetShell->RemoveFace(contour->GetKelFace());
+    contour->ResetKelFace();
+    return true;
+  });
 }
 
 void KelM2TuvFace::ReplaceVertex(KelVertex* oldVertex, KelVertex* newVertex) {
   static const int idicead = KelM2TuvVars::KelM2Tuvidicead;
   const bool traced = GetTraceLevelAtCreation() >= 100;
-  if (traced)
-    OutObjectLevel(" : KelM2TuvFace::ReplaceVertex : oldV : %p newV : %p\n", static_cast<void*>(oldVertex),
-                   static_cast<void*>(newVertex));
-  if (_vFaces) KelM2TuvThrowNotBuilt("KelM2TuvVFace::ReplaceKelVertex");
+  if (traced) {
+    // Read from the engine's cell manager when there is one: a trace makes nothing.
+    const KelM2TuvCellManager* cells = GetEngine() ? GetEngine()->GetCellManager() : nullptr;
+    if (cells) {
+      KelUnicodeString text(" : KelM2TuvFace::ReplaceVertex :");
+      cells->AddStrVertex(text, oldVertex, " oldV : ", nullptr);
+      cells->AddStrVertex(text, newVertex, " newV : ", "\n");
+      OutObjectLevelNoData(text);
+    } else {
+      OutObjectLevel(" : KelM2TuvFace::ReplaceVertex : oldV : %p newV : %p\n", static_cast<void*>(oldVertex),
+                     static_cast<void*>(newVertex));
+    }
+  }
+  if (_vFaces) {
+    ForEachVFace([&](KelM2TuvVFace* vface) {
+      vface->ReplaceKelVertex(oldVertex, newVertex);
+      return true;
+    });
+    if (traced) OutObjectLevel(" ]\n");
+    return;
+  }
   if (idicead >= 6) {
+    short count = 0;
     for (int i = 1; i <= GetNbLoop(); ++i) {
       KelM2TuvLoop* loop = GetLoop(i);
       for (int e = 1; loop && e <= loop->GetNbEdges(); ++e) {
         KelM2TuvEdge* edge = loop->GetMED_ind(e);
-        if (edge && edge->GetVEdgesSize() > 0) KelM2TuvThrowNotBuilt("KelM2TuvVEdge::ReplaceKelVertex");
+        const KelM2TuvObjects* vedges = edge ? edge->GetLVE() : nullptr;
+        for (int k = 1; vedges && k <= vedges->Size(); ++k)
+          static_cast<KelM2TuvVEdge*>((*vedges)[k])->ReplaceKelVertex(oldVertex, newVertex, count);
       }
     }
   }

@@ -343,7 +343,7 @@ void KelM2TuvVContour::TraceData(KelUnicodeString& text) const {
 int KelM2TuvVContour::CurrentLevel() const { return _vface ? _vface->CurrentLevel() : NoLevel; }
 
 void KelM2TuvVContour::Save() {
-  if (_vedges && _vedges->Size() > 0) KelM2TuvThrowNotBuilt("KelM2TuvVEdge::Dump2");
+  for (int i = 1; _vedges && i <= _vedges->Size(); ++i) static_cast<KelM2TuvVEdge*>((*_vedges)[i])->Dump2();
   KelXlatorSaveTuvCollector* collector = GetSaveCollector();
   KelUnicodeString text("KelM2TuvVContour : ");
   TraceThis(text, nullptr, nullptr);

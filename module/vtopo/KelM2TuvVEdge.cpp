@@ -294,14 +294,3 @@ void KelM2TuvVEdge::TraceData(KelUnicodeString& text) const {
 }
 
 int KelM2TuvVEdge::CurrentLevel() const { return _links.empty() ? NoLevel : GetLevelOf(_links.front().face); }
-
-// The contour's border couples and the non-manifold walk decide the order; both come with
-// the contours.
-KelM2TuvVEdgeIterator::KelM2TuvVEdgeIterator(KelM2TuvVContour* contour) : _vedges(new KelM2TuvObjects) {
-  if (contour) KelM2TuvThrowNotBuilt("KelM2TuvVEdgeIterator : KelM2TuvVContour");
-  _iter = std::make_unique<KelM2TuvObjectsIter>(*_vedges);
-}
-
-KelM2TuvVEdgeIterator::~KelM2TuvVEdgeIterator() = default;
-
-KelM2TuvVEdge* KelM2TuvVEdgeIterator::Next() { return static_cast<KelM2TuvVEdge*>(_iter->Next()); }

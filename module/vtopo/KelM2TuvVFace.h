@@ -3,8 +3,12 @@
 #include "KelM2TuvObject.h"
 #include "KelM2TuvPatchParamList.h"
 
+class KelFace;
+class KelVertex;
+class KelM2TuvBorder;
 class KelM2TuvFace;
 class KelM2TuvObjects;
+class KelM2TuvVEdge;
 class KelM2TuvPatch;
 class KelM2TuvVContour;
 
@@ -54,6 +58,32 @@ class KelM2TuvVFace : public KelM2TuvObject {
   // The host faces that remain of the contours, through the healing report when there is
   // one; a face the report lost goes to the null trap, what was appended before stays.
   void GetResultingFaces(KelListPtrKelCell& cells);
+
+  // Services (KelM2TuvVFaceServices.cpp). Each walks the contours in list order, which breaks
+  // the ties; a missing contour list reads as an empty one unless said otherwise.
+  // The border of the first contour holding the v-edge in its list or in a couple.
+  KelM2TuvBorder* FindBorderOfVEdge(KelM2TuvVEdge* vedge);
+  // Appends the border of every contour with a couple on the side; answers the list's size
+  // afterwards, earlier entries included.
+  int GetBordersOnSide(int side, KelM2TuvObjects& borders);
+  KelM2TuvVContour* FindContourOfVEdge(KelM2TuvVEdge* vedge);
+  // 0 without contour list (the list untouched). The contours share one indicator of a
+  // one-sided answer, cleared once before the walk; exact becomes 1 with each couple
+  // appended once the indicator is set, and is never cleared here. Answers the couples found.
+  int FindCouplesOnSideByVEdges(KelM2TuvVEdge* a, KelM2TuvVEdge* b, int side, unsigned char flag,
+                                KelM2TuvObjects& couples, unsigned char& exact);
+  // The first non-zero answer of the contours' borders; 0 without contour list.
+  int GetSingleCoupleOnSide(int side, double tolerance, unsigned char& degenerate);
+  bool OwnsKelFace(KelFace* face);
+  // False without contour list, true otherwise (an empty list too).
+  bool ReplaceKelVertex(KelVertex* oldVertex, KelVertex* newVertex);
+  void SetContoursSharpness();
+  KelM2TuvVEdge* SearchForConfusedVEdge(KelM2TuvFace* mface, KelM2TuvVContour*& contour);
+  KelM2TuvVEdge* SearchForConfusedVEdgeWithVFace(KelM2TuvVFace* other, KelM2TuvVContour*& contour);
+  // 1 without contour list, 0 for an empty one; else the first non-zero answer of the contours.
+  int SuppressVEdgeInContours(KelM2TuvVEdge* vedge, KelM2TuvVEdge* candidate1, KelM2TuvVEdge* candidate2);
+  // Debug print of the contours' merge matrix on the main trace; a missing row prints "?".
+  void tracematrix(int** matrix, int n, int level);
 
   void TraceData(KelUnicodeString& text) const override;
   int CurrentLevel() const override;
