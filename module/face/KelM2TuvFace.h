@@ -85,6 +85,11 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   int GetSurfOri() const;
   // Bits 8, 4, 2, 1 for the degenerated sides 0 to 3; 128 when not known.
   int GetBoundDegenerescence();
+  // Whether the surface closes across the iso curves of the parameter: KelIsoParamV (2) when
+  // it closes along U (the loop walker's closedU, KelM2TuvSurface::IsPeriodicAlong(1), every
+  // V confusion flag set, seam sides 3 and 1), KelIsoParamU (1) when it closes along V
+  // (closedV, IsPeriodicAlong(2), the U flags, seam sides 0 and 2). The whole table of these
+  // names stands in KelM2TuvLoopWalker.h. False without surface.
   bool IsSurfaceClosedOn(const KelIsoParameter& iso) const;
   int NBU() const { return _nu; }
   int NBV() const { return _nv; }

@@ -412,18 +412,7 @@ void KelM2TuvLoop::UpdateDupMedIndList(KelM2TuvEdge* med) {
 void KelM2TuvLoop::ComputeAndSetThinStatus() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::ComputeAndSetThinStatus"); }
 void KelM2TuvLoop::MakeEdges() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::MakeEdges"); }
 void KelM2TuvLoop::MakeEdgesFromInvalidLoop() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::MakeEdgesFromInvalidLoop"); }
-int KelM2TuvLoop::CheckAndUpdateEdgesLinksThroughPoints(double) {
-  KelM2TuvThrowNotBuilt("KelM2TuvLoop::CheckAndUpdateEdgesLinksThroughPoints");
-}
-void KelM2TuvLoop::CorrectSides(double) { KelM2TuvThrowNotBuilt("KelM2TuvLoop::CorrectSides"); }
-int KelM2TuvLoop::Check_VEDORI_ThroughPoints(double) { KelM2TuvThrowNotBuilt("KelM2TuvLoop::Check_VEDORI_ThroughPoints"); }
 void KelM2TuvLoop::L4MakeLOO() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::L4MakeLOO"); }
-void KelM2TuvLoop::LinkEdges() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::LinkEdges"); }
-int KelM2TuvLoop::EvalSeamStatus() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::EvalSeamStatus"); }
-bool KelM2TuvLoop::IsClosedInUV(const char*) { KelM2TuvThrowNotBuilt("KelM2TuvLoop::IsClosedInUV"); }
-int KelM2TuvLoop::Get_apply_modeKelM2TuvSplitClosedEdges() {
-  KelM2TuvThrowNotBuilt("KelM2TuvLoop::Get_apply_modeKelM2TuvSplitClosedEdges");
-}
 
 int KelM2TuvLoop::Select_MED_candidates_SplitEdge(double tolerance, int all, KelM2TuvObjects& candidates) {
   candidates.RemoveAll();

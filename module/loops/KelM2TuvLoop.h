@@ -12,6 +12,7 @@ class KelM2TuvFace;
 class KelM2TuvObjects;
 class KelM2TuvPatch;
 class KelM2TuvVEdge;
+class KelMathPoint;
 class KelListValPCurveDataElement;
 class KelM2TuvLoopWalker;
 class KelMathVector2D;
@@ -126,16 +127,29 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   void CheckPCurves();
   void MakeEdges();
   void MakeEdgesFromInvalidLoop();
-  int CheckAndUpdateEdgesLinksThroughPoints(double sqTolerance);
-  void CorrectSides(double tolerance);
-  int Check_VEDORI_ThroughPoints(double sqTolerance);
+  // Links and gaps (KelM2TuvLoopLinks.cpp); every tolerance there is a squared distance.
+  // 1 when each MED meets the one before it, through any pair of their ends, or was made to
+  // (a closed MED turned to start at the junction); else 0.
+  int CheckAndUpdateEdgesLinksThroughPoints(double tol2);
+  // Flips each side that both neighbours contradict; answers how many.
+  int CorrectSides(double tol2);
+  // Reports only: 0 when a v-edge runs against the v-edge before it.
+  int Check_VEDORI_ThroughPoints(double tol2);
   void L4MakeLOO();
   void Compute_MED_Side_Public();
-  void LinkEdges();
+  // Chains the first v-edge of current, in the face, to the last of previous, the MED just
+  // before it; in the host's debug mode with the error trace on, a gap above TolCVIN is the
+  // warning "EdgeGapInLoopERR_2001" and, with "KelM2TuvMaxGapBearable" set, a gap above
+  // 100 TolCVIN the error "InvalidDomainERR_410".
+  void LinkEdgesPublic(KelM2TuvEdge* current, KelM2TuvEdge* previous);
+  // Seam status (KelM2TuvLoopSeam.cpp): a KelM2TuvSeamStatus, not stored.
   int EvalSeamStatus();
+  // Whether the loop closes in the face's parameter space rather than going around its
+  // closed surface: true on a surface closed in neither direction.
   bool IsClosedInUV(const char* callerText);
 
-  // Closed edges and non-manifold loops.
+  // Closed edges and non-manifold loops. 1 when the closed MEDs are to be split: the first
+  // MED exists, is not degenerated and has its side, outside the on-spec M p-curve mode.
   int Get_apply_modeKelM2TuvSplitClosedEdges();
   int Select_MED_candidates_SplitEdge(double tolerance, int all, KelM2TuvObjects& candidates);
   int SplitClosedEdges_NEW(KelM2TuvObjects& edges, double tolerance, KelM2TuvObjects& splitEdges);
@@ -194,6 +208,14 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   void ForgetLinked(KelM2TuvMigrObject* gone) override;
 
  private:
+  void LinkEdges(KelM2TuvEdge* current, KelM2TuvEdge* previous);
+  int SearchForExtraTinyEdges(KelM2TuvEdge* previous, KelM2TuvEdge* current);
+  int CheckAndUpdateEdgesLinksThroughPointsBetween(KelM2TuvEdge* current, KelM2TuvEdge* previous, double tol2);
+  void CheckAndUpdateEdgesLinksMessage(const char* title, KelM2TuvEdge* current, KelM2TuvEdge* previous,
+                                       const double& gap2, const double& tol2);
+  // 0 near neither oriented end of the MED, 1 the start only, 2 the end only, 3 both.
+  int IsPointConfusedWithEdgeExtremities(const KelMathPoint& point, KelM2TuvEdge* med, double tol2, double& d2Start,
+                                         double& d2End);
   void Set_NM_STATUS(int status, int trace);
   bool IsForwardBetweenNeighbours(KelM2TuvEdge* previous, KelM2TuvEdge* med, int position, bool closed,
                                   double tol2);

@@ -11,6 +11,7 @@
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
+#include "KelM2TuvMedOrientedEnds.h"
 #include "KelM2TuvObjectStream.h"
 #include "KelM2TuvObjectStreamCollector.h"
 #include "KelM2TuvObjects.h"
@@ -30,24 +31,14 @@ namespace {
 constexpr int DetailedSideTrace = 101;
 constexpr int SideDecisionTrace = 100;
 
-// Both oriented ends of one MED of the loop, in 3D and on the patches, as its current side
-// in the loop gives them.
-struct MedEnds {
-  KelM2TuvVEdge* first = nullptr;
-  KelM2TuvVEdge* last = nullptr;
-  KelMathPoint start, end;
-  KelM2TuvPatchParam startPP, endPP;
-  KelM2TuvPatch* startPatch = nullptr;
-  KelM2TuvPatch* endPatch = nullptr;
+using Ends = KelM2TuvMedOrientedEnds;
 
-  MedEnds(KelM2TuvEdge* med, const KelM2TuvLoop* loop) {
-    KEL_NULLTRAP(med);
-    med->GetOrientedEndsMPT(loop, first, start, last, end);
-    KelM2TuvVEdge* first2 = nullptr;
-    KelM2TuvVEdge* last2 = nullptr;
-    med->GetOrientedEndsPAT(loop, first2, startPP, startPatch, last2, endPP, endPatch);
-  }
-};
+KelM2TuvVEdge* First(const Ends& ends) { return ends._megoe[0]._ved; }
+KelM2TuvVEdge* Last(const Ends& ends) { return ends._megoe[1]._ved; }
+const KelMathPoint& StartPoint(const Ends& ends) { return ends._megoe[0]._mpt; }
+const KelMathPoint& EndPoint(const Ends& ends) { return ends._megoe[1]._mpt; }
+const KelM2TuvPatchParam& StartPP(const Ends& ends) { return ends._megoe[0]._ppm; }
+const KelM2TuvPatchParam& EndPP(const Ends& ends) { return ends._megoe[1]._ppm; }
 
 double Sq2D(const KelM2TuvPatchParam& a, const KelM2TuvPatchParam& b) {
   return a.GetSurParam().SquareDistanceTo(b.GetSurParam());
@@ -126,12 +117,14 @@ bool KelM2TuvLoop::EdgeIsOrientedTowardNext(int& origin) {
   // The first MED that starts off the seam and whose ends lie apart; else the last one off the
   // seam.
   for (int i = 1; i <= n; ++i) {
-    const MedEnds ends(GetMED_ind(i), this);
-    KEL_NULLTRAP(ends.first);
-    KEL_NULLTRAP(ends.last);
-    if (OnSeam(ends.first, _fatherFace)) continue;
+    KelM2TuvEdge* med = GetMED_ind(i);
+    KEL_NULLTRAP(med);
+    const Ends ends(med, this);
+    KEL_NULLTRAP(First(ends));
+    KEL_NULLTRAP(Last(ends));
+    if (OnSeam(First(ends), _fatherFace)) continue;
     origin = i;
-    if (ends.start.SquareDistanceTo(ends.end) > 1.0) break;
+    if (StartPoint(ends).SquareDistanceTo(EndPoint(ends)) > 1.0) break;
   }
 
   if (KelM2TuvVars::KelM2TuvEvalSeam) {
@@ -154,19 +147,23 @@ bool KelM2TuvLoop::EdgeIsOrientedTowardNext(int& origin) {
   // Recomputed later by OrientRemainingEdges: +1 only reads them in their own direction.
   SetEdgeSide(before, 1);
   SetEdgeSide(after, 1);
-  const MedEnds a(GetMED_ind(origin), this);
-  const MedEnds b(GetMED_ind(before), this);
-  const MedEnds c(GetMED_ind(after), this);
+  const Ends a(GetMED_ind(origin), this);
+  const Ends b(GetMED_ind(before), this);
+  const Ends c(GetMED_ind(after), this);
 
-  const double dB = std::min(a.end.SquareDistanceTo(b.start), a.end.SquareDistanceTo(b.end));
-  const double dC = std::min(a.end.SquareDistanceTo(c.start), a.end.SquareDistanceTo(c.end));
+  const KelMathPoint& aEnd = EndPoint(a);
+  const double dB = std::min(aEnd.SquareDistanceTo(StartPoint(b)), aEnd.SquareDistanceTo(EndPoint(b)));
+  const double dC = std::min(aEnd.SquareDistanceTo(StartPoint(c)), aEnd.SquareDistanceTo(EndPoint(c)));
   if (dB >= tol2 || dC >= tol2) return dC <= dB;
 
   // The end of A touches both neighbours in 3D: their patch parameters tell them apart.
-  const double eB = std::min(Sq2D(a.endPP, b.startPP), Sq2D(a.endPP, b.endPP));
-  const double eC = std::min(Sq2D(a.endPP, c.startPP), Sq2D(a.endPP, c.endPP));
-  const double sB = std::min(Sq2D(a.startPP, b.startPP), Sq2D(a.startPP, b.endPP));
-  const double sC = std::min(Sq2D(a.startPP, c.startPP), Sq2D(a.startPP, c.endPP));
+  const auto nearer = [](const KelM2TuvPatchParam& p, const Ends& other) {
+    return std::min(Sq2D(p, StartPP(other)), Sq2D(p, EndPP(other)));
+  };
+  const double eB = nearer(EndPP(a), b);
+  const double eC = nearer(EndPP(a), c);
+  const double sB = nearer(StartPP(a), b);
+  const double sC = nearer(StartPP(a), c);
   if (std::min(sB, sC) <= std::min(eB, eC)) return sB < sC;
   return eC <= eB;
 }
@@ -187,10 +184,10 @@ void KelM2TuvLoop::OrientRemainingEdges(int origin) {
   KelM2TuvPatchParam PP;
   KelM2TuvPatch* lastPatch = nullptr;
   {
-    const MedEnds ends(previous, this);
-    P = ends.end;
-    PP = ends.endPP;
-    lastPatch = ends.endPatch;
+    const Ends ends(previous, this);
+    P = EndPoint(ends);
+    PP = EndPP(ends);
+    lastPatch = ends._megoe[1]._patch;
   }
 
   bool useSeam = true;
@@ -209,46 +206,49 @@ void KelM2TuvLoop::OrientRemainingEdges(int origin) {
     const int position = (origin - 1 + k) % n + 1;
     KelM2TuvEdge* med = GetMED_ind(position);
     SetEdgeSide(position, 1);
-    const MedEnds ends(med, this);
+    KEL_NULLTRAP(med);
+    const Ends ends(med, this);
+    KelM2TuvVEdge* first = First(ends);
+    KelM2TuvVEdge* last = Last(ends);
     // A MED without v-edge here leaves the face failed: no later MED keeps a stale side.
-    KEL_NULLTRAP(ends.first);
-    KEL_NULLTRAP(ends.last);
-    const double d1 = P.SquareDistanceTo(ends.start);
-    const double d2 = P.SquareDistanceTo(ends.end);
-    const bool onSeam = closed && OnSeam(ends.first, face);
+    KEL_NULLTRAP(first);
+    KEL_NULLTRAP(last);
+    const double d1 = P.SquareDistanceTo(StartPoint(ends));
+    const double d2 = P.SquareDistanceTo(EndPoint(ends));
+    const bool onSeam = closed && OnSeam(first, face);
 
-    KelM2TuvPatchParam SP = ends.startPP;
-    KelM2TuvPatchParam EP = ends.endPP;
+    KelM2TuvPatchParam SP = StartPP(ends);
+    KelM2TuvPatchParam EP = EndPP(ends);
     KelM2TuvPatch* seamPatch = nullptr;
     if (useSeam && onSeam && KelM2TuvVars::KelM2TuvNoNearestPCurve) {
-      ends.first->GetEndPatchParams(face, nullptr, SP, EP);
-      if (ends.last != ends.first) {
+      first->GetEndPatchParams(face, nullptr, SP, EP);
+      if (last != first) {
         KelM2TuvPatchParam ignored;
-        ends.last->GetEndPatchParams(face, nullptr, ignored, EP);
+        last->GetEndPatchParams(face, nullptr, ignored, EP);
       }
     } else if (useSeam && onSeam) {
       int crossIndex = 0;
       int nbVEdges = 0;
-      seamPatch = FindLastPatchBeforeMeetingSeam(ends.first, previous, lastPatch, tol2, crossIndex, nbVEdges);
+      seamPatch = FindLastPatchBeforeMeetingSeam(first, previous, lastPatch, tol2, crossIndex, nbVEdges);
       KelM2TuvPatchSideRecord* records[2] = {nullptr, nullptr};
       int ambiguous = 0;
       KelM2TuvPatchSideRecord* chosen = nullptr;
       if (seamPatch) {
-        const int count = ends.first->GetSideRecordsOnPatch(face, seamPatch, records);
-        chosen = ends.first->SelectNearestSideRecord(records, count, 1, &PP, nullptr, ambiguous);
+        const int count = first->GetSideRecordsOnPatch(face, seamPatch, records);
+        chosen = first->SelectNearestSideRecord(records, count, 1, &PP, nullptr, ambiguous);
       }
       if (!chosen) {
         ErrObjectLevel("KelM2TuvLoop::OrientRemainingEdges: Warning : FindLastSurfBeforeMeetingSeam leads to NULL "
                        "pcurve.\n");
-        const int count = ends.first->GetSideRecordsOnPatch(face, nullptr, records);
-        chosen = ends.first->SelectNearestSideRecord(records, count, 1, &PP, nullptr, ambiguous);
+        const int count = first->GetSideRecordsOnPatch(face, nullptr, records);
+        chosen = first->SelectNearestSideRecord(records, count, 1, &PP, nullptr, ambiguous);
       }
       KEL_NULLTRAP(chosen);
       KelM2TuvVEdge::CopyEndPatchParams(chosen, SP, EP);
-      if (ends.last != ends.first) {
-        const int count = ends.last->GetSideRecordsOnPatch(face, nullptr, records);
+      if (last != first) {
+        const int count = last->GetSideRecordsOnPatch(face, nullptr, records);
         KelM2TuvPatchSideRecord* lastRecord =
-            ends.last->SelectNearestSideRecord(records, count, 1, &PP, nullptr, ambiguous);
+            last->SelectNearestSideRecord(records, count, 1, &PP, nullptr, ambiguous);
         KEL_NULLTRAP(lastRecord);
         KelM2TuvPatchParam ignored;
         KelM2TuvVEdge::CopyEndPatchParams(lastRecord, ignored, EP);
@@ -267,9 +267,9 @@ void KelM2TuvLoop::OrientRemainingEdges(int origin) {
       if (!forward) forward = ForwardIn2D(PP, SP, EP);
     }
 
-    P = forward ? ends.end : ends.start;
+    P = forward ? EndPoint(ends) : StartPoint(ends);
     PP = forward ? EP : SP;
-    KelM2TuvPatch* candidate = forward ? ends.endPatch : ends.startPatch;
+    KelM2TuvPatch* candidate = ends._megoe[forward ? 1 : 0]._patch;
     lastPatch = onSeam ? seamPatch : candidate;
     SetEdgeSide(position, forward ? 1 : -1);
     previous = med;
@@ -281,18 +281,19 @@ void KelM2TuvLoop::OrientRemainingEdges(int origin) {
 bool KelM2TuvLoop::IsForwardBetweenNeighbours(KelM2TuvEdge* previous, KelM2TuvEdge* med, int position, bool closed,
                                               double tol2) {
   const int n = GetNbEdges();
-  const MedEnds last(previous, this);
-  const MedEnds curr(med, this);
-  const MedEnds next(GetMED_ind(position % n + 1), this);
-  const double lastCurr0 = Sq2D(last.endPP, curr.startPP);
-  const double lastCurr1 = Sq2D(last.endPP, curr.endPP);
-  const double nextCurr0 = Sq2D(next.startPP, curr.startPP);
-  const double nextCurr1 = Sq2D(next.startPP, curr.endPP);
+  const Ends last(previous, this);
+  const Ends curr(med, this);
+  const Ends next(GetMED_ind(position % n + 1), this);
+  const double lastCurr0 = Sq2D(EndPP(last), StartPP(curr));
+  const double lastCurr1 = Sq2D(EndPP(last), EndPP(curr));
+  const double nextCurr0 = Sq2D(StartPP(next), StartPP(curr));
+  const double nextCurr1 = Sq2D(StartPP(next), EndPP(curr));
   const bool tols = lastCurr0 < tol2 && lastCurr1 < tol2 && nextCurr0 < tol2 && nextCurr1 < tol2;
   bool seam = false;
   if (closed) {
     KelM2TuvFace* face = _fatherFace;
-    seam = OnSeam(last.last, face) || OnSeam(curr.first, face) || OnSeam(curr.last, face) || OnSeam(next.first, face);
+    seam = OnSeam(Last(last), face) || OnSeam(First(curr), face) || OnSeam(Last(curr), face) ||
+           OnSeam(First(next), face);
   }
   const bool forward = tols && !seam;
   if (GetTraceLevel() >= SideDecisionTrace) {
@@ -301,14 +302,17 @@ bool KelM2TuvLoop::IsForwardBetweenNeighbours(KelM2TuvEdge* previous, KelM2TuvEd
                    lastCurr0, tol2, lastCurr1, tol2);
     OutObjectLevel("(nextspm0_currspm0 < tolcvin2) && (nextspm0_currspm1 < tolcvin2) : (%.6f < %.6f) && (%.6f < %.6f)\n",
                    nextCurr0, tol2, nextCurr1, tol2);
+    last.Dump("MEGOES : last : ");
+    curr.Dump("MEGOES : curr : ");
+    next.Dump("MEGOES : next : ");
     OutObjectLevel("::OrientRemainingEdges : configRI401040_seam : %d\n", seam ? 1 : 0);
-    const bool by3D = curr.start.SquareDistanceTo(last.end) < curr.end.SquareDistanceTo(last.end);
+    const bool by3D = StartPoint(curr).SquareDistanceTo(EndPoint(last)) < EndPoint(curr).SquareDistanceTo(EndPoint(last));
     if (forward)
       OutObjectLevel("::OrientRemainingEdges : configRI401040 : %d : 3D %s : 2Dnew %s%s\n", 1, Signed(by3D), "+1",
                      by3D ? "" : " : CORRECTION modeKelM2TuvoreKelM2TuvDXSplitSurf");
     else
       OutObjectLevel("::OrientRemainingEdges : configRI401040 : %d : 3D %s : 2Dold %s\n", 0, Signed(by3D),
-                     Signed(ForwardIn2D(last.endPP, curr.startPP, curr.endPP)));
+                     Signed(ForwardIn2D(EndPP(last), StartPP(curr), EndPP(curr))));
   }
   return forward;
 }

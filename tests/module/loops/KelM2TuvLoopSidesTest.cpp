@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -160,4 +161,39 @@ TEST(KelM2TuvLoopSides, AnEdgeWithoutVEdgeStopsTheWalkWithAnError) {
               loop->EdgeIsOrientedTowardNext(origin);
             }),
             "");
+}
+
+// Whether each MED of the loop, read with its side, starts where the one before it ends.
+bool Chained(KelM2TuvLoop* loop) {
+  const int n = loop->GetNbEdges();
+  for (int i = 1; i <= n; ++i) {
+    KelM2TuvVEdge *f1, *l1, *f2, *l2;
+    KelMathPoint s1, e1, s2, e2;
+    loop->GetMED_ind(i)->GetOrientedEndsMPT(loop, f1, s1, l1, e1);
+    loop->GetMED_ind(i % n + 1)->GetOrientedEndsMPT(loop, f2, s2, l2, e2);
+    if (e1.SquareDistanceTo(s2) > 1e-12) return false;
+  }
+  return true;
+}
+
+// The sides from the geometry, then the sense: the square given either way, with all its
+// sides unknown, comes out as a counter-clockwise outer loop, every side consistent with its
+// neighbours; a square hole [0.4, 0.6]^2 given either way comes out clockwise.
+TEST(KelM2TuvLoopSides, TheSquareComesOutCounterClockwiseAndItsHoleClockwise) {
+  for (const std::vector<int>& order : {std::vector<int>{0, 1, 2, 3}, std::vector<int>{3, 2, 1, 0}}) {
+    Square s(order);
+    KelM2TuvLoop* hole = s.b.Loop();
+    const double lo = 0.4, hi = 0.6;
+    KelM2TuvEdge* h[4] = {s.b.Polyline({{0, 0, {lo, lo}, {hi, lo}}}), s.b.Polyline({{0, 0, {hi, hi}, {hi, lo}}}),
+                          s.b.Polyline({{0, 0, {hi, hi}, {lo, hi}}}), s.b.Polyline({{0, 0, {lo, lo}, {lo, hi}}})};
+    for (int k : order) s.b.Add(hole, h[k], 2);
+    for (KelM2TuvLoop* loop : {s.loop, hole}) {
+      const bool outer = loop == s.loop;
+      SCOPED_TRACE(outer ? "outer" : "hole");
+      loop->Compute_MED_Side_Public();
+      for (int side : Bench::Sides(loop)) EXPECT_EQ(std::abs(side), 1);
+      EXPECT_TRUE(Chained(loop));
+      EXPECT_EQ(loop->IsLoopTrigoOnSurfacePublic(), outer);
+    }
+  }
 }
