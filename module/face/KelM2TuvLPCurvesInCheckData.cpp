@@ -20,17 +20,9 @@
 
 namespace {
 
-// The parameter box of a p-curve on its surface, from points along it (exact for p-lines).
 KelSurLimits ParamBox(const KelPCurve* pcurve) {
-  const KelCrvLimits& limits = pcurve->GetLimits();
-  KelSurParam first = pcurve->EvalSurParam(limits.GetStartParam());
-  KelSurLimits box(first, first);
-  constexpr int Samples = 32;
-  for (int k = 1; k <= Samples; ++k) {
-    KelCrvParam t;
-    t.SetParam(static_cast<double>(k) / Samples, limits.GetStartParam(), limits.GetEndParam());
-    box.AddInside(pcurve->EvalSurParam(t));
-  }
+  KelSurLimits box;
+  pcurve->GetParamBox(box);
   return box;
 }
 

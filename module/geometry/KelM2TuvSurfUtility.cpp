@@ -21,6 +21,7 @@
 #include "KelNullTrap.h"
 #include "KelPCurve.h"
 #include "KelPLine.h"
+#include "KelSurLimits.h"
 #include "KelSurface.h"
 #include "KelXlatorTextBuilders.h"
 
@@ -99,22 +100,12 @@ std::vector<KelM2TuvSurfUtility*>& InstalledUtilities() {
 }  // namespace
 
 void KelM2TuvPCurveUVBox(const KelPCurve* pcurve, double& ua, double& ub, double& va, double& vb) {
-  const KelCrvLimits& limits = pcurve->GetLimits();
-  const int samples = pcurve->GetTypeId() == KelPLineTypeCode ? 1 : 32;
-  for (int k = 0; k <= samples; ++k) {
-    KelCrvParam t;
-    t.SetParam(static_cast<double>(k) / samples, limits.GetStartParam(), limits.GetEndParam());
-    const KelSurParam p = pcurve->EvalSurParam(t);
-    if (k == 0) {
-      ua = ub = p.GetParamU();
-      va = vb = p.GetParamV();
-      continue;
-    }
-    ua = std::min(ua, p.GetParamU());
-    ub = std::max(ub, p.GetParamU());
-    va = std::min(va, p.GetParamV());
-    vb = std::max(vb, p.GetParamV());
-  }
+  KelSurLimits box;
+  pcurve->GetParamBox(box);
+  ua = box.GetLowU();
+  ub = box.GetHighU();
+  va = box.GetLowV();
+  vb = box.GetHighV();
 }
 
 

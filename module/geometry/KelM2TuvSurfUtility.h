@@ -8,8 +8,7 @@ class KelPCurve;
 class KelPLine;
 class KelSurface;
 
-// The extents of the p-curve in its parameter plane, from its points along its limits (exact
-// for a straight p-curve).
+// The extents of the p-curve in its parameter plane over its limits (its parameter box).
 void KelM2TuvPCurveUVBox(const KelPCurve* pcurve, double& ua, double& ub, double& va, double& vb);
 
 // Where a point or a p-curve lies on a patch, which side a p-curve runs along, where a path

@@ -132,7 +132,7 @@ void KelM2TuvDumper::CollectObjectChildren(KelM2TuvDumpLine* node, Children& chi
       if (auto* edge = dynamic_cast<KelM2TuvEdge*>(object)) {
         AppendObjects(edge->GetPCurves(), node, children);
         AppendObjects(edge->GetVEdges(), node, children);
-        if (edge->HasSplitHistory()) KelM2TuvThrowNotBuilt("KelM2TuvDumper : KelM2TuvEdge split history");
+        if (edge->HasSplitHistory()) AppendObjects(edge->GetChildrenSplit(), node, children);
       }
       break;
     case KelM2TuvTypeMCV:

@@ -5,6 +5,7 @@
 #include "KelListPtrs.h"
 #include "KelM2TuvObject.h"
 #include "KelM2TuvPatchSideRecord.h"
+#include "KelM2TuvPositionType.h"
 
 class KelEdge;
 class KelEdgeCurve;
@@ -12,6 +13,8 @@ class KelGeoFactory;
 class KelCurve;
 class KelMathPoint;
 class KelMathVector;
+class KelM2TuvCellManager;
+class KelM2TuvCellMerger;
 class KelM2TuvCurveBuilder;
 class KelM2TuvEdge;
 class KelM2TuvFace;
@@ -212,6 +215,10 @@ class KelM2TuvVEdge : public KelM2TuvObject {
   unsigned char ComputeUVSeamStatus(KelM2TuvFace* face);
   // Recomputes the seam status of link record i.
   void UpdateUVSeamStatus(int i);
+  // In the record on the parameter's patch (on a seam, the one on the face's matter side), the
+  // end equal to pp is rebuilt at the given position. A parameter without patch, or no record
+  // there, is the host's null trap.
+  void ReplaceEndPatchParam(KelM2TuvFace* face, const KelM2TuvPatchParam& pp, const KelM2TuvPatchPosition* position);
   // Of two records on one patch, the one on the face's matter side.
   KelM2TuvPatchSideRecord* GetPatchCurveOnSeam(KelM2TuvPatchSideRecord* r0, KelM2TuvPatchSideRecord* r1,
                                                KelM2TuvFace* face);
@@ -229,10 +236,18 @@ class KelM2TuvVEdge : public KelM2TuvObject {
   // The members of the edge curve that are p-curves on patches of the face, at most two, with
   // their patches; answers their number.
   int GetPatchFromEdgeCurve(KelM2TuvFace* face, KelM2TuvPatch** patches, KelPCurve** pcurves) const;
-  // The side the p-curve's parameter box gives on the patch of pp0, with the type of the box's
-  // position against the patch (0: no test made).
+
+  // Migration (KelM2TuvVEdgeMigration.cpp). The side (0 to 3, else 5) the p-curve's parameter
+  // box gives on the patch of pp0, with how the box lies against the patch; the face and the
+  // v-edge serve the traces. A missing argument gives 5 and KelM2TuvPositionUndefined.
   static int GetSideByBBoxTest(const KelM2TuvPatchParam& pp0, const KelM2TuvPatchParam& pp1, KelPCurve* pcurve,
-                               KelM2TuvFace* face, KelM2TuvVEdge* vedge, int& type);
+                               KelM2TuvFace* face, KelM2TuvVEdge* vedge, KelM2TuvPositionType& type);
+  // Moves the v-edge running along oldSide of oldPatch onto newPatch, along newSide: a p-line
+  // there, a new edge curve, a new host edge when it had one, and a record marked MOP. True
+  // when the p-line would shrink to a point, or cannot be placed: then nothing has changed.
+  // All or nothing: a v-edge with a host edge and no cell merger is refused
+  // ("MiscErrorERR_300") before any change.
+  bool MigrOnPatch(KelM2TuvPatch* oldPatch, int oldSide, KelM2TuvPatch* newPatch, int newSide, KelM2TuvFace* face);
 
   // Local geometry (KelM2TuvVEdgeLocalGeometry.cpp), at a ratio of the v-edge's length from its
   // start: matter = unit normal x tangent points from the v-edge towards the face's matter
@@ -319,6 +334,9 @@ class KelM2TuvVEdge : public KelM2TuvObject {
   static int SlotOf(SlotGetter getter) { return getter == &KelM2TuvVEdge::GetChainNextAt ? 1 : 0; }
   [[noreturn]] void ThrowChainConflict(KelM2TuvVEdge* other);
   bool AreEndVerticesToMerge() const;
+  // The host-edge step of MigrOnPatch.
+  void MoveHostEdge(KelM2TuvCellMerger* merger, KelM2TuvCellManager* manager, KelEdgeCurve* curve, int orientation,
+                    double resolution, KelM2TuvFace* face);
   // The host edge's start vertex merged into its end vertex, at both ends and along the chains.
   void MergeEndVertices();
   void TraceReplacedCell(const char* operation, const char* field, const KelGeometry* oldCell,

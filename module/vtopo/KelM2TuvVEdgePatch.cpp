@@ -9,11 +9,16 @@
 #include "KelM2TuvSurfUtility.h"
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvThrowError.h"
+#include "KelM2TuvTraceLevel.h"
+#include "KelM2TuvTraceText.h"
 #include "KelM2TuvVEdge.h"
 #include "KelM2TuvVars.h"
 #include "KelNullTrap.h"
+#include "KelPCurve.h"
 #include "KelSurface.h"
 #include "KelTolerance.h"
+#include "KelUnicodeString.h"
+#include "KelXlatorTextBuilders.h"
 
 #include <cmath>
 
@@ -294,7 +299,15 @@ unsigned char KelM2TuvVEdge::ComputeUVSeamStatus(KelM2TuvFace* face) {
   } else if (n == 2) {
     status = patches[0] == patches[1] && GetUVSide(face, patches[0]) >= 4 ? 0 : 1;
   } else {
-    KelM2TuvThrowNotBuilt("KelM2TuvVEdge::MigrOnPatch");
+    // The neighbour across the side the v-edge runs along, when there is one, sees the same
+    // border: the v-edge is on the seam once it also lies there.
+    const int side = GetUVSide(face, patches[0]);
+    int row = patches[0]->GetRow();
+    int column = patches[0]->GetColumn();
+    const KelM2TuvPatchService* service = face->GetPatchService();
+    KelM2TuvPatch* across = nullptr;
+    if (service && face->GetAdjCoord(side, row, column)) across = service->GetPatchFromCoord(row, column);
+    if (across) status = MigrOnPatch(patches[0], side, across, KelM2TuvSurfUtility::Opposite(side), face) ? 0 : 1;
   }
   SetUVSeamStatus(face, &status);
   return status;
@@ -336,5 +349,24 @@ KelM2TuvPatchSideRecord* KelM2TuvVEdge::GetPatchCurveOnSeam(KelM2TuvPatchSideRec
     ErrObjectLevel("KelM2TuvVEdge::GetPatchCurveOnSeam() : error : unable to find right pcrv\n");
     return nullptr;
   }
-  return ComputeTangentDotVectorOut(face, r0->GetPP0().GetPatch()) < 0 ? r0 : r1;
+  KelM2TuvPatchSideRecord* chosen = ComputeTangentDotVectorOut(face, r0->GetPP0().GetPatch()) < 0 ? r0 : r1;
+  if (GetTraceLevel() > 10) {
+    KelUnicodeString text(" ::GetPatchCurveOnSeam() : config IsOnSeam");
+    AddStrTypTag(chosen->GetPCurve(), text, " ", "");
+    AddStrSideLetter(chosen->GetSide(), text, " trouvee sur bord ", "\n");
+    OutObjectLevelNoData(text);
+  }
+  return chosen;
+}
+
+void KelM2TuvVEdge::ReplaceEndPatchParam(KelM2TuvFace* face, const KelM2TuvPatchParam& pp,
+                                         const KelM2TuvPatchPosition* position) {
+  KelM2TuvPatch* patch = pp.GetPatch();
+  KEL_NULLTRAP(patch);
+  KelM2TuvPatchSideRecord* record = GetSideRecordOnPatch(face, patch);
+  KEL_NULLTRAP(record);
+  if (position)
+    record->ReplacePatchParam(pp, pp, *position);
+  else
+    record->ReplacePatchParam(pp, pp);
 }

@@ -14,14 +14,43 @@
 #include "KelM2TuvPatchService.h"
 #include "KelM2TuvSurfUtility.h"
 #include "KelM2TuvThrowError.h"
+#include "KelM2TuvTraceLevel.h"
+#include "KelM2TuvTraceText.h"
 #include "KelM2TuvVEdge.h"
 #include "KelM2TuvVars.h"
 #include "KelNullTrap.h"
 #include "KelPCurve.h"
+#include "KelSurface.h"
+#include "KelUnicodeString.h"
+#include "KelXlatorTextBuilders.h"
 
 namespace {
 
 bool IsSide(int side) { return side >= 0 && side <= 3; }
+
+void TraceBoxSide(const KelM2TuvVEdge* vedge, KelM2TuvFace* face, int sTol, int sBox, KelM2TuvPositionType type,
+                  const KelM2TuvPatchParam& pp0, const KelM2TuvPatchParam& pp1) {
+  KelUnicodeString text("__BBOXTRACE ::IsOnBorderDegen");
+  CStrObjectNoData(face, text, " ", "");
+  AddStrSideLetter(sTol, text, " Side TOLCVIN/BBOX = ", "/");
+  AddStrSideLetter(sBox, text, nullptr, " - Status = ");
+  AddStrPositionType(type, text, nullptr, "\n");
+  AddStrPatchParamPoint(pp0, text, " PCurve s=[", "]", "(%.6f,%.6f)", 1);
+  AddStrPatchParamPoint(pp1, text, " e=[", "]\n", "(%.6f,%.6f)", 1);
+  vedge->OutObjectLevelNoData(text);
+}
+
+void TraceUnstableSide(const KelM2TuvVEdge* vedge, KelM2TuvFace* face, const KelM2TuvPatch* patch, bool changed,
+                       int sTol, int s) {
+  KelUnicodeString text;
+  text.AppendPrintf("::IsOnBorderDegen (%d,%d)", patch ? patch->GetRow() : -1, patch ? patch->GetColumn() : -1);
+  AddStrTypTag(patch ? patch->GetSurface() : nullptr, text, " on surf ", "");
+  CStrObjectNoData(face, text, " of ", " side_is_unstable ");
+  if (changed) text.Append("and changed ");
+  AddStrSideLetter(sTol, text, nullptr, " -> ");
+  AddStrSideLetter(s, text, nullptr, "\n");
+  vedge->OutObjectLevelNoData(text);
+}
 
 }  // namespace
 
@@ -46,13 +75,17 @@ int KelM2TuvVEdge::IsOnBorderDegen(KelM2TuvFace* face, KelM2TuvPatch* patch, Kel
   int s = 4;
   bool byResolution = testBox == 0 || (testBox == 1 && !IsSide(sTol));
   if (testBox == 1 && IsSide(sTol)) {
-    int type = 0;
+    KelM2TuvPositionType type = KelM2TuvPositionUndefined;
     const int sBox = GetSideByBBoxTest(pp0, pp1, pcurve, face, this, type);
+    if (GetTraceLevel() > 0 && type != KelM2TuvPositionStandard) TraceBoxSide(this, face, sTol, sBox, type, pp0, pp1);
     if (IsSide(sBox)) {
       s = sBox;
-    } else if (type == 0) {
+    } else if (type == KelM2TuvPositionUndefined) {
       // No test was made: a fault of the module, not of the model.
-      KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvVEdge::IsOnBorderDegen : no box test");
+      KelM2TuvThrowError_InternalErrorMiscError(
+          !pcurve ? "KelM2TuvVEdge::IsOnBorderDegen : no box test without p-curve"
+          : !pp0.GetPatch() ? "KelM2TuvVEdge::IsOnBorderDegen : no box test without patch parameter"
+                            : "KelM2TuvVEdge::IsOnBorderDegen : no box test without M face");
     } else if (type == 3 || type >= 6) {
       KelM2TuvThrowError_InputErrorCurveOutsideSupportMaxLimits_VED(this, "KelM2TuvVEdge::IsOnBorderDegen");
     } else {
@@ -74,6 +107,7 @@ int KelM2TuvVEdge::IsOnBorderDegen(KelM2TuvFace* face, KelM2TuvPatch* patch, Kel
     _forcedSeamConfusion = 1;
     result = sTol;
   }
+  if (GetTraceLevel() > 0) TraceUnstableSide(this, face, patch, sTol2 == s, sTol, s);
   return result;
 }
 
@@ -125,12 +159,17 @@ int KelM2TuvVEdge::GetPatchFromEdgeCurve(KelM2TuvFace* face, KelM2TuvPatch** pat
     pcurves[n] = pcurve;
     ++n;
   }
+  if (IsTraceLevel2()) {
+    KelUnicodeString text("::GetPatchFromEdgeCurve");
+    AddStrTypTag(edgeCurve, text, " ", "");
+    text.AppendPrintf(" : npatch %d\n", n);
+    for (int k = 0; k < n; ++k) {
+      text.AppendPrintf(" : %d/%d : patch ", k + 1, n);
+      CStrObjectNoData(patches[k], text, nullptr, "\n");
+      text.AppendPrintf(" : %d/%d : pcurv ", k + 1, n);
+      AddStrTypTag(pcurves[k], text, nullptr, "\n");
+    }
+    OutObjectLevelNoData(text);
+  }
   return n;
-}
-
-// The box test reads the parameter box of the p-curve, which the host stand-in does not give yet.
-int KelM2TuvVEdge::GetSideByBBoxTest(const KelM2TuvPatchParam&, const KelM2TuvPatchParam&, KelPCurve*,
-                                     KelM2TuvFace*, KelM2TuvVEdge*, int& type) {
-  type = 0;
-  KelM2TuvThrowNotBuilt("KelM2TuvVEdge::GetSideByBBoxTest");
 }

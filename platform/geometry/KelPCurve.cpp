@@ -1,5 +1,9 @@
 #include "KelPCurve.h"
 
+#include <algorithm>
+
+#include <Bnd_Box2d.hxx>
+#include <BndLib_Add2dCurve.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Curve.hxx>
 #include <Geom2d_Line.hxx>
@@ -92,6 +96,26 @@ void KelPCurve::Eval(const KelCrvParam& t, KelMathPoint* oPoint, KelMathVector* 
   if (oD1) *oD1 = su * d1.x + sv * d1.y;
   if (oD2)
     *oD2 = suu * (d1.x * d1.x) + suv * (2 * d1.x * d1.y) + svv * (d1.y * d1.y) + su * d2.x + sv * d2.y;
+}
+
+void KelPCurve::GetParamBox(KelSurLimits& oBox) const {
+  const double low = std::min(GetLimits().GetLow(), GetLimits().GetHigh());
+  const double high = std::max(GetLimits().GetLow(), GetLimits().GetHigh());
+  if (_rep->curve->IsKind(STANDARD_TYPE(Geom2d_Line))) {
+    const KelSurParam a = EvalSurParam(KelCrvParam(low));
+    KelSurLimits box(a, a);
+    box.AddInside(EvalSurParam(KelCrvParam(high)));
+    oBox = box;
+    return;
+  }
+  Bnd_Box2d box;
+  try {
+    BndLib_Add2dCurve::AddOptimal(_rep->curve, low, high, 0.0, box);
+  }
+  KEL_OCCT_CATCH("p-curve parameter box")
+  double uLow = 0, vLow = 0, uHigh = 0, vHigh = 0;
+  box.Get(uLow, vLow, uHigh, vHigh);
+  oBox = KelSurLimits(uLow, uHigh, vLow, vHigh);
 }
 
 void KelPCurve::GetMaxLimits(KelCrvLimits& oLimits) const {

@@ -5,6 +5,7 @@
 #include "KelMathPoint2D.h"
 #include "KelMathVector2D.h"
 #include "KelRef.h"
+#include "KelSurLimits.h"
 #include "KelSurParam.h"
 
 class KelSurface;
@@ -28,6 +29,11 @@ class KelPCurve : public KelCurve {
   // The point of the parameter plane and its derivatives at t; null outputs are skipped.
   void Eval2D(const KelCrvParam& t, KelMathPoint2D* oPoint, KelMathVector2D* oD1 = nullptr,
               KelMathVector2D* oD2 = nullptr) const;
+
+  // The box of the parameter plane the p-curve covers over its limits: exact for a straight
+  // p-curve, the kernel's bounding box of the curve itself for others (never the box of its
+  // control points, which may stand far from the curve).
+  void GetParamBox(KelSurLimits& oBox) const;
 
   void GetMaxLimits(KelCrvLimits& oLimits) const override;
   // The 3D point and derivatives of the curve drawn on the surface.

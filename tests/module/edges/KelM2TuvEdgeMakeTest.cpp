@@ -16,6 +16,7 @@
 #include "KelM2TuvPCurve.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVEdge.h"
+#include "KelM2TuvVEdgePatchBench.h"
 #include "KelM2TuvVEdgeTestBench.h"
 #include "KelM2TuvVars.h"
 #include "KelMMMPCurve.h"
@@ -295,4 +296,162 @@ TEST(KelM2TuvEdgeMake, FailuresOfTheMergeDegenerateTheEdge) {
     }
     EXPECT_EQ(edge.Make(nullptr), 0);  // never made again
   }
+}
+
+namespace {
+
+// An edge E of two v-edges V then U along the x axis (V from outer to inner, U from inner to
+// (1, 0)), after a neighbour N ending at the junction (0, 0), in the loop of a face of two
+// patches of one plane; V lies on patch 1, U on the patch given.
+struct TinyEndVEdge {
+  KelM2TuvVEdgePatchBench b;
+  KelM2TuvFace* face = b.Face();
+  KelM2TuvLoop* loop = b.Loop(face);
+  KelM2TuvEdge* neighbour = b.Edge({{-1, 0}, {0, 0}});
+  KelM2TuvEdge* edge;
+  KelM2TuvVEdge* v;
+  KelM2TuvVEdge* u;
+  TinyEndVEdge(double outer, double inner, bool samePatch, short side) {
+    edge = b.Edge({{outer, 0}, {inner, 0}, {1, 0}});
+    v = VEdge(edge, 1);
+    u = VEdge(edge, 2);
+    const unsigned char seam = 0;
+    const KelM2TuvPatchSideRecord rv = b.Record(b.first.get(), {outer, 0}, {inner, 0}, 4);
+    const KelM2TuvPatchSideRecord ru = b.Record(samePatch ? b.first.get() : b.second.get(), {inner, 0}, {1, 0}, 4);
+    const KelM2TuvPatchSideRecord* gv[2] = {&rv, nullptr};
+    const KelM2TuvPatchSideRecord* gu[2] = {&ru, nullptr};
+    v->SetUVData(face, gv, &seam);
+    u->SetUVData(face, gu, &seam);
+    edge->Relink_VEDs_in_MFA(face);
+    // Run backwards, the edge starts where the loop arrives last: the neighbour follows it.
+    if (side > 0) {
+      loop->AddEdge(neighbour, 1);
+      loop->AddEdge(edge, 1);
+    } else {
+      loop->AddEdge(edge, -1);
+      loop->AddEdge(neighbour, -1);
+    }
+  }
+};
+
+}  // namespace
+
+// A tiny end v-edge (shorter than the curve tolerance 0.01) folding back at the junction goes
+// when its inner end is the nearer, or when it is also shorter than the point tolerance 0.001,
+// its outer end at the junction and it ties two patches there; otherwise it stays.
+TEST(KelM2TuvEdgeMake, ATinyEndVEdgeFoldingBackAtTheJunctionIsRemoved) {
+  struct Case {
+    const char* name;
+    double outer, inner;
+    bool samePatch;
+    short side;
+    bool removed, traced;
+  };
+  const Case cases[] = {
+      {"inner end at the junction", 0.005, 0.0002, true, 1, true, false},
+      {"outer end at the junction, across patches", 0.0005, 0.0014, false, 1, true, true},
+      {"the same, edge run backwards", 0.0005, 0.0014, false, -1, true, true},
+      {"outer end at the junction, one patch", 0.0005, 0.0014, true, 1, false, false},
+      {"longer than the point tolerance", 0.0005, 0.0035, false, 1, false, false},
+      {"longer than the curve tolerance", 0, 0.5, false, 1, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KelM2TuvTraceCapture capture;
+    TinyEndVEdge t(c.outer, c.inner, c.samePatch, c.side);
+    const int id = t.v->GetM2TuvObjectId();
+    EXPECT_EQ(t.edge->ValidateVs(t.loop, t.neighbour, c.side > 0 ? 0 : 1), 0);
+    ASSERT_EQ(t.edge->GetVEdgesSize(), c.removed ? 1 : 2);
+    EXPECT_EQ(VEdge(t.edge, 1), c.removed ? t.u : t.v);
+    EXPECT_FALSE(t.edge->IsDegenerated());
+    const std::string line = "KelM2TuvEdge::ValidateVs VEdge(id" + std::to_string(id) + ") removed from face(ky0)\n";
+    EXPECT_EQ(Has(capture.out, line), c.traced) << capture.out;
+  }
+  // The only v-edge of an edge is never removed.
+  KelM2TuvVEdgePatchBench b;
+  KelM2TuvLoop* loop = b.Loop(b.Face());
+  KelM2TuvEdge* neighbour = b.Edge({{-1, 0}, {0, 0}});
+  KelM2TuvEdge* single = b.Edge({{0.0005, 0}, {0, 0}});
+  loop->AddEdge(neighbour, 1);
+  loop->AddEdge(single, 1);
+  EXPECT_EQ(single->ValidateVs(loop, neighbour, 0), 0);
+  EXPECT_EQ(single->GetVEdgesSize(), 1);
+}
+
+// Between the thin bottom face and the front face, edge 0 keeps only the front face's M
+// p-curve, as an edge of the front loop alone; with both loops thin, neither, or an edge of
+// three M p-curves, nothing changes.
+TEST(KelM2TuvEdgeMake, AnEdgeOfAThinLoopIsHandedToTheValidLoop) {
+  struct Case {
+    const char* name;
+    int thinBottom, thinFront;
+    bool third;
+    unsigned char removed;
+  };
+  const Case cases[] = {{"bottom thin", 1, -1, false, 1},
+                        {"front thin", 0, 3, false, 1},
+                        {"both thin", 1, 1, false, 0},
+                        {"neither", 0, -1, false, 0},
+                        {"three M p-curves", 1, -1, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KelM2TuvTraceCapture capture;
+    CubeEdges t(false, false);
+    KelMMMPCurve extra(t.cube.engine.get(), 900);
+    extra.AddPCurve(t.geometry.plines[0][3]);
+    if (c.third) {
+      ASSERT_TRUE(t.cube.edges[0]->AddPCurve(&extra, 1));
+    }
+    t.Levels();
+    KelM2TuvEdge* edge = t.Edge(0);
+    t.Loop(0)->SetThinStatus(c.thinBottom);
+    t.Loop(2)->SetThinStatus(c.thinFront);
+    KelM2TuvPCurve* bottom = t.PCurve(0, 3);
+    KelM2TuvPCurve* front = t.PCurve(2, 0);
+    ASSERT_EQ(edge->GetPCurvesSize(), c.third ? 3 : 2);
+    ASSERT_EQ((*edge->GetLPC())[1], bottom);
+    ASSERT_EQ((*edge->GetLPC())[2], front);
+    edge->SetInvalidLoop(t.Loop(0));
+    EXPECT_EQ(edge->UpdateMEDforBuild(), c.removed);
+    KelListPtrKelPCurve** table = nullptr;
+    int* orientations = nullptr;
+    if (!c.removed) {
+      EXPECT_EQ(edge->GetPCurvesSize(), c.third ? 3 : 2);
+      EXPECT_EQ(edge->GetNbIncidentFace(), 2);
+      EXPECT_EQ(edge->GetNbThinLoop(), 1);
+      EXPECT_EQ(edge->Get_TPLtuvpc(table, orientations), c.third ? 3 : 2);
+      continue;
+    }
+    const bool bottomThin = c.thinBottom > 0;
+    KelM2TuvPCurve* kept = bottomThin ? front : bottom;
+    ASSERT_EQ(edge->GetPCurvesSize(), 1);
+    EXPECT_EQ((*edge->GetLPC())[1], kept);
+    EXPECT_EQ(edge->GetPCurvesOri()[1], 1);
+    EXPECT_EQ(edge->GetNbIncidentFace(), 1);
+    EXPECT_EQ(edge->GetIncidentLoop(1), t.Loop(bottomThin ? 2 : 0));
+    EXPECT_EQ(edge->GetIncidentLoop(2), nullptr);
+    EXPECT_EQ(edge->GetNbThinLoop(), 0);
+    ASSERT_EQ(edge->Get_TPLtuvpc(table, orientations), 1);
+    ASSERT_NE(table[0], nullptr);
+    ASSERT_EQ(table[0]->Size(), 1);
+    EXPECT_EQ((*table[0])[1], bottomThin ? t.geometry.plines[2][0] : t.geometry.plines[0][3]);
+    EXPECT_EQ(orientations[0], 1);
+  }
+}
+
+// Straight to the p-curves: only an edge of two M p-curves loses one, and one of three keeps
+// all of them with an error line instead of an empty table.
+TEST(KelM2TuvEdgeMake, RemovingAPCurveKeepsTheOtherOnly) {
+  KelM2TuvTraceCapture capture;
+  CubeEdges t;
+  KelM2TuvEdge* edge = t.Edge(1);
+  KelM2TuvPCurve* first = static_cast<KelM2TuvPCurve*>((*edge->GetLPC())[1]);
+  KelM2TuvPCurve* second = static_cast<KelM2TuvPCurve*>((*edge->GetLPC())[2]);
+  EXPECT_TRUE(edge->RemovePCurve(t.Loop(0), second, 1));
+  ASSERT_EQ(edge->GetPCurvesSize(), 1);
+  EXPECT_EQ((*edge->GetLPC())[1], first);
+  EXPECT_EQ(edge->GetIncidentLoop(1), t.Loop(0));
+  EXPECT_FALSE(edge->RemovePCurve(t.Loop(0), first, 1));
+  EXPECT_EQ(edge->GetPCurvesSize(), 1);
+  EXPECT_TRUE(Has(capture.err, "::RemovePCurve : 1 M p-curves instead of 2 : nothing removed\n")) << capture.err;
 }
