@@ -109,8 +109,12 @@ int KelM2TuvLoop::SearchForExtraTinyEdges(KelM2TuvEdge* previous, KelM2TuvEdge* 
   KEL_NULLTRAP(previous->GetLVE());
   KEL_NULLTRAP(current->GetLVE());
   if (previous->GetVEdgesSize() == 1 && current->GetVEdgesSize() == 1) return 0;
-  // Each MED drops a tiny end v-edge at the junction with the other.
-  KelM2TuvThrowNotBuilt("KelM2TuvEdge::ValidateVs");
+  // Each MED drops a tiny end v-edge at the junction with the other; the count is kept for
+  // the callers that may read it, though no removal answers non-zero.
+  int removed = 0;
+  if (previous->ValidateVs(this, current, +1)) ++removed;
+  if (current->ValidateVs(this, previous, -1)) ++removed;
+  return removed;
 }
 
 int KelM2TuvLoop::IsPointConfusedWithEdgeExtremities(const KelMathPoint& point, KelM2TuvEdge* med, double tol2,

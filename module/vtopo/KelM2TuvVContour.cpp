@@ -9,6 +9,7 @@
 #include "KelM2TuvCouple.h"
 #include "KelM2TuvDebugSave.h"
 #include "KelM2TuvEdge.h"
+#include "KelM2TuvExtremityPair.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPatchSideRecord.h"
@@ -49,11 +50,11 @@ KelM2TuvVContour::KelM2TuvVContour(KelM2TuvVFace* vface, KelM2TuvVEdge* first)
   if (first) _vedges->Append(first);
 }
 
-// The extremity pair is made only by the contour's extremity analysis, which gives it back
-// itself; until then it stays null.
 KelM2TuvVContour::~KelM2TuvVContour() {
   delete _border;
   _border = nullptr;
+  delete _extremities;
+  _extremities = nullptr;
   delete _splitFaces;
   _splitFaces = nullptr;
   delete _vedges;
@@ -175,34 +176,11 @@ void KelM2TuvVContour::InsertSurfaceSkips(const KelListPtrKelM2TuvSurfaceSkip& s
   if (_border) static_cast<KelM2TuvBorder*>(_border)->InsertSurfaceSkips(skips);
 }
 
-KelM2TuvCouple* KelM2TuvVContour::FindCoupleOnSideByVEdges(KelM2TuvVEdge*, KelM2TuvVEdge*, int, bool&,
-                                                           unsigned char) {
-  if (!_border) return nullptr;
-  KelM2TuvThrowNotBuilt("KelM2TuvBorder::FindCoupleOnSideByVEdges");
-}
-
 KelM2TuvBorder* KelM2TuvVContour::GetBorderOnSide(int side) {
   auto* border = static_cast<KelM2TuvBorder*>(_border);
   return border && border->HasCoupleOnSide(side) ? border : nullptr;
 }
 
-// A contour without v-edges lies round its whole patch; a closed one needs no border; an open
-// one is closed along the patch sides from its last end back to its first.
-KelM2TuvBorder* KelM2TuvVContour::MakeBorder() {
-  KEL_NULLTRAP(_vedges);
-  if (_vedges->Size() > 0 && IsClosed()) return nullptr;
-  if (_vedges->Size() > 0) KelM2TuvThrowNotBuilt("KelM2TuvVContour::MakeExtremities");
-  KEL_NULLTRAP(_vface);
-  auto* border = new KelM2TuvBorder(GetEngine(), this);
-  delete _border;
-  _border = border;
-  border->BuildCouplesOnPatch(_vface->GetPatch());
-  return border;
-}
-
-void KelM2TuvVContour::AppendContour(KelM2TuvVContour*) { KelM2TuvThrowNotBuilt("KelM2TuvVContour::AppendContour"); }
-
-// The extremity pair has no maker yet, so its section stays empty.
 void KelM2TuvVContour::DumpVCO(const char* title) {
   if (!GetTraceLevel()) return;
   auto* border = static_cast<KelM2TuvBorder*>(_border);
@@ -225,6 +203,7 @@ void KelM2TuvVContour::DumpVCO(const char* title) {
     OutStr(line);
   }
   OutStr("=====\n");
+  if (_extremities) _extremities->Trace();
   OutStr("=====\n");
   if (!border) return;
   for (int slot = 0; slot < border->GetCount(); ++slot) {

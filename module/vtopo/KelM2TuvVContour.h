@@ -12,6 +12,7 @@ class KelM2TuvCouple;
 class KelListPtrKelM2TuvSurfaceSkip;
 class KelM2TuvExtremityPair;
 class KelM2TuvObjects;
+class KelM2TuvPatchParam;
 class KelM2TuvVEdge;
 class KelM2TuvVFace;
 
@@ -87,13 +88,28 @@ class KelM2TuvVContour : public KelM2TuvObject {
   KelM2TuvBorder* GetBorderHolding(KelM2TuvVEdge* vedge);
   bool ReplaceKelVertex(KelVertex* oldVertex, KelVertex* newVertex, short& count);
   void InsertSurfaceSkips(const KelListPtrKelM2TuvSurfaceSkip& skips);
-  // The couple of the border on the side between the two v-edges; null without border.
+  KelM2TuvBorder* GetBorderOnSide(int side);
+  void DumpVCO(const char* title);
+
+  // Border making and merging (KelM2TuvVContourBorder.cpp).
+  // The border's couple on the side between the two v-edges; null without border.
   KelM2TuvCouple* FindCoupleOnSideByVEdges(KelM2TuvVEdge* a, KelM2TuvVEdge* b, int side, bool& oneSided,
                                            unsigned char loose);
-  KelM2TuvBorder* GetBorderOnSide(int side);
+  // A contour without v-edges gets the four couples round its patch, a closed one no border
+  // (null), an open one the couples from its last end back to its first.
   KelM2TuvBorder* MakeBorder();
+  // Only with a border: the border is cut between the other's ends and the other's v-edges
+  // follow this contour's; the border goes once the contour closes. This contour's
+  // extremities go in any case.
   void AppendContour(KelM2TuvVContour* other);
-  void DumpVCO(const char* title);
+
+  // Extremities of an open contour (KelM2TuvVContourExtremities.cpp): the last v-edge with
+  // the border parameter of its end, the first with that of its start. Computed anew by
+  // ComputeExtremities; kept in the pair that MakeExtremities makes once.
+  void ComputeExtremities(KelM2TuvVEdge*& last, KelM2TuvPatchParam& end, KelM2TuvVEdge*& first,
+                          KelM2TuvPatchParam& start);
+  void MakeExtremities();
+  KelM2TuvExtremityPair* GetExtremityPair() const { return _extremities; }
 
   // Closure, cached until the v-edge list changes.
   bool IsClosed();

@@ -118,6 +118,11 @@ class KelM2TuvVEdge : public KelM2TuvObject {
   KelM2TuvPatchSideRecord* GetEndPatchParamsInVContour(KelM2TuvVContour* contour, KelM2TuvPatchParam& start,
                                                        KelM2TuvPatchParam& end);
   KelM2TuvPatchSideRecord* GetPCurveForEdgesOnSeam(KelM2TuvVContour* contour);
+  // The border patch parameter of the contour's start (extremity 0, on its first v-edge) or
+  // end (1, on its last), towards the target, the neighbour v-edge of the loop on another
+  // patch; the two flags carry the across-seam answers of the two directions in and out.
+  void ComputeObviousBorderParam(KelM2TuvVContour* contour, int extremity, KelM2TuvVEdge* target,
+                                 KelM2TuvPatchParam& border, unsigned char& flagU, unsigned char& flagV);
   void AddRefGeometry();
   void ReleaseGeometry();
   // The builder takes the edge curve and rebuilds its points; the length stays as it was.

@@ -244,10 +244,12 @@ bool KelM2TuvVEdge::MigrOnPatch(KelM2TuvPatch* oldPatch, int oldSide, KelM2TuvPa
   KEL_NULLTRAP(oldPatch);
   KEL_NULLTRAP(newPatch);
   KelM2TuvCurveBuilder* builder = Builder();
-  // The host edge is merged at the end: without a cell merger the move is refused before
-  // anything changes, never left halfway.
+  // The host edge is remade and merged at the end: without a cell merger or a working body to
+  // make it in, the move is refused before anything changes, never left halfway.
   KelM2TuvCellMerger* merger = _edge ? engine->GetOrMakeCellMerger() : nullptr;
   if (_edge && !merger) KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvVEdge::MigrOnPatch : no cell merger");
+  if (_edge && !engine->GetWorkingBody())
+    KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvVEdge::MigrOnPatch : no working body");
   const bool traced = GetTraceLevel() > 0;
   if (traced) {
     KelUnicodeString text("::MigrOnPatch");
@@ -287,11 +289,24 @@ bool KelM2TuvVEdge::MigrOnPatch(KelM2TuvPatch* oldPatch, int oldSide, KelM2TuvPa
   }
 
   KelPLine* pline = KelM2TuvPatchUtility::CreatePLineBetween(newPatch, pa, pb, 0);
-  KEL_NULLTRAP(pline);
   if (traced) {
     KelUnicodeString text;
-    AddStrTypTag(pline, text, " creates ", "\n");
+    if (pline)
+      AddStrTypTag(pline, text, " creates ", "");
+    else
+      text.Append(" pole");
+    AddStrPatchParamPoint(pa, text, " ", "", "(%.6f,%.6f)", 1);
+    AddStrPatchParamPoint(pb, text, "-", pline ? "\n" : " return_SMALL_LINE }\n", "(%.6f,%.6f)", 1);
     OutObjectLevelNoData(text);
+  }
+  // The host tells no p-line apart from a point of the pole: the move would make a point, which
+  // is refused as a short p-line is, with nothing changed.
+  if (!pline) {
+    KelMathPoint from, to;
+    pa.GetPoint(from);
+    pb.GetPoint(to);
+    if (from.SquareDistanceTo(to) < r2) return true;
+    KelGevnull(__FILE__, __LINE__);
   }
 
   KelSoftwareConfiguration* configuration = engine->GetSoftwareConfigurationMMM();

@@ -340,8 +340,10 @@ TEST(KelM2TuvVContour, ItsBorderRoundAWholePatch) {
   EXPECT_EQ(t.V(3)->GetEndKelVertex(), x5);
   EXPECT_EQ(t.V(3)->GetStartKelVertex(), t.b.bench.cube.vertices[3]);
 
-  // The search by v-edges is the border's couple matching, not made yet.
-  EXPECT_EQ(ThrownKey([&] { c->FindCoupleOnSideByVEdges(t.V(1), t.V(3), 0, oneSided, 0); }), "MiscErrorERR_300");
+  // The search by v-edges is the border's: the couple on side 0 has no neighbour at either end.
+  oneSided = true;
+  EXPECT_EQ(c->FindCoupleOnSideByVEdges(nullptr, nullptr, 0, oneSided, 0), border->GetCouple(0));
+  EXPECT_FALSE(oneSided);
 }
 
 // A border v-edge on both sides of a seam of the unit patch: the contour v-edge next to its
@@ -422,19 +424,6 @@ TEST(KelM2TuvVContour, AClosedContourGetsNoBorder) {
   EXPECT_EQ(t.contour->MakeBorder(), nullptr);
   EXPECT_EQ(t.contour->GetBorderObject(), nullptr);
   EXPECT_EQ(t.contour->GetBorderOnSide(0), nullptr);
-}
-
-// An open contour's border starts from its extremities, and merging reads them too.
-TEST(KelM2TuvVContour, MembersThatReadExtremitiesFailLoudly) {
-  ContourBench t({{0, 0}, {1, 0}});
-  t.FillContour();
-  EXPECT_TRUE(t.contour->HoldsVEdge(t.V(1)));
-  const std::function<void()> works[] = {[&] { t.contour->MakeBorder(); },
-                                         [&] { t.contour->AppendContour(nullptr); },
-                                         [&] { t.vface->MakeVEdges(); },
-                                         [&] { t.vface->Make(); }};
-  for (const auto& work : works) EXPECT_EQ(ThrownKey(work), "MiscErrorERR_300");
-  EXPECT_EQ(t.contour->GetBorderObject(), nullptr);
 }
 
 }  // namespace
