@@ -149,16 +149,18 @@ void KelM2TuvLoopWalker::Reset() {
 }
 
 KelM2TuvPatchSideRecord* KelM2TuvLoopWalker::RecordOnNeighbourPatch(KelM2TuvVEdge* vedge, int neighbour,
-                                                                    KelM2TuvPatchParam* nearPP, bool& offSeam) {
-  offSeam = false;
+                                                                    KelM2TuvPatchParam* nearPP, bool& nearSet) {
+  nearSet = false;
   auto* other = static_cast<KelM2TuvVEdge*>(_vedges[neighbour]);
   if (!other || IsOnSeam(other)) return nullptr;
-  offSeam = true;
   KelM2TuvPatch* patches[2] = {nullptr, nullptr};
   if (other->GetUVPatchesWithoutEXC(_face, patches) == 0) return nullptr;
   KelM2TuvPatchParam start, end;
   other->GetEndPatchParams(_face, patches[0], start, end);
-  if (nearPP) *nearPP = _sides[neighbour] > 0 ? start : end;
+  if (nearPP) {
+    *nearPP = _sides[neighbour] > 0 ? start : end;
+    nearSet = true;
+  }
   if (!vedge->IsOnUVPatch(patches[0], _face)) return nullptr;
   KelM2TuvPatchParam mine0, mine1;
   return vedge->GetEndPatchParams(_face, patches[0], mine0, mine1);
@@ -185,10 +187,10 @@ void KelM2TuvLoopWalker::ComputeCurrentUVData(KelM2TuvPatch*& patch, KelPCurve*&
   KelM2TuvPatchSideRecord* record = count > 0 ? records[0] : nullptr;
   if ((_closedU || _closedV) && IsOnSeam(v)) {
     KelM2TuvPatchParam nearPP;
-    bool nextOffSeam = false, prevOffSeam = false;
-    record = RecordOnNeighbourPatch(v, index % n + 1, &nearPP, nextOffSeam);
-    if (!record) record = RecordOnNeighbourPatch(v, (index - 2 + n) % n + 1, nullptr, prevOffSeam);
-    if (!record) record = SelectRecordOnSeam(v, side, nextOffSeam ? &nearPP : nullptr, records, count);
+    bool nearSet = false, unused = false;
+    record = RecordOnNeighbourPatch(v, index % n + 1, &nearPP, nearSet);
+    if (!record) record = RecordOnNeighbourPatch(v, (index - 2 + n) % n + 1, nullptr, unused);
+    if (!record) record = SelectRecordOnSeam(v, side, nearSet ? &nearPP : nullptr, records, count);
   }
 
   if (record) {

@@ -80,9 +80,9 @@ class KelM2TuvLoopWalker {
  private:
   bool IsOnSeam(const KelM2TuvVEdge* vedge) const;
   // The record of vedge on the first patch (not excluded) of its neighbour off the seam;
-  // nearPP receives the neighbour's start in the loop's direction when asked.
+  // nearPP, when asked, receives the neighbour's start in the loop's direction (nearSet).
   KelM2TuvPatchSideRecord* RecordOnNeighbourPatch(KelM2TuvVEdge* vedge, int neighbour, KelM2TuvPatchParam* nearPP,
-                                                  bool& offSeam);
+                                                  bool& nearSet);
   // The one patch used by every v-edge off the seam of the face's loops, null when none.
   KelM2TuvPatch* PatchSharedByTheFace() const;
   void SetCurrent(const KelM2TuvPatchParam& pp, KelM2TuvPatch* patch);

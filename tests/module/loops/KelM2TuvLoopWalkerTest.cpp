@@ -250,3 +250,15 @@ TEST(KelM2TuvLoopWalker, AWalkOfSeamVEdgesOnlyYieldsNothingWhenSkippingThem) {
   EXPECT_EQ(walker.Next(), nullptr);
   EXPECT_EQ(loop->EvalSeamStatus(), KelM2TuvSeamAllOnSeam);
 }
+
+// Two MEDs there and back: the walk turns back on itself, which closes the loop in UV.
+TEST(KelM2TuvLoopWalker, ALoopOfTwoEdgesThatTurnsBackClosesInUV) {
+  KelM2TuvTraceCapture capture;
+  KelM2TuvVars::KelM2TuvTracesActive = 20;
+  Bench b;
+  KelM2TuvLoop* loop = b.Loop(b.face);
+  loop->AddEdge(b.BandEdge({On(0, {1, 0.5}, {2, 0.5})}), 1);
+  loop->AddEdge(b.BandEdge({On(0, {2, 0.5}, {1, 0.5})}), 1);
+  EXPECT_TRUE(loop->IsClosedInUV("back"));
+  EXPECT_TRUE(Has(capture.out, "back : 1 : 6.283185")) << capture.out;
+}
