@@ -46,6 +46,9 @@ class KelM2TuvBorder : public KelM2TuvObject {
   int GetSideOfEdge(KelM2TuvVEdge* edge) const;
   bool HasCoupleOnSide(int side) const;
   int AppendCouplesOnSide(int side, KelM2TuvObjects& list) const;
+  // The couples on the side of every border of the list, in order of borders and slots;
+  // answers the size of the couple list afterwards.
+  static int AppendCouplesOnSideOf(const KelM2TuvObjects& borders, int side, KelM2TuvObjects& couples);
   int FindNextCoupleOnSide(int side, int start) const;
   int NextNonDegenerateEdge(int slot, KelM2TuvVEdge*& edge) const;
   // The own v-edge of the couple at the slot (null when it has none) and the slot after it, 0
@@ -67,6 +70,24 @@ class KelM2TuvBorder : public KelM2TuvObject {
   KelM2TuvCouple* FindCoupleOnSideByVEdges(KelM2TuvVEdge* a, KelM2TuvVEdge* b, int side, bool& oneSided,
                                            unsigned char loose);
   KelM2TuvCouple* FindCoupleOnSideLoose(KelM2TuvVEdge* a, KelM2TuvVEdge* b, int side);
+  // The partner of the couple at the slot on the opposite side of the adjacent virtual face:
+  // through the neighbours, or among all couples there by boxes.
+  KelM2TuvCouple* GetCoupleOnAdjFace(KelM2TuvVContour* contour, int slot, int side, KelM2TuvVFace* adj);
+  // The one couple on the opposite side of the adjacent face's only contour, when one of the
+  // two covers its side or their ends meet within TolPTIN.
+  KelM2TuvCouple* GetCoupleOnAdjFace_SingleFullOnSide(KelM2TuvVContour* contour, int slot, int side,
+                                                      KelM2TuvVFace* adj);
+  // Degenerate couples at a corner; stop tells that nothing is to be made there.
+  KelM2TuvCouple* GetCoupleOnAdjFace_CornerDegen(KelM2TuvVContour* contour, int slot, int side, KelM2TuvVFace* adj,
+                                                 bool& stop);
+  // The degenerate couple takes, along its side, the extent of its partner.
+  static void AdjustDegenerateCouple(KelM2TuvCouple* degenerate, KelM2TuvCouple* partner);
+  // The one v-edge of the couple and its partner, shared by both; null for two degenerate
+  // partners or when the corner search says stop.
+  KelM2TuvVEdge* MakeVEdge(KelM2TuvVContour* contour, int slot, int side, KelM2TuvVFace* adj);
+  // Makes degenerate a full-side couple without neighbours that only repeats the gap between
+  // two pieces of an M edge jumping over its patch.
+  bool DegenerateCouple(KelM2TuvCouple* couple);
   void BorderThrowOnInvalidCoupleIndex(const char* file, int line, int slot) const;
 
   // Editing.

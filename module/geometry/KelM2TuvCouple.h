@@ -6,6 +6,7 @@
 class KelM2TuvObjects;
 class KelM2TuvVEdge;
 class KelMathBox;
+class KelPCurve;
 class KelPLine;
 
 // One stretch of a patch side on the border of a virtual contour, where the contour has no
@@ -31,6 +32,8 @@ class KelM2TuvCouple : public KelM2TuvObject {
   void SetDegenerate(bool on) { _flags.Set(Degenerate, on ? 1 : 0); }
   void SetW1Flag(bool on) { _flags.Set(W1Flag, on ? 1 : 0); }
   void SetW2Flag(bool on) { _flags.Set(W2Flag, on ? 1 : 0); }
+  // The p-curve of the side record: the p-line of the couple's own v-edge.
+  void SetPCurve(KelPCurve* pcurve) { _record.SetPCurve(pcurve); }
   // Replaces the own v-edge; the caller has added the reference the couple keeps.
   void SetEdge(KelM2TuvVEdge* edge);
 

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "KelM2TuvBorder.h"
+#include "KelM2TuvCouple.h"
+#include "KelM2TuvGridFaceBench.h"
+#include "KelM2TuvTraceCapture.h"
+#include "KelM2TuvVEdgeTestBench.h"
+#include "KelM2TuvVars.h"
+#include "KelMathPoint.h"
+
+namespace {
+
+// Two virtual faces of one M face on the flat patches [0,1]x[0,1] and [1,2]x[0,1]: the right
+// side R of the first meets the left side L of the second along u = 1.
+struct SharedSide {
+  KelM2TuvGridFaceBench g{2, 1};
+  KelM2TuvBorder* left;
+  KelM2TuvBorder* right;
+  SharedSide() {
+    g.MakeVFaces();
+    left = g.Border(0, 0);
+    right = g.Border(1, 0);
+  }
+  KelM2TuvCouple* R(int k = 0) const { return left->GetCouple(KelM2TuvGridFaceBench::SlotOnSide(left, 1) + k); }
+  KelM2TuvCouple* L(int k = 0) const { return right->GetCouple(KelM2TuvGridFaceBench::SlotOnSide(right, 3) + k); }
+  int Slot(const KelM2TuvBorder* border, const KelM2TuvCouple* couple) const {
+    for (int i = 0; i < border->GetCount(); ++i)
+      if (border->GetCouple(i) == couple) return i;
+    return -1;
+  }
+  KelM2TuvVEdge* MakeFromLeft(KelM2TuvCouple* c) const {
+    return left->MakeVEdge(g.Contour(0, 0), Slot(left, c), 1, g.VFace(1, 0));
+  }
+  KelM2TuvVEdge* MakeFromRight(KelM2TuvCouple* c) const {
+    return right->MakeVEdge(g.Contour(1, 0), Slot(right, c), 3, g.VFace(0, 0));
+  }
+  // The couple's ends moved to (1, v0) and (1, v1) on its own patch.
+  void Move(KelM2TuvCouple* c, int i, double v0, double v1) const {
+    c->SetPPs(g.At(i, 0, 1, v0), g.At(i, 0, 1, v1), c->GetSide());
+  }
+};
+
+double V(const KelM2TuvPatchParam& p) { return p.GetSurParamRaw().GetParamV(); }
+
+// Two couples without neighbours covering the shared side find each other among all couples
+// of the opposite side, and share one v-edge along it, one reference for each.
+TEST(KelM2TuvBorderVEdgeMake, TheCouplesOfAWholeSharedSideShareOneVEdge) {
+  SharedSide t;
+  KelM2TuvVEdge* v = t.MakeFromLeft(t.R());
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(t.R()->GetEdge(), v);
+  EXPECT_EQ(t.L()->GetEdge(), v);
+  EXPECT_EQ(v->GetMEdge(), nullptr);
+  // Along u = 1 from (1, 0) to (1, 1), the way R runs.
+  ASSERT_NE(v->GetStartMPt(), nullptr);
+  EXPECT_NEAR(v->GetStartMPt()->DistanceTo({1, 0, 0}), 0, 1e-9);
+  EXPECT_NEAR(v->GetEndMPt()->DistanceTo({1, 1, 0}), 0, 1e-9);
+  // Linked to the M face on both patches, with the p-lines as the records' p-curves.
+  KelM2TuvPatch* patches[2] = {nullptr, nullptr};
+  EXPECT_EQ(v->GetUVPatches(t.g.face.get(), patches), 2);
+  EXPECT_EQ(patches[0], t.g.Patch(0, 0));
+  EXPECT_EQ(patches[1], t.g.Patch(1, 0));
+  EXPECT_NE(t.R()->GetSideRecord().GetPCurve(), nullptr);
+  EXPECT_NE(t.L()->GetSideRecord().GetPCurve(), nullptr);
+  // Either couple asked again gives the same v-edge.
+  EXPECT_EQ(t.MakeFromLeft(t.R()), v);
+  EXPECT_EQ(t.MakeFromRight(t.L()), v);
+}
+
+// Each side cut in two at v = 0.5: two candidates, chosen by their boxes.
+TEST(KelM2TuvBorderVEdgeMake, AmongSeveralCandidatesTheBoxesChoose) {
+  SharedSide t;
+  ASSERT_TRUE(t.left->SplitCoupleAt(t.g.At(0, 0, 1, 0.5)));
+  ASSERT_TRUE(t.right->SplitCoupleAt(t.g.At(1, 0, 1, 0.5)));
+  KelM2TuvCouple* lower = t.R(0);
+  KelM2TuvCouple* upper = t.R(1);
+  ASSERT_DOUBLE_EQ(V(lower->GetPP1()), 0.5);
+  KelM2TuvVEdge* low = t.MakeFromLeft(lower);
+  KelM2TuvVEdge* high = t.MakeFromLeft(upper);
+  ASSERT_NE(low, nullptr);
+  ASSERT_NE(high, nullptr);
+  EXPECT_NE(low, high);
+  // L runs down the side: its second piece is the lower one.
+  EXPECT_EQ(t.L(1)->GetEdge(), low);
+  EXPECT_EQ(t.L(0)->GetEdge(), high);
+}
+
+// A degenerate couple facing a real one takes the real one's extent along the side before its
+// p-line is made; two degenerate partners make nothing and raise nothing.
+TEST(KelM2TuvBorderVEdgeMake, DegenerateCouplesAreStretchedOrGiveNothing) {
+  KelM2TuvTraceCapture capture;
+  {
+    SharedSide t;
+    t.Move(t.R(), 0, 0.4, 0.4);
+    ASSERT_TRUE(t.R()->IsDegenerate());
+    KelM2TuvVEdge* v = t.MakeFromLeft(t.R());
+    ASSERT_NE(v, nullptr);
+    EXPECT_FALSE(t.R()->IsDegenerate());
+    EXPECT_DOUBLE_EQ(V(t.R()->GetPP0()), 0.4);
+    EXPECT_DOUBLE_EQ(V(t.R()->GetPP1()), 1);
+    EXPECT_EQ(t.L()->GetEdge(), v);
+    EXPECT_NE(capture.err.find("::MakeVEdge : error : found_degenerated_couple"), std::string::npos) << capture.err;
+  }
+  {
+    SharedSide t;
+    t.Move(t.R(), 0, 0.4, 0.4);
+    t.Move(t.L(), 1, 0.6, 0.6);
+    KelM2TuvVEdge* v = reinterpret_cast<KelM2TuvVEdge*>(1);
+    EXPECT_EQ(ThrownKey([&] { v = t.MakeFromLeft(t.R()); }), "");
+    EXPECT_EQ(v, nullptr);
+    EXPECT_EQ(t.R()->GetEdge(), nullptr);
+    EXPECT_EQ(t.L()->GetEdge(), nullptr);
+  }
+}
+
+// The right face holds one degenerate contour of two v-edges along its side D, without border;
+// R, degenerate at a point of the shared side and starting at a v-edge, has no partner.
+struct CornerCase : SharedSide {
+  KelM2TuvVContour* pinched;
+  CornerCase() {
+    KelM2TuvVFace* vface = g.VFace(1, 0);
+    KelM2TuvObjects* old = vface->GetContours();
+    delete g.Contour(old);
+    delete old;
+    pinched = new KelM2TuvVContour(vface, nullptr);
+    pinched->InsertVEdge(g.VEdge(1, 0, {1.2, 0}, {1.8, 0}, 0), 0);
+    pinched->InsertVEdge(g.VEdge(1, 0, {1.8, 0}, {1.2, 0}, 0), 0);
+    pinched->VCSetDegenerated(M2TuvVCDegenStatus_Degen2VE);
+    auto* contours = new KelM2TuvObjects;
+    contours->Append(pinched);
+    vface->SetContours(contours);
+    Move(R(), 0, 0.4, 0.4);
+    R()->SetW1(g.VEdge(0, 0, {0.5, 0.4}, {1, 0.4}));
+  }
+};
+
+TEST(KelM2TuvBorderVEdgeMake, WithTheUpdateSwitchADegenerateCornerGivesNothingQuietly) {
+  KelM2TuvVars::KelM2TuvVCUpdate = 2;
+  CornerCase t;
+  KelM2TuvVEdge* v = reinterpret_cast<KelM2TuvVEdge*>(1);
+  EXPECT_EQ(ThrownKey([&] { v = t.MakeFromLeft(t.R()); }), "");
+  EXPECT_EQ(v, nullptr);
+}
+
+TEST(KelM2TuvBorderVEdgeMake, ACoupleWithoutPartnerFailsTheFace) {
+  KelM2TuvTraceCapture capture;
+  CornerCase t;
+  EXPECT_EQ(ThrownKey([&] { t.MakeFromLeft(t.R()); }), "MiscErrorERR_300");
+  EXPECT_NE(capture.err.find(" : CoupleOnAdjFace_not_found"), std::string::npos) << capture.err;
+}
+
+// R over [0.2, 0.8] and L over [0.2 + d, 0.8 + d]: their ends match within TolPTIN (0.001),
+// the squared distances being compared with the squared resolution.
+TEST(KelM2TuvBorderVEdgeMake, ASingleCoupleOppositeMatchesByItsEndsWithinTheResolution) {
+  const struct {
+    double d;
+    bool match;
+  } cases[] = {{0.0005, true}, {0.002, false}, {0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.d);
+    SharedSide t;
+    t.Move(t.R(), 0, 0.2, 0.8);
+    t.Move(t.L(), 1, 0.8 + c.d, 0.2 + c.d);
+    ASSERT_FALSE(t.R()->IsFullOnSide(nullptr));
+    KelM2TuvCouple* found = t.left->GetCoupleOnAdjFace_SingleFullOnSide(t.g.Contour(0, 0), t.Slot(t.left, t.R()), 1,
+                                                                             t.g.VFace(1, 0));
+    EXPECT_EQ(found, c.match ? t.L() : nullptr);
+  }
+}
+
+}  // namespace
