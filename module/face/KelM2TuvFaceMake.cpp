@@ -352,4 +352,3 @@ void KelM2TuvFace::L8EndMigration(KelShell*, KelM2TuvShell*) { KelM2TuvThrowNotB
 void KelM2TuvFace::MFA_L6RebuildEdgeCurvesIfNecessary() {
   KelM2TuvThrowNotBuilt("KelM2TuvFace::MFA_L6RebuildEdgeCurvesIfNecessary");
 }
-void KelM2TuvFace::L7ClearInvalidCouples() { KelM2TuvThrowNotBuilt("KelM2TuvCouplesCleaner"); }

@@ -193,3 +193,28 @@ TEST(KelM2TuvLoopLinks, ClosedEdgesAreSplitOnlyOnceTheFirstSideIsKnown) {
   PlaneLoop empty({}, {});
   EXPECT_EQ(empty.loop->Get_apply_modeKelM2TuvSplitClosedEdges(), 0);
 }
+
+// A v-edge shorter than the point tolerance that ends the previous MED past the junction is
+// dropped before the MEDs are chained.
+TEST(KelM2TuvLoopLinks, ATinyEndVEdgeAtTheJunctionIsDropped) {
+  Bench probe;
+  const double tiny = 0.5 * probe.engine->GetTolPTIN();
+  PlaneLoop t({{{0, 0}, {1, 0}, {1 + tiny, 0}}, {{1, 0}, {0, 1}}, {{0, 1}, {0, 0}}}, {1, 1, 1});
+  KelM2TuvVEdge* kept = Bench::VEdge(t.meds[0], 1);
+  t.loop->LinkEdgesPublic(t.meds[1], t.meds[0]);
+  ASSERT_EQ(t.meds[0]->GetVEdgesSize(), 1);
+  EXPECT_EQ(Bench::VEdge(t.meds[0], 1), kept);
+  EXPECT_EQ(kept->GetChainNext(t.face), Bench::VEdge(t.meds[1], 1));
+  EXPECT_EQ(Bench::VEdge(t.meds[1], 1)->GetChainPrev(t.face), kept);
+}
+
+// Junctions that cannot be restored are reported on the error trace, the loop's MEDs untouched.
+TEST(KelM2TuvLoopLinks, AnUnrestoredJunctionIsReported) {
+  KelM2TuvTraceCapture capture;
+  PlaneLoop t({{{0, 0}, {1, 0}}, {{2, 0}, {0, 1}}}, {1, 1});
+  EXPECT_EQ(t.loop->CheckAndUpdateEdgesLinksThroughPoints(t.Tol2()), 0);
+  EXPECT_TRUE(Has(capture.err, "::CheckAndUpdateEdgesLinksThroughPoints : connexity_not_restored_1"));
+  EXPECT_TRUE(Has(capture.err, "::CheckAndUpdateEdgesLinksThroughPoints_KO : error"));
+  EXPECT_TRUE(Has(capture.out, "::CAUELTPB : loop_has_MEDs_not_linked")) << capture.out;
+  EXPECT_TRUE(Has(capture.out, " : gap_MED_MED = ")) << capture.out;
+}
