@@ -69,6 +69,64 @@ TEST(KelM2TuvBorderVEdgeMake, TheCouplesOfAWholeSharedSideShareOneVEdge) {
   EXPECT_EQ(t.MakeFromRight(t.L()), v);
 }
 
+// Each side cut at v1 and v2 (v1 < v2 on the left, v2 > v1 on the right), and the middle couple
+// of each side given there: the right's middle couple runs from (1, 0.9) to (1, 0.1), so that
+// its box fits none of the left's couples and only the neighbours can match it.
+struct CutSides : SharedSide {
+  KelM2TuvCouple* middleLeft;
+  KelM2TuvCouple* middleRight;
+  CutSides(double v1, double v2) {
+    left->SplitCoupleAt(g.At(0, 0, 1, v1));
+    left->SplitCoupleAt(g.At(0, 0, 1, v2));
+    right->SplitCoupleAt(g.At(1, 0, 1, 0.9));
+    right->SplitCoupleAt(g.At(1, 0, 1, 0.1));
+    middleLeft = R(1);
+    middleRight = L(1);
+  }
+};
+
+// A piece of one M edge on each patch arrives at the left's middle couple and leaves the
+// right's (b0 then b1); another arrives at the right's and leaves the left's (t1 then t0).
+TEST(KelM2TuvBorderVEdgeMake, PartnersFindEachOtherThroughTheirNeighbours) {
+  CutSides t(0.25, 0.75);
+  KelM2TuvVEdge* b0 = t.g.VEdge(0, 0, {0.5, 0.25}, {1, 0.25});
+  KelM2TuvVEdge* b1 = t.g.VEdge(1, 0, {1, 0.25}, {1.5, 0.25});
+  KelM2TuvVEdge* t1 = t.g.VEdge(1, 0, {1.5, 0.75}, {1, 0.75});
+  KelM2TuvVEdge* t0 = t.g.VEdge(0, 0, {1, 0.75}, {0.5, 0.75});
+  t.g.Chain(b0, b1);
+  t.g.Chain(t1, t0);
+  t.middleLeft->SetW1(b0);
+  t.middleLeft->SetW2(t0);
+  t.middleRight->SetW1(t1);
+  t.middleRight->SetW2(b1);
+  EXPECT_EQ(t.left->GetCoupleOnAdjFace(t.g.Contour(0, 0), t.Slot(t.left, t.middleLeft), 1, t.g.VFace(1, 0)),
+            t.middleRight);
+  KelM2TuvVEdge* v = t.MakeFromLeft(t.middleLeft);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(t.middleRight->GetEdge(), v);
+  EXPECT_EQ(t.MakeFromRight(t.middleRight), v);
+}
+
+// The left contour is one v-edge V leaving the shared side at (1, 0.6) and coming back at
+// (1, 0.4), closed by its couple there: the partner is the right's couple whose neighbours
+// are V's chain neighbours, pieces of the right contour.
+TEST(KelM2TuvBorderVEdgeMake, ACoupleClosingOneVEdgeFindsThePartnerOfItsChainNeighbours) {
+  CutSides t(0.4, 0.6);
+  KelM2TuvVEdge* before = t.g.VEdge(1, 0, {1.5, 0.6}, {1, 0.6});
+  KelM2TuvVEdge* v = t.g.VEdge(0, 0, {1, 0.6}, {1, 0.4});
+  KelM2TuvVEdge* after = t.g.VEdge(1, 0, {1, 0.4}, {1.5, 0.4});
+  t.g.Chain(before, v);
+  t.g.Chain(v, after);
+  t.g.Contour(1, 0)->InsertVEdge(before, 0);
+  t.g.Contour(1, 0)->InsertVEdge(after, 0);
+  t.middleLeft->SetW1(v);
+  t.middleLeft->SetW2(v);
+  t.middleRight->SetW1(before);
+  t.middleRight->SetW2(after);
+  EXPECT_EQ(t.left->GetCoupleOnAdjFace(t.g.Contour(0, 0), t.Slot(t.left, t.middleLeft), 1, t.g.VFace(1, 0)),
+            t.middleRight);
+}
+
 // Each side cut in two at v = 0.5: two candidates, chosen by their boxes.
 TEST(KelM2TuvBorderVEdgeMake, AmongSeveralCandidatesTheBoxesChoose) {
   SharedSide t;
