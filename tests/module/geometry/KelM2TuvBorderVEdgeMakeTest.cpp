@@ -160,6 +160,8 @@ TEST(KelM2TuvBorderVEdgeMake, DegenerateCouplesAreStretchedOrGiveNothing) {
     EXPECT_DOUBLE_EQ(V(t.R()->GetPP1()), 1);
     EXPECT_EQ(t.L()->GetEdge(), v);
     EXPECT_NE(capture.err.find("::MakeVEdge : error : found_degenerated_couple"), std::string::npos) << capture.err;
+    // 0.6 against 1: the partners' p-lines differ too much in length, which is only said.
+    EXPECT_NE(capture.err.find("::MakeVEdge : error : merging_border : PLine1"), std::string::npos) << capture.err;
   }
   {
     SharedSide t;
@@ -170,6 +172,67 @@ TEST(KelM2TuvBorderVEdgeMake, DegenerateCouplesAreStretchedOrGiveNothing) {
     EXPECT_EQ(v, nullptr);
     EXPECT_EQ(t.R()->GetEdge(), nullptr);
     EXPECT_EQ(t.L()->GetEdge(), nullptr);
+  }
+}
+
+// The degenerate couple's end nearer its partner's facing end stays; the other takes, along the
+// side, the coordinate of the partner's end across from the first.
+TEST(KelM2TuvBorderVEdgeMake, ADegenerateCoupleTakesItsPartnersExtentAlongItsSide) {
+  const struct {
+    const char* name;
+    int rows, columns;
+    int side;  // of the degenerate couple, on patch (0, 0)
+    KelSurParam point, m0, m1;
+    KelSurParam first, second;
+  } cases[] = {
+      {"along V", 2, 1, 1, {1, 0.4}, {1, 1}, {1, 0}, {1, 0.4}, {1, 1}},
+      {"along U", 1, 2, 2, {0.7, 1}, {0, 1}, {1, 1}, {0.7, 1}, {0, 1}},
+      {"along V, nearer the first end", 2, 1, 1, {1, 0.8}, {1, 1}, {1, 0}, {1, 0.8}, {1, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KelM2TuvGridFaceBench g(c.rows, c.columns);
+    const int pi = c.rows - 1, pj = c.columns - 1;
+    const int opposite = (c.side + 2) % 4;
+    KelM2TuvCouple degenerate(g.engine, c.side, nullptr, g.At(0, 0, c.point.GetParamU(), c.point.GetParamV()), nullptr,
+                              g.At(0, 0, c.point.GetParamU(), c.point.GetParamV()));
+    KelM2TuvCouple partner(g.engine, opposite, nullptr, g.At(pi, pj, c.m0.GetParamU(), c.m0.GetParamV()), nullptr,
+                           g.At(pi, pj, c.m1.GetParamU(), c.m1.GetParamV()));
+    ASSERT_TRUE(degenerate.IsDegenerate());
+    KelM2TuvBorder::AdjustDegenerateCouple(&degenerate, &partner);
+    EXPECT_DOUBLE_EQ(degenerate.GetPP0().GetSurParamRaw().GetParamU(), c.first.GetParamU());
+    EXPECT_DOUBLE_EQ(degenerate.GetPP0().GetSurParamRaw().GetParamV(), c.first.GetParamV());
+    EXPECT_DOUBLE_EQ(degenerate.GetPP1().GetSurParamRaw().GetParamU(), c.second.GetParamU());
+    EXPECT_DOUBLE_EQ(degenerate.GetPP1().GetSurParamRaw().GetParamV(), c.second.GetParamV());
+    EXPECT_FALSE(degenerate.IsDegenerate());
+    EXPECT_EQ(degenerate.GetSide(), c.side);
+  }
+}
+
+// Degenerate couples at the shared side: the one degenerate couple opposite is the partner;
+// two of them are more than the search can choose between.
+TEST(KelM2TuvBorderVEdgeMake, TheCornerSearchPairsDegenerateCouples) {
+  KelM2TuvTraceCapture capture;
+  {
+    SharedSide t;
+    t.Move(t.R(), 0, 0.4, 0.4);
+    t.Move(t.L(), 1, 0.6, 0.6);
+    bool stop = true;
+    EXPECT_EQ(t.left->GetCoupleOnAdjFace_CornerDegen(t.g.Contour(0, 0), t.Slot(t.left, t.R()), 1, t.g.VFace(1, 0), stop),
+              t.L());
+    EXPECT_FALSE(stop);
+  }
+  {
+    SharedSide t;
+    ASSERT_TRUE(t.right->SplitCoupleAt(t.g.At(1, 0, 1, 0.5)));
+    t.Move(t.L(0), 1, 0.7, 0.7);
+    t.Move(t.L(1), 1, 0.3, 0.3);
+    t.Move(t.R(), 0, 0.4, 0.4);
+    bool stop = true;
+    EXPECT_EQ(t.left->GetCoupleOnAdjFace_CornerDegen(t.g.Contour(0, 0), t.Slot(t.left, t.R()), 1, t.g.VFace(1, 0), stop),
+              nullptr);
+    EXPECT_FALSE(stop);
+    EXPECT_NE(capture.err.find(" more than one matching solution NYI"), std::string::npos) << capture.err;
   }
 }
 
