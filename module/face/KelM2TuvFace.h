@@ -13,7 +13,9 @@ class KelError;
 class KelMMMFace;
 class KelM2TuvEdge;
 class KelM2TuvLoop;
+struct STLVED_t;
 class KelM2TuvObjects;
+class KelM2TuvPatch;
 class KelM2TuvPatchService;
 class KelM2TuvShell;
 class KelM2TuvSurface;
@@ -143,6 +145,8 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   KelShell* GetTargetShell() const { return _targetShell; }
   void SetTargetShell(KelShell* shell) { _targetShell = shell; }
   KelM2TuvShell* GetFatherShell() const { return _fatherShell; }
+  // The level driver sets it; the level steps read it.
+  void SetFatherShell(KelM2TuvShell* shell) { _fatherShell = shell; }
   int GetNumShell() const { return _numShell; }
   void SetNumShell(int number) { _numShell = number; }
   int GetInhibitedStatus() const { return _inhibitedStatus; }
@@ -195,12 +199,42 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   void MFA_L6RebuildEdgeCurvesIfNecessary();
   void L7ClearInvalidCouples();
 
+  // Level 6, the v-edge lists of the patches (KelM2TuvFaceMakeLVE.cpp). The table: null for an
+  // empty grid.
+  STLVED_t* L6BuildVFacesAlloc_STLVED(int nu, int nv) const;
+  // Groups, scans, decides a thin face, excludes facing seam v-edges, migrates and suppresses
+  // border v-edges, regroups: an error of these steps leaves after the traces.
+  void L6MakeVEdgeLists_STLVED(STLVED_t* table);
+  void L6GroupVEdgesByPatch_STLVED(STLVED_t* table, unsigned char onlyNonEmpty) const;
+  // 1 when every v-edge lies along one side of its patch; the one-sided patches' indexes, and
+  // whether the surface closes the face across that side.
+  int L6TLVEScanSide_STLVED(STLVED_t* table, KelRawCollint& scanned, int& closure);
+  static bool AreAllVEOnSeamToExclud(int side, const KelM2TuvObjects& list, KelM2TuvPatch* patch,
+                                     const KelM2TuvObjects& adjacent, KelM2TuvPatch* adjacentPatch,
+                                     KelM2TuvFace* face);
+  // The list split by the matter side on the patch: with the first v-edge's, and the others.
+  static void GetLVEOppoMatter(const KelM2TuvObjects& list, KelM2TuvPatch* patch, KelM2TuvFace* face,
+                               KelM2TuvObjects& same, KelM2TuvObjects& opposite);
+  void AddAllVEonPatchToLVE(KelM2TuvPatch* patch, KelM2TuvObjects& list) const;
+  // Border v-edges (KelM2TuvFaceBorderVEdges.cpp): each handed to the patch across its side
+  // when the face's matter lies there; then the tiny ones between two patches suppressed.
+  void L6MigrBorderVEdges_STLVED(STLVED_t* table);
+  void L6MigrBorderVEdgesPatch_STLVED(KelM2TuvPatch* patch, STLVED_t* table);
+  void L6SuppressBorderVEdges_STLVED(STLVED_t* table);
+  bool L6SBVEPrevNextOnConnexPatchAdj(KelM2TuvVEdge* prev, KelM2TuvVEdge* next);
+  bool L6SBVEPrevNextOnElbowPatchAdj(KelM2TuvVEdge* prev, KelM2TuvVEdge* next, KelM2TuvPatch* patch);
+  bool L6SBVEPrevNextOnSamePatchAdj(KelM2TuvVEdge* prev, KelM2TuvVEdge* next);
+
   void TraceData(KelUnicodeString& text) const override;
   int CurrentLevel() const override { return _currentLevel; }
   void Save() override;
   void DumpPCurves(const char* from);
 
  private:
+  // Level 6 helpers (KelM2TuvFaceMakeLVE.cpp).
+  bool IsMergeableLater() const;
+  void ExcludeSeamVEdges(STLVED_t* table, const KelRawCollint& scanned);
+  void TraceVEdgeLists(const STLVED_t* table) const;
   enum : unsigned char { FlagStillOK = 1, FlagMigrateDone = 2, FlagVFMigrated = 4, FlagExotic = 8 };
 
   void Migrate_Private(KelBody* targetBody);

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GevTkCompatCtx.h"
+#include "KelM2TuvGridFaceBench.h"
+#include "KelM2TuvLoop.h"
+#include "KelM2TuvObjects.h"
+#include "KelM2TuvSTLVED.h"
+#include "KelM2TuvShell.h"
+#include "KelM2TuvVars.h"
+
+namespace {
+
+// One straight piece of a boundary on the patch (i, j) of the grid.
+struct Segment {
+  int i, j;
+  KelSurParam a, b;
+};
+
+// A face on a flat grid of unit patches taken to its level 6: one loop whose M edges are made
+// of v-edges of straight p-lines, each on its patch, linked to the face as the edge level links
+// them and chained along the loop in its order.
+struct LevelSixFace {
+  KelM2TuvGridFaceBench b;
+  KelM2TuvFace* face = b.face.get();
+  std::unique_ptr<KelM2TuvLoop> loop{new KelM2TuvLoop(b.engine, face, nullptr, 0)};
+  std::vector<std::unique_ptr<KelM2TuvEdge>> edges;
+  std::unique_ptr<STLVED_t> table;
+
+  LevelSixFace(int nu, int nv) : b(nu, nv) {
+    face->L0MakeC2Surface();
+    face->AddLoop(loop.get(), 0);
+    table.reset(face->L6BuildVFacesAlloc_STLVED(nu, nv));
+  }
+  ~LevelSixFace() {
+    table.reset();
+    edges.clear();
+    loop.reset();
+  }
+
+  KelM2TuvEdge* Edge(const std::vector<Segment>& segments) {
+    edges.push_back(std::make_unique<KelM2TuvEdge>(b.engine, nullptr, 0));
+    auto* vedges = new KelM2TuvObjects;
+    for (const Segment& s : segments) {
+      KelListPtrKelCurve curves;
+      KelRawCollint orientations;
+      curves.Append(b.factory->CreatePLine(b.Piece(s.i, s.j), s.a, s.b));
+      orientations.Append(1);
+      KelSimCurve* curve = b.factory->GetProtectedInterface()->CreateSimCurve(curves, orientations, 1e-6);
+      vedges->Append(new KelM2TuvVEdge(b.engine, curve, 1, edges.back().get()));
+    }
+    edges.back()->SetVEdges(vedges);
+    loop->AddEdge(edges.back().get(), 1);
+    return edges.back().get();
+  }
+  static KelM2TuvVEdge* V(const KelM2TuvEdge* edge, int n = 1) {
+    return static_cast<KelM2TuvVEdge*>((*edge->GetLVE())[n]);
+  }
+  // Links every v-edge to the face, then chains them in the loop's order; closed chains the last
+  // to the first.
+  void Link(bool closed) {
+    std::vector<KelM2TuvVEdge*> all;
+    for (auto& edge : edges)
+      for (int n = 1; n <= edge->GetVEdgesSize(); ++n) all.push_back(V(edge.get(), n));
+    for (KelM2TuvVEdge* v : all) v->SetUVData(face, nullptr, nullptr);
+    for (size_t n = 0; n + 1 < all.size() + (closed ? 1 : 0); ++n) {
+      KelM2TuvVEdge* a = all[n];
+      KelM2TuvVEdge* z = all[(n + 1) % all.size()];
+      a->SetChainNext(z, face);
+      z->SetChainPrev(a, face);
+    }
+  }
+  const KelM2TuvObjects& List(int i, int j) const { return table->lists[i * face->NBV() + j]; }
+  bool InList(int i, int j, const KelM2TuvVEdge* v) const { return List(i, j).Locate(v) > 0; }
+};
+
+// The thin face of two v-edges along side 0 going there and back, with ends apart by gap: the
+// first runs from (0, 0) to (1, 0), the second back from (1, 0) to (gap, 0).
+struct ThinFace : LevelSixFace {
+  KelM2TuvShell shell{b.engine, nullptr, 600};
+  KelM2TuvFace other{b.engine, nullptr, 801};
+  explicit ThinFace(double gap, bool otherFace) : LevelSixFace(1, 1) {
+    Edge({{0, 0, {0, 0}, {1, 0}}});
+    Edge({{0, 0, {1, 0}, {gap, 0}}});
+    Link(true);
+    shell.AddFace(face, 1);
+    if (otherFace) shell.AddFace(&other, 1);
+    face->SetFatherShell(&shell);
+  }
+  ~ThinFace() { face->SetFatherShell(nullptr); }
+};
+
+// A face whose v-edges all run along one side is thin: kept when it can be joined to another
+// face of its shell later (ends within the resolution), else refused.
+TEST(KelM2TuvFaceLVE, ThinFaceIsKeptOnlyWhenItCanBeJoinedLater) {
+  struct Case {
+    const char* name;
+    double gap;
+    bool otherFace;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"coinciding ends, two faces", 0, true, ""},
+      {"ends 0.0005 apart", 0.0005, true, ""},
+      // 0.0012 squared is above the squared resolution although far below the resolution.
+      {"ends 0.0012 apart", 0.0012, true, "ThinFaceERR_414"},
+      {"alone in its shell", 0, false, "ThinFaceERR_414"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ThinFace f(c.gap, c.otherFace);
+    KelError* error = GevTkCompatCtx([&] { f.face->L6MakeVEdgeLists_STLVED(f.table.get()); });
+    EXPECT_STREQ(error ? error->GetMsgId() : "", c.error);
+    if (error) error->Flush();
+    EXPECT_EQ(f.face->GetInhibitedStatus(), *c.error ? 0 : 1);
+    if (!*c.error) {
+      EXPECT_EQ(f.List(0, 0).Size(), 2);
+    }
+  }
+}
+
+// A patch whose list holds a single v-edge on a side is never one-sided.
+TEST(KelM2TuvFaceLVE, SideScanOfASingleVEdgeIsNotOneSided) {
+  LevelSixFace f(2, 1);
+  f.Edge({{0, 0, {0.5, 0}, {1, 0}}, {1, 0, {1, 0}, {1.5, 0}}});
+  f.Edge({{1, 0, {1.5, 0}, {1.5, 0.5}}, {1, 0, {1.5, 0.5}, {1.2, 0.5}}});
+  f.Link(false);
+  f.face->L6GroupVEdgesByPatch_STLVED(f.table.get(), 0);
+  ASSERT_EQ(f.List(0, 0).Size(), 1);
+  KelRawCollint scanned;
+  int closure = -1;
+  EXPECT_EQ(f.face->L6TLVEScanSide_STLVED(f.table.get(), scanned, closure), 0);
+  EXPECT_EQ(scanned.Size(), 0);
+  EXPECT_EQ(closure, 0);
+}
+
+// The square [1,2]x[0,1] of patch (1, 0) whose left side is given on patch (0, 0), running down
+// u = 1: its matter lies in patch (1, 0), where it moves.
+struct SquareAcross : LevelSixFace {
+  KelM2TuvEdge* left;
+  SquareAcross() : LevelSixFace(2, 1) {
+    Edge({{1, 0, {1, 0}, {2, 0}}});
+    Edge({{1, 0, {2, 0}, {2, 1}}});
+    Edge({{1, 0, {2, 1}, {1, 1}}});
+    left = Edge({{0, 0, {1, 1}, {1, 0}}});
+    Link(true);
+    KelM2TuvVars::KelM2Tuvkpconfpc = 0;
+  }
+  ~SquareAcross() { KelM2TuvVars::KelM2Tuvkpconfpc = -4; }
+};
+
+TEST(KelM2TuvFaceLVE, BorderVEdgeMovesToThePatchOfItsMatter) {
+  for (int inhibited : {0, 1}) {
+    SCOPED_TRACE(inhibited);
+    SquareAcross f;
+    KelM2TuvVEdge* v = LevelSixFace::V(f.left);
+    ASSERT_EQ(v->GetUVSide(f.face, f.b.Patch(0, 0)), 1);
+    f.face->SetInhibitedStatus(inhibited);
+    f.face->L6MakeVEdgeLists_STLVED(f.table.get());
+    EXPECT_TRUE(f.InList(1, 0, v));
+    EXPECT_EQ(f.List(1, 0).Size(), 4);
+    EXPECT_EQ(f.InList(0, 0, v), inhibited == 1);
+    EXPECT_EQ(v->IsEXCOnPatch(f.b.Patch(0, 0), f.face), inhibited == 0);
+    const KelM2TuvPatchSideRecord* moved = v->GetSideRecordOnPatch(f.face, f.b.Patch(1, 0));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->GetSide(), 3);
+    EXPECT_TRUE(moved->IsMOP());
+  }
+}
+
+// The patch's v-edges along one border are tested before any move; that test is not there yet.
+TEST(KelM2TuvFaceLVE, SameBorderTestIsAskedByDefault) {
+  SquareAcross f;
+  KelM2TuvVars::KelM2Tuvkpconfpc = -4;
+  KelError* error = GevTkCompatCtx([&] { f.face->L6MakeVEdgeLists_STLVED(f.table.get()); });
+  ASSERT_NE(error, nullptr);
+  EXPECT_STREQ(error->GetMsgId(), "MiscErrorERR_300");
+  error->Flush();
+}
+
+// A tiny v-edge between two v-edges along side 0 of two patches is what the grid cut left of
+// the boundary: it goes, from its list and its M edge. Beside two more v-edges it stays.
+TEST(KelM2TuvFaceLVE, TinyVEdgeBetweenTwoPatchesIsSuppressed) {
+  for (bool third : {false, true}) {
+    SCOPED_TRACE(third);
+    LevelSixFace f(2, 1);
+    KelM2TuvEdge* before = f.Edge({{0, 0, {0.2, 0}, {0.997, 0}}});
+    KelM2TuvEdge* tiny = f.Edge({{0, 0, {0.997, 0}, {1, 0}}});
+    f.Edge({{1, 0, {1, 0}, {1.5, 0}}, {1, 0, {1.5, 0}, {1.5, 0.5}}});
+    if (third) f.Edge({{0, 0, {0.5, 0.5}, {0.2, 0.5}}});
+    f.Link(false);
+    KelM2TuvVEdge* v = LevelSixFace::V(tiny);
+    f.face->L6GroupVEdgesByPatch_STLVED(f.table.get(), 0);
+    ASSERT_TRUE(f.InList(0, 0, v));
+    f.face->L6SuppressBorderVEdges_STLVED(f.table.get());
+    EXPECT_EQ(tiny->GetVEdgesSize(), third ? 1 : 0);
+    EXPECT_EQ(f.InList(0, 0, v), third);
+    EXPECT_EQ(before->GetVEdgesSize(), 1);
+  }
+}
+
+}  // namespace
