@@ -107,6 +107,38 @@ TEST(KelM2TuvBorderVEdgeMake, PartnersFindEachOtherThroughTheirNeighbours) {
   EXPECT_EQ(t.MakeFromRight(t.middleRight), v);
 }
 
+// The left's middle couple has one neighbour, b0, continued by the w2 of the right's lowest
+// couple, whose w1 (z, like the other couples' there) continues nothing: a one-sided answer,
+// which stands only when the split switch is off; otherwise the boxes choose among all couples
+// of the side.
+struct OneSided : SharedSide {
+  OneSided() {
+    left->SplitCoupleAt(g.At(0, 0, 1, 0.25));
+    left->SplitCoupleAt(g.At(0, 0, 1, 0.75));
+    right->SplitCoupleAt(g.At(1, 0, 1, 0.75));
+    right->SplitCoupleAt(g.At(1, 0, 1, 0.25));
+    KelM2TuvVEdge* b0 = g.VEdge(0, 0, {0.5, 0.25}, {1, 0.25});
+    KelM2TuvVEdge* b1 = g.VEdge(1, 0, {1, 0.25}, {1.5, 0.25});
+    g.Chain(b0, b1);
+    KelM2TuvVEdge* z = g.VEdge(1, 0, {1.5, 0.5}, {1.6, 0.5});
+    R(1)->SetW1(b0);
+    L(2)->SetW2(b1);
+    for (int k = 0; k < 3; ++k) L(k)->SetW1(z);
+  }
+  KelM2TuvCouple* Found() const { return left->GetCoupleOnAdjFace(g.Contour(0, 0), Slot(left, R(1)), 1, g.VFace(1, 0)); }
+};
+
+TEST(KelM2TuvBorderVEdgeMake, AOneSidedAnswerForACoupleWithOneNeighbourYieldsToTheBoxes) {
+  OneSided t;
+  EXPECT_EQ(t.Found(), t.L(1));
+}
+
+TEST(KelM2TuvBorderVEdgeMake, WithoutTheSplitSwitchTheOneSidedAnswerStands) {
+  KelM2TuvVars::KelM2TuvNONMANLoopSplit = 0;
+  OneSided t;
+  EXPECT_EQ(t.Found(), t.L(2));
+}
+
 // The left contour is one v-edge V leaving the shared side at (1, 0.6) and coming back at
 // (1, 0.4), closed by its couple there: the partner is the right's couple whose neighbours
 // are V's chain neighbours, pieces of the right contour.
