@@ -62,19 +62,6 @@ int KelM2TuvVFace::GetOrientation() const {
   return _mface->GetFaceOri() * _surfaceOrientation;
 }
 
-// The three level-7 steps read the borders of the contours.
-void KelM2TuvVFace::SplitAdjacentCouples() {
-  if (_extraPatchParams.Size() == 0) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvVFace::SplitAdjacentCouples");
-}
-
-void KelM2TuvVFace::MakeVEdges() {
-  if (!_mface || !_contours) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvVFace::MakeVEdges");
-}
-
-void KelM2TuvVFace::Make() { KelM2TuvThrowNotBuilt("KelM2TuvVFace::Make"); }
-
 void KelM2TuvVFace::GetResultingFaces(KelListPtrKelCell& cells) {
   if (!_contours) return;
   KelM2TuvEngine* engine = GetEngine();

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "KelListPtrs.h"
 #include "KelM2TuvObject.h"
 #include "KelM2TuvPatchParamList.h"
@@ -51,10 +53,19 @@ class KelM2TuvVFace : public KelM2TuvObject {
   // The M face's orientation times the surface orientation.
   int GetOrientation() const;
 
-  // Level 7.
+  // Level 7 (KelM2TuvVFaceLevel7.cpp).
+  // Cuts the neighbours' border couples at the extra patch parameters, so that both sides of
+  // a shared patch side are cut at the same places.
   void SplitAdjacentCouples();
+  // The v-edges closing the contours along the patch sides; an error ends it and goes on.
   void MakeVEdges();
+  // The host vertices, edges and faces of the contours; an error ends it and goes on.
   void Make();
+  // One contour's vertex building, run again while a run reports a change (the 16-bit redo
+  // counter the run is given is not 0 after it). Each such run merges vertices or suppresses
+  // a v-edge, so more runs than the contour has v-edge ends, plus one, mean that it does not
+  // settle: "MiscErrorERR_300", and the face fails instead of hanging the transfer.
+  static void RunUntilSettled(int vedgeCount, const std::function<void(unsigned short& redo)>& run);
   // The host faces that remain of the contours, through the healing report when there is
   // one; a face the report lost goes to the null trap, what was appended before stays.
   void GetResultingFaces(KelListPtrKelCell& cells);

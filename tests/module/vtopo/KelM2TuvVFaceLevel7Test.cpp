@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "KelM2TuvBorder.h"
+#include "KelM2TuvCouple.h"
+#include "KelM2TuvPatch.h"
+#include "KelM2TuvPatchParam.h"
+#include "KelM2TuvTraceCapture.h"
+#include "KelM2TuvVContour.h"
+#include "KelM2TuvVEdgeTestBench.h"
+#include "KelM2TuvVFace.h"
+#include "KelSurLimits.h"
+
+namespace {
+
+// Virtual faces of one M face on patches of the plane z = 0, each with contours without
+// v-edges whose borders run round the whole patch.
+struct Patches {
+  KelM2TuvVEdgeBench b;
+  KelM2TuvFace* face = b.Face();
+  std::vector<std::unique_ptr<KelM2TuvPatch>> patches;
+  std::vector<std::unique_ptr<KelM2TuvVFace>> vfaces;
+
+  KelM2TuvVFace* VFace(double u0, double u1, double v0, double v1, int contours) {
+    KelSurLimits limits(u0, u1, v0, v1);
+    patches.push_back(std::make_unique<KelM2TuvPatch>(
+        b.engine, b.factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, &limits), 0, 0, nullptr));
+    unsigned char full = 0;
+    vfaces.push_back(std::make_unique<KelM2TuvVFace>(b.engine, face, patches.back().get(), 1, full));
+    KelM2TuvVFace* vface = vfaces.back().get();
+    vface->SetContours(new KelM2TuvObjects);
+    for (int k = 0; k < contours; ++k) {
+      auto* contour = new KelM2TuvVContour(vface, nullptr);
+      vface->GetContours()->Append(contour);
+      contour->MakeBorder();
+    }
+    return vface;
+  }
+  static KelM2TuvBorder* Border(KelM2TuvVFace* vface, int k) {
+    return static_cast<KelM2TuvBorder*>(static_cast<KelM2TuvVContour*>((*vface->GetContours())[k])->GetBorderObject());
+  }
+  // The parameters where the border's couples on the side start.
+  static std::vector<double> Starts(KelM2TuvBorder* border, int side, bool alongU) {
+    std::vector<double> starts;
+    for (int slot = 0; slot < border->GetCount(); ++slot) {
+      const KelM2TuvCouple* couple = border->GetCouple(slot);
+      if (couple->GetSide() != side) continue;
+      const KelSurParam& p = couple->GetPP0().GetSurParamRaw();
+      starts.push_back(alongU ? p.GetParamU() : p.GetParamV());
+    }
+    return starts;
+  }
+  void Extra(KelM2TuvVFace* vface, KelSurParam p, int side1, int side2) {
+    vface->GetExtraPatchParams().AppendCopy(KelM2TuvPatchParam(p, vface->GetPatch(), side1, side2));
+  }
+};
+
+// The unit patch and its neighbour below it, across side 0; the neighbour's side 2 runs from
+// high U to low U.
+TEST(KelM2TuvVFaceLevel7, TheNeighbourIsCutAtThePlaceOfTheExtraParameterAlongTheSharedSide) {
+  struct Case {
+    const char* name;
+    KelSurParam p;
+    int side1, side2;
+    std::vector<double> starts;
+  } const cases[] = {
+      {"a point of side 0", {0.25, 0}, 0, 5, {1, 0.25}},
+      {"a point inside", {0.25, 0.5}, 4, 5, {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Patches t;
+    KelM2TuvVFace* unit = t.VFace(0, 1, 0, 1, 0);
+    KelM2TuvVFace* below = t.VFace(0, 1, -1, 0, 2);
+    unit->SetAdjVFace(0, below);
+    t.Extra(unit, c.p, c.side1, c.side2);
+    unit->SplitAdjacentCouples();
+    const std::vector<double> starts = Patches::Starts(Patches::Border(below, 1), 2, true);
+    ASSERT_EQ(starts.size(), c.starts.size());
+    for (size_t k = 0; k < starts.size(); ++k) EXPECT_NEAR(starts[k], c.starts[k], 1e-12) << k;
+    // Only the first border that accepts the cut is cut.
+    EXPECT_EQ(Patches::Starts(Patches::Border(below, 2), 2, true).size(), 1u);
+  }
+}
+
+// A corner point is offered across both of its sides; the neighbours' whole-side couples end
+// there, and a cut at a couple's end would leave an empty couple: neither is cut.
+TEST(KelM2TuvVFaceLevel7, ACornerIsOfferedToTheNeighboursAcrossBothItsSides) {
+  Patches t;
+  KelM2TuvVFace* unit = t.VFace(0, 1, 0, 1, 0);
+  KelM2TuvVFace* below = t.VFace(0, 1, -1, 0, 1);
+  KelM2TuvVFace* left = t.VFace(-1, 0, 0, 1, 1);
+  unit->SetAdjVFace(0, below);
+  unit->SetAdjVFace(3, left);
+  t.Extra(unit, {0, 0}, 0, 3);
+  t.Extra(unit, {0.5, 0}, 0, 5);
+  t.Extra(unit, {0, 0.75}, 3, 5);
+  unit->SplitAdjacentCouples();
+  EXPECT_EQ(Patches::Border(below, 1)->GetCount(), 5);
+  EXPECT_EQ(Patches::Border(left, 1)->GetCount(), 5);
+  const std::vector<double> leftStarts = Patches::Starts(Patches::Border(left, 1), 1, false);
+  ASSERT_EQ(leftStarts.size(), 2u);
+  EXPECT_NEAR(leftStarts[1], 0.75, 1e-12);
+}
+
+// A side of no extent gives no place along it: nothing is cut, and nothing is divided by zero.
+// The flat patch has no extent along U (sides 0 and 2), the thin one none along V (1 and 3).
+TEST(KelM2TuvVFaceLevel7, ASideOfNoExtentCutsNothing) {
+  Patches t;
+  KelM2TuvVFace* flat = t.VFace(0, 0, 0, 1, 0);
+  KelM2TuvVFace* belowFlat = t.VFace(0, 0, -1, 0, 1);
+  flat->SetAdjVFace(0, belowFlat);
+  t.Extra(flat, {0, 0}, 0, 5);
+  KelM2TuvVFace* thin = t.VFace(0, 1, 0, 0, 0);
+  KelM2TuvVFace* left = t.VFace(-1, 0, 0, 0, 1);
+  KelM2TuvVFace* below = t.VFace(0, 1, -1, 0, 1);
+  thin->SetAdjVFace(3, left);
+  thin->SetAdjVFace(0, below);
+  t.Extra(thin, {0, 0}, 3, 5);
+  t.Extra(thin, {0.5, 0}, 0, 5);
+  flat->SplitAdjacentCouples();
+  thin->SplitAdjacentCouples();
+  EXPECT_EQ(Patches::Border(belowFlat, 1)->GetCount(), 4);
+  EXPECT_EQ(Patches::Border(left, 1)->GetCount(), 4);
+  EXPECT_EQ(Patches::Border(below, 1)->GetCount(), 5);  // along U the thin patch has extent
+}
+
+TEST(KelM2TuvVFaceLevel7, TheVertexBuildingOfAContourRunsUntilItSettlesWithinItsBound) {
+  int runs = 0;
+  KelM2TuvVFace::RunUntilSettled(4, [&](unsigned short& redo) { redo = ++runs < 3 ? 1 : 0; });
+  EXPECT_EQ(runs, 3);
+  runs = 0;
+  KelError* error = GevTkCompatCtx([&] {
+    KelM2TuvVFace::RunUntilSettled(2, [&](unsigned short& redo) {
+      ++runs;
+      redo = 1;
+    });
+  });
+  ASSERT_NE(error, nullptr);
+  EXPECT_STREQ(error->GetMsgId(), "MiscErrorERR_300");
+  error->Flush();
+  EXPECT_EQ(runs, 5);  // the four v-edge ends, plus one
+  runs = 0;
+  KelM2TuvVFace::RunUntilSettled(0, [&](unsigned short& redo) {
+    ++runs;
+    redo = 0;
+  });
+  EXPECT_EQ(runs, 1);
+}
+
+// The host cells of the contours come with their vertex and edge building: the failure is
+// traced and thrown on.
+TEST(KelM2TuvVFaceLevel7, BorderVEdgesAndHostCellsFailLoudlyAndAreTraced) {
+  Patches t;
+  KelM2TuvVFace* unit = t.VFace(0, 1, 0, 1, 1);
+  KelM2TuvTraceCapture capture;
+  EXPECT_EQ(ThrownKey([&] { unit->MakeVEdges(); }), "MiscErrorERR_300");
+  EXPECT_TRUE(Has(capture.err, "::MakeVEdges : catched error identifier = ")) << capture.err;
+  EXPECT_EQ(ThrownKey([&] { unit->Make(); }), "MiscErrorERR_300");
+  unsigned char zero = 0;
+  KelM2TuvVFace orphan(t.b.engine, nullptr, nullptr, 1, zero);
+  orphan.MakeVEdges();
+  KelM2TuvVFace empty(t.b.engine, t.face, t.patches[0].get(), 1, zero);
+  empty.MakeVEdges();  // no contour list
+}
+
+}  // namespace
