@@ -6,14 +6,15 @@
 #include "KelListPtrs.h"
 #include "KelM2TuvMask.h"
 #include "KelM2TuvMigrObject.h"
+#include "KelM2TuvSTLVED.h"
 #include "KelRawCollVal.h"
 #include "KelUnicodeString.h"
 
 class KelError;
 class KelMMMFace;
+class KelMathPoint;
 class KelM2TuvEdge;
 class KelM2TuvLoop;
-struct STLVED_t;
 class KelM2TuvObjects;
 class KelM2TuvPatch;
 class KelM2TuvPatchService;
@@ -224,6 +225,35 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   bool L6SBVEPrevNextOnConnexPatchAdj(KelM2TuvVEdge* prev, KelM2TuvVEdge* next);
   bool L6SBVEPrevNextOnElbowPatchAdj(KelM2TuvVEdge* prev, KelM2TuvVEdge* next, KelM2TuvPatch* patch);
   bool L6SBVEPrevNextOnSamePatchAdj(KelM2TuvVEdge* prev, KelM2TuvVEdge* next);
+  // V-edges running along one border and straight back (KelM2TuvFaceSameBorder.cpp): la and
+  // lb are the two groups, by matter side.
+  static M2Tuvkpconfpc_t AreNVEOnSameBorder1(KelM2TuvFace* face, const KelM2TuvObjects& list, KelM2TuvPatch* patch,
+                                             int iz, int jz, KelM2TuvObjects& la, KelM2TuvObjects& lb);
+  static M2Tuvkpconfpc_t AreNVEOnSameBorder2_STLVED(KelM2TuvFace* face, STLVED_t* table, int k, KelM2TuvPatch* patch,
+                                                    KelM2TuvObjects& la, KelM2TuvObjects& lb);
+  static bool GetLVEOnCommonBorderSide_STLVED(KelM2TuvFace* face, STLVED_t* table, int k, KelM2TuvPatch* patch,
+                                              KelM2TuvObjects& sideList, KelM2TuvObjects& insideList,
+                                              KelM2TuvPatch*& adjacent, KelM2TuvObjects& adjacentSideList,
+                                              KelM2TuvObjects& adjacentInsideList);
+  // The common side of the side v-edges (5 when none); a second side empties both lists.
+  static int SplitLVEByCommonSide(KelM2TuvFace* face, const KelM2TuvObjects& list, KelM2TuvPatch* patch,
+                                  KelM2TuvObjects& sideList, KelM2TuvObjects& insideList);
+  // The matter split with patches[n - 1] the patch of the list's v-edge n.
+  static bool GetLVEOppoMatter(KelM2TuvFace* face, const KelM2TuvObjects& list, KelM2TuvPatch* const* patches,
+                               KelM2TuvObjects& same, KelM2TuvObjects& opposite);
+  // False, with nothing written, when an end point is missing.
+  static bool AreNVEOnSameBorder_GetExtMpt(const KelM2TuvObjects& list, KelMathPoint& first, KelMathPoint& last);
+  static bool AreNVEOnSameBorder_IsToTrim(KelM2TuvVEdge* vedge, const KelM2TuvObjects& list, KelM2TuvVEdge*& longer);
+  static void AreNVEOnSameBorderUpdateLinks(KelM2TuvFace* face, KelM2TuvPatch* patch, const KelM2TuvObjects& la,
+                                            const KelM2TuvObjects& lb);
+  static void GetVEPatchLink(KelM2TuvFace* face, KelM2TuvVEdge* inside, KelM2TuvVEdge* outside,
+                             M2TuvVEPatchLink_t& link);
+  static void GetVEPatchLinks(KelM2TuvFace* face, KelM2TuvPatch* patch, const KelM2TuvObjects& group,
+                              M2TuvVEPatchLink_t& first, M2TuvVEPatchLink_t& last);
+  static void SetVEPatchLinks(KelM2TuvFace* face, const M2TuvVEPatchLink_t& x, const M2TuvVEPatchLink_t& y);
+  static void SetVEPatchLink(KelM2TuvFace* face, KelM2TuvVEdge* vedge, KelM2TuvVEdge* oldVEdge,
+                             KelM2TuvVEdge* newVEdge);
+  static void UpdateVEPatchLinks(KelM2TuvFace* face, const M2TuvVEPatchLink_t links[4]);
 
   void TraceData(KelUnicodeString& text) const override;
   int CurrentLevel() const override { return _currentLevel; }

@@ -1,12 +1,14 @@
 // Level 6 of a face: border v-edges handed to the patch across their side, and tiny border
 // v-edges between patches suppressed.
 #include <cmath>
+#include <memory>
 
 #include "KelEdgeCurve.h"
 #include "KelGeoFactory.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
+#include "KelM2TuvFaceAnalyser.h"
 #include "KelM2TuvLengthGeomTool.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvPatchService.h"
@@ -53,9 +55,32 @@ void KelM2TuvFace::L6MigrBorderVEdges_STLVED(STLVED_t* table) {
         L6MigrBorderVEdgesPatch_STLVED(patch, table);
         continue;
       }
-      // The v-edges running back and forth along one border are tested first.
-      KelM2TuvThrowNotBuilt(KelM2TuvVars::KelM2TuvVEOnSameBorder == 0 ? "KelM2TuvFace::AreNVEOnSameBorder1"
-                                                                      : "KelM2TuvFace::AreNVEOnSameBorder2_STLVED");
+      // A spike along one border is not handed over piece by piece.
+      KelM2TuvObjects la, lb;
+      const M2Tuvkpconfpc_t answer = KelM2TuvVars::KelM2TuvVEOnSameBorder == 0
+                                         ? AreNVEOnSameBorder1(this, *list, patch, i, j, la, lb)
+                                         : AreNVEOnSameBorder2_STLVED(this, table, k, patch, la, lb);
+      if (answer == M2TuvkpconfpcNone) {
+        L6MigrBorderVEdgesPatch_STLVED(patch, table);
+        continue;
+      }
+      const int switchValue = KelM2TuvVars::KelM2Tuvkpconfpc;
+      if (switchValue > 0) {
+        if (GetTraceLevel() > 100)
+          OutObjectLevel("::L6MigrBorderVEdges_STLVED  iz,jz [%d,%d] : KelM2Tuvkpconfpc = %d => CONSERVATION des N VE\n",
+                         i, j, switchValue);
+      } else if (answer == M2TuvkpconfpcMore) {
+        table->lists[k].RemoveAll();
+        AreNVEOnSameBorderUpdateLinks(this, patch, la, lb);
+        if (GetTraceLevel() > 100)
+          OutObjectLevel("::L6MigrBorderVEdges_STLVED  iz,jz [%d,%d] : KelM2Tuvkpconfpc = %d => SUPPRESSION des N VE\n",
+                         i, j, switchValue);
+      }
+      if (KelM2TuvVars::KelM2TuvMSHMULTISH != 0) {
+        std::unique_ptr<KelM2TuvFaceAnalyser> analyser(
+            new KelM2TuvFaceAnalyser(GetEngine(), this, _currentLevel, M2TuvAnalyserStatus_MSHMULTISH));
+        if (analyser->Analyse()) analyser.release();
+      }
     }
 }
 

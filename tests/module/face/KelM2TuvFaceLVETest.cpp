@@ -171,14 +171,15 @@ TEST(KelM2TuvFaceLVE, BorderVEdgeMovesToThePatchOfItsMatter) {
   }
 }
 
-// The patch's v-edges along one border are tested before any move; that test is not there yet.
-TEST(KelM2TuvFaceLVE, SameBorderTestIsAskedByDefault) {
+// With the spike test asked (the default), a patch without spike is migrated all the same.
+TEST(KelM2TuvFaceLVE, BorderVEdgeMovesWhenTheSpikeTestFindsNone) {
   SquareAcross f;
   KelM2TuvVars::KelM2Tuvkpconfpc = -4;
-  KelError* error = GevTkCompatCtx([&] { f.face->L6MakeVEdgeLists_STLVED(f.table.get()); });
-  ASSERT_NE(error, nullptr);
-  EXPECT_STREQ(error->GetMsgId(), "MiscErrorERR_300");
-  error->Flush();
+  f.face->L6MakeVEdgeLists_STLVED(f.table.get());
+  KelM2TuvVEdge* v = LevelSixFace::V(f.left);
+  EXPECT_TRUE(f.InList(1, 0, v));
+  EXPECT_FALSE(f.InList(0, 0, v));
+  EXPECT_TRUE(v->IsEXCOnPatch(f.b.Patch(0, 0), f.face));
 }
 
 // A tiny v-edge between two v-edges along side 0 of two patches is what the grid cut left of
@@ -200,6 +201,109 @@ TEST(KelM2TuvFaceLVE, TinyVEdgeBetweenTwoPatchesIsSuppressed) {
     EXPECT_EQ(f.InList(0, 0, v), third);
     EXPECT_EQ(before->GetVEdgesSize(), 1);
   }
+}
+
+// A spike at the top right corner of patch (0, 0) of a 2 x 1 grid: from (1, 1) along side 2 to
+// (0.5, 1) and straight back, between two v-edges of patch (1, 0) that meet at the corner.
+struct Spike : LevelSixFace {
+  KelM2TuvEdge* before;
+  KelM2TuvEdge* out;
+  KelM2TuvEdge* back;
+  KelM2TuvEdge* after;
+  // pieces: the v-edges of the way out; shortBack: the way back stops at (0.7, 1).
+  explicit Spike(int pieces, bool shortOut = false) : LevelSixFace(2, 1) {
+    before = Edge({{1, 0, {1.5, 1}, {1, 1}}});
+    if (shortOut) {
+      out = Edge({{0, 0, {1, 1}, {0.7, 1}}});
+    } else if (pieces == 1) {
+      out = Edge({{0, 0, {1, 1}, {0.5, 1}}});
+    } else {
+      out = Edge({{0, 0, {1, 1}, {0.75, 1}}, {0, 0, {0.75, 1}, {0.5, 1}}});
+    }
+    back = Edge({{0, 0, {0.5, 1}, {1, 1}}});
+    after = Edge({{1, 0, {1, 1}, {1.5, 0.9}}});
+    Link(false);
+    face->L6GroupVEdgesByPatch_STLVED(table.get(), 0);
+  }
+};
+
+TEST(KelM2TuvFaceLVE, SpikeOfTwoVEdgesOnOneBorder) {
+  Spike f(1);
+  ASSERT_EQ(f.List(0, 0).Size(), 2);
+  KelM2TuvObjects la, lb;
+  EXPECT_EQ(KelM2TuvFace::AreNVEOnSameBorder2_STLVED(f.face, f.table.get(), 0, f.b.Patch(0, 0), la, lb),
+            M2TuvkpconfpcTwo);
+  EXPECT_EQ(la.Size(), 1);
+  EXPECT_EQ(lb.Size(), 1);
+  KelM2TuvObjects la1, lb1;
+  EXPECT_EQ(KelM2TuvFace::AreNVEOnSameBorder1(f.face, f.List(0, 0), f.b.Patch(0, 0), 0, 0, la1, lb1),
+            M2TuvkpconfpcTwo);
+}
+
+// Three v-edges of M edges that bound this face alone: the spike leaves the patch's list, and the
+// v-edges around it are chained to each other.
+TEST(KelM2TuvFaceLVE, SpikeOfThreeVEdgesIsTakenOutAndItsNeighboursChained) {
+  Spike f(2);
+  ASSERT_EQ(f.List(0, 0).Size(), 3);
+  KelM2TuvObjects la, lb;
+  EXPECT_EQ(KelM2TuvFace::AreNVEOnSameBorder2_STLVED(f.face, f.table.get(), 0, f.b.Patch(0, 0), la, lb),
+            M2TuvkpconfpcMore);
+  f.face->L6MigrBorderVEdges_STLVED(f.table.get());
+  EXPECT_EQ(f.List(0, 0).Size(), 0);
+  KelM2TuvVEdge* w0 = LevelSixFace::V(f.before);
+  KelM2TuvVEdge* w3 = LevelSixFace::V(f.after);
+  EXPECT_EQ(w0->GetChainNext(f.face), w3);
+  EXPECT_EQ(w3->GetChainPrev(f.face), w0);
+}
+
+// The same spike when one of its M edges bounds another face too: not this face's to drop.
+TEST(KelM2TuvFaceLVE, SpikeOnAnEdgeOfTwoFacesStays) {
+  Spike f(2);
+  KelM2TuvLoop otherLoop(f.b.engine, nullptr, nullptr, 0);
+  f.back->SetIncidentLoop(2, &otherLoop);
+  ASSERT_EQ(f.back->GetNbIncidentFace(), 2);
+  KelM2TuvObjects la, lb;
+  EXPECT_EQ(KelM2TuvFace::AreNVEOnSameBorder2_STLVED(f.face, f.table.get(), 0, f.b.Patch(0, 0), la, lb),
+            M2TuvkpconfpcNone);
+  f.back->ResetIncidentLoopData();
+}
+
+TEST(KelM2TuvFaceLVE, SpikeIsKeptWithAPositiveSwitch) {
+  KelM2TuvVars::KelM2Tuvkpconfpc = 1;
+  Spike f(2);
+  f.face->L6MigrBorderVEdges_STLVED(f.table.get());
+  EXPECT_EQ(f.List(0, 0).Size(), 3);
+  KelM2TuvVars::KelM2Tuvkpconfpc = -4;
+}
+
+// Groups meeting at one end only: the shorter v-edge lies on the longer one and goes, from the
+// table and its M edge; the longer one stays to be migrated.
+TEST(KelM2TuvFaceLVE, SpikeMeetingAtOneEndDeletesTheShorterVEdge) {
+  Spike f(1, true);
+  KelM2TuvVEdge* longer = LevelSixFace::V(f.back);
+  KelM2TuvObjects la, lb;
+  EXPECT_EQ(KelM2TuvFace::AreNVEOnSameBorder2_STLVED(f.face, f.table.get(), 0, f.b.Patch(0, 0), la, lb),
+            M2TuvkpconfpcNone);
+  EXPECT_EQ(f.out->GetVEdgesSize(), 0);
+  ASSERT_EQ(f.List(0, 0).Size(), 1);
+  EXPECT_EQ(f.List(0, 0)[1], longer);
+  EXPECT_EQ(la.Locate(longer) + lb.Locate(longer), 1);
+  EXPECT_EQ(la.Size() + lb.Size(), 1);
+}
+
+// V-edges on two sides of the patch are no spike.
+TEST(KelM2TuvFaceLVE, VEdgesOnTwoSidesAreNoSpike) {
+  LevelSixFace f(2, 1);
+  f.Edge({{0, 0, {1, 1}, {0.5, 1}}});
+  f.Edge({{0, 0, {1, 0.5}, {1, 1}}});
+  f.Link(false);
+  f.face->L6GroupVEdgesByPatch_STLVED(f.table.get(), 0);
+  ASSERT_EQ(f.List(0, 0).Size(), 2);
+  KelM2TuvObjects la, lb, la1, lb1;
+  EXPECT_EQ(KelM2TuvFace::AreNVEOnSameBorder2_STLVED(f.face, f.table.get(), 0, f.b.Patch(0, 0), la, lb),
+            M2TuvkpconfpcNone);
+  EXPECT_EQ(KelM2TuvFace::AreNVEOnSameBorder1(f.face, f.List(0, 0), f.b.Patch(0, 0), 0, 0, la1, lb1),
+            M2TuvkpconfpcNone);
 }
 
 }  // namespace
