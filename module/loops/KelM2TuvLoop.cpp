@@ -401,19 +401,6 @@ int KelM2TuvLoop::Select_MED_candidates_SplitEdge(double tolerance, int all, Kel
   return candidates.Size();
 }
 
-int KelM2TuvLoop::SplitClosedEdges_NEW(KelM2TuvObjects&, double, KelM2TuvObjects&) {
-  KelM2TuvThrowNotBuilt("KelM2TuvExoticManager::SplitEdge_NEW");
-}
-void KelM2TuvLoop::Update_Splitted_MEDs_NEW(double, KelM2TuvObjects&) {
-  KelM2TuvThrowNotBuilt("KelM2TuvExoticManager::UpdateLoopsOwningSplittedEdge");
-}
-bool KelM2TuvLoop::SplitClosedEdges_OLD(KelM2TuvFace*, double, KelM2TuvObjects&, const char*) {
-  KelM2TuvThrowNotBuilt("KelM2TuvExoticManager::SplitEdge_OLD");
-}
-void KelM2TuvLoop::Update_Splitted_MEDs_OLD(double, KelM2TuvObjects&) {
-  KelM2TuvThrowNotBuilt("KelM2TuvLoop::Update_Splitted_MEDs_OLD");
-}
-
 int KelM2TuvLoop::LOO_Eval_and_Set_Is_Candidate_NONMAN() {
   KelM2TuvThrowNotBuilt("KelM2TuvLoop::LOO_Eval_and_Set_Is_Candidate_NONMAN");
 }

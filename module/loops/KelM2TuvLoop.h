@@ -186,10 +186,15 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   // MED exists, is not degenerated and has its side, outside the on-spec M p-curve mode.
   int Get_apply_modeKelM2TuvSplitClosedEdges();
   int Select_MED_candidates_SplitEdge(double tolerance, int all, KelM2TuvObjects& candidates);
-  int SplitClosedEdges_NEW(KelM2TuvObjects& edges, double tolerance, KelM2TuvObjects& splitEdges);
-  void Update_Splitted_MEDs_NEW(double sqTolerance, KelM2TuvObjects& splitEdges);
-  bool SplitClosedEdges_OLD(KelM2TuvFace* face, double tolerance, KelM2TuvObjects& newEdges, const char* callerText);
-  void Update_Splitted_MEDs_OLD(double tolerance, KelM2TuvObjects& splitEdges);
+  // Closed MEDs split by their own v-edges (KelM2TuvLoopSplit.cpp); tolerances are squared.
+  // NEW: each candidate split, those really split listed; 0 when a split failed.
+  int SplitClosedEdges_NEW(const KelM2TuvObjects& candidates, double sqTolerance, KelM2TuvObjects& splitEdges);
+  // Every loop of each split MED gets its children in place of it; 0 when one was not updated.
+  int Update_Splitted_MEDs_NEW(double sqTolerance, const KelM2TuvObjects& splitEdges);
+  // OLD: the closed MEDs of the loop split, those split listed; whether one was closed.
+  bool SplitClosedEdges_OLD(KelM2TuvFace* face, double sqTolerance, KelM2TuvObjects& splitEdges,
+                            const char* callerText);
+  bool Update_Splitted_MEDs_OLD(double sqTolerance, const KelM2TuvObjects& splitEdges);
   int LOO_Eval_and_Set_Is_Candidate_NONMAN();
   int LOO_Eval_and_Set_Is_Certified_NONMAN();
   int LOO_Process_NONMAN();
