@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -287,4 +288,85 @@ TEST(KelM2TuvLoopNonManifold, EveryDeclaredDuplicatedMEDFindsItsVEdge) {
   ASSERT_EQ(loop->MakeLVE(vedges, sides, positions), 6);
   EXPECT_EQ(positions[0], 3);
   EXPECT_EQ(positions[1], 6);
+}
+
+namespace {
+
+// Six junctions of a loop of six v-edges; the duplicated v-edges 3 and 6 run between the same
+// two points, so that junction 2 (before v-edge 3) lies on junction 5 (before v-edge 6) and
+// junction 3 (after v-edge 3) on junction 0 (after v-edge 6, round the loop's end).
+struct DupCouple {
+  KelM2TuvVEdgeBench b;
+  KelM2TuvLoop* loop = b.Loop(b.Face());
+  KelM2TuvEdge* edge = b.Edge({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}});
+  KelMathPoint points[6] = {{9, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}};
+  FNM_VABT* table = FNM_VABT_New(loop, 6);
+  DupCouple() {
+    points[5] = points[2];  // before v-edge 6 as before v-edge 3
+    points[0] = points[3];  // after v-edge 6 as after v-edge 3
+    for (int k = 1; k <= 6; ++k) {
+      FNM_VIFT_Entry a, e;
+      a._ved = KelM2TuvVEdgeBench::VEdge(edge, k == 1 ? 6 : k - 1);
+      e._ved = KelM2TuvVEdgeBench::VEdge(edge, k);
+      a._mpt = e._mpt = &points[k - 1];
+      FNM_VABT_Add(table, &a, &e);
+    }
+  }
+  ~DupCouple() { FNM_VABT_Delete(table); }
+};
+
+}  // namespace
+
+TEST(KelM2TuvLoopNonManifold, TheCoupleSearchLinksTheJunctionsAroundDuplicatedVEdges) {
+  DupCouple t;
+  const int positions[2] = {3, 6};
+  KelRawCollint found;
+  EXPECT_EQ(FNM_iter_dupcouples(t.table, found, 0, 2, positions), 2);
+  ASSERT_EQ(found.Size(), 2);
+  EXPECT_EQ(found[1], 2);
+  EXPECT_EQ(found[2], 3);
+  ASSERT_EQ(t.table->_entries[2]._links.Size(), 1);
+  EXPECT_EQ(t.table->_entries[2]._links[1], 5);
+  ASSERT_EQ(t.table->_entries[3]._links.Size(), 1);
+  EXPECT_EQ(t.table->_entries[3]._links[1], 0);
+  const int outside[2] = {3, 7};
+  EXPECT_EQ(FNM_iter_dupcouples(t.table, found, 0, 2, outside), 0);
+}
+
+// Counted as before their wrap was fixed, junctions never go round the loop's end: a couple
+// naming the last v-edge stops the search.
+TEST(KelM2TuvLoopNonManifold, WithoutTheWrapACoupleOnTheLastVEdgeStopsTheSearch) {
+  setenv("KelM2Tuv_before_IR1024246", "1", 1);
+  DupCouple t;
+  const int positions[2] = {3, 6};
+  KelRawCollint found;
+  EXPECT_EQ(FNM_iter_dupcouples(t.table, found, 0, 2, positions), 0);
+  unsetenv("KelM2Tuv_before_IR1024246");
+}
+
+// Two loops round one pair of points: junctions 0 and 3 meet at (0,0), 1 and 4 at (1,0), so
+// that both circuits of the graph go through v-edge 1 and none through v-edge 4. Made into
+// loops they would hold MED 1 twice and lose MED 4: the split is refused.
+TEST(KelM2TuvLoopNonManifold, CircuitsThatShareAVEdgeAreNotMadeIntoLoops) {
+  KelM2TuvVEdgePatchBench b;
+  KelM2TuvFace* face = b.Face();
+  KelM2TuvLoop* loop = b.Loop(face);
+  const KelSurParam points[7] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 0}, {2, -1}, {0, 0}};
+  const unsigned char seam = 0;
+  for (int k = 0; k < 6; ++k) {
+    KelM2TuvEdge* med = b.Edge({points[k], points[k + 1]});
+    const KelM2TuvPatchSideRecord record = b.Record(k < 3 ? b.first.get() : b.second.get(), points[k], points[k + 1], 4);
+    const KelM2TuvPatchSideRecord* given[2] = {&record, nullptr};
+    KelM2TuvVEdgeBench::VEdge(med, 1)->SetUVData(face, given, &seam);
+    loop->AddEdge(med, 1);
+  }
+  ASSERT_EQ(loop->LOO_Eval_and_Set_Is_Candidate_NONMAN(), 1);
+  ASSERT_EQ(loop->LOO_Eval_and_Set_Is_Certified_NONMAN(), 1);
+  KelM2TuvLoopSplitter splitter(loop->GetNMData(), loop);
+  splitter.ComputeSolutions();
+  ASSERT_EQ(splitter.GetNbSolutions(), 2);
+  const int loops = face->GetNbLoop();
+  EXPECT_EQ(loop->LOO_Process_NONMAN(), 0);
+  EXPECT_EQ(loop->Get_NM_STATUS(), LOO_NM_STATUS_YES);
+  EXPECT_EQ(face->GetNbLoop(), loops);
 }
