@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -488,6 +489,30 @@ TEST(KelM2TuvFaceLVE, VEdgeWithItsMatterOnItsPatchLeavesTheNeighbour) {
   EXPECT_FALSE(f.InList(1, 0, v));
   EXPECT_TRUE(v->IsEXCOnPatch(f.b.Patch(1, 0), f.face));
   EXPECT_FALSE(v->IsEXCOnPatch(f.b.Patch(0, 0), f.face));
+}
+
+// With every v-edge taken as lying on a seam ("KelM2Tuv_NOSeamCriterion", read once per
+// process), a face along side 3 of one patch and side 1 of the other, facing sides, is thin by
+// the seam criterion; along sides 3 and 2 it is not.
+TEST(KelM2TuvFaceLVE, SeamCriterionOnFacingSides) {
+  setenv("KelM2Tuv_NOSeamCriterion", "1", 1);
+  for (bool facing : {true, false}) {
+    SCOPED_TRACE(facing);
+    LevelSixFace f(2, 1);
+    f.Edge({{0, 0, {0, 0.8}, {0, 0.5}}, {0, 0, {0, 0.5}, {0, 0.2}}});
+    if (facing)
+      f.Edge({{1, 0, {2, 0.2}, {2, 0.5}}, {1, 0, {2, 0.5}, {2, 0.8}}});
+    else
+      f.Edge({{1, 0, {1.8, 1}, {1.5, 1}}, {1, 0, {1.5, 1}, {1.2, 1}}});
+    f.Link(false);
+    f.face->L6GroupVEdgesByPatch_STLVED(f.table.get(), 0);
+    KelRawCollint scanned;
+    int closure = 0;
+    EXPECT_EQ(f.face->L6TLVEScanSide_STLVED(f.table.get(), scanned, closure), facing ? 1 : 0);
+    EXPECT_EQ(scanned.Size(), 2);
+    EXPECT_EQ(closure, 0);
+  }
+  unsetenv("KelM2Tuv_NOSeamCriterion");
 }
 
 }  // namespace

@@ -17,6 +17,10 @@
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVEdgePatchBench.h"
 #include "KelM2TuvVars.h"
+#include "KelM2TuvSurface.h"
+#include "KelMMMSurface.h"
+#include "KelGeoFactory.h"
+#include <memory>
 #include "KelMathPoint.h"
 
 namespace {
@@ -369,4 +373,67 @@ TEST(KelM2TuvLoopNonManifold, CircuitsThatShareAVEdgeAreNotMadeIntoLoops) {
   EXPECT_EQ(loop->LOO_Process_NONMAN(), 0);
   EXPECT_EQ(loop->Get_NM_STATUS(), LOO_NM_STATUS_YES);
   EXPECT_EQ(face->GetNbLoop(), loops);
+}
+
+namespace {
+
+// A loop of six MEDs of one v-edge each in a face on one host cylinder (the v-edges' own
+// curves lie on the bench's plane; only the face's surface is read), v-edges 1 to 4 on patch
+// 1 and 5, 6 on patch 2, through the points given.
+struct CylinderLoop {
+  KelM2TuvVEdgePatchBench b;
+  KelMMMSurface msurface{nullptr, 1};
+  std::unique_ptr<KelM2TuvSurface> surface;
+  KelM2TuvFace* face = b.Face();
+  KelM2TuvLoop* loop = b.Loop(face);
+  KelM2TuvEdge* meds[6] = {};
+  explicit CylinderLoop(const std::vector<KelSurParam>& points) {
+    msurface.SetSurface(b.factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, nullptr));
+    surface = std::make_unique<KelM2TuvSurface>(b.engine, &msurface, 0);
+    msurface.SetM2Tuv(surface.get());
+    face->SetSurface(surface.get(), 1);
+    const unsigned char seam = 0;
+    for (int k = 0; k < 6; ++k) {
+      meds[k] = b.Edge({points[static_cast<size_t>(k)], points[static_cast<size_t>(k + 1)]});
+      const KelM2TuvPatchSideRecord record = b.Record(k < 4 ? b.first.get() : b.second.get(),
+                                                      points[static_cast<size_t>(k)], points[static_cast<size_t>(k + 1)], 4);
+      const KelM2TuvPatchSideRecord* given[2] = {&record, nullptr};
+      KelM2TuvVEdgeBench::VEdge(meds[k], 1)->SetUVData(face, given, &seam);
+      loop->AddEdge(meds[k], 1);
+    }
+  }
+  ~CylinderLoop() {
+    b.edges.clear();
+    b.loops.clear();
+    face->SetSurface(nullptr, 1);
+  }
+};
+
+}  // namespace
+
+// On a cylinder, junctions 1 and 4 on one point certify the loop by the jump of 3.
+TEST(KelM2TuvLoopNonManifold, ACylinderLoopIsCertifiedByTheJumpOfThree) {
+  CylinderLoop t({{0, 0}, {1, 0}, {2, 1}, {3, 0}, {1, 0}, {0, 1}, {0, 0}});
+  ASSERT_TRUE(FNM_IsLoopOnCylinder(t.loop));
+  ASSERT_EQ(t.loop->LOO_Eval_and_Set_Is_Candidate_NONMAN(), 1);
+  ASSERT_EQ(t.loop->LOO_Eval_and_Set_Is_Certified_NONMAN(), 1);
+  const FNM_VABT* junctions = t.loop->GetNMData();
+  ASSERT_NE(junctions, nullptr);
+  ASSERT_EQ(junctions->_entries[1]._links.Size(), 2);
+  EXPECT_EQ(junctions->_entries[1]._links[1], 4);
+}
+
+// On a cylinder, a circuit of two v-edges of which one is shared with another face is
+// degenerate: the split is refused and the loop is no longer non-manifold.
+TEST(KelM2TuvLoopNonManifold, ATwoVEdgeCircuitOnACylinderSharedWithAnotherFaceIsDegenerate) {
+  // Junctions 0 and 4 meet at (0,0): circuits v-edges 1 to 4 and 5, 6.
+  CylinderLoop t({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {-1, -1}, {0, 0}});
+  KelM2TuvVEdgeBench::VEdge(t.meds[4], 1)->AllocateAChain(t.b.Face());
+  ASSERT_EQ(t.loop->LOO_Eval_and_Set_Is_Candidate_NONMAN(), 1);
+  ASSERT_EQ(t.loop->LOO_Eval_and_Set_Is_Certified_NONMAN(), 1);
+  const int loops = t.face->GetNbLoop();
+  EXPECT_EQ(t.loop->LOO_Process_NONMAN(), 0);
+  EXPECT_EQ(t.loop->Get_NM_STATUS(), LOO_NM_STATUS_NOT);
+  EXPECT_EQ(t.loop->Get_NM_STATUS_Text().Str(), "LOO_NM_STATUS_NOT");
+  EXPECT_EQ(t.face->GetNbLoop(), loops);
 }
