@@ -141,6 +141,15 @@ TEST(KelM2TuvFaceGrid, AVEdgeReplacedInOneRowStaysReplaced) {
   EXPECT_EQ(t.face->MFSuppressVE(t.V(1), nullptr, t.V(2)), 0);
 }
 
+// V1 lies in the first row only: the second row's answer 0 does not undo the first's.
+TEST(KelM2TuvFaceGrid, AVEdgeHeldByTheFirstRowOnlyIsReplaced) {
+  Grid t;
+  EXPECT_NE(t.face->MFSuppressVE(t.V(1), nullptr, t.V(2)), 0);
+  EXPECT_EQ(t.contours[0]->GetVEdges()->Locate(t.V(1)), 0);
+  EXPECT_EQ(t.contours[1]->GetVEdges()->Size(), 2);
+  EXPECT_EQ(t.face->MFSuppressVE(t.V(1), nullptr, t.V(2)), 0);  // held nowhere any more
+}
+
 TEST(KelM2TuvFaceGrid, ItsVirtualFacesAreSavedThenDeletedAndTheGridSizeStays) {
   Grid t;
   t.face->Save();
