@@ -3,12 +3,15 @@
 #include <memory>
 
 #include "KelFace.h"
+#include "KelM2TuvDebugSave.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvVContour.h"
 #include "KelM2TuvVEdgeTestBench.h"
 #include "KelM2TuvVFace.h"
 #include "KelM2TuvVars.h"
+#include "KelMathDebug.h"
 #include "KelShell.h"
+#include "KelXlatorSaveTuvCollector.h"
 #include "KelVertex.h"
 
 namespace {
@@ -150,9 +153,15 @@ TEST(KelM2TuvFaceGrid, AVEdgeHeldByTheFirstRowOnlyIsReplaced) {
   EXPECT_EQ(t.face->MFSuppressVE(t.V(1), nullptr, t.V(2)), 0);  // held nowhere any more
 }
 
+// In debug mode the save collects each contour's host edges, then its host face.
 TEST(KelM2TuvFaceGrid, ItsVirtualFacesAreSavedThenDeletedAndTheGridSizeStays) {
   Grid t;
+  KelMathDebug::SetActive(true);
+  t.V(1)->AssignEdge(t.b.bench.cube.edges[0]);
+  const int before = GetSaveCollector()->GetSize();
   t.face->Save();
+  EXPECT_EQ(GetSaveCollector()->GetSize(), before + 3);
+  KelMathDebug::SetActive(false);
   t.face->DeleteVFaces();
   int nu = 0, nv = 0;
   EXPECT_EQ(t.face->GetTVFaces(nu, nv), nullptr);
