@@ -313,7 +313,7 @@ void KelM2TuvVContour::FillTVXBuildVertexBetween(KelM2TuvVEdge** vedges, const i
                                                  const KelMathPoint* point, KelVertex** vertices,
                                                  unsigned short& redo, KelM2TuvVCMergeRecord& record) {
   record = KelM2TuvVCMergeRecord();
-  KelM2TuvCellMerger* merger = GetCellMerger();
+  KelM2TuvCellMerger* merger = GetOrMakeCellMerger();
   const auto isDeleted = [&](const KelVertex* v) { return v && merger && merger->IsDeletedOrMergeDeletedVertex(v); };
   KelM2TuvFace* own = _vface ? _vface->GetMFace() : nullptr;
   KelError* error = GevTkCompatCtx([&] {
@@ -344,6 +344,9 @@ void KelM2TuvVContour::FillTVXBuildVertexBetween(KelM2TuvVEdge** vedges, const i
           }
           if ((mergedGone || deleted) && merger) merger->AddDeletedVertexByMerge(vertex);
           const std::vector<KelM2TuvFace*> faces = FacesOfRequest(vedges, n, own);
+          // A vertex replaced is a change of the v-edges: the ends walked before it may hold
+          // the merged vertex still, so the contour is walked again.
+          redo = static_cast<unsigned short>(redo + 1);
           bool replaced = true;
           for (int k = 0; k < n; ++k) {
             if (!vedges[k]) continue;
