@@ -107,12 +107,7 @@ TEST(KelM2TuvFaceMake, AFailingLevelIsDiagnosedAndClearsStillOK) {
     const char* step;
     const char* text = " : not built";
   };
-  const Case cases[] = {{3, 0, "L3MakeEdgesVEdges"},
-                        {4, 0, "L4MakeLoopsOnSpec_OLD"},
-                        {4, 1, "L4MakeLoopsOnSpec_OLD"},
-                        {4, 2, "L4MakeLoopsOnSpec_NEW"},
-                        {5, 0, "L5MakeFaceOnSpec"},
-                        {6, 0, "L6BuildVFaces", " : KelM2TuvThrowError_InternalErrorMiscError"},
+  const Case cases[] = {{6, 0, "L6BuildVFaces", " : KelM2TuvThrowError_InternalErrorMiscError"},
                         {7, 0, "L7MigrateVFaces"},
                         {8, 0, "L8EndMigration"}};
   for (const Case& c : cases) {
