@@ -13,6 +13,7 @@
 #include "KelM2TuvMerger.h"
 #include "KelM2TuvMergerTrace.h"
 #include "KelM2TuvPatch.h"
+#include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVContour.h"
 #include "KelM2TuvVFace.h"
 #include "KelM2TuvVars.h"
@@ -411,6 +412,34 @@ TEST(KelM2TuvMerger, IncidentHostFaces) {
     EXPECT_EQ(KelM2TuvMerger::GetIncidentKelFaces(border, t.face.get(), faces), incidentDegen == 0 ? 2 : 1);
   }
   KelM2TuvVars::KelM2TuvIncidentDegen = 2;
+}
+
+}  // namespace
+
+namespace {
+
+// Under "KelM2TuvMergerProtectVEdges" the geometry of the v-edges around the merged one is
+// held for the time of the cell merge: the merge is the same, and the traced merge writes its
+// opening and closing lines under "KelM2TuvTRAMRG".
+TEST(KelM2TuvMerger, AProtectedAndTracedMergeIsTheSame) {
+  KelM2TuvVars::CreateVars();
+  KelM2TuvVars::KelM2TuvMergerProtectVEdges = 1;
+  KelM2TuvVars::KelM2TuvTRAMRG = 1;
+  KelM2TuvTraceCapture capture;
+  Strips t(true);
+  KelEdge* kept = t.a->GetEdge();
+  KelM2TuvMerger merger(t.b.engine);
+  EXPECT_TRUE(merger.MergeVEdgesIn(t.mface, t.a, t.m));
+  EXPECT_EQ(t.m->GetEdge(), kept);
+  EXPECT_NE(t.b.engine->GetMergerTrace(), nullptr);
+  EXPECT_TRUE(Has(capture.out, " : VED_mergeable : OutVEdgeMerging1 :")) << capture.out;
+  EXPECT_TRUE(Has(capture.out, " : inversion 1")) << capture.out;
+  EXPECT_TRUE(Has(capture.out, " : result_ComputeMergeWithMergeInfos M2TuvMergerStatus_TuvMergeOK")) << capture.out;
+  EXPECT_TRUE(Has(capture.out, "::MergeVEdgesIn : MergeOK 1")) << capture.out;
+  KelTopExport exported(t.b.working);
+  EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
+  KelM2TuvVars::KelM2TuvMergerProtectVEdges = 0;
+  KelM2TuvVars::KelM2TuvTRAMRG = 0;
 }
 
 }  // namespace
