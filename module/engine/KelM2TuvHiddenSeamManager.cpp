@@ -1,5 +1,8 @@
 #include "KelM2TuvHiddenSeamManager.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "GevTkCompatCtx.h"
 #include "KelBody.h"
 #include "KelEdge.h"
@@ -7,11 +10,15 @@
 #include "KelGevHashTableWithAssoc.h"
 #include "KelM2TuvCellMerger.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvFace.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTracePrint.h"
 #include "KelM2TuvTraceText.h"
 #include "KelM2TuvTuvChecker.h"
+#include "KelM2TuvVContour.h"
+#include "KelM2TuvVEdge.h"
+#include "KelM2TuvVFace.h"
 #include "KelM2TuvVars.h"
 #include "KelTopHiddenSeamCellDecorator.h"
 #include "KelVertex.h"
@@ -236,8 +243,8 @@ int KelM2TuvHiddenSeamManager::GetFacesKelM2TuvHiddenSeamEdge(KelBody* body) {
     OutPrintf("%s : HSM : CHKDEL : number of KelEdge of PHSE deleted : %d on %d PHSE : error\n", FlagTitle,
               _deletedCount, _edges.Size());
   FlagEdges(configuration);
-  FlagEdgeEndVertices(body);
-  FlagVerticesBetweenVEdges();
+  FlagEdgeEndVertices(body, configuration);
+  FlagVerticesBetweenVEdges(configuration);
   return 0;
 }
 
@@ -275,27 +282,101 @@ void KelM2TuvHiddenSeamManager::FlagEdges(KelSoftwareConfiguration* configuratio
   }
 }
 
-void KelM2TuvHiddenSeamManager::FlagEdgeEndVertices(KelBody*) {
+namespace {
+
+// One side of a flagged edge: the host face there, and the v-edges before and after the
+// edge's v-edge in the loop of that face's contour.
+struct SeamSide {
+  KelM2TuvVEdge* before = nullptr;
+  KelM2TuvVEdge* after = nullptr;
+  KelFace* face = nullptr;
+};
+
+bool Ends(const KelEdge* edge, const KelVertex* vertex) {
+  return edge && vertex &&
+         (edge->GetVertex(KelEdge::StartSide) == vertex || edge->GetVertex(KelEdge::EndSide) == vertex);
+}
+
+// The record's neighbours in its contour's loop, read in the face's direction; false for a
+// loop of two v-edges or fewer, whose neighbours are the edge itself.
+bool FindNeighbours(const KelM2TuvHiddenSeamEdgeInfo& record, KelM2TuvFace* mface, SeamSide& side) {
+  std::vector<KelM2TuvVEdge*> loop;
+  KelM2TuvVEdgeIterator iter(record.GetContour());
+  while (KelM2TuvVEdge* vedge = iter.Next()) loop.push_back(vedge);
+  if (mface->GetFaceOri() < 1) std::reverse(loop.begin(), loop.end());
+  const int n = static_cast<int>(loop.size());
+  if (n <= 2) return false;
+  const auto at = std::find(loop.begin(), loop.end(), record.GetVEdge());
+  if (at == loop.end()) return false;
+  const int p = static_cast<int>(at - loop.begin());
+  side.before = loop[(p + n - 1) % n];
+  side.after = loop[(p + 1) % n];
+  side.face = record.GetFace();
+  return side.before && side.after;
+}
+
+// The edge that continues the seam at the vertex on that side, null when neither neighbour's
+// edge ends there.
+KelEdge* Continuation(const SeamSide& side, const KelVertex* vertex) {
+  if (Ends(side.before->GetEdge(), vertex)) return side.before->GetEdge();
+  if (Ends(side.after->GetEdge(), vertex)) return side.after->GetEdge();
+  return nullptr;
+}
+
+}  // namespace
+
+void KelM2TuvHiddenSeamManager::FlagEdgeEndVertices(KelBody*, KelSoftwareConfiguration* configuration) {
   for (int i = 1; i <= _edges.Size(); ++i) {
     KelM2TuvHiddenSeamEdge* seamEdge = _edges[i];
-    if (!seamEdge || !seamEdge->IsMarked() || !seamEdge->GetEdge() || seamEdge->GetInfos().Size() <= 1) continue;
-    if (!KelTopHiddenSeamCellDecorator::IsHiddenSeamCell(seamEdge->GetEdge())) continue;
+    if (!seamEdge || !seamEdge->IsMarked() || !seamEdge->GetEdge()) continue;
+    KelEdge* edge = seamEdge->GetEdge();
+    // The edge lies in the body: its own mark answers for the body.
+    if (!KelTopHiddenSeamCellDecorator::IsHiddenSeamCell(edge)) continue;
     const KelListOfKelM2TuvHiddenSeamInfo& infos = seamEdge->GetInfos();
-    for (int k = 1; k <= infos.Size(); ++k) {
+    SeamSide sides[2];
+    int filled = 0;
+    for (int k = 1; infos.Size() > 1 && k <= infos.Size() && filled < 2; ++k) {
       if (infos[k]->GetType() != KelM2TuvHiddenSeamInfo::VEdgeKind) continue;
-      // Only a record of a virtual contour tells the v-edges before and after it, and the
-      // host edges that continue the seam at its end vertices.
-      if (static_cast<KelM2TuvHiddenSeamEdgeInfo*>(infos[k])->GetContour())
-        KelM2TuvThrowNotBuilt("KelM2TuvVContour v-edge iterator");
+      const auto& record = *static_cast<const KelM2TuvHiddenSeamEdgeInfo*>(infos[k]);
+      KelM2TuvVContour* contour = record.GetContour();
+      KelM2TuvVFace* vface = contour ? contour->GetVFace() : nullptr;
+      KelM2TuvFace* mface = vface ? vface->GetMFace() : nullptr;
+      KelFace* face = record.GetFace();
+      if (!mface || !face || (face != seamEdge->GetFace1() && face != seamEdge->GetFace2())) continue;
+      if ((filled > 0 && sides[0].face == face) || record.GetEdge() != edge) continue;
+      if (FindNeighbours(record, mface, sides[filled])) ++filled;
+    }
+    if (filled < 2) continue;
+    KelVertex* ends[2] = {edge->GetVertex(KelEdge::StartSide), edge->GetVertex(KelEdge::EndSide)};
+    for (KelVertex* vertex : ends) {
+      KelEdge* first = vertex ? Continuation(sides[0], vertex) : nullptr;
+      KelEdge* second = vertex ? Continuation(sides[1], vertex) : nullptr;
+      if (!first || !second) continue;
+      if (KelError* error = GevTkCompatCtx(
+              [&] { KelTopHiddenSeamCellDecorator::SetHiddenSeamCell(vertex, first, second, configuration); }))
+        error->Flush();
+      if (IsTraced()) {
+        KelUnicodeString line(FlagTitle);
+        line.AppendPrintf(" : HSM : HSVEE : HSM_ATTRIB_SET_VEE : HSE_%d : ", i);
+        seamEdge->AddStr(line, false);
+        line.Append("\n");
+        OutPrintUS(line);
+      }
     }
   }
 }
 
-void KelM2TuvHiddenSeamManager::FlagVerticesBetweenVEdges() {
+void KelM2TuvHiddenSeamManager::FlagVerticesBetweenVEdges(KelSoftwareConfiguration* configuration) {
   for (int i = 1; i <= _infos.Size(); ++i) {
     if (_infos[i]->GetType() != KelM2TuvHiddenSeamInfo::VertexKind) continue;
-    if (static_cast<KelM2TuvHiddenSeamVertexInfo*>(_infos[i])->GetVertex())
-      KelM2TuvThrowNotBuilt("KelTopHiddenSeamCellDecorator::SetHiddenSeamCell of a vertex");
+    const auto* record = static_cast<const KelM2TuvHiddenSeamVertexInfo*>(_infos[i]);
+    KelVertex* vertex = record->GetVertex();
+    KelEdge* first = record->GetVEdge1() ? record->GetVEdge1()->GetEdge() : nullptr;
+    KelEdge* second = record->GetVEdge2() ? record->GetVEdge2()->GetEdge() : nullptr;
+    if (!vertex || !first || !second) continue;
+    if (KelError* error = GevTkCompatCtx(
+            [&] { KelTopHiddenSeamCellDecorator::SetHiddenSeamCell(vertex, first, second, configuration); }))
+      error->Flush();
   }
 }
 

@@ -53,6 +53,8 @@ class KelM2TuvHiddenSeamVertexInfo : public KelM2TuvHiddenSeamInfo {
   // Nothing changes unless all three are given.
   void Set(KelM2TuvVEdge* vedge1, KelM2TuvVEdge* vedge2, KelVertex* vertex);
   KelVertex* GetVertex() const { return _vertex; }
+  KelM2TuvVEdge* GetVEdge1() const { return _vedge1; }
+  KelM2TuvVEdge* GetVEdge2() const { return _vedge2; }
   void Dump(const char*) const override {}
 
  private:
@@ -130,8 +132,8 @@ class KelM2TuvHiddenSeamManager : public KelM2TuvObject {
   int Register(KelM2TuvHiddenSeamInfo* info);
   void ReleaseBuiltTransfer();
   void FlagEdges(KelSoftwareConfiguration* configuration);
-  void FlagEdgeEndVertices(KelBody* body);
-  void FlagVerticesBetweenVEdges();
+  void FlagEdgeEndVertices(KelBody* body, KelSoftwareConfiguration* configuration);
+  void FlagVerticesBetweenVEdges(KelSoftwareConfiguration* configuration);
 
   KelListOfKelM2TuvHiddenSeamInfo _infos;      // owned
   KelListPtr<KelM2TuvHiddenSeamEdge> _edges;  // owned

@@ -6,6 +6,7 @@
 #include "KelEdge.h"
 #include "KelFace.h"
 #include "KelGeoFactory.h"
+#include "KelVertex.h"
 
 namespace {
 // The factories with a marked edge: addresses only, compared and never read.
@@ -25,8 +26,23 @@ bool KelTopHiddenSeamCellDecorator::SetHiddenSeamCell(KelEdge* edge, const KelFa
   return true;
 }
 
+namespace {
+bool Ends(const KelEdge* edge, const KelVertex* vertex) {
+  return edge && (edge->GetVertex(KelEdge::StartSide) == vertex || edge->GetVertex(KelEdge::EndSide) == vertex);
+}
+}  // namespace
+
+bool KelTopHiddenSeamCellDecorator::SetHiddenSeamCell(KelVertex* vertex, const KelEdge* edge1, const KelEdge* edge2,
+                                                      KelSoftwareConfiguration*) {
+  if (!vertex || !Ends(edge1, vertex) || !Ends(edge2, vertex)) return false;
+  vertex->SetHiddenSeam(edge1, edge2);
+  return true;
+}
+
 bool KelTopHiddenSeamCellDecorator::IsHiddenSeamCell(const KelGeometry* cell) {
-  return cell && cell->IsATypeOf(KelEdge::TypeCode) && static_cast<const KelEdge*>(cell)->IsHiddenSeam();
+  if (!cell) return false;
+  if (cell->IsATypeOf(KelEdge::TypeCode)) return static_cast<const KelEdge*>(cell)->IsHiddenSeam();
+  return cell->IsATypeOf(KelVertex::TypeCode) && static_cast<const KelVertex*>(cell)->IsHiddenSeam();
 }
 
 bool KelTopHiddenSeamCellDecorator::IsActive(const KelGeoFactory* factory) {

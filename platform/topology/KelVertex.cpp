@@ -13,6 +13,12 @@ KelVertex::~KelVertex() {
   if (_point) _point->Release();
 }
 
+void KelVertex::SetHiddenSeam(const KelEdge* edge1, const KelEdge* edge2) {
+  _hiddenSeam = true;
+  _hiddenSeamEdges[0] = edge1;
+  _hiddenSeamEdges[1] = edge2;
+}
+
 KelEdge* KelVertex::GetEdge(int position, int* side) const {
   if (position < 1 || position > GetNbEdges())
     KelFatalErrorSimple("vertex edge position out of range", __FILE__, __LINE__);

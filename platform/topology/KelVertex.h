@@ -45,6 +45,11 @@ class KelVertex : public KelCell {
   double GetTolerance() const;
   void SetTolerance(double floor) { _toleranceFloor = floor; }
 
+  // The hidden-seam mark (KelTopHiddenSeamCellDecorator): the vertex ends a hidden seam, or
+  // lies between two edges made from one face of the caller, and continues edge1 into edge2.
+  void SetHiddenSeam(const KelEdge* edge1, const KelEdge* edge2);
+  bool IsHiddenSeam() const { return _hiddenSeam; }
+
  protected:
   ~KelVertex() override;
 
@@ -60,4 +65,6 @@ class KelVertex : public KelCell {
   std::vector<EdgeEnd> _edges;
   KelPoint* _point = nullptr;  // one reference
   double _toleranceFloor = 0;
+  bool _hiddenSeam = false;
+  const KelEdge* _hiddenSeamEdges[2] = {nullptr, nullptr};  // identity only
 };
