@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "KelGetEnv.h"
+#include "KelM2TuvCurrentLoopScope.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
@@ -300,27 +301,6 @@ void KelM2TuvLoop::AddAllVEonPatchToLVE(KelM2TuvPatch* patch, KelM2TuvObjects& o
   }
 }
 
-namespace {
-
-// The loop is the engine's current M loop while its p-curves are gathered, so that each M
-// p-curve answers only for the loop it belongs to; cleared however the gathering ends.
-class KelM2TuvCurrentLoopScope {
- public:
-  KelM2TuvCurrentLoopScope(KelM2TuvEngine* engine, const KelM2TuvLoop* loop) : _engine(engine) {
-    if (_engine) _engine->SetCurrentMLoop(loop);
-  }
-  ~KelM2TuvCurrentLoopScope() {
-    if (_engine) _engine->SetCurrentMLoop(nullptr);
-  }
-  KelM2TuvCurrentLoopScope(const KelM2TuvCurrentLoopScope&) = delete;
-  KelM2TuvCurrentLoopScope& operator=(const KelM2TuvCurrentLoopScope&) = delete;
-
- private:
-  KelM2TuvEngine* _engine;
-};
-
-}  // namespace
-
 void KelM2TuvLoop::GetAvailableLPC_LOO(KelListPtrKelPCurve& pcurves, KelRawCollint& orientations) {
   KelM2TuvCurrentLoopScope scope(GetEngine(), this);
   for (int i = 1; i <= GetNbEdges(); ++i) {
@@ -409,10 +389,7 @@ void KelM2TuvLoop::UpdateDupMedIndList(KelM2TuvEdge* med) {
   }
 }
 
-void KelM2TuvLoop::ComputeAndSetThinStatus() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::ComputeAndSetThinStatus"); }
-void KelM2TuvLoop::MakeEdges() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::MakeEdges"); }
 void KelM2TuvLoop::MakeEdgesFromInvalidLoop() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::MakeEdgesFromInvalidLoop"); }
-void KelM2TuvLoop::L4MakeLOO() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::L4MakeLOO"); }
 void KelM2TuvLoop::Compute_MED_Side_Public() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::Compute_MED_Side_Public"); }
 bool KelM2TuvLoop::IsLoopTrigoOnSurfacePublic() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::IsLoopTrigoSUA"); }
 bool KelM2TuvLoop::CheckOrientationForExoticLoop(KelM2TuvLoop*) {
@@ -428,19 +405,6 @@ int KelM2TuvLoop::Select_MED_candidates_SplitEdge(double tolerance, int all, Kel
     if (all || (med && med->IsClosed(this, tolerance))) candidates.Append(med);
   }
   return candidates.Size();
-}
-
-int KelM2TuvLoop::SplitClosedEdges_NEW(KelM2TuvObjects&, double, KelM2TuvObjects&) {
-  KelM2TuvThrowNotBuilt("KelM2TuvExoticManager::SplitEdge_NEW");
-}
-void KelM2TuvLoop::Update_Splitted_MEDs_NEW(double, KelM2TuvObjects&) {
-  KelM2TuvThrowNotBuilt("KelM2TuvExoticManager::UpdateLoopsOwningSplittedEdge");
-}
-bool KelM2TuvLoop::SplitClosedEdges_OLD(KelM2TuvFace*, double, KelM2TuvObjects&, const char*) {
-  KelM2TuvThrowNotBuilt("KelM2TuvExoticManager::SplitEdge_OLD");
-}
-void KelM2TuvLoop::Update_Splitted_MEDs_OLD(double, KelM2TuvObjects&) {
-  KelM2TuvThrowNotBuilt("KelM2TuvLoop::Update_Splitted_MEDs_OLD");
 }
 
 int KelM2TuvLoop::LOO_Eval_and_Set_Is_Candidate_NONMAN() {

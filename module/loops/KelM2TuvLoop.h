@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "KelListPtrs.h"
 #include "KelM2TuvMigrObject.h"
@@ -13,6 +14,7 @@ class KelM2TuvObjects;
 class KelM2TuvPatch;
 class KelMathPoint;
 class KelListValPCurveDataElement;
+class KelGevHashTableWithAssoc;
 
 // Non-manifold status of a loop.
 enum {
@@ -113,14 +115,18 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
 
   // Steps of the face levels.
   void MakeC2PCurve();
-  void ComputeAndSetThinStatus();
-  // The thin-loop detector's input for this loop (emptied first): the host p-curves of each
-  // MED on the face's surfaces, chained in loop order.
-  void GetPCurveData_Arrange(KelListValPCurveDataElement& data, double tolerance);
-  // The integer value of "KelM2Tuv_ActiveDump" (0 when unset), read once per process.
-  static int IsThinFaceDumpActive();
   void CheckPCurves();
+  // Makes every MED in the face; a MED that cannot be made is dropped when its neighbours
+  // still meet, else the face fails.
   void MakeEdges();
+  // For each failed MED of the loop's edges, from the first: dropped from the loop when its
+  // neighbours still meet, else "CurveERR_301" (or "ZEdgeERR_400" for a Z-edge failure). The
+  // failed list is deleted and nulled by the time it answers or throws.
+  void MakeEdgesKO(KelM2TuvObjects*& failed, const KelM2TuvObjects& edges);
+  // Level 4: sides computed or checked, then consecutive MEDs linked.
+  void L4MakeLOO();
+  // Whether the loop looks like a thin or degenerated face (error traces only).
+  bool SearchForThinFace();
   void MakeEdgesFromInvalidLoop();
   // Links and gaps (KelM2TuvLoopLinks.cpp); every tolerance there is a squared distance.
   // 1 when each MED meets the one before it, through any pair of their ends, or was made to
@@ -130,7 +136,6 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   int CorrectSides(double tol2);
   // Reports only: 0 when a v-edge runs against the v-edge before it.
   int Check_VEDORI_ThroughPoints(double tol2);
-  void L4MakeLOO();
   void Compute_MED_Side_Public();
   // Chains the first v-edge of current, in the face, to the last of previous, the MED just
   // before it; in the host's debug mode with the error trace on, a gap above TolCVIN is the
@@ -146,14 +151,48 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   bool CheckOrientationForExoticLoop(KelM2TuvLoop* other);
   void CheckAndFixLoopOrientation();
 
+  // Thin loops (KelM2TuvLoopThin.cpp). Status of a loop found thin at level 0, its face's and
+  // its neighbours'; throws "MiscErrorERR_300" past 9 adjacent thin loops.
+  void ComputeAndSetThinStatus();
+  // The thin-loop detector's input for this loop (emptied first): the host p-curves of each
+  // MED on the face's surfaces, chained in loop order.
+  void GetPCurveData_Arrange(KelListValPCurveDataElement& data, double tolerance);
+  // Its gathering step: the p-curves in loop order, each mapped to its MED; 0 when a MED has
+  // more than two M p-curves (nothing usable then).
+  int GetCrvListFromSurf(KelGevHashTableWithAssoc* pcToMed, KelListPtrKelCurve* curves);
+  // The integer value of "KelM2Tuv_ActiveDump" (0 when unset), read once per process.
+  static int IsThinFaceDumpActive();
+  // 1 when no scar was found or the scar was processed, 0 on failure.
+  int FindAndProcessScarConfig(KelM2TuvObjects* meds, KelM2TuvLoop* adjThinLoop);
+  // The one other loop sharing every MED of the list, else null; the second argument is unused.
+  KelM2TuvLoop* IsAScarNedges(KelM2TuvObjects* meds, KelM2TuvLoop* adjThinLoop);
+  // The distinct loops sharing a MED with this one (only those of thin status 1 or more for
+  // the thin form). Every one is counted in the answer; the first maxSize are stored.
+  int GetAdjLoops(KelM2TuvLoop** out, int maxSize, KelM2TuvEdge*& medToBuild);
+  int GetAdjThinLoops(KelM2TuvLoop** out, int maxSize);
+  // The walk along a chain of two-MED thin loops from start, storing from array[count] up to
+  // maxSize; answers the loops added.
+  int GetAdjThinMLOs1D(KelM2TuvLoop** array, KelM2TuvLoop* origin, KelM2TuvLoop* start, int count, int maxSize);
+  // The adjacent thin loops and the chains beyond them; the answer may exceed maxSize.
+  int GetAllAdjThinMLOs(KelM2TuvLoop** array, int maxSize);
+  // For two adjacent two-MED thin loops: their outer MEDs, and whether those are confused.
+  int IsUnionThin(KelM2TuvLoop** adjThinLoops, KelM2TuvEdge*& med1, KelM2TuvEdge*& med2, double tolerance);
+  int ComputeConfusionMED(KelM2TuvEdge* med1, KelM2TuvEdge* med2, double tolerance);
+  static KelM2TuvEdge* FindMEDtoBuild(KelM2TuvEdge* med1, KelM2TuvEdge* med2);
+
   // Closed edges and non-manifold loops. 1 when the closed MEDs are to be split: the first
   // MED exists, is not degenerated and has its side, outside the on-spec M p-curve mode.
   int Get_apply_modeKelM2TuvSplitClosedEdges();
   int Select_MED_candidates_SplitEdge(double tolerance, int all, KelM2TuvObjects& candidates);
-  int SplitClosedEdges_NEW(KelM2TuvObjects& edges, double tolerance, KelM2TuvObjects& splitEdges);
-  void Update_Splitted_MEDs_NEW(double sqTolerance, KelM2TuvObjects& splitEdges);
-  bool SplitClosedEdges_OLD(KelM2TuvFace* face, double tolerance, KelM2TuvObjects& newEdges, const char* callerText);
-  void Update_Splitted_MEDs_OLD(double tolerance, KelM2TuvObjects& splitEdges);
+  // Closed MEDs split by their own v-edges (KelM2TuvLoopSplit.cpp); tolerances are squared.
+  // NEW: each candidate split, those really split listed; 0 when a split failed.
+  int SplitClosedEdges_NEW(const KelM2TuvObjects& candidates, double sqTolerance, KelM2TuvObjects& splitEdges);
+  // Every loop of each split MED gets its children in place of it; 0 when one was not updated.
+  int Update_Splitted_MEDs_NEW(double sqTolerance, const KelM2TuvObjects& splitEdges);
+  // OLD: the closed MEDs of the loop split, those split listed; whether one was closed.
+  bool SplitClosedEdges_OLD(KelM2TuvFace* face, double sqTolerance, KelM2TuvObjects& splitEdges,
+                            const char* callerText);
+  bool Update_Splitted_MEDs_OLD(double sqTolerance, const KelM2TuvObjects& splitEdges);
   int LOO_Eval_and_Set_Is_Candidate_NONMAN();
   int LOO_Eval_and_Set_Is_Certified_NONMAN();
   int LOO_Process_NONMAN();
@@ -183,6 +222,20 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   int IsPointConfusedWithEdgeExtremities(const KelMathPoint& point, KelM2TuvEdge* med, double tol2, double& d2Start,
                                          double& d2End);
   void Set_NM_STATUS(int status, int trace);
+  // The thin-face traces print with the dump switch on or from trace level 10.
+  bool IsThinFaceTraceOn() const;
+  // The walk of the adjacent loops behind GetAdjLoops and GetAdjThinLoops; 0 and what was
+  // found so far on inconsistent incidences.
+  int CollectAdjLoops(std::vector<KelM2TuvLoop*>& found, bool& onBorder, KelM2TuvEdge*& lastShared);
+  void MakeEdgesKOGetNextPrev(const KelM2TuvObjects& edges, int position, KelM2TuvEdge*& next,
+                              KelM2TuvEdge*& previous) const;
+  void MakeEdgesKOGetNextPrevIter(const KelM2TuvObjects& edges, int position, int maxSteps, KelM2TuvEdge*& next,
+                                  KelM2TuvEdge*& previous) const;
+  // Whether the ends of the neighbours of a failed MED meet within TolCVIN.
+  bool MakeEdgesKOEstimateGap(KelM2TuvEdge* next, KelM2TuvEdge* previous);
+  void MakeEdgesKOTraceErr(KelM2TuvEdge* med) const;
+  // The trace of the face's chain of v-edges from the first v-edge of MED 1.
+  void DumpChainThroughFace();
   void DumpEdges(const char* label) const;
 
   int _oriLoop = 1;

@@ -1,26 +1,26 @@
-// The loop's own steps of its face's levels 0 and 2: the p-curves of its MEDs made C2 with
-// the detection of a thin loop, and the debug check of those p-curves.
-#include <cstdlib>
-#include <unordered_map>
-#include <vector>
+// The loop's own steps of its face's levels: the p-curves of its MEDs made C2 with the
+// detection of a thin loop (0), the debug check of those p-curves (2), the MEDs made with
+// their v-edges (3), their sides and links (4).
+#include <exception>
 
-#include "KelCurve.h"
+#include "KelEdgeCurve.h"
 #include "KelGeoFactory.h"
 #include "KelGetEnv.h"
 #include "KelListValPCurveDataElement.h"
+#include "KelM2TuvConfusionGeomTool.h"
+#include "KelM2TuvCurrentLoopScope.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
-#include "KelM2TuvPCurve.h"
 #include "KelM2TuvShell.h"
-#include "KelM2TuvSurface.h"
-#include "KelM2TuvTools.h"
+#include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvVars.h"
-#include "KelPCurve.h"
-#include "KelSurface.h"
+#include "KelM2TuvVEdge.h"
+#include "KelMathPoint.h"
+#include "KelNullTrap.h"
 #include "KelThinLoopDetector.h"
 
 namespace {
@@ -30,21 +30,7 @@ bool IsThinDetectionOff() {
   return off;
 }
 
-bool IsAmong(const KelSurface* surface, const KelListPtrKelSurface& surfaces) {
-  for (int s = 1; s <= surfaces.Size(); ++s)
-    if (surfaces[s] == surface) return true;
-  return false;
-}
-
 }  // namespace
-
-int KelM2TuvLoop::IsThinFaceDumpActive() {
-  static const int active = [] {
-    const char* value = KelGetEnv("KelM2Tuv_ActiveDump");
-    return value ? std::atoi(value) : 0;
-  }();
-  return active;
-}
 
 void KelM2TuvLoop::MakeC2PCurve() {
   const int nbAtStart = GetNbEdges();
@@ -54,7 +40,8 @@ void KelM2TuvLoop::MakeC2PCurve() {
   }
   KelM2TuvEngine* engine = GetEngine();
   if (!engine) return;
-  engine->SetCurrentMLoop(this);
+  // The current M loop is cleared on every way out, a throw or an early end included.
+  KelM2TuvCurrentLoopScope current(engine, this);
   const bool methods = IsMethodTraceActive();
   for (int i = 1; i <= GetNbEdges(); ++i) {
     KelM2TuvEdge* med = GetMED_ind(i);
@@ -66,136 +53,51 @@ void KelM2TuvLoop::MakeC2PCurve() {
       OutObjectLevel("::MakeC2PCurve() %s ori %s/%s = %d\n", medText.ConvertToChar(), medText.ConvertToChar(),
                      faceText.ConvertToChar(), _fatherFace->GetMEDOrientation(med));
     }
-    try {
-      med->MakePCurves1();
-    } catch (...) {
-      engine->SetCurrentMLoop(nullptr);
-      throw;
-    }
+    med->MakePCurves1();
   }
 
   const bool detect = !IsThinDetectionOff() && (nbAtStart == 2 || KelM2TuvVars::KelM2TuvThinLoopNedges > 0) &&
                       _fatherFace && _fatherFace->GetNbLoop() == 1;
-  if (detect && GetFactory()) {
-    const double tolerance = GetFactory()->GetResolution(0);
-    KelListValPCurveDataElement data;
-    GetPCurveData_Arrange(data, tolerance);
-    bool thin = false;
-    if (data.Size() > 0) {
-      KelThinLoopDetector* detector =
-          KelCreateThinLoopDetector(GetFactory(), GetSoftwareConfiguration(), tolerance, data);
-      if (detector) {
-        KelError* error = nullptr;
-        try {
-          detector->Run();
-        } catch (KelError* caught) {
-          error = caught;
-        }
-        if (!error && detector->GetResult() == 2) {
-          const KelListPtrKelPCurve& side1 = detector->GetSide1PCurves();
-          const KelListPtrKelPCurve& side2 = detector->GetSide2PCurves();
-          if (side1.Size() == 0 || side2.Size() == 0) {
-            ErrObjectLevel("::MakeC2PCurve : error : empty list of pc in ThinLoopDetector output\n");
-            if (detector->GetUnusedPCurves().Size() == data.Size())
-              ErrObjectLevel("::MakeC2PCurve : error : all pc are in the list of unused pc\n");
-            detector->Remove();
-            engine->SetCurrentMLoop(nullptr);
-            return;
-          }
-          _thinPCurves[0] = side1;
-          _thinPCurves[1] = side2;
-          thin = true;
-        }
-        detector->Remove();
-        if (error) {
-          engine->SetCurrentMLoop(nullptr);
-          throw error;
-        }
-      }
-    }
-    if (thin) {
-      KelM2TuvShell* shell = _fatherFace->GetFatherShell();
-      if (shell && shell->GetNbFaces() > 1) {
-        try {
-          ComputeAndSetThinStatus();
-        } catch (...) {
-          engine->SetCurrentMLoop(nullptr);
-          throw;
-        }
-        ErrObjectLevel("::MakeC2PCurve : thin status = %i (KelM2TuvTracesActive=10 for more details)\n", _thinStatus);
-        engine->SetCurrentMLoop(nullptr);
-        return;
-      }
-      if (shell && shell->GetNbFaces() == 1 && IsThinFaceDumpActive())
-        ErrObjectLevel("::MakeC2PCurve : the face is thin but the shell is monoface (rattrap?), unable to merge\n");
+  if (!detect || !GetFactory()) return;
+  const double tolerance = GetFactory()->GetResolution(0);
+  KelListValPCurveDataElement data;
+  GetPCurveData_Arrange(data, tolerance);
+  if (data.Size() == 0) return;
+  KelThinLoopDetector* detector = KelCreateThinLoopDetector(GetFactory(), GetSoftwareConfiguration(), tolerance, data);
+  if (!detector) return;
+  bool thin = false;
+  bool oneSideEmpty = false;
+  KelError* error = nullptr;
+  try {
+    detector->Run();
+  } catch (KelError* caught) {
+    error = caught;
+  }
+  if (!error && detector->GetResult() == 2) {
+    const KelListPtrKelPCurve& side1 = detector->GetSide1PCurves();
+    const KelListPtrKelPCurve& side2 = detector->GetSide2PCurves();
+    if (side1.Size() == 0 || side2.Size() == 0) {
+      oneSideEmpty = true;
+      ErrObjectLevel("::MakeC2PCurve : error : empty list of pc in ThinLoopDetector output\n");
+      if (detector->GetUnusedPCurves().Size() == data.Size())
+        ErrObjectLevel("::MakeC2PCurve : error : all pc are in the list of unused pc\n");
+    } else {
+      _thinPCurves[0] = side1;
+      _thinPCurves[1] = side2;
+      thin = true;
     }
   }
-  engine->SetCurrentMLoop(nullptr);
-}
-
-void KelM2TuvLoop::GetPCurveData_Arrange(KelListValPCurveDataElement& data, double tolerance) {
-  data.RemoveAll();
-  if (GetNbEdges() == 0 || !_fatherFace || !_fatherFace->GetM2TuvSurface()) return;
-  KelListPtrKelSurface surfaces;
-  _fatherFace->GetM2TuvSurface()->GetAvailableGeometry(surfaces);
-  // The MED's position in the loop, per p-curve gathered; the first MED to give it keeps it.
-  std::unordered_map<const KelCurve*, int> positionOf;
-  KelListPtrKelCurve curves;
-  short previousSide = 0;
-  for (int i = 1; i <= GetNbEdges(); ++i) {
-    KelM2TuvEdge* med = GetMED_ind(i);
-    if (!med) continue;
-    KelM2TuvObjects* mpcs = med->GetLPC();
-    const int nbMpc = mpcs ? mpcs->Size() : 0;
-    if (nbMpc > 2) {
-      ErrObjectLevel("::GetCrvListFromSurf : more than 2 MPC for MEDk %i : probably not manifold, cannot handle as "
-                     "thin\n",
-                     static_cast<int>(med->GetM2TuvObjectId()));
-      return;
-    }
-    KelListPtrKelPCurve chosen;
-    for (int m = 1; m <= nbMpc; ++m) {
-      auto* mpc = dynamic_cast<KelM2TuvPCurve*>((*mpcs)[m]);
-      if (!mpc) continue;
-      KelListPtrKelPCurve pcurves;
-      KelRawCollint orientations;
-      mpc->GetTuvPCurves(pcurves, orientations);
-      const bool onFace = pcurves.Size() > 0 && pcurves[1] && IsAmong(pcurves[1]->GetSurface(), surfaces);
-      if (onFace || m == nbMpc) {
-        chosen = pcurves;
-        if (onFace) break;
-      }
-    }
-    const short side = GetMEDside_med(med);
-    const bool forward = curves.Size() == 0 || side == previousSide;
-    previousSide = side;
-    for (int k = 1; k <= chosen.Size(); ++k) {
-      KelPCurve* pcurve = chosen[forward ? k : chosen.Size() + 1 - k];
-      if (!pcurve) continue;
-      curves.Append(pcurve);
-      positionOf.emplace(pcurve, i);
-    }
+  detector->Remove();
+  if (error) throw error;
+  if (oneSideEmpty || !thin) return;
+  KelM2TuvShell* shell = _fatherFace->GetFatherShell();
+  if (shell && shell->GetNbFaces() > 1) {
+    ComputeAndSetThinStatus();
+    ErrObjectLevel("::MakeC2PCurve : thin status = %i (KelM2TuvTracesActive=10 for more details)\n", _thinStatus);
+    return;
   }
-  const int n = curves.Size();
-  if (n == 0) return;
-  std::vector<KelCurve*> kept(n, nullptr);
-  std::vector<KelCrvLimits> limits(n);
-  std::vector<short> orientations(n, 1);
-  int keptCount = 0;
-  KelM2TuvTools::GetValidCurvesWithOri(curves, n, tolerance, kept.data(), keptCount, limits.data(),
-                                       orientations.data());
-  for (int k = 0; k < keptCount && k < n; ++k) {
-    auto found = positionOf.find(kept[k]);
-    auto* pcurve = dynamic_cast<KelPCurve*>(kept[k]);
-    if (found == positionOf.end() || !pcurve) continue;
-    PCurveDataElement element;
-    element._pcurve = pcurve;
-    element._limits = limits[k];
-    element._sameDirection = orientations[k] > 0;
-    element._position = found->second;
-    element._flag = false;
-    data.Append(element);
-  }
+  if (shell && shell->GetNbFaces() == 1 && IsThinFaceDumpActive())
+    ErrObjectLevel("::MakeC2PCurve : the face is thin but the shell is monoface (rattrap?), unable to merge\n");
 }
 
 void KelM2TuvLoop::CheckPCurves() {
@@ -205,4 +107,254 @@ void KelM2TuvLoop::CheckPCurves() {
   }
   for (int i = 1; i <= GetNbEdges(); ++i)
     if (KelM2TuvEdge* med = GetMED_ind(i)) med->CheckPCurves();
+}
+
+namespace {
+
+// The MED's loop other than this one: its incident loop 1, or 2 when 1 is this loop; only
+// for a MED of more than one incident loop.
+KelM2TuvLoop* OtherIncidentLoop(const KelM2TuvEdge* med, const KelM2TuvLoop* loop) {
+  if (med->GetNbIncidentLoop() <= 1) return nullptr;
+  KelM2TuvLoop* first = med->GetIncidentLoop(1);
+  return first == loop ? med->GetIncidentLoop(2) : first;
+}
+
+// The sides computed from the geometry.
+void ComputeSides(KelM2TuvLoop*) { KelM2TuvThrowNotBuilt("KelM2TuvLoop::Compute_MED_Side_Private"); }
+
+}  // namespace
+
+void KelM2TuvLoop::MakeEdges() {
+  const bool traced = GetTraceLevel() >= 2;
+  if (traced) OutMethod1("::MakeEdges");
+  KelM2TuvEngine* engine = GetEngine();
+  KEL_NULLTRAP(engine);
+  // Left set after the step: the next steps of the level read it.
+  engine->SetCurrentMLoop(this);
+  if (GetNbEdges() == 0) {
+    ErrObjectLevel("KelM2TuvLoop::MakeEdges : empty_MLO_MED : return\n");
+    if (traced) OutMethod2("::MakeEdges");
+    return;
+  }
+  KEL_NULLTRAP(_fatherFace);
+  if (_fatherFace->GetFaceOri() < 0) {
+    OutObjectLevel("::MakeEdges : _faceOri %+d : call__Invert_LMED_and_SMED()\n", _fatherFace->GetFaceOri());
+    Invert_LMED_and_SMED();
+  }
+  KelM2TuvObjects* failed = nullptr;
+  for (int i = 1; i <= GetNbEdges(); ++i) {
+    KelM2TuvEdge* med = GetMED_ind(i);
+    KEL_NULLTRAP(med);
+    if (med->GetNbThinLoop() > 0) {
+      // Made by the rebuild of the thin loop, unless one of its loops is treated as ordinary.
+      const KelM2TuvLoop* other = OtherIncidentLoop(med, this);
+      if (_thinStatus != 6 && !(other && other->GetThinStatus() == 6)) continue;
+    }
+    unsigned char made = 0;
+    try {
+      made = med->Make(_fatherFace);
+    } catch (...) {
+      delete failed;
+      throw;
+    }
+    if (made) continue;
+    if (!failed) failed = new KelM2TuvObjects;
+    failed->Append(med);
+  }
+  if (traced) LOOdump_VED_EXT("::MakeEdges");
+  if (!failed) {
+    if (traced) OutMethod2("::MakeEdges");
+    return;
+  }
+  std::exception_ptr held;
+  try {
+    MakeEdgesKO(failed, *_edges);
+  } catch (...) {
+    held = std::current_exception();
+  }
+  delete failed;
+  failed = nullptr;
+  if (traced) OutMethod2("::MakeEdges");
+  if (held) std::rethrow_exception(held);
+}
+
+void KelM2TuvLoop::MakeEdgesKOTraceErr(KelM2TuvEdge* med) const {
+  if (!IsErrTraceActive()) return;
+  KelUnicodeString text;
+  if (med) med->TraceThis(text, nullptr, nullptr);
+  ErrObjectLevel("::Make : could not transfer edge %s\n", text.ConvertToChar());
+}
+
+void KelM2TuvLoop::MakeEdgesKOGetNextPrev(const KelM2TuvObjects& edges, int position, KelM2TuvEdge*& next,
+                                          KelM2TuvEdge*& previous) const {
+  const int n = edges.Size();
+  if (position < 1 || position > n) KelGevnull(__FILE__, __LINE__);
+  next = static_cast<KelM2TuvEdge*>(edges[position % n + 1]);
+  previous = static_cast<KelM2TuvEdge*>(edges[(position - 2 + n) % n + 1]);
+  KEL_NULLTRAP(next);
+  KEL_NULLTRAP(previous);
+}
+
+void KelM2TuvLoop::MakeEdgesKOGetNextPrevIter(const KelM2TuvObjects& edges, int position, int maxSteps,
+                                              KelM2TuvEdge*& next, KelM2TuvEdge*& previous) const {
+  MakeEdgesKOGetNextPrev(edges, position, next, previous);
+  // A neighbour whose p-curves gave no edge curve has no v-edge to meet: look past it.
+  for (int step = 0; step < maxSteps && next->GetEdgeInvalidType() == KelM2TuvEdgeInvalidNoEdgeCurve; ++step) {
+    KelM2TuvEdge* beyond = nullptr;
+    KelM2TuvEdge* unused = nullptr;
+    MakeEdgesKOGetNextPrev(edges, edges.Locate(next), beyond, unused);
+    next = beyond;
+  }
+  for (int step = 0; step < maxSteps && previous->GetEdgeInvalidType() == KelM2TuvEdgeInvalidNoEdgeCurve; ++step) {
+    KelM2TuvEdge* beyond = nullptr;
+    KelM2TuvEdge* unused = nullptr;
+    MakeEdgesKOGetNextPrev(edges, edges.Locate(previous), unused, beyond);
+    previous = beyond;
+  }
+}
+
+bool KelM2TuvLoop::MakeEdgesKOEstimateGap(KelM2TuvEdge* next, KelM2TuvEdge* previous) {
+  if (_oriLoop < 0) std::swap(next, previous);
+  const short previousSide = GetMEDside_med(previous);
+  const short nextSide = GetMEDside_med(next);
+  // A neighbour whose side is not known yet cannot be measured: counted as meeting.
+  if (previousSide == 2 || nextSide == 2) return true;
+  KelM2TuvVEdge* last = previous->Last(this);
+  KelM2TuvVEdge* first = next->First(this);
+  // A degenerated neighbour without v-edge leaves no end to measure from.
+  if (!last || !first) return false;
+  const KelMathPoint* end = previousSide == 1 ? last->GetEndMPt() : last->GetStartMPt();
+  const KelMathPoint* start = nextSide == -1 ? first->GetEndMPt() : first->GetStartMPt();
+  if (!end || !start) return false;
+  const double tolerance = GetEngine()->GetTolCVIN();
+  return end->SquareDistanceTo(*start) <= tolerance * tolerance;
+}
+
+void KelM2TuvLoop::MakeEdgesKO(KelM2TuvObjects*& failed, const KelM2TuvObjects& edges) {
+  KEL_NULLTRAP(failed);
+  // The failed list goes however the recovery ends.
+  struct ListGuard {
+    KelM2TuvObjects*& list;
+    ~ListGuard() {
+      delete list;
+      list = nullptr;
+    }
+  } guard{failed};
+  const int nbAtStart = edges.Size();
+  while (failed->Size() > 0) {
+    auto* med = static_cast<KelM2TuvEdge*>((*failed)[1]);
+    KEL_NULLTRAP(med);
+    const int position = edges.Locate(med);
+    KelM2TuvEdge* next = nullptr;
+    KelM2TuvEdge* previous = nullptr;
+    MakeEdgesKOGetNextPrev(edges, position, next, previous);
+    bool droppable = false;
+    switch (med->GetEdgeInvalidType()) {
+      case KelM2TuvEdgeInvalidZEdge:
+        MakeEdgesKOTraceErr(med);
+        KelM2TuvThrowError_InputErrorZEdge_LOO(this, "KelM2TuvLoop::MakeEdgesKO");
+      case KelM2TuvEdgeInvalidNoPCurveLeft:
+        droppable = failed->Locate(next) == 0 && failed->Locate(previous) == 0;
+        break;
+      default:
+        if (nbAtStart > 1) {
+          if (KelM2TuvVars::KelM2TuvEdgeNoVEdge)
+            MakeEdgesKOGetNextPrevIter(edges, position, failed->Size() + 1, next, previous);
+          droppable = MakeEdgesKOEstimateGap(next, previous);
+        }
+        break;
+    }
+    if (droppable) {
+      // Out of the failed list first: the suppression may delete the MED.
+      failed->RemovePosition(1);
+      KelM2TuvEdge* removed = med;
+      droppable = Suppress_MED(removed) != 0;
+    }
+    if (!droppable) {
+      MakeEdgesKOTraceErr(med);
+      KelM2TuvThrowError_InternalErrorCurveError_LOO(this, "KelM2TuvLoop::MakeEdgesKO : edgeistothrow");
+    }
+  }
+  if (failed->Size() > 0) {
+    MakeEdgesKOTraceErr(nullptr);
+    KelM2TuvThrowError_InternalErrorCurveError_LOO(this, "KelM2TuvLoop::MakeEdgesKO : nbEdgesKOremaining");
+  }
+}
+
+void KelM2TuvLoop::L4MakeLOO() {
+  const int n = GetNbEdges();
+  if (n == 0) {
+    ErrObjectLevel("::L4MakeLOO : empty_MLO_MED : return\n");
+    return;
+  }
+  const bool methods = IsMethodTraceActive();
+  if (methods) OutMethod1("::L4MakeLOO");
+  if (GetMEDside_ind(1) == 2)
+    ComputeSides(this);
+  else if (KelM2TuvVars::KelM2TuvLoopOrientationCheck > 0)
+    CheckAndFixLoopOrientation();
+  // Each MED with the one before it in the loop's direction, the first with the last.
+  const int count = GetNbEdges();
+  if (_oriLoop > 0) {
+    for (int i = 1; i <= count; ++i) LinkEdges(GetMED_ind(i), GetMED_ind(i == 1 ? count : i - 1));
+  } else {
+    for (int i = count; i >= 1; --i) LinkEdges(GetMED_ind(i), GetMED_ind(i == count ? 1 : i + 1));
+  }
+  SearchForThinFace();
+  if (GetTraceLevel() >= 2) {
+    LOOdump_VED_EXT("::L4MakeLOO");
+    DumpChainThroughFace();
+  }
+  if (methods) OutMethod2("::L4MakeLOO");
+}
+
+void KelM2TuvLoop::DumpChainThroughFace() {
+  KelM2TuvObjects vedges;
+  KelRawCollint sides;
+  const int total = MakeLVE(vedges, sides);
+  KelM2TuvEdge* first = GetMED_ind(1);
+  KelM2TuvVEdge* start = first && first->GetVEdgesSize() > 0 ? first->First(this) : nullptr;
+  KelM2TuvObjects chain;
+  for (KelM2TuvVEdge* vedge = start; vedge && chain.Size() <= total;) {
+    chain.Append(vedge);
+    KelM2TuvEdge* med = vedge->GetMEdge();
+    vedge = med && GetMEDside_med(med) == 1 ? vedge->GetChainNext(_fatherFace) : vedge->GetChainPrev(_fatherFace);
+    if (vedge == start) break;
+  }
+  OutObjectLevel("::F_dump_LOO_LVED_through_MFA_chain : nved : %d\n", chain.Size());
+  for (int k = 1; k <= chain.Size(); ++k) {
+    KelUnicodeString text;
+    static_cast<KelM2TuvVEdge*>(chain[k])->AddStrChain(text, _fatherFace, nullptr, nullptr);
+    OutStr("ved%d :%s\n", k, text.ConvertToChar());
+  }
+}
+
+bool KelM2TuvLoop::SearchForThinFace() {
+  KelM2TuvEngine* engine = GetEngine();
+  KEL_NULLTRAP(engine);
+  KEL_NULLTRAP(_edges);
+  if (GetNbEdges() < 2) return false;
+  KelM2TuvObjects vedges;
+  KelRawCollint sides;
+  const int n = MakeLVE(vedges, sides);
+  KelUnicodeString text("::SearchForThinFace");
+  if (_fatherFace) _fatherFace->TraceThis(text, " ", nullptr);
+  if (n < 2) {
+    ErrStr("%s : _bizarre_ : MLO_with_N_VEDS_lt_2  : face_transfer_is_likely_to_fail \n", text.ConvertToChar());
+    return true;
+  }
+  if (n > 2) return false;
+  KelCurve* curve1 = static_cast<KelM2TuvVEdge*>(vedges[1])->GetEdgeCurve();
+  KelCurve* curve2 = static_cast<KelM2TuvVEdge*>(vedges[2])->GetEdgeCurve();
+  const double tolerance1 = 100.0 * engine->GetTolPTIN();
+  if (!KelM2TuvConfusionGeomTool::TryConfusionWithoutLengthEngine(engine, curve1, curve2, tolerance1)) return false;
+  KelUnicodeString message(text);
+  message.AppendPrintf(" : thin_face_found  : tol_1 %f : cec1 %p : cec2 %p", tolerance1, static_cast<void*>(curve1),
+                       static_cast<void*>(curve2));
+  const double tolerance2 = engine->GetTolPTIN();
+  if (KelM2TuvConfusionGeomTool::TryConfusionWithoutLengthEngine(engine, curve1, curve2, tolerance2))
+    message.AppendPrintf(" : degenerated_face_found  : tol_2 %f : face_transfer_is_likely_to_fail ", tolerance2);
+  message.Append("\n");
+  ErrStr(message);
+  return true;
 }

@@ -119,7 +119,7 @@ void KelM2TuvDumper::CollectObjectChildren(KelM2TuvDumpLine* node, Children& chi
         KelM2TuvVFace*** grid = face->GetTVFaces(nu, nv);
         for (int i = 0; grid && i < nu; ++i)
           for (int j = 0; grid[i] && j < nv; ++j)
-            if (grid[i][j]) KelM2TuvThrowNotBuilt("KelM2TuvDumper : KelM2TuvVFace");
+            if (grid[i][j]) children.push_back(std::make_unique<KelM2TuvDumpLine>(grid[i][j], node));
       }
       break;
     case KelM2TuvTypeMLO:

@@ -1,10 +1,12 @@
 #include "KelM2TuvObjectStream.h"
 
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvPatch.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTrace.h"
 #include "KelM2TuvTraceChannels.h"
 #include "KelM2TuvTraceText.h"
+#include "KelM2TuvVFace.h"
 #include "KelM2TuvVars.h"
 #include "KelNullTrap.h"
 #include "KelXlatorTextBuilders.h"
@@ -94,8 +96,11 @@ void KelM2TuvObjectStream::MakeBaseName(const char* prefix, int number) {
   }
   _baseName.AppendPrintf("%08d_", number);
   _baseName.Append(_followed->GetObjectName("_", false));
-  // A virtual face is named with its place in the grid, which comes with the virtual faces.
-  if (_followed->GetM2TuvObjectTp() == KelM2TuvTypeVFA) KelM2TuvThrowNotBuilt("KelM2TuvObjectStream : KelM2TuvVFace");
+  // A virtual face is named with its place in the grid.
+  if (_followed->GetM2TuvObjectTp() == KelM2TuvTypeVFA) {
+    const KelM2TuvPatch* patch = static_cast<const KelM2TuvVFace*>(_followed)->GetPatch();
+    if (patch) AddStrIJ(patch->GetRow(), patch->GetColumn(), _baseName, "_", nullptr);
+  }
   _baseName.Append("_");
 }
 

@@ -198,8 +198,15 @@ void KelM2TuvObjectStreamFollow::WriteFace(const char* label, KelM2TuvObject* ob
     WriteObject(label, face->GetM2TuvSurface(), face, level);
   }
   int nu = 0, nv = 0;
-  if (face->GetTVFaces(nu, nv)) KelM2TuvThrowNotBuilt("KelM2TuvObjectStreamFollow : KelM2TuvVFace");
-  WriteObjects(label, face->GetLoops(), KelM2TuvTypeMLO, face, level);
+  KelM2TuvVFace*** grid = face->GetTVFaces(nu, nv);
+  if (!grid) {
+    WriteObjects(label, face->GetLoops(), KelM2TuvTypeMLO, face, level);
+    return;
+  }
+  // Row by row, the empty slots written as missing virtual faces.
+  WriteList(label, level, nu * nv, "VFA");
+  for (int i = 0; i < nu; ++i)
+    for (int j = 0; j < nv; ++j) WriteObject(label, grid[i][j], face, level);
 }
 
 void KelM2TuvObjectStreamFollow::WriteSurface(const char* label, KelM2TuvObject* object, KelM2TuvFace* face,

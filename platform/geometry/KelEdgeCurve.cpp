@@ -66,8 +66,13 @@ int KelEdgeCurve::Locate(const KelCurve* curve) const {
 }
 
 int KelEdgeCurve::GetRelativeOrientation(const KelCurve* curve) const {
-  int i = Locate(curve);
-  return i ? GetCurveOrientation(i) : 0;
+  if (int i = Locate(curve)) return GetCurveOrientation(i);
+  for (size_t k = 0; k < _members.size(); ++k) {
+    const auto* nested = dynamic_cast<const KelEdgeCurve*>(_members[k].curve);
+    const int orientation = nested && nested != this ? nested->GetRelativeOrientation(curve) : 0;
+    if (orientation) return orientation * _members[k].orientation;
+  }
+  return 0;
 }
 
 KelPCurve* KelEdgeCurve::GetPCurve(const KelSurface* surface) const {
@@ -113,10 +118,27 @@ KelCrvParam KelEdgeCurve::ConvertFromMember(int i, const KelCrvParam& memberPara
 }
 
 bool KelEdgeCurve::ConvertParam(const KelCrvParam& t, const KelCurve* member, KelCrvParam& oParam) const {
-  int i = Locate(member);
-  if (!i) return false;
-  oParam = ConvertToMember(t, i);
-  return true;
+  if (int i = Locate(member)) {
+    oParam = ConvertToMember(t, i);
+    return true;
+  }
+  // A member that is an edge curve itself runs along with its own curves: they are found
+  // through it.
+  for (size_t k = 0; k < _members.size(); ++k) {
+    const auto* nested = dynamic_cast<const KelEdgeCurve*>(_members[k].curve);
+    if (!nested || nested == this || !nested->ContainsCurve(member)) continue;
+    return nested->ConvertParam(ConvertToMember(t, static_cast<int>(k + 1)), member, oParam);
+  }
+  return false;
+}
+
+bool KelEdgeCurve::ContainsCurve(const KelCurve* curve) const {
+  if (Locate(curve)) return true;
+  for (const Member& m : _members) {
+    const auto* nested = dynamic_cast<const KelEdgeCurve*>(m.curve);
+    if (nested && nested != this && nested->ContainsCurve(curve)) return true;
+  }
+  return false;
 }
 
 void KelEdgeCurve::GetMaxLimits(KelCrvLimits& oLimits) const {

@@ -23,15 +23,19 @@ class KelEdgeCurve : public KelCurve {
   int GetCurveOrientation(int i) const;
   // The member's number, or 0 when the curve is not a member.
   int Locate(const KelCurve* curve) const;
-  // The relative orientation of a member, 0 for a curve that is not one.
+  // The relative orientation of a member, 0 for a curve that is not one. A curve of a member
+  // that is an edge curve counts, with the product of both orientations.
   int GetRelativeOrientation(const KelCurve* curve) const;
+  // A member, or a curve of a member that is an edge curve.
+  bool ContainsCurve(const KelCurve* curve) const;
   // The first member that is a p-curve on the surface, or null.
   KelPCurve* GetPCurve(const KelSurface* surface) const;
 
   // The parameter on member i of the edge-curve parameter t, and back.
   virtual KelCrvParam ConvertToMember(const KelCrvParam& t, int i) const;
   virtual KelCrvParam ConvertFromMember(int i, const KelCrvParam& memberParam) const;
-  // The same for a member given by its curve; false when it is not a member.
+  // The same for a member given by its curve, or for a curve of a member that is an edge
+  // curve (through that member's parameter); false for any other curve.
   bool ConvertParam(const KelCrvParam& t, const KelCurve* member, KelCrvParam& oParam) const;
 
   // The largest distance between the members, as measured when the edge curve was made.

@@ -30,7 +30,7 @@ struct LevelSixFace {
   std::vector<std::unique_ptr<KelM2TuvEdge>> edges;
   std::unique_ptr<STLVED_t> table;
 
-  LevelSixFace(int nu, int nv) : b(nu, nv) {
+  LevelSixFace(int nu, int nv, const KelNurbsGrid::Map& map = KelNurbsGrid::Flat) : b(nu, nv, map) {
     face->L0MakeC2Surface();
     face->AddLoop(loop.get(), 0);
     table.reset(face->L6BuildVFacesAlloc_STLVED(nu, nv));
@@ -304,6 +304,104 @@ TEST(KelM2TuvFaceLVE, VEdgesOnTwoSidesAreNoSpike) {
             M2TuvkpconfpcNone);
   EXPECT_EQ(KelM2TuvFace::AreNVEOnSameBorder1(f.face, f.List(0, 0), f.b.Patch(0, 0), 0, 0, la1, lb1),
             M2TuvkpconfpcNone);
+}
+
+// Around the prism closed in V, a face bounded by the circle u = 1 alone, in two v-edges per
+// facet along side 1: thin by the side scan, but the surface closes it.
+TEST(KelM2TuvFaceLVE, FaceClosedByItsSurfaceIsNotThin) {
+  LevelSixFace f(1, 3, KelM2TuvGridFaceBench::Prism);
+  std::vector<Segment> circle;
+  for (int j = 0; j < 3; ++j) {
+    circle.push_back({0, j, {1, j + 0.0}, {1, j + 0.5}});
+    circle.push_back({0, j, {1, j + 0.5}, {1, j + 1.0}});
+  }
+  f.Edge(circle);
+  f.Link(true);
+  KelM2TuvShell shell(f.b.engine, nullptr, 600);
+  shell.AddFace(f.face, 1);
+  f.face->SetFatherShell(&shell);
+  KelRawCollint scanned;
+  int closure = 0;
+  f.face->L6GroupVEdgesByPatch_STLVED(f.table.get(), 0);
+  EXPECT_EQ(f.face->L6TLVEScanSide_STLVED(f.table.get(), scanned, closure), 1);
+  EXPECT_EQ(scanned.Size(), 3);
+  EXPECT_EQ(closure, 1);
+  EXPECT_EQ(GevTkCompatCtx([&] { f.face->L6MakeVEdgeLists_STLVED(f.table.get()); }), nullptr);
+  EXPECT_EQ(f.face->GetInhibitedStatus(), 1);
+  f.face->SetFatherShell(nullptr);
+}
+
+// Across the seam of the prism, two passes of the boundary along v = 0 of patch (0, 0), each
+// coming from and going back into patch (0, 2): they face each other and are left out of
+// patch (0, 0), whose list stays empty.
+TEST(KelM2TuvFaceLVE, FacingSeamVEdgesAreExcluded) {
+  LevelSixFace f(1, 3, KelM2TuvGridFaceBench::Prism);
+  f.Edge({{0, 2, {0.2, 2.5}, {0.2, 3}}});
+  KelM2TuvEdge* a = f.Edge({{0, 0, {0.2, 0}, {0.8, 0}}});
+  f.Edge({{0, 2, {0.8, 3}, {0.9, 2.5}}, {0, 2, {0.9, 2.5}, {0.8, 3}}});
+  KelM2TuvEdge* b = f.Edge({{0, 0, {0.8, 0}, {0.2, 0}}});
+  f.Edge({{0, 2, {0.2, 3}, {0.2, 2.5}}});
+  f.Link(true);
+  KelM2TuvVEdge* va = LevelSixFace::V(a);
+  KelM2TuvVEdge* vb = LevelSixFace::V(b);
+  ASSERT_EQ(va->GetUVSeamStatus(f.face), 1);
+  ASSERT_EQ(vb->GetUVSeamStatus(f.face), 1);
+  f.face->L6MakeVEdgeLists_STLVED(f.table.get());
+  EXPECT_TRUE(va->IsEXCOnPatch(f.b.Patch(0, 0), f.face));
+  EXPECT_TRUE(vb->IsEXCOnPatch(f.b.Patch(0, 0), f.face));
+  EXPECT_EQ(f.List(0, 0).Size(), 0);
+}
+
+// A face on one patch: no spike test and no move, but tiny v-edges still go.
+TEST(KelM2TuvFaceLVE, OnePatchFaceOnlySuppresses) {
+  LevelSixFace f(1, 1);
+  f.Edge({{0, 0, {0.2, 0}, {0.997, 0}}});
+  KelM2TuvEdge* tiny = f.Edge({{0, 0, {0.997, 0}, {1, 0}}});
+  f.Edge({{0, 0, {1, 0}, {1, 0.5}}});
+  f.Link(false);
+  f.face->L6GroupVEdgesByPatch_STLVED(f.table.get(), 0);
+  const KelM2TuvObjects before(f.List(0, 0));
+  f.face->L6MigrBorderVEdges_STLVED(f.table.get());
+  EXPECT_EQ(f.List(0, 0).Size(), before.Size());
+  // Three v-edges in the list: the suppression leaves it.
+  f.face->L6SuppressBorderVEdges_STLVED(f.table.get());
+  EXPECT_EQ(tiny->GetVEdgesSize(), 1);
+}
+
+// Only v-edges shorter than 5 TolPTIN form the first group; with "KelM2TuvSUBOVE" 0 the second
+// group is empty, so a v-edge of chord 0.008 (above 5 TolPTIN, below TolCVIN) stays.
+TEST(KelM2TuvFaceLVE, SecondGroupOfShortVEdgesFollowsItsFactor) {
+  for (int subove : {1, 0}) {
+    SCOPED_TRACE(subove);
+    KelM2TuvVars::KelM2TuvSUBOVE = subove;
+    LevelSixFace f(2, 1);
+    f.Edge({{0, 0, {0.2, 0}, {0.992, 0}}});
+    KelM2TuvEdge* shortOne = f.Edge({{0, 0, {0.992, 0}, {1, 0}}});
+    f.Edge({{1, 0, {1, 0}, {1.5, 0}}});
+    f.Link(false);
+    f.face->L6GroupVEdgesByPatch_STLVED(f.table.get(), 0);
+    f.face->L6SuppressBorderVEdges_STLVED(f.table.get());
+    // Its neighbours lie on two patches, not one: the same-patch test fails, and no elbow.
+    EXPECT_EQ(shortOne->GetVEdgesSize(), 1);
+    KelM2TuvVars::KelM2TuvSUBOVE = 1;
+  }
+}
+
+// A face kept although thin can hold a v-edge in two lists: suppressed from one, it leaves both
+// before it is deleted.
+TEST(KelM2TuvFaceLVE, SuppressedVEdgeLeavesEveryList) {
+  LevelSixFace f(2, 1);
+  f.Edge({{0, 0, {0.2, 0}, {0.997, 0}}});
+  KelM2TuvEdge* tiny = f.Edge({{0, 0, {0.997, 0}, {1, 0}}});
+  f.Edge({{1, 0, {1, 0}, {1.5, 0}}});
+  f.Link(false);
+  f.face->L6GroupVEdgesByPatch_STLVED(f.table.get(), 0);
+  KelM2TuvVEdge* v = LevelSixFace::V(tiny);
+  f.table->lists[1].Append(v);
+  f.table->lists[1].Append(v);
+  f.face->L6SuppressBorderVEdges_STLVED(f.table.get());
+  EXPECT_EQ(tiny->GetVEdgesSize(), 0);
+  for (int k = 0; k < f.table->size; ++k) EXPECT_EQ(f.table->lists[k].Locate(v), 0) << k;
 }
 
 }  // namespace

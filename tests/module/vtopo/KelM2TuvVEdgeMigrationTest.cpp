@@ -55,6 +55,11 @@ TEST(KelM2TuvVEdgeMigration, MovesOntoTheSideSharedWithTheNeighbour) {
   const double r = b.factory->GetResolution();
   ExpectPoint(v->GetStartMPt(), 1, 0.2, 0, r);
   ExpectPoint(v->GetEndMPt(), 1, 0.8, 0, r);
+  // The old p-curve is still read through the new edge curve.
+  KelSurParam s0, s1;
+  v->GetEndSurParams(old, s0, s1);
+  EXPECT_NEAR(s0.GetParamV(), 0.2, 1e-6);
+  EXPECT_NEAR(s1.GetParamV(), 0.8, 1e-6);
   // Without a host edge before, none after.
   EXPECT_EQ(v->GetEdge(), nullptr);
   EXPECT_TRUE(v->IsOnUVPatch(b.Patch(1, 0), face));

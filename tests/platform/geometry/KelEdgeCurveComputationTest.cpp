@@ -6,8 +6,10 @@
 #include "KelEdgeCurve.h"
 #include "KelEdgeCurveComputation.h"
 #include "KelGeoFactory.h"
+#include "KelGeoFactoryProtected.h"
 #include "KelMathConstants.h"
 #include "KelPLine.h"
+#include "KelSimCurve.h"
 #include "KelSurface.h"
 
 namespace {
@@ -70,6 +72,31 @@ TEST(KelEdgeCurveComputation, NeedsAFactory) {
   KelGeoFactory* factory = new KelGeoFactory();
   KelCurve* line = factory->CreateLine({0, 0, 0}, {1, 0, 0});
   EXPECT_EQ(KelCreateEdgeCurveComputation(nullptr, nullptr, line, line), nullptr);
+  factory->Release();
+}
+
+// The edge curve of an edge curve and a p-line: the first edge curve's own p-line is found
+// through it, with its parameter and orientation.
+TEST(KelEdgeCurveComputation, CurvesOfAnEdgeCurveMemberAreFoundThroughIt) {
+  KelGeoFactory* factory = new KelGeoFactory();
+  KelSurface* plane = factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  KelPLine* inner = factory->CreatePLine(plane, {4, 0}, {0, 0});
+  KelCurve* first = factory->GetProtectedInterface()->CreateSimCurve(inner);
+  KelPLine* other = factory->CreatePLine(factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 0, 1}), {0, 0}, {4, 0});
+  KelEdgeCurveComputation* op = KelCreateEdgeCurveComputation(factory, nullptr, first, other);
+  ASSERT_EQ(op->Run(), 0);
+  KelEdgeCurve* edgeCurve = op->GetResult();
+  op->Remove();
+  ASSERT_NE(edgeCurve, nullptr);
+  EXPECT_EQ(edgeCurve->Locate(inner), 0);
+  EXPECT_TRUE(edgeCurve->ContainsCurve(inner));
+  EXPECT_EQ(edgeCurve->GetRelativeOrientation(inner), 1);
+  KelCrvParam onInner;
+  ASSERT_TRUE(edgeCurve->ConvertParam(edgeCurve->GetStartParam(), inner, onInner));
+  EXPECT_NEAR(onInner.GetParam(), inner->GetStartParam().GetParam(), 1e-9);
+  KelPLine* stranger = factory->CreatePLine(plane, {0, 1}, {4, 1});
+  EXPECT_FALSE(edgeCurve->ContainsCurve(stranger));
+  EXPECT_FALSE(edgeCurve->ConvertParam(edgeCurve->GetStartParam(), stranger, onInner));
   factory->Release();
 }
 

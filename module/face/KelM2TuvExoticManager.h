@@ -1,0 +1,47 @@
+#pragma once
+#include "KelM2TuvObject.h"
+
+class KelM2TuvEdge;
+class KelM2TuvFace;
+class KelM2TuvObjects;
+class KelM2TuvUGData;
+
+// The manager of exotic face topology. On one M edge it carries the split of a closed edge
+// by its own v-edges and the update of the loops that own the edge, for one call each; on a
+// face it converts loops that each run once around a closed surface into one loop closed in
+// the surface's parameters.
+//
+// Owned: the face's UG data copy. Not owned: the face, the edge, the loops.
+class KelM2TuvExoticManager : public KelM2TuvObject {
+  KEL_DECLARE_CLASS(KelM2TuvExoticManager)
+
+ public:
+  KelM2TuvExoticManager(KelM2TuvEngine* engine, KelM2TuvEdge* medge);
+  KelM2TuvExoticManager(KelM2TuvEngine* engine, KelM2TuvEdge* medge, KelM2TuvObjects* loops);
+  ~KelM2TuvExoticManager() override;
+  KelM2TuvExoticManager(const KelM2TuvExoticManager&) = delete;
+  KelM2TuvExoticManager& operator=(const KelM2TuvExoticManager&) = delete;
+
+  KelM2TuvFace* GetFace() const { return _face; }
+  KelM2TuvEdge* GetEdge() const { return _edge; }
+  KelM2TuvObjects* GetLoops() const { return _loops; }
+  bool HasUGData() const { return _ugData != nullptr; }
+  unsigned char GetResult() const { return _result; }
+
+  // The split of the edge (KelM2TuvEdgeSplit) and the update of the loops; each stores its
+  // answer as the result.
+  int SplitEdge_NEW(bool& splitDone);
+  bool SplitEdge_OLD();
+  bool UpdateLoopsOwningSplittedEdge(double sqTolerance);
+
+ private:
+  KelM2TuvFace* _face = nullptr;     // not owned
+  KelM2TuvEdge* _edge = nullptr;     // not owned
+  KelM2TuvObjects* _loops = nullptr;  // not owned
+  KelM2TuvUGData* _ugData = nullptr;  // owned; only a face manager has one
+  unsigned char _result = 0;
+};
+
+// Null for a null edge; else a manager on the edge's engine.
+KelM2TuvExoticManager* CreateM2TuvExoticManager(KelM2TuvEdge* medge);
+KelM2TuvExoticManager* CreateM2TuvExoticManager(KelM2TuvEdge* medge, KelM2TuvObjects* loops);
