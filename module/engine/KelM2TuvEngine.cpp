@@ -16,6 +16,7 @@
 #include "KelM2TuvDebugSave.h"
 #include "KelM2TuvHiddenSeamManager.h"
 #include "KelM2TuvInterruptManager.h"
+#include "KelM2TuvMergerTrace.h"
 #include "KelM2TuvModule.h"
 #include "KelM2TuvMigrObjectHTab.h"
 #include "KelM2TuvObjectAnalyserCollector.h"
@@ -120,6 +121,11 @@ KelM2TuvCellManager* KelM2TuvEngine::GetOrMakeCellManager() {
 KelM2TuvCellMerger* KelM2TuvEngine::GetOrMakeCellMerger() {
   if (!_cellMerger) _cellMerger = new KelM2TuvCellMerger(this);
   return _cellMerger;
+}
+
+KelM2TuvMergerTrace* KelM2TuvEngine::GetOrMakeMergerTrace(int printAccessible, int printInaccessible) {
+  if (!_mergerTrace) _mergerTrace = new KelM2TuvMergerTrace(printAccessible, printInaccessible);
+  return _mergerTrace;
 }
 
 void KelM2TuvEngine::CommonToConstructorsAfterInit(KelGeoFactory* factory, double resolution, double confusion) {
@@ -262,6 +268,8 @@ KelM2TuvEngine::~KelM2TuvEngine() {
   delete[] _degenStatusT;
   _degenStatusT = nullptr;
   _degenStatusCount = 0;
+  delete _mergerTrace;
+  _mergerTrace = nullptr;
   if (_mEngine) _mEngine->SetImplEngineNull();
 }
 

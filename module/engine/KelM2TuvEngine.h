@@ -17,6 +17,7 @@ class KelGevHashTableWithAssoc;
 class KelGevJournalList;
 class KelM2TuvCellManager;
 class KelM2TuvCellMerger;
+class KelM2TuvMergerTrace;
 class KelM2TuvHiddenSeamManager;
 class KelM2TuvInputError;
 class KelM2TuvInterruptManager;
@@ -147,6 +148,10 @@ class KelM2TuvEngine : public KelTopOperator {
   // Made on first use; owned.
   KelM2TuvCellMerger* GetCellMerger() const { return _cellMerger; }
   KelM2TuvCellMerger* GetOrMakeCellMerger();
+  // The one trace of the v-edge mergers, made by the first call with its two integers and
+  // answered unchanged afterwards; owned.
+  KelM2TuvMergerTrace* GetOrMakeMergerTrace(int printAccessible, int printInaccessible);
+  KelM2TuvMergerTrace* GetMergerTrace() const { return _mergerTrace; }
   // Made with the engine while "KelM2TuvHIDDENSEAM" is set, or on first use; owned.
   KelM2TuvHiddenSeamManager* GetHiddenSeamManager() const { return _hiddenSeamManager; }
   KelM2TuvHiddenSeamManager* GetOrMakeHiddenSeamManager();
@@ -340,6 +345,7 @@ class KelM2TuvEngine : public KelTopOperator {
   KelM2TuvSurfUtility* _surfUtility = nullptr;                    // owned
   KelM2TuvCellManager* _cellManager = nullptr;                    // owned
   KelM2TuvCellMerger* _cellMerger = nullptr;                      // owned
+  KelM2TuvMergerTrace* _mergerTrace = nullptr;                    // owned
   KelM2TuvShell* _internalMShell = nullptr;                       // owned
   KelM2TuvMask _mask;
   KelM2TuvModeKeywords _modes;

@@ -350,5 +350,20 @@ void KelM2TuvFace::L6BuildVFaces() { KelM2TuvThrowNotBuilt("KelM2TuvFace::L6Buil
 void KelM2TuvFace::L7MigrateVFaces(KelShell*, KelM2TuvShell*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::L7MigrateVFaces"); }
 void KelM2TuvFace::L8EndMigration(KelShell*, KelM2TuvShell*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::L8EndMigration"); }
 void KelM2TuvFace::MFA_L6RebuildEdgeCurvesIfNecessary() {
-  KelM2TuvThrowNotBuilt("KelM2TuvFace::MFA_L6RebuildEdgeCurvesIfNecessary");
+  const bool framed = GetTraceLevelAtCreation() >= 11;
+  KelUnicodeString name;
+  if (framed) {
+    TraceThis(name, nullptr, nullptr);
+    OutObjectLevel("MFA_L6RebuildEdgeCurvesIfNecessary appele_par %s [\n", name.ConvertToChar());
+  }
+  for (int i = 1; i <= GetNbLoop(); ++i) {
+    KelM2TuvLoop* loop = GetLoop(i);
+    for (int e = 1; loop && e <= loop->GetNbEdges(); ++e) {
+      KelM2TuvEdge* edge = loop->GetMED_ind(e);
+      const KelM2TuvObjects* vedges = edge ? edge->GetLVE() : nullptr;
+      for (int k = 1; vedges && k <= vedges->Size(); ++k)
+        static_cast<KelM2TuvVEdge*>((*vedges)[k])->GetMPACsForAllFaces();
+    }
+  }
+  if (framed) OutObjectLevel("MFA_L6RebuildEdgeCurvesIfNecessary appele_par %s ]\n", name.ConvertToChar());
 }

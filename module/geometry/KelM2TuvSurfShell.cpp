@@ -11,6 +11,8 @@
 #include "KelM2TuvCurveBuilder.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvSurface.h"
+#include "KelFace.h"
+#include "KelM2TuvMerger.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvVars.h"
 #include "KelMathDebug.h"
@@ -136,6 +138,6 @@ int KelM2TuvSurfShell::ManageOneSurface(KelSurface* surface) {
   // The shell and its cells stay in the factory for the target body; the body alone goes.
   factory->Remove(body, 0);
   if (KelM2TuvVars::KelM2TuvSSConfusedVertices != 0 && shell->GetNbFaces() == 1)
-    KelM2TuvThrowNotBuilt("KelM2TuvMerger::SearchAndMergeConfusedVerticesSTATIC");
+    KelM2TuvMerger::SearchAndMergeConfusedVerticesSTATIC(this, 0, nullptr, shell->GetFace(1), shell);
   return 1;
 }

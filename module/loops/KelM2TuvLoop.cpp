@@ -1,4 +1,5 @@
 #include "KelM2TuvLoop.h"
+#include "KelM2TuvNonManifoldArrays.h"
 
 #include <cstdio>
 #include <vector>
@@ -70,7 +71,7 @@ KelM2TuvLoop::~KelM2TuvLoop() {
   delete _sidesEdges;
   delete _dupEdCouples;
   _fatherFace = nullptr;
-  _NMData = nullptr;
+  FNM_VABT_Delete(_NMData);
 }
 
 void KelM2TuvLoop::Set_NM_STATUS(int status, int trace) {
@@ -267,8 +268,9 @@ int KelM2TuvLoop::MakeLVE(KelM2TuvObjects& vedges, KelRawCollint& sides, int* po
       for (int j = 1; j <= m; ++j)
         if (n - d[j] == k) positions[j - 1] = total;
     } else {
+      // Every declared MED 1..n finds its v-edge, the first one included.
       for (int j = m; j >= 1; --j)
-        if ((n - d[j] + 1) % n == k) positions[m - j] = total;
+        if (d[j] == k) positions[m - j] = total;
     }
   }
   return vedges.Size();
@@ -407,13 +409,6 @@ int KelM2TuvLoop::Select_MED_candidates_SplitEdge(double tolerance, int all, Kel
   return candidates.Size();
 }
 
-int KelM2TuvLoop::LOO_Eval_and_Set_Is_Candidate_NONMAN() {
-  KelM2TuvThrowNotBuilt("KelM2TuvLoop::LOO_Eval_and_Set_Is_Candidate_NONMAN");
-}
-int KelM2TuvLoop::LOO_Eval_and_Set_Is_Certified_NONMAN() {
-  KelM2TuvThrowNotBuilt("KelM2TuvLoop::LOO_Eval_and_Set_Is_Certified_NONMAN");
-}
-int KelM2TuvLoop::LOO_Process_NONMAN() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::LOO_Process_NONMAN"); }
 
 void KelM2TuvLoop::TraceData(KelUnicodeString& text) const {
   char buffer[64];

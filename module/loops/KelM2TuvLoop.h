@@ -14,6 +14,7 @@ class KelM2TuvObjects;
 class KelM2TuvPatch;
 class KelMathPoint;
 class KelListValPCurveDataElement;
+struct FNM_VABT;
 class KelGevHashTableWithAssoc;
 
 // Non-manifold status of a loop.
@@ -193,9 +194,18 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   bool SplitClosedEdges_OLD(KelM2TuvFace* face, double sqTolerance, KelM2TuvObjects& splitEdges,
                             const char* callerText);
   bool Update_Splitted_MEDs_OLD(double sqTolerance, const KelM2TuvObjects& splitEdges);
+  // Non-manifold loops (KelM2TuvLoopNonManifold.cpp): candidate by its number of MEDs,
+  // certified when junctions of its v-edges lie on one point, replaced by one new loop of the
+  // face per closed circuit (1: replaced, or splitting switched off). The caller removes the
+  // replaced loop from the face.
   int LOO_Eval_and_Set_Is_Candidate_NONMAN();
   int LOO_Eval_and_Set_Is_Certified_NONMAN();
+  // 1 when the evaluation ran to its end, the flag saying whether the loop is non-manifold.
+  int LOO_Eval_NONMAN(int& isNonManifold);
   int LOO_Process_NONMAN();
+  static void AddStr_LOO_NM_STATUS(KelUnicodeString& text, int status);
+  // The junction table kept from the certification to the processing.
+  FNM_VABT* GetNMData() const { return _NMData; }
 
   // Traces and dumps.
   void TraceData(KelUnicodeString& text) const override;
@@ -247,7 +257,7 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   int _SeamStatus = -1;
   int _NMStatus = LOO_NM_STATUS_UNK;
   KelUnicodeString _NMStatusText;
-  void* _NMData = nullptr;  // the non-manifold evaluation's record; not owned
+  FNM_VABT* _NMData = nullptr;  // owned: the certification's junction table
   KelRawCollint* _dupEdCouples = nullptr;  // owned; made on first use
   int _thinStatus = -1;
   KelListPtrKelPCurve _thinPCurves[2];

@@ -7,6 +7,9 @@
 #include "KelMathPoint.h"
 
 class KelFace;
+class KelLoop;
+class KelM2TuvLoop;
+class KelSurface;
 class KelEdge;
 class KelVertex;
 class KelM2TuvBorder;
@@ -67,10 +70,48 @@ class KelM2TuvVContour : public KelM2TuvObject {
   void ResetKelFace() { _kelFace = nullptr; }
   KelM2TuvObjects* GetSiblings() const { return _siblings; }
 
-  // The stored status. The degeneracy analysis computes it; until then a contour answers -1.
+  // The stored status, as it stands (-1 until computed); traces and dumps read it.
   M2TuvVCDegenStatus_t GetDegenStatus() const { return _degenStatus; }
-  void VCSetDegenerated(M2TuvVCDegenStatus_t status) { _degenStatus = status; }
   int AddStrDegenStatus(KelUnicodeString& text) const;
+
+  // Degeneracy (KelM2TuvVContourDegen.cpp). The status, computed when still to compute; true
+  // for a degenerate one. A status still not computed, or outside the type, is a fault of the
+  // module ("MiscErrorERR_300").
+  bool GetDegenStatus(M2TuvVCDegenStatus_t& status);
+  // The closure and the status computed again, with the same faults.
+  void RecomputeDegenStatus();
+  // Whether some status of the engine's table matches the contour's shape, even when the
+  // thin-loop test then finds the contour not degenerate.
+  bool ComputeDegenStatus();
+  // Whether the contour has the shape of the status, and the two v-edges that carry it (both
+  // null for the statuses without v-edges); false for a null pair.
+  bool GetVCTVEdgesDegenStatus(M2TuvVCDegenStatus_t status, KelM2TuvVEdge** pair);
+  void VCSetDegenerated(M2TuvVCDegenStatus_t status);
+  // Whether the contour lies on an inner M loop of its M face, and that loop.
+  bool IsOnInternalLoop(KelM2TuvLoop*& loop);
+  // The squared distance from the end of a to the start of b, each in the walking direction
+  // of its contour (b's is the other contour's, this one's without other); a point is taken on
+  // the surface given for its v-edge instead of the stored end point (KelM2TuvVContourDistance.cpp).
+  double SquareDistanceBetween(KelM2TuvVEdge* a, KelM2TuvVEdge* b, KelM2TuvVContour* other,
+                               KelSurface* surfaceA = nullptr, KelSurface* surfaceB = nullptr);
+
+  // Host cells (KelM2TuvVContourCells.cpp).
+  // The v-edges of the border couples on the side, across to the adjacent virtual face.
+  void MakeVEdge(int side, KelM2TuvVFace* adjacent);
+  // The host edges of the v-edges of the list, then of the border's non-degenerate couples.
+  void MakeEdges();
+  // The host face of an outer contour, at most once.
+  void MakeFace();
+  // The host loop of an inner contour in the face of the outer contour, which must exist.
+  void MakeDomainIn(KelM2TuvVContour* outer);
+  // The contour's host edges into the host loop of the face, in the face's walking order.
+  void AddContourInLoop(KelFace* face, KelLoop* loop);
+  // The v-edge leaves the contour (its border's couples take a candidate instead) and its
+  // host edge leaves the contour's host face; false when the contour does not hold it.
+  bool VCSuppressVE(KelM2TuvVEdge* vedge, KelM2TuvVEdge* candidate1, KelM2TuvVEdge* candidate2);
+  // The loop of the face that uses the edge, through the host's boolean operator; null when
+  // none is found, also after a host error (flushed).
+  KelLoop* RetrieveKelLoopOfKelEdgeInKelFace2(KelEdge* edge, KelFace* face);
 
   // V-edge list. Position 0 appends, 1..count inserts before that entry, any other inserts
   // nothing; the closure is computed again in every case.

@@ -262,6 +262,17 @@ class KelM2TuvVEdge : public KelM2TuvObject {
   // ("MiscErrorERR_300") before any change.
   bool MigrOnPatch(KelM2TuvPatch* oldPatch, int oldSide, KelM2TuvPatch* newPatch, int newSide, KelM2TuvFace* face);
 
+  // Edge-curve rebuild after level 6 (KelM2TuvVEdgeRebuild.cpp), under "KelM2TuvRebuildEdgeCurves":
+  // the records each face keeps (two per face at most, none excluded), and the edge curve
+  // rebuilt from their p-curves when it is no longer made of them.
+  void GetMPACsForAllFaces();
+  // mpacs: two per link record, in link order, either may be null.
+  void RebuildEdgeCurve(KelM2TuvPatchSideRecord** mpacs);
+  // One face's curve: the edge curve of both records' p-curves, or a sim curve on the one there
+  // is; null for none. The orientation is that of the result in the v-edge's edge curve.
+  KelCurve* GetMergedCrvOrSimCrvForMF(KelM2TuvPatchSideRecord* m1, KelM2TuvPatchSideRecord* m2, short& orientation);
+  static int CompareCurvePointers(const KelCurve* a, const KelCurve* b);
+
   // Local geometry (KelM2TuvVEdgeLocalGeometry.cpp), at a ratio of the v-edge's length from its
   // start: matter = unit normal x tangent points from the v-edge towards the face's matter
   // side; the tangent follows the face's loop. Missing geometry is the host's null trap.

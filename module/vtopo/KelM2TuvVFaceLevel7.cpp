@@ -68,7 +68,8 @@ void KelM2TuvVFace::MakeVEdges() {
   if (framed) OutObjectLevel("::MakeVEdges {\n");
   KelError* error = GevTkCompatCtx([&] {
     for (int i = 1; i <= _contours->Size(); ++i)
-      for (int side = 0; side < 4; ++side) KelM2TuvThrowNotBuilt("KelM2TuvVContour::MakeVEdge");
+      for (int side = 0; side < 4; ++side)
+        static_cast<KelM2TuvVContour*>((*_contours)[i])->MakeVEdge(side, GetAdjVFace(side));
   });
   if (framed) OutObjectLevel("::MakeVEdges }\n");
   if (!error) return;
@@ -98,7 +99,8 @@ void KelM2TuvVFace::Make() {
       const int count = contour->GetVEdges() ? contour->GetVEdges()->Size() : 0;
       RunUntilSettled(count, [](unsigned short&) { KelM2TuvThrowNotBuilt("KelM2TuvVContour::MakeVertices"); });
     }
-    for (int i = 1; _contours && i <= _contours->Size(); ++i) KelM2TuvThrowNotBuilt("KelM2TuvVContour::MakeEdges");
+    for (int i = 1; _contours && i <= _contours->Size(); ++i)
+      static_cast<KelM2TuvVContour*>((*_contours)[i])->MakeEdges();
     KelM2TuvThrowNotBuilt("KelM2TuvVFace::MakeFaces");
   });
   if (KelMathDebug::IsActive()) {

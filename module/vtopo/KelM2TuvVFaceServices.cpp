@@ -91,9 +91,11 @@ KelM2TuvVEdge* KelM2TuvVFace::SearchForConfusedVEdgeWithVFace(KelM2TuvVFace* oth
   return nullptr;
 }
 
-int KelM2TuvVFace::SuppressVEdgeInContours(KelM2TuvVEdge*, KelM2TuvVEdge*, KelM2TuvVEdge*) {
+int KelM2TuvVFace::SuppressVEdgeInContours(KelM2TuvVEdge* vedge, KelM2TuvVEdge* candidate1,
+                                           KelM2TuvVEdge* candidate2) {
   if (!_contours) return 1;
-  if (_contours->Size() > 0) KelM2TuvThrowNotBuilt("KelM2TuvVContour::VCSuppressVE");
+  for (int i = 1; i <= _contours->Size(); ++i)
+    if (ContourAt(*_contours, i)->VCSuppressVE(vedge, candidate1, candidate2)) return 1;
   return 0;
 }
 

@@ -5,6 +5,13 @@
 #include "KelGeoTypeCodes.h"
 
 class KelGeoFactory;
+class KelGeometry;
+
+// The debug name of a host object, for traces only: the module names its faces in the host's
+// debug mode. A null or empty name forgets the object's name; an object's name goes with it.
+void KelIGevObjectPutName(KelGeometry* object, const char* name);
+// Null when the object has no name.
+const char* KelIGevObjectGetName(const KelGeometry* object);
 
 // Every host object of the modeler, geometry and topological cells alike: reference counted,
 // with a host type code, a persistent tag and its container (the factory that made it).

@@ -28,6 +28,11 @@ class KelSurface : public KelGeometry {
 
   // The two closure queries: the boundaries of the maximal limits at low and high U (or V)
   // are the same curve of space, within the resolution.
+  // The host's reset of the fast box of a surface before a face is made on it. Surfaces here
+  // keep no fast box, so there is nothing to clear: the reset only counts that it was asked.
+  void ResetFastBox() { ++_fastBoxResets; }
+  int GetFastBoxResets() const { return _fastBoxResets; }
+
   virtual bool IsClosedU() const;
   virtual bool IsClosedV() const;
   virtual bool IsPeriodicU() const { return false; }
@@ -51,4 +56,5 @@ class KelSurface : public KelGeometry {
 
  private:
   KelSurLimits _limits;
+  int _fastBoxResets = 0;
 };

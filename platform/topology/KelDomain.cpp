@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "KelCell.h"
+#include "KelVertex.h"
 #include "KelNullTrap.h"
 
 KEL_IMPLEMENT_CLASS(KelDomain, KelGeometry)
@@ -100,4 +101,24 @@ bool KelDomain::IsOwnedBy(const KelGeometry* owner) const {
 void KelDomain::RemoveOwner(const KelGeometry* owner) {
   auto it = std::find(_owners.begin(), _owners.end(), owner);
   if (it != _owners.end()) _owners.erase(it);
+}
+
+// Goes down through the bounding cells (faces to edges to vertices), so that a shell answers
+// the vertices of its faces as a loop answers those of its edges.
+void KelDomain::GetVertices(KelListPtrKelVertex& vertices) const {
+  vertices.RemoveAll();
+  KelListPtrKelCell level;
+  for (const Use& use : _cells)
+    if (!level.Locate(use.cell)) level.Append(use.cell);
+  while (level.Size() > 0 && level[1]->GetDimension() > 0) {
+    KelListPtrKelCell below;
+    for (int i = 1; i <= level.Size(); ++i) {
+      KelListPtrKelCell bounding;
+      level[i]->GetBoundingCells(bounding);
+      for (int k = 1; k <= bounding.Size(); ++k)
+        if (!below.Locate(bounding[k])) below.Append(bounding[k]);
+    }
+    level = below;
+  }
+  for (int i = 1; i <= level.Size(); ++i) vertices.Append(static_cast<KelVertex*>(level[i]));
 }

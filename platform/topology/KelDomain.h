@@ -44,6 +44,9 @@ class KelDomain : public KelGeometry {
   int RemoveCell(const KelCell* cell);
   // The first position of the cell from position from, 0 when absent.
   int FindCell(const KelCell* cell, int from = 1) const;
+  // The vertex table of the domain: the distinct vertices that bound its cells, in the order
+  // of the cells (for a loop, each edge's start then end vertex). The vertices are not held.
+  void GetVertices(KelListPtrKelVertex& vertices) const;
 
   int GetNbOwners() const { return static_cast<int>(_owners.size()); }
   KelGeometry* GetOwner(int position) const;

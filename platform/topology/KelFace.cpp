@@ -36,4 +36,18 @@ void KelFace::AddBoundingCell(KelCell* edge, int orientation, KelLoop* loop) {
   loop->AddCell(edge, orientation);
 }
 
+int KelFace::RemoveCell(KelEdge* edge) {
+  if (!edge) return 0;
+  // The edge may go with its last use: it is held until its p-curves are dropped.
+  edge->AddRef();
+  int removed = 0;
+  for (int i = 1; i <= GetNbDomains(); ++i) {
+    KelDomain* loop = GetDomain(i);
+    while (loop->RemoveCell(edge)) ++removed;
+  }
+  edge->RemovePCurves(this);
+  edge->Release();
+  return removed;
+}
+
 double KelFace::GetArea() const { return KelTopExport(this).GetArea(); }

@@ -32,6 +32,10 @@ class KelFace : public KelCell {
   KelLoop* GetLoop(int position) const;
   // Adds the edge to the loop, one of this face's loops, with its orientation in the loop.
   void AddBoundingCell(KelCell* edge, int orientation, KelLoop* loop);
+  // Takes the edge out of the face: every use of it in the face's loops, and its p-curves on
+  // the face. The loops are left as they are, to be completed again by the caller. Answers
+  // the number of uses taken out.
+  int RemoveCell(KelEdge* edge);
 
   // The surface with the face's orientation against it (+1 or -1); the face holds a
   // reference on the surface and replaces the one it had.

@@ -83,7 +83,9 @@ int AddStrAddressBool(const void* address, bool deleted, const char* className, 
 int AddStrCell(const KelGeometry* cell, KelUnicodeString& text, const char* prefix, const char* suffix) {
   return Wrap(text, prefix, suffix, [&] {
     if (!cell) return AddStrAddress(nullptr, text);
-    return AddStrTag(cell->GetPersistentTag(), text) + AddStrAddress(cell, text, " ");
+    int added = AddStrTag(cell->GetPersistentTag(), text) + AddStrAddress(cell, text, " ");
+    if (const char* name = KelIGevObjectGetName(cell)) added += text.AppendPrintf(" \"%s\"", name);
+    return added;
   });
 }
 

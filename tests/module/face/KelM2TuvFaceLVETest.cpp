@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "GevTkCompatCtx.h"
+#include "KelEdgeCurve.h"
 #include "KelM2TuvGridFaceBench.h"
+#include "KelMathPoint.h"
+#include "KelPLine.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvSTLVED.h"
@@ -402,6 +406,113 @@ TEST(KelM2TuvFaceLVE, SuppressedVEdgeLeavesEveryList) {
   f.face->L6SuppressBorderVEdges_STLVED(f.table.get());
   EXPECT_EQ(tiny->GetVEdgesSize(), 0);
   for (int k = 0; k < f.table->size; ++k) EXPECT_EQ(f.table->lists[k].Locate(v), 0) << k;
+}
+
+// After the level, a v-edge moved onto the neighbouring patch and excluded from its own one is
+// rebuilt on the p-curve its face now uses, when "KelM2TuvRebuildEdgeCurves" (read once per
+// process) asks for it.
+void RebuildAfterTheMove(int rebuild) {
+  KelM2TuvVars::KelM2TuvRebuildEdgeCurves = rebuild;
+  SquareAcross f;
+  f.face->L6MakeVEdgeLists_STLVED(f.table.get());
+  KelM2TuvVEdge* v = LevelSixFace::V(f.left);
+  const KelPCurve* moved = v->GetSideRecordOnPatch(f.face, f.b.Patch(1, 0))->GetPCurve();
+  KelEdgeCurve* before = v->GetEdgeCurve();
+  ASSERT_EQ(before->GetNumberOfCurves(), 2);
+  f.face->MFA_L6RebuildEdgeCurvesIfNecessary();
+  if (rebuild == 0) {
+    EXPECT_EQ(v->GetEdgeCurve(), before);
+  } else {
+    ASSERT_NE(v->GetEdgeCurve(), before);
+    ASSERT_EQ(v->GetEdgeCurve()->GetNumberOfCurves(), 1);
+    EXPECT_EQ(v->GetEdgeCurve()->GetCurve(1), moved);
+    const double r = f.b.factory->GetResolution();
+    EXPECT_NEAR(v->GetStartMPt()->y, 1, r);
+    EXPECT_NEAR(v->GetEndMPt()->y, 0, r);
+  }
+  KelM2TuvVars::KelM2TuvRebuildEdgeCurves = 0;
+}
+
+TEST(KelM2TuvFaceLVE, MovedVEdgeIsRebuiltOnItsNewPCurve) { RebuildAfterTheMove(2); }
+TEST(KelM2TuvFaceLVE, NothingIsRebuiltByDefault) { RebuildAfterTheMove(0); }
+
+// A v-edge too short to move stays on its patch and in its list.
+TEST(KelM2TuvFaceLVE, VEdgeTooShortToMoveStays) {
+  LevelSixFace f(2, 1);
+  f.Edge({{1, 0, {1.5, 0.5}, {1, 0.5}}});
+  KelM2TuvEdge* tiny = f.Edge({{0, 0, {1, 0.5}, {1, 0.4996}}});
+  f.Link(false);
+  KelM2TuvVEdge* v = LevelSixFace::V(tiny);
+  ASSERT_EQ(v->GetUVSide(f.face, f.b.Patch(0, 0)), 1);
+  f.face->L6GroupVEdgesByPatch_STLVED(f.table.get(), 0);
+  f.face->L6MigrBorderVEdges_STLVED(f.table.get());
+  EXPECT_TRUE(f.InList(0, 0, v));
+  EXPECT_FALSE(f.InList(1, 0, v));
+  EXPECT_FALSE(v->IsEXCOnPatch(f.b.Patch(0, 0), f.face));
+  EXPECT_EQ(v->GetUVPatches(f.face), 1);
+}
+
+// A v-edge along u = 1 with its matter on its own patch, registered inside the neighbour too,
+// leaves the neighbour: out of its list, with EXC there.
+TEST(KelM2TuvFaceLVE, VEdgeWithItsMatterOnItsPatchLeavesTheNeighbour) {
+  LevelSixFace f(2, 1);
+  f.edges.push_back(std::make_unique<KelM2TuvEdge>(f.b.engine, nullptr, 0));
+  KelM2TuvEdge* edge = f.edges.back().get();
+  KelListPtrKelCurve curves;
+  KelRawCollint orientations;
+  KelPLine* own = f.b.factory->CreatePLine(f.b.Piece(0, 0), {1, 0.2}, {1, 0.8});
+  KelPLine* there = f.b.factory->CreatePLine(f.b.Piece(1, 0), {1, 0.2}, {1, 0.8});
+  curves.Append(own);
+  curves.Append(there);
+  orientations.Append(1);
+  orientations.Append(1);
+  auto* vedges = new KelM2TuvObjects;
+  auto* v = new KelM2TuvVEdge(
+      f.b.engine, f.b.factory->GetProtectedInterface()->CreateSimCurve(curves, orientations, 1e-6), 1, edge);
+  vedges->Append(v);
+  edge->SetVEdges(vedges);
+  f.loop->AddEdge(edge, 1);
+  KelM2TuvPatchSideRecord records[2];
+  records[0].SetPP0(f.b.At(0, 0, 1, 0.2), 1);
+  records[0].SetPP1(f.b.At(0, 0, 1, 0.8), 1);
+  records[0].SetPCurve(own);
+  records[1].SetPP0(f.b.At(1, 0, 1, 0.2), 4);
+  records[1].SetPP1(f.b.At(1, 0, 1, 0.8), 4);
+  records[1].SetPCurve(there);
+  const KelM2TuvPatchSideRecord* given[2] = {&records[0], &records[1]};
+  const unsigned char seam = 0;
+  v->SetUVData(f.face, given, &seam);
+  f.face->L6GroupVEdgesByPatch_STLVED(f.table.get(), 0);
+  ASSERT_TRUE(f.InList(1, 0, v));
+  f.face->L6MigrBorderVEdgesPatch_STLVED(f.b.Patch(0, 0), f.table.get());
+  EXPECT_TRUE(f.InList(0, 0, v));
+  EXPECT_FALSE(f.InList(1, 0, v));
+  EXPECT_TRUE(v->IsEXCOnPatch(f.b.Patch(1, 0), f.face));
+  EXPECT_FALSE(v->IsEXCOnPatch(f.b.Patch(0, 0), f.face));
+}
+
+// With every v-edge taken as lying on a seam ("KelM2Tuv_NOSeamCriterion", read once per
+// process), a face along side 3 of one patch and side 1 of the other, facing sides, is thin by
+// the seam criterion; along sides 3 and 2 it is not.
+TEST(KelM2TuvFaceLVE, SeamCriterionOnFacingSides) {
+  setenv("KelM2Tuv_NOSeamCriterion", "1", 1);
+  for (bool facing : {true, false}) {
+    SCOPED_TRACE(facing);
+    LevelSixFace f(2, 1);
+    f.Edge({{0, 0, {0, 0.8}, {0, 0.5}}, {0, 0, {0, 0.5}, {0, 0.2}}});
+    if (facing)
+      f.Edge({{1, 0, {2, 0.2}, {2, 0.5}}, {1, 0, {2, 0.5}, {2, 0.8}}});
+    else
+      f.Edge({{1, 0, {1.8, 1}, {1.5, 1}}, {1, 0, {1.5, 1}, {1.2, 1}}});
+    f.Link(false);
+    f.face->L6GroupVEdgesByPatch_STLVED(f.table.get(), 0);
+    KelRawCollint scanned;
+    int closure = 0;
+    EXPECT_EQ(f.face->L6TLVEScanSide_STLVED(f.table.get(), scanned, closure), facing ? 1 : 0);
+    EXPECT_EQ(scanned.Size(), 2);
+    EXPECT_EQ(closure, 0);
+  }
+  unsetenv("KelM2Tuv_NOSeamCriterion");
 }
 
 }  // namespace

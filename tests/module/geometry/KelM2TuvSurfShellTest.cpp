@@ -71,7 +71,8 @@ struct LoneSurface {
 }  // namespace
 
 // A single piece, closed or not when its type knows its seams, and any piece when the switch
-// asks for it, is the skin operator's one face; the export passes the validity check.
+// asks for it, is the skin operator's one face; the export passes the validity check. Asked
+// for, the confused vertices of the lone face are searched (the plane's corners are not).
 TEST(KelM2TuvSurfShell, ASinglePieceIsTheSkinOperatorsFace) {
   const KelSurLimits square(0, 2, 0, 3), band(0, 2 * M_PI, 0, 1);
   const struct {
@@ -80,15 +81,19 @@ TEST(KelM2TuvSurfShell, ASinglePieceIsTheSkinOperatorsFace) {
     bool cylinder, declaredClosed;
     int edges, vertices;
     double area;
+    int confusedVertices = 0;
   } cases[] = {
       {"plane", 1, false, false, 4, 4, 6.0},
       {"plane, switch 0", 0, false, false, 4, 4, 6.0},
+      {"plane, confused vertices searched", 1, false, false, 4, 4, 6.0, 1},
       {"cylinder band closed in U", 1, true, true, 3, 2, 2 * M_PI},
       {"cylinder band closed in U, switch 0", 0, true, true, 3, 2, 2 * M_PI},
+      {"cylinder band closed in U, confused vertices searched", 1, true, true, 3, 2, 2 * M_PI, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     KelM2TuvVars::KelM2TuvSurfShellOneSurf = c.oneSurf;
+    KelM2TuvVars::KelM2TuvSSConfusedVertices = c.confusedVertices;
     LoneSurface model;
     KelSurface* surface = c.cylinder ? model.factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0, &band)
                                      : model.factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, &square);

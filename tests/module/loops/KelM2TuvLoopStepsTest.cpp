@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvShell.h"
 #include "KelM2TuvTraceCapture.h"
+#include "KelM2TuvVars.h"
 #include "KelM2TuvVEdgeTestBench.h"
 #include "KelPlanarShellModel.h"
 
@@ -340,6 +342,77 @@ TEST(KelM2TuvLoopMakeEdges, EveryCubeLoopMakesItsEdges) {
       EXPECT_EQ(dynamic_cast<KelM2TuvEdge*>(cube.edges[e]->GetM2Tuv())->GetVEdgesSize(), 1) << e;
   }
   factory->Release();
+}
+
+// Level 4 with the sides known and the orientation check off: each MED is linked to the one
+// before it, so that the face's chain runs round each loop and closes; at trace level 2 the
+// chain is shown.
+TEST(KelM2TuvLoopL4MakeLOO, TheCubeLoopsAreChainedRoundInTheirFaces) {
+  setenv("KelM2TuvLoopOrientationCheck", "0", 1);
+  KelM2TuvTraceCapture capture;
+  KelGeoFactory* factory = new KelGeoFactory();
+  {
+    KelCubeModel cube(factory);
+    KelCubeGeometry geometry(cube, factory);
+    ASSERT_TRUE(cube.built && geometry.linked);
+    auto face = [&](int f) { return dynamic_cast<KelM2TuvFace*>(cube.faces[f]->GetM2Tuv()); };
+    auto* shell = dynamic_cast<KelM2TuvShell*>(cube.shell->GetM2Tuv());
+    for (int level = 0; level <= 1; ++level)
+      for (int f = 0; f < KelCubeModel::NbFaces; ++f)
+        ASSERT_EQ(ThrownKey([&] { face(f)->Make(level, nullptr, shell); }), "") << f;
+    for (int f = 0; f < KelCubeModel::NbFaces; ++f)
+      ASSERT_EQ(ThrownKey([&] { face(f)->GetLoop(1)->MakeEdges(); }), "") << f;
+    KelM2TuvVars::KelM2TuvTracesActive = 2;
+    for (int f = 0; f < KelCubeModel::NbFaces; ++f) {
+      SCOPED_TRACE(f);
+      KelM2TuvLoop* loop = face(f)->GetLoop(1);
+      capture.Clear();
+      EXPECT_EQ(ThrownKey([&] { loop->L4MakeLOO(); }), "");
+      EXPECT_TRUE(Has(capture.out, "::F_dump_LOO_LVED_through_MFA_chain : nved : 4\n")) << capture.out;
+      // Along the loop: the successor in the face of each MED's last v-edge is the next MED's first.
+      for (int i = 1; i <= 4; ++i) {
+        KelM2TuvEdge* med = loop->GetMED_ind(i);
+        KelM2TuvEdge* next = loop->GetMED_ind(i % 4 + 1);
+        KelM2TuvVEdge* last = med->Last(loop);
+        KelM2TuvVEdge* after = loop->GetMEDside_ind(i) == 1 ? last->GetChainNext(face(f)) : last->GetChainPrev(face(f));
+        EXPECT_EQ(after, next->First(loop)) << i;
+      }
+    }
+  }
+  factory->Release();
+}
+
+// The thin-face diagnosis of a loop of two v-edges: confused within 100 TolPTIN, a thin
+// face; within TolPTIN as well, a degenerated one. It changes nothing but the error trace.
+TEST(KelM2TuvLoopL4MakeLOO, TwoConfusedVEdgesAreReportedAsAThinFace) {
+  struct Case {
+    const char* name;
+    double apart;  // the distance between the two v-edges (TolPTIN 0.001)
+    bool thin, degenerated;
+  };
+  const Case cases[] = {
+      {"apart", 0.5, false, false}, {"thin", 0.05, true, false}, {"degenerated", 0.0005, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KelM2TuvTraceCapture capture;
+    FailedEdges f;
+    f.Add({{0, 0}, {1, 0}});
+    f.Add({{1, c.apart}, {0, c.apart}});
+    EXPECT_EQ(f.loop->SearchForThinFace(), c.thin);
+    EXPECT_EQ(Has(capture.err, " : thin_face_found "), c.thin) << capture.err;
+    EXPECT_EQ(Has(capture.err, " : degenerated_face_found "), c.degenerated) << capture.err;
+  }
+  // Three v-edges are never looked at; fewer than two make a strange loop.
+  KelM2TuvTraceCapture capture;
+  FailedEdges three;
+  three.Add({{0, 0}, {1, 0}, {0.5, 0.0005}});
+  three.Add({{0.5, 0.0005}, {0, 0}});
+  EXPECT_FALSE(three.loop->SearchForThinFace());
+  FailedEdges one;
+  one.Add({{0, 0}, {1, 0}});
+  one.AddWithoutVEdge();
+  EXPECT_TRUE(one.loop->SearchForThinFace());
+  EXPECT_TRUE(Has(capture.err, " : _bizarre_ : MLO_with_N_VEDS_lt_2 ")) << capture.err;
 }
 
 }  // namespace

@@ -233,4 +233,27 @@ TEST(KelM2TuvVEdgeGridLink, ReplaceEndPatchParamRebuildsTheEndAtThePosition) {
   }
 }
 
+// With its p-curve at u = 0 alone, the v-edge finds the seam by moving across side 3, which on
+// the cylinder's one patch wraps onto the same patch: a warning, and a second record along side 1.
+TEST(KelM2TuvVEdgeGridLink, OnePCurveOnTheCylinderFindsTheSeamOnItsOwnPatch) {
+  CylinderFace c;
+  KelM2TuvFace* face = c.face.get();
+  KelListPtrKelCurve curves;
+  KelRawCollint orientations;
+  curves.Append(c.factory->CreatePLine(c.cylinder, {0, 0.2}, {0, 0.8}));
+  orientations.Append(1);
+  KelSimCurve* curve = c.factory->GetProtectedInterface()->CreateSimCurve(curves, orientations, 1e-6);
+  auto* v = new KelM2TuvVEdge(c.engine, curve, 1, c.medge.get());
+  c.vedges.push_back(v);
+  KelM2TuvTraceCapture capture;
+  v->SetUVData(face, nullptr, nullptr);
+  EXPECT_EQ(v->GetUVSeamStatus(face), 1);
+  EXPECT_EQ(v->GetSideRecord(face, 0)->GetSide(), 3);
+  const KelM2TuvPatchSideRecord* moved = v->GetSideRecord(face, 1);
+  EXPECT_EQ(moved->GetPP0().GetPatch(), c.Patch());
+  EXPECT_EQ(moved->GetSide(), 1);
+  EXPECT_TRUE(moved->IsMOP());
+  EXPECT_TRUE(Has(capture.err, "::MigrOnPatch : warning,OldSurf == NewSurf. \n")) << capture.err;
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "KelM2TuvBorder.h"
@@ -12,6 +13,7 @@
 #include "KelM2TuvVContour.h"
 #include "KelM2TuvVEdgeTestBench.h"
 #include "KelM2TuvVFace.h"
+#include "KelM2TuvVars.h"
 #include "KelSurLimits.h"
 
 namespace {
@@ -151,14 +153,26 @@ TEST(KelM2TuvVFaceLevel7, TheVertexBuildingOfAContourRunsUntilItSettlesWithinIts
   EXPECT_EQ(runs, 1);
 }
 
-// The host cells of the contours come with their vertex and edge building: the failure is
-// traced and thrown on.
-TEST(KelM2TuvVFaceLevel7, BorderVEdgesAndHostCellsFailLoudlyAndAreTraced) {
+// The border v-edges of the contours, side by side: an error on side 2 of the first contour
+// (no couple across on a neighbour without contours) is traced and thrown on, and neither
+// side 3 nor the second contour is run. The host cells still wait for their vertex building.
+TEST(KelM2TuvVFaceLevel7, AnErrorOfABorderVEdgeStopsTheOtherSidesAndContours) {
   Patches t;
-  KelM2TuvVFace* unit = t.VFace(0, 1, 0, 1, 1);
+  KelM2TuvVFace* unit = t.VFace(0, 1, 0, 1, 2);
+  unit->SetAdjVFace(2, t.VFace(0, 1, 1, 2, 0));
+  unit->SetAdjVFace(3, t.VFace(-1, 0, 0, 1, 0));
   KelM2TuvTraceCapture capture;
+  KelM2TuvVars::KelM2TuvTracesActive = 3;
   EXPECT_EQ(ThrownKey([&] { unit->MakeVEdges(); }), "MiscErrorERR_300");
   EXPECT_TRUE(Has(capture.err, "::MakeVEdges : catched error identifier = ")) << capture.err;
+  size_t sides = 0;
+  for (size_t at = capture.out.find("::MakeVEdge side "); at != std::string::npos;
+       at = capture.out.find("::MakeVEdge side ", at + 1))
+    ++sides;
+  EXPECT_EQ(sides, 3u) << capture.out;
+  EXPECT_TRUE(Has(capture.out, "::MakeVEdge side U")) << capture.out;
+  EXPECT_FALSE(Has(capture.out, "::MakeVEdge side L")) << capture.out;
+  KelM2TuvVars::KelM2TuvTracesActive = 1;
   EXPECT_EQ(ThrownKey([&] { unit->Make(); }), "MiscErrorERR_300");
   unsigned char zero = 0;
   KelM2TuvVFace orphan(t.b.engine, nullptr, nullptr, 1, zero);

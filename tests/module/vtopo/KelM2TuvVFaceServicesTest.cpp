@@ -111,6 +111,31 @@ TEST(KelM2TuvVFaceServices, TheHostFacesAndVerticesOfItsContours) {
   EXPECT_EQ(t.own->GetEndKelVertex(), x6);
 }
 
+// Each border answers for its couple of the side; one one-sided answer marks the search as
+// not exact, and nothing here clears the mark.
+TEST(KelM2TuvVFaceServices, TheCouplesOfASideBetweenTwoVEdges) {
+  TwoContours t;
+  auto* third = new KelM2TuvVContour(t.vface, nullptr);
+  t.vface->GetContours()->Append(third);
+  KelM2TuvBorder* first = third->MakeBorder();
+  KelM2TuvObjects couples;
+  couples.Append(t.V(1));
+  unsigned char exact = 0;
+  EXPECT_EQ(t.vface->FindCouplesOnSideByVEdges(nullptr, nullptr, 0, 0, couples, exact), 2);
+  ASSERT_EQ(couples.Size(), 2);
+  EXPECT_EQ(couples[1], t.border->GetCouple(0));
+  EXPECT_EQ(couples[2], first->GetCouple(0));
+  EXPECT_EQ(exact, 0);
+  // V1 continues into V2 at the start of the first border's couple; nothing matches at its end.
+  first->GetCouple(0)->SetW1(t.V(2));
+  first->GetCouple(0)->SetW2(t.V(1));
+  EXPECT_EQ(t.vface->FindCouplesOnSideByVEdges(t.V(1), nullptr, 0, 0, couples, exact), 2);
+  EXPECT_EQ(couples[2], first->GetCouple(0));
+  EXPECT_EQ(exact, 1);
+  EXPECT_EQ(t.vface->FindCouplesOnSideByVEdges(nullptr, nullptr, 0, 0, couples, exact), 1);
+  EXPECT_EQ(exact, 1);
+}
+
 TEST(KelM2TuvVFaceServices, TheMergeMatrixPrint) {
   KelM2TuvContourBench t({{0, 0}, {1, 0}});
   int row0[2] = {0, 1};

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GevTkCompatCtx.h"
+#include "KelClosedCylinderModel.h"
+#include "KelCylinderBandModel.h"
+#include "KelGeoFactory.h"
+#include "KelM2TuvEdge.h"
+#include "KelM2TuvFace.h"
+#include "KelM2TuvLoop.h"
+#include "KelM2TuvSurface.h"
+#include "KelPlateWithHoleModel.h"
+
+namespace {
+
+struct Factory {
+  KelGeoFactory* factory = new KelGeoFactory();
+  ~Factory() { factory->Release(); }
+};
+
+KelM2TuvFace* FaceOf(KelMMMFace* face) { return dynamic_cast<KelM2TuvFace*>(face->GetM2Tuv()); }
+
+// Runs levels first to last of every face, level by level as the shell does; the first
+// error's key, empty when none.
+std::string RunLevels(const std::vector<KelM2TuvFace*>& faces, int first, int last) {
+  for (int level = first; level <= last; ++level)
+    for (KelM2TuvFace* face : faces) {
+      KelError* error = GevTkCompatCtx([&] { face->Make(level, nullptr, nullptr); });
+      if (!error) continue;
+      std::string key = error->GetMsgId() ? error->GetMsgId() : "?";
+      error->Flush();
+      return key + " at level " + std::to_string(level);
+    }
+  return "";
+}
+
+// The sum of the sides of each edge over the loops of the faces: 0 for a closed shell.
+int SideSum(const std::vector<KelM2TuvFace*>& faces, const KelM2TuvEdge* edge) {
+  int sum = 0;
+  for (KelM2TuvFace* face : faces)
+    for (int l = 1; l <= face->GetNbLoop(); ++l) {
+      KelM2TuvLoop* loop = face->GetLoop(l);
+      for (int e = 1; e <= loop->GetNbEdges(); ++e)
+        if (loop->GetMED_ind(e) == edge) sum += loop->GetMEDside_ind(e);
+    }
+  return sum;
+}
+
+TEST(KelM2TuvFaceFixtures, TheClosedCylinderIsAClosedShellWhoseLateralLoopUsesItsSeamTwice) {
+  Factory factory;
+  KelClosedCylinderModel cylinder(factory.factory);
+  ASSERT_TRUE(cylinder.built);
+  std::vector<KelM2TuvFace*> faces;
+  for (auto& face : cylinder.faces) faces.push_back(FaceOf(face.get()));
+  KelM2TuvLoop* lateral = faces[KelClosedCylinderModel::Lateral]->GetLoop(1);
+  ASSERT_EQ(lateral->GetNbEdges(), 4);
+  EXPECT_EQ(lateral->GetMED_ind(2), lateral->GetMED_ind(4));
+  for (auto& edge : cylinder.edges)
+    EXPECT_EQ(SideSum(faces, dynamic_cast<KelM2TuvEdge*>(edge->GetM2Tuv())), 0);
+  EXPECT_EQ(RunLevels(faces, 0, 2), "");
+  KelM2TuvSurface* surface = faces[KelClosedCylinderModel::Lateral]->GetM2TuvSurface();
+  EXPECT_TRUE(surface->IsPeriodicAlong(1));
+  EXPECT_FALSE(surface->IsPeriodicAlong(2));
+  for (int f = KelClosedCylinderModel::Bottom; f <= KelClosedCylinderModel::Top; ++f) {
+    EXPECT_FALSE(faces[f]->GetM2TuvSurface()->IsPeriodicAlong(1));
+    EXPECT_FALSE(faces[f]->GetM2TuvSurface()->IsPeriodicAlong(2));
+  }
+}
+
+TEST(KelM2TuvFaceFixtures, ThePlateHasAnOuterLoopOfFourEdgesAndAHoleOfOneCircle) {
+  Factory factory;
+  KelPlateWithHoleModel plate(factory.factory);
+  ASSERT_TRUE(plate.built);
+  KelM2TuvFace* face = FaceOf(plate.face.get());
+  ASSERT_EQ(face->GetNbLoop(), 2);
+  EXPECT_EQ(face->GetLoop(1)->GetNbEdges(), 4);
+  ASSERT_EQ(face->GetLoop(2)->GetNbEdges(), 1);
+  EXPECT_EQ(face->GetLoop(2)->GetMEDside_ind(1), -1);
+  EXPECT_EQ(RunLevels({face}, 0, 2), "");
+}
+
+TEST(KelM2TuvFaceFixtures, TheBandHasTwoLoopsOfOneClosedEdgeAndNoSeamEdge) {
+  Factory factory;
+  KelCylinderBandModel band(factory.factory);
+  ASSERT_TRUE(band.built);
+  KelM2TuvFace* face = FaceOf(band.face.get());
+  ASSERT_EQ(face->GetNbLoop(), 2);
+  for (int l = 1; l <= 2; ++l) EXPECT_EQ(face->GetLoop(l)->GetNbEdges(), 1);
+  EXPECT_EQ(face->GetLoop(1)->GetMEDside_ind(1), 1);
+  EXPECT_EQ(face->GetLoop(2)->GetMEDside_ind(1), -1);
+  EXPECT_EQ(RunLevels({face}, 0, 2), "");
+  EXPECT_TRUE(face->GetM2TuvSurface()->IsPeriodicAlong(1));
+}
+
+}  // namespace
