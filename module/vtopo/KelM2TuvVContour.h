@@ -176,11 +176,6 @@ class KelM2TuvVContour : public KelM2TuvObject {
   bool IsIncludingVCO(KelM2TuvVContour* other);
   // Whether this closed contour lies inside the other on the same patch.
   bool IsInsideVCO(KelM2TuvVContour* other);
-  // The squared distance from a's end to b's start in their contours' walking directions
-  // (b's in the other contour, this one when null); with a surface, the end is evaluated on
-  // the v-edge's p-curve there.
-  double SquareDistanceBetween(KelM2TuvVEdge* a, KelM2TuvVEdge* b, KelM2TuvVContour* other,
-                               const KelSurface* surfaceA = nullptr, const KelSurface* surfaceB = nullptr);
   // Appends to points the crossing points of the two contours' p-curves; true for two
   // crossings or more; both contours are flagged confused when every v-edge of this one is
   // confused with the other's curves.

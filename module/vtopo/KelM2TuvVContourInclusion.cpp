@@ -153,41 +153,6 @@ bool KelM2TuvVContour::IsIncludingVCO(KelM2TuvVContour* other) {
   return border ? border->IsIncludingParams(otherEnd, otherStart) : true;
 }
 
-namespace {
-
-// The end of the v-edge in its contour's walking direction (its oriented end for a positive
-// orientation, else its start), on the surface's member p-curve when one is given.
-void WalkingEnd(KelM2TuvVEdge* vedge, int orientation, bool atEnd, const KelSurface* surface, KelMathPoint& point) {
-  const KelCurve* curve = nullptr;
-  if (surface)
-    if (KelEdgeCurve* edgeCurve = vedge->GetEdgeCurve()) curve = edgeCurve->GetPCurve(surface);
-  const bool takeEnd = (orientation > 0) == atEnd;
-  if (takeEnd)
-    vedge->GetEndPoint(point, curve);
-  else
-    vedge->GetStartPoint(point, curve);
-}
-
-}  // namespace
-
-double KelM2TuvVContour::SquareDistanceBetween(KelM2TuvVEdge* a, KelM2TuvVEdge* b, KelM2TuvVContour* other,
-                                               const KelSurface* surfaceA, const KelSurface* surfaceB) {
-  if (!a || !b)
-    KelM2TuvThrowError_InternalErrorMiscError(
-        "KelM2TuvVContour::SquareDistanceBetween : NULL == vEdge1 || NULL == vEdge2");
-  KEL_NULLTRAP(_vface);
-  KelM2TuvVContour* otherContour = other ? other : this;
-  KEL_NULLTRAP(otherContour->GetVFace());
-  KelM2TuvFace* faceA = _vface->GetMFace();
-  KelM2TuvFace* faceB = otherContour->GetVFace()->GetMFace();
-  KEL_NULLTRAP(faceA);
-  KEL_NULLTRAP(faceB);
-  KelMathPoint p, q;
-  WalkingEnd(a, a->GetOrientationInMFace(faceA), true, surfaceA, p);
-  WalkingEnd(b, b->GetOrientationInMFace(faceB), false, surfaceB, q);
-  return p.SquareDistanceTo(q);
-}
-
 bool KelM2TuvVContour::IsConfused(const KelM2TuvVContour* other) const {
   if (!other) return _confused != 0;
   return _confused != 0 && other->_confused != 0;
