@@ -4,6 +4,7 @@
 
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEdgeSplit.h"
+#include "KelM2TuvUGData.h"
 
 KEL_IMPLEMENT_CLASS(KelM2TuvExoticManager, KelM2TuvObject)
 
@@ -16,6 +17,8 @@ KelM2TuvExoticManager::KelM2TuvExoticManager(KelM2TuvEngine* engine, KelM2TuvEdg
 // Only the face form, made with the face's UG data, holds a copy of them; the edge forms
 // never do.
 KelM2TuvExoticManager::~KelM2TuvExoticManager() {
+  delete _ugData;
+  _ugData = nullptr;
   _face = nullptr;
   _edge = nullptr;
   _loops = nullptr;

@@ -18,6 +18,8 @@ class KelM2TuvExoticManager : public KelM2TuvObject {
  public:
   KelM2TuvExoticManager(KelM2TuvEngine* engine, KelM2TuvEdge* medge);
   KelM2TuvExoticManager(KelM2TuvEngine* engine, KelM2TuvEdge* medge, KelM2TuvObjects* loops);
+  // The face form, holding its own copy of the face's UG data (KelM2TuvExoticManagerUG.cpp).
+  KelM2TuvExoticManager(KelM2TuvEngine* engine, KelM2TuvFace* face, const KelM2TuvUGData& ugData);
   ~KelM2TuvExoticManager() override;
   KelM2TuvExoticManager(const KelM2TuvExoticManager&) = delete;
   KelM2TuvExoticManager& operator=(const KelM2TuvExoticManager&) = delete;
@@ -34,6 +36,15 @@ class KelM2TuvExoticManager : public KelM2TuvObject {
   bool SplitEdge_OLD();
   bool UpdateLoopsOwningSplittedEdge(double sqTolerance);
 
+  // Whether the face's loops run around its closed surface as the two-loop ("UG") topology
+  // does, filling the UG data on the way: the closure, the number of loops, the loops open
+  // in UV. Never throws for a refused face.
+  static bool FindExoticUGTopology(KelM2TuvFace* face, KelM2TuvUGData& ugData);
+  // Converts the face's two loops into one loop closed in UV; the result says whether it did.
+  void Run();
+  // The merge of the conversion's two seam edges at level 8; 0 without UG data.
+  int MergeUGEdgesOnSeam();
+
  private:
   KelM2TuvFace* _face = nullptr;     // not owned
   KelM2TuvEdge* _edge = nullptr;     // not owned
@@ -45,3 +56,5 @@ class KelM2TuvExoticManager : public KelM2TuvObject {
 // Null for a null edge; else a manager on the edge's engine.
 KelM2TuvExoticManager* CreateM2TuvExoticManager(KelM2TuvEdge* medge);
 KelM2TuvExoticManager* CreateM2TuvExoticManager(KelM2TuvEdge* medge, KelM2TuvObjects* loops);
+// Null for a null face, or UG data that do not hold the two-loop configuration.
+KelM2TuvExoticManager* CreateM2TuvExoticManager(KelM2TuvFace* face, const KelM2TuvUGData& ugData);

@@ -5,6 +5,7 @@
 
 #include "KelGeoTypeCodes.h"
 #include "KelM2TuvEdge.h"
+#include "KelM2TuvExoticManager.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFaceAnalyser.h"
 #include "KelM2TuvLoop.h"

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "KelIsoParameter.h"
 #include "KelListPtrs.h"
@@ -14,6 +15,7 @@ class KelError;
 class KelMMMFace;
 class KelMathPoint;
 class KelM2TuvEdge;
+class KelM2TuvExoticManager;
 class KelM2TuvLoop;
 class KelM2TuvObjects;
 class KelM2TuvPatch;
@@ -166,6 +168,8 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   unsigned char HasNonManifoldEdge() const { return _hasNonManifoldEdge; }
   void SetHasNonManifoldEdge() { _hasNonManifoldEdge = 1; }
   unsigned char HasOnlyInternalLoops() const { return _hasOnlyInternalLoops; }
+  // The manager of the face's two-loop topology, made at level 5; null for any other face.
+  KelM2TuvExoticManager* GetExoticManager() const { return _exoticManager; }
   KelUnicodeString& GetErrorText() { return _errorText; }
 
   // Level driver: one level of the face's migration. A failure leaves as a thrown host
@@ -192,10 +196,39 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   void L2CheckPCurves();
   void L2CheckSurfacesRevolution();
   void L2InputGeomChecker();
+  // Levels 3 to 5 (KelM2TuvFaceLoopsOnSpec.cpp): the edges and v-edges of the loops; the
+  // loops put on their surface, by the newer or the older sequence; the face refused when it
+  // bounds no domain, or handed to the exotic manager when its loops run around its surface.
   void L3MakeEdgesVEdges();
   void L4MakeLoopsOnSpec_NEW();
   void L4MakeLoopsOnSpec_OLD();
   void L5MakeFaceOnSpec();
+  // With two loops or more, a classification that left some loops Unknown is dropped: every
+  // loop becomes Unknown.
+  void CheckLoopStatus();
+  // The first two separation loops, each inverted when its orientation check asks it; nothing
+  // on a surface closed in both directions.
+  void CheckExoticLoopsOrientation();
+  // Traces a face whose loops run around its closed surface, and marks it exotic for the
+  // split-surface translators. Throws "InvalidDomainERR_410" for an empty first or second loop.
+  void DealWithExoticTopology();
+  // False only when every loop is one open edge of one v-edge: such loops bound nothing.
+  bool L5CheckFaceValidity1(double tolerance);
+  // The types of the loop position operator stored on the loops (KelM2TuvFacePositionLoop.cpp);
+  // a failed classification changes nothing.
+  void RunPositionLoop();
+  // "MFAk" and the low 32 bits of the key: the face's name for the position operator.
+  std::string PositionLoopFaceName() const;
+
+  // Non-manifold loops (KelM2TuvFaceNonManifold.cpp).
+  int MFA_Is_Candidate_NONMAN_NEW() const;
+  int MFA_Is_Candidate_NONMAN_OLD() const;
+  int MFA_Process_NONMAN_NEW();
+  int MFA_Process_NONMAN_OLD();
+  // Mode 0 the closed M edges of the loop, mode 1 all of them, cut by their own v-edges and
+  // replaced by their pieces in the loops that own them; 0 when a cut failed.
+  int Split_and_Update_LOO_MEDs_NEW(KelM2TuvLoop* loop, int mode, const char* caller);
+  int MFA_Check_BROLITO(KelM2TuvLoop* loop, double tolerance, const char* caller);
   void L6BuildVFaces();
   void L7MigrateVFaces(KelShell* targetShell, KelM2TuvShell* mShell);
   void L8EndMigration(KelShell* targetShell, KelM2TuvShell* mShell);
@@ -271,6 +304,17 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   enum : unsigned char { FlagStillOK = 1, FlagMigrateDone = 2, FlagVFMigrated = 4, FlagExotic = 8 };
 
   void Migrate_Private(KelBody* targetBody);
+  void L4MakeLoopsOnSpec(bool newer);
+  void L4SplitClosedEdges(KelM2TuvLoop* loop, bool newer);
+  // Step 4 of level 5: recognition, then conversion or the Exotic flag.
+  void L5ManageExoticTopology();
+  void MarkExoticAfterManagerFailure();
+  int NonManifoldAnswer(int answer, const char* reason) const;
+  // The loops leave the loop list (the positions stored in the later loops stay).
+  void RemoveLoops(const KelM2TuvObjects& loops);
+  // The face's level text, the method, the loop and the suffix: the title of a loop dump.
+  KelUnicodeString LoopDumpTitle(const char* method, KelM2TuvLoop* loop, const char* suffix) const;
+  void DumpLoop(const char* method, KelM2TuvLoop* loop, const char* suffix) const;
   // Every virtual face of the grid, rows first, while the visit answers true.
   void ForEachVFace(const std::function<bool(KelM2TuvVFace*)>& visit) const;
   // The level's step, in the face's guarded block.
@@ -289,7 +333,7 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   KelM2TuvVFace*** _vFaces = nullptr;   // owned with its virtual faces
   KelShell* _targetShell = nullptr;     // not owned
   KelM2TuvShell* _fatherShell = nullptr;  // not owned
-  KelM2TuvObject* _exoticManager = nullptr;  // owned
+  KelM2TuvExoticManager* _exoticManager = nullptr;  // owned
   int _faceOri = 1;
   int _numShell = 0;
   int _currentLevel = -1;
@@ -309,3 +353,8 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
 // Whether the selection text names the object by its key for the object's type; a text that
 // selects everything selects it too. False for a null object or text.
 bool MatchSelectionKey(const KelM2TuvMigrObject* object, const char* selection);
+// Debug dump of a loop before its closed edges are treated (mode 0 the closed ones, else all):
+// the label, the loop with the suffix, its M edges and v-edges, and the object tree when the
+// tree dumper is on; nothing when an argument is missing.
+void DumpLoopForClosedEdgeTreatment(KelM2TuvFace* face, KelM2TuvLoop* loop, int mode, const char* suffix,
+                                    const char* label);

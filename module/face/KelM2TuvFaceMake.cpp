@@ -342,10 +342,6 @@ void KelM2TuvFace::ReplaceVertex(KelVertex* oldVertex, KelVertex* newVertex) {
   if (traced) OutObjectLevel(" : _vFaces == NULL : return ]\n");
 }
 
-void KelM2TuvFace::L3MakeEdgesVEdges() { KelM2TuvThrowNotBuilt("KelM2TuvFace::L3MakeEdgesVEdges"); }
-void KelM2TuvFace::L4MakeLoopsOnSpec_NEW() { KelM2TuvThrowNotBuilt("KelM2TuvFace::L4MakeLoopsOnSpec_NEW"); }
-void KelM2TuvFace::L4MakeLoopsOnSpec_OLD() { KelM2TuvThrowNotBuilt("KelM2TuvFace::L4MakeLoopsOnSpec_OLD"); }
-void KelM2TuvFace::L5MakeFaceOnSpec() { KelM2TuvThrowNotBuilt("KelM2TuvFace::L5MakeFaceOnSpec"); }
 void KelM2TuvFace::L6BuildVFaces() { KelM2TuvThrowNotBuilt("KelM2TuvFace::L6BuildVFaces"); }
 void KelM2TuvFace::L7MigrateVFaces(KelShell*, KelM2TuvShell*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::L7MigrateVFaces"); }
 void KelM2TuvFace::L8EndMigration(KelShell*, KelM2TuvShell*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::L8EndMigration"); }

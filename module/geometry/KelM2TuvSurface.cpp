@@ -105,16 +105,17 @@ short KelM2TuvSurface::FlagOf(const std::unique_ptr<short[]>& flags, int count, 
   return flags[static_cast<size_t>(index)];
 }
 
-short KelM2TuvSurface::IsConfusedU(int i) const { return FlagOf(_confusedU, _nu, i); }
+short KelM2TuvSurface::IsConfusedU(int i) const { return FlagOf(_confusedU, _confusedUCount, i); }
 
-short KelM2TuvSurface::IsConfusedV(int j) const { return FlagOf(_confusedV, _nv, j); }
+short KelM2TuvSurface::IsConfusedV(int j) const { return FlagOf(_confusedV, _confusedVCount, j); }
 
 bool KelM2TuvSurface::IsPeriodicAlong(int iso) const {
   if (iso != 1 && iso != 2) return true;
   const bool alongU = iso == 2;
   const int count = alongU ? _nu : _nv;
+  const int computed = alongU ? _confusedUCount : _confusedVCount;
   for (int k = 0; k < count; ++k)
-    if (FlagOf(alongU ? _confusedU : _confusedV, count, k) != 1) return false;
+    if (FlagOf(alongU ? _confusedU : _confusedV, computed, k) != 1) return false;
   return true;
 }
 
@@ -170,6 +171,8 @@ void KelM2TuvSurface::SetSurfacesRevolution() {
   const int nu = _nu, nv = _nv;
   _confusedU.reset(new short[static_cast<size_t>(nu)]());
   _confusedV.reset(new short[static_cast<size_t>(nv)]());
+  _confusedUCount = nu;
+  _confusedVCount = nv;
   auto index = [nv](int i, int j) { return i * nv + j; };
   auto markSeam = [service](int k, int side, bool on) {
     if (KelM2TuvPatch* patch = service->GetPatchFromIndex(k)) patch->SetSideOnSeam(side, on);

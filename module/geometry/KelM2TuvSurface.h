@@ -91,6 +91,10 @@ class KelM2TuvSurface : public KelM2TuvMigrObject {
 
   std::unique_ptr<short[]> _confusedU;  // nu flags; null until computed
   std::unique_ptr<short[]> _confusedV;  // nv flags; null until computed
+  // The grid's sizes when the flags were computed: a grid converted again later (after a
+  // conversion that gave none) must not read past them.
+  int _confusedUCount = 0;
+  int _confusedVCount = 0;
   KelM2TuvPatchService* _patchService = nullptr;  // owned
   KelM2TuvMask _marks;
 };

@@ -3,12 +3,15 @@
 #include <memory>
 
 #include "KelFace.h"
+#include "KelM2TuvDebugSave.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvVContour.h"
 #include "KelM2TuvVEdgeTestBench.h"
 #include "KelM2TuvVFace.h"
 #include "KelM2TuvVars.h"
+#include "KelMathDebug.h"
 #include "KelShell.h"
+#include "KelXlatorSaveTuvCollector.h"
 #include "KelVertex.h"
 
 namespace {
@@ -141,9 +144,24 @@ TEST(KelM2TuvFaceGrid, AVEdgeReplacedInOneRowStaysReplaced) {
   EXPECT_EQ(t.face->MFSuppressVE(t.V(1), nullptr, t.V(2)), 0);
 }
 
+// V1 lies in the first row only: the second row's answer 0 does not undo the first's.
+TEST(KelM2TuvFaceGrid, AVEdgeHeldByTheFirstRowOnlyIsReplaced) {
+  Grid t;
+  EXPECT_NE(t.face->MFSuppressVE(t.V(1), nullptr, t.V(2)), 0);
+  EXPECT_EQ(t.contours[0]->GetVEdges()->Locate(t.V(1)), 0);
+  EXPECT_EQ(t.contours[1]->GetVEdges()->Size(), 2);
+  EXPECT_EQ(t.face->MFSuppressVE(t.V(1), nullptr, t.V(2)), 0);  // held nowhere any more
+}
+
+// In debug mode the save collects each contour's host edges, then its host face.
 TEST(KelM2TuvFaceGrid, ItsVirtualFacesAreSavedThenDeletedAndTheGridSizeStays) {
   Grid t;
+  KelMathDebug::SetActive(true);
+  t.V(1)->AssignEdge(t.b.bench.cube.edges[0]);
+  const int before = GetSaveCollector()->GetSize();
   t.face->Save();
+  EXPECT_EQ(GetSaveCollector()->GetSize(), before + 3);
+  KelMathDebug::SetActive(false);
   t.face->DeleteVFaces();
   int nu = 0, nv = 0;
   EXPECT_EQ(t.face->GetTVFaces(nu, nv), nullptr);

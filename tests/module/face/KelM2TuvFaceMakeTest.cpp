@@ -105,10 +105,7 @@ TEST(KelM2TuvFaceMake, AFailingLevelIsDiagnosedAndClearsStillOK) {
     int nonManifold;
     const char* step;
   };
-  const Case cases[] = {{3, 0, "L3MakeEdgesVEdges"},    {4, 0, "L4MakeLoopsOnSpec_OLD"},
-                        {4, 1, "L4MakeLoopsOnSpec_OLD"}, {4, 2, "L4MakeLoopsOnSpec_NEW"},
-                        {5, 0, "L5MakeFaceOnSpec"},     {6, 0, "L6BuildVFaces"},
-                        {7, 0, "L7MigrateVFaces"},      {8, 0, "L8EndMigration"}};
+  const Case cases[] = {{6, 0, "L6BuildVFaces"}, {7, 0, "L7MigrateVFaces"}, {8, 0, "L8EndMigration"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
     KelM2TuvVars::KelM2TuvNONMAN = c.nonManifold;

@@ -8,10 +8,12 @@
 #include "KelBasicCurve.h"
 #include "KelM2TuvCellMerger.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvGridFaceBench.h"
 #include "KelM2TuvHostCellsBench.h"
 #include "KelM2TuvMerger.h"
 #include "KelM2TuvMergerTrace.h"
 #include "KelM2TuvPatch.h"
+#include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVContour.h"
 #include "KelM2TuvVFace.h"
 #include "KelM2TuvVars.h"
@@ -360,6 +362,84 @@ TEST(KelM2TuvMerger, DetectThinLoopWithAnotherContourComparesSquaredEnds) {
     ThinPair t(c.start, c.end, false);
     EXPECT_EQ(KelM2TuvMerger::DetectThinLoop(tol, t.v1, t.contour, t.v2, t.contour) != 0, c.thin != 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Two virtual faces side by side, each with one contour given its own host face: a border
+// v-edge (without M edge) held by both contours is incident to both host faces, a v-edge of an
+// M edge to the first only; a degenerate contour counts only under "KelM2TuvIncidentDegen" 0.
+TEST(KelM2TuvMerger, IncidentHostFaces) {
+  for (int incidentDegen : {2, 0}) {
+    SCOPED_TRACE(incidentDegen);
+    KelM2TuvVars::CreateVars();
+    KelM2TuvVars::KelM2TuvIncidentDegen = incidentDegen;
+    KelM2TuvGridFaceBench t(1, 2);
+    t.MakeVFaces();
+    KelFace* host[2] = {t.bench.cube.faces[0], t.bench.cube.faces[1]};
+    KelM2TuvVContour* contours[2] = {t.Contour(0, 0), t.Contour(0, 1)};
+    contours[0]->SetKelFace(host[0]);
+    contours[1]->SetKelFace(host[1]);
+    KelM2TuvVEdge* ofEdge = t.VEdge(0, 0, {0.5, 0}, {0.5, 1});
+    auto* border = new KelM2TuvVEdge(t.engine, ofEdge->GetEdgeCurve(), 1, nullptr);
+    t.vedges.push_back(border);
+    const KelM2TuvPatchSideRecord* none[2] = {nullptr, nullptr};
+    border->SetUVData(t.face.get(), none, nullptr);
+    for (KelM2TuvVContour* contour : contours) {
+      contour->InsertVEdge(border, 0);
+      contour->InsertVEdge(ofEdge, 0);
+    }
+    KelFace* found[2] = {nullptr, nullptr};
+    EXPECT_EQ(KelM2TuvMerger::GetIncidentKelFace(border, t.face.get(), found), 2);
+    EXPECT_EQ(found[0], host[0]);
+    EXPECT_EQ(found[1], host[1]);
+    found[1] = nullptr;
+    EXPECT_EQ(KelM2TuvMerger::GetIncidentKelFace(ofEdge, t.face.get(), found), 1);
+    EXPECT_EQ(found[0], host[0]);
+    EXPECT_EQ(found[1], nullptr);
+    EXPECT_EQ(KelM2TuvMerger::GetIncidentKelFace(nullptr, t.face.get(), found), 0);
+
+    contours[0]->VCSetDegenerated(M2TuvVCDegenStatus_Degen2VE);
+    EXPECT_EQ(KelM2TuvMerger::GetIncidentKelFace(ofEdge, t.face.get(), found), 1);
+    EXPECT_EQ(found[0], incidentDegen == 0 ? host[0] : host[1]);
+
+    KelListPtrKelFace faces;
+    EXPECT_EQ(KelM2TuvMerger::GetIncidentKelFaces(ofEdge, t.face.get(), faces), 0);
+    EXPECT_EQ(KelM2TuvMerger::GetIncidentKelFaces(ofEdge, nullptr, faces), 1);
+    // A border v-edge is asked of its first M face even when that face is the excluded one.
+    EXPECT_EQ(KelM2TuvMerger::GetIncidentKelFaces(border, t.face.get(), faces), incidentDegen == 0 ? 2 : 1);
+  }
+  KelM2TuvVars::KelM2TuvIncidentDegen = 2;
+}
+
+}  // namespace
+
+namespace {
+
+// Under "KelM2TuvMergerProtectVEdges" the geometry of the v-edges around the merged one is
+// held for the time of the cell merge: the merge is the same, and the traced merge writes its
+// opening and closing lines under "KelM2TuvTRAMRG".
+TEST(KelM2TuvMerger, AProtectedAndTracedMergeIsTheSame) {
+  KelM2TuvVars::CreateVars();
+  KelM2TuvVars::KelM2TuvMergerProtectVEdges = 1;
+  KelM2TuvVars::KelM2TuvTRAMRG = 1;
+  KelM2TuvTraceCapture capture;
+  Strips t(true);
+  KelEdge* kept = t.a->GetEdge();
+  KelM2TuvMerger merger(t.b.engine);
+  EXPECT_TRUE(merger.MergeVEdgesIn(t.mface, t.a, t.m));
+  EXPECT_EQ(t.m->GetEdge(), kept);
+  EXPECT_NE(t.b.engine->GetMergerTrace(), nullptr);
+  EXPECT_TRUE(Has(capture.out, " : VED_mergeable : OutVEdgeMerging1 :")) << capture.out;
+  EXPECT_TRUE(Has(capture.out, " : inversion 1")) << capture.out;
+  EXPECT_TRUE(Has(capture.out, " : result_ComputeMergeWithMergeInfos M2TuvMergerStatus_TuvMergeOK")) << capture.out;
+  EXPECT_TRUE(Has(capture.out, "::MergeVEdgesIn : MergeOK 1")) << capture.out;
+  KelTopExport exported(t.b.working);
+  EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
+  KelM2TuvVars::KelM2TuvMergerProtectVEdges = 0;
+  KelM2TuvVars::KelM2TuvTRAMRG = 0;
 }
 
 }  // namespace

@@ -153,6 +153,24 @@ TEST(KelM2TuvVFaceLevel7, TheVertexBuildingOfAContourRunsUntilItSettlesWithinIts
   EXPECT_EQ(runs, 1);
 }
 
+// Each contour's border gets the v-edges of its couples along the sides that have a
+// neighbour: the unit patch and the one below it share one v-edge along their common side.
+TEST(KelM2TuvVFaceLevel7, TheBorderVEdgesAreMadeAcrossTheSidesWithANeighbour) {
+  Patches t;
+  KelM2TuvVFace* unit = t.VFace(0, 1, 0, 1, 1);
+  KelM2TuvVFace* below = t.VFace(0, 1, -1, 0, 1);
+  unit->SetAdjVFace(0, below);
+  below->SetAdjVFace(2, unit);
+  KelM2TuvTraceCapture capture;
+  unit->MakeVEdges();
+  below->MakeVEdges();
+  KelM2TuvBorder* up = Patches::Border(unit, 1);
+  KelM2TuvBorder* down = Patches::Border(below, 1);
+  ASSERT_NE(up->GetCouple(0)->GetEdge(), nullptr);
+  EXPECT_EQ(up->GetCouple(0)->GetEdge(), down->GetCouple(2)->GetEdge());
+  for (int slot : {1, 2, 3}) EXPECT_EQ(up->GetCouple(slot)->GetEdge(), nullptr) << slot;
+}
+
 // The border v-edges of the contours, side by side: an error on side 2 of the first contour
 // (no couple across on a neighbour without contours) is traced and thrown on, and neither
 // side 3 nor the second contour is run. The host cells still wait for their vertex building.
