@@ -392,12 +392,6 @@ void KelM2TuvLoop::UpdateDupMedIndList(KelM2TuvEdge* med) {
 }
 
 void KelM2TuvLoop::MakeEdgesFromInvalidLoop() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::MakeEdgesFromInvalidLoop"); }
-void KelM2TuvLoop::Compute_MED_Side_Public() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::Compute_MED_Side_Public"); }
-bool KelM2TuvLoop::IsLoopTrigoOnSurfacePublic() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::IsLoopTrigoSUA"); }
-bool KelM2TuvLoop::CheckOrientationForExoticLoop(KelM2TuvLoop*) {
-  KelM2TuvThrowNotBuilt("KelM2TuvLoop::CheckOrientationForExoticLoop");
-}
-void KelM2TuvLoop::CheckAndFixLoopOrientation() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::CheckAndFixLoopOrientation"); }
 
 int KelM2TuvLoop::Select_MED_candidates_SplitEdge(double tolerance, int all, KelM2TuvObjects& candidates) {
   candidates.RemoveAll();

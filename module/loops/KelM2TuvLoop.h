@@ -12,8 +12,13 @@ class KelM2TuvEdge;
 class KelM2TuvFace;
 class KelM2TuvObjects;
 class KelM2TuvPatch;
+class KelM2TuvVEdge;
 class KelMathPoint;
 class KelListValPCurveDataElement;
+class KelM2TuvLoopWalker;
+class KelMathVector2D;
+class KelPCurve;
+class KelCrvParam;
 struct FNM_VABT;
 class KelGevHashTableWithAssoc;
 
@@ -145,12 +150,9 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   void LinkEdgesPublic(KelM2TuvEdge* current, KelM2TuvEdge* previous);
   // Seam status (KelM2TuvLoopSeam.cpp): a KelM2TuvSeamStatus, not stored.
   int EvalSeamStatus();
-  bool IsLoopTrigoOnSurfacePublic();
   // Whether the loop closes in the face's parameter space rather than going around its
   // closed surface: true on a surface closed in neither direction.
   bool IsClosedInUV(const char* callerText);
-  bool CheckOrientationForExoticLoop(KelM2TuvLoop* other);
-  void CheckAndFixLoopOrientation();
 
   // Thin loops (KelM2TuvLoopThin.cpp). Status of a loop found thin at level 0, its face's and
   // its neighbours'; throws "MiscErrorERR_300" past 9 adjacent thin loops.
@@ -207,6 +209,38 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   // The junction table kept from the certification to the processing.
   FNM_VABT* GetNMData() const { return _NMData; }
 
+  // Sense of the loop in the parameter plane of its face, sides of its MEDs from their
+  // geometry, and the inversion of a loop whose sense contradicts its role
+  // (KelM2TuvLoopSense.cpp, KelM2TuvLoopSides.cpp).
+  enum KelM2TuvLoopOrientation { KelM2TuvLoopClockwise = 0, KelM2TuvLoopTrigo = 1, KelM2TuvLoopUndetermined = 2 };
+  // True when the loop runs counter-clockwise, checks off.
+  bool IsLoopTrigoOnSurfacePublic();
+  // 1 when the loop was inverted (and, for an outer loop, its face turned in its shell).
+  unsigned char CheckAndFixLoopOrientation();
+  // 1 when this separation loop must be inverted, given the other separation loop of the face.
+  unsigned char CheckOrientationForExoticLoop(KelM2TuvLoop* other);
+  // The input of the loop position operator for this loop, one record per v-edge in walking
+  // order; the caller owns the list. Null for a loop without MED.
+  KelListValPCurveDataElement* GetPositionLoopData();
+  // Sets every side, then inverts the loop when its sense contradicts its role.
+  void Compute_MED_Side_Private();
+  // The sense tests, checks wanted or not (only the orientation check wants them).
+  KelM2TuvLoopOrientation IsLoopTrigoSUA(unsigned char checks);
+  KelM2TuvLoopOrientation IsLoopTrigoSUA2NVEne2(KelM2TuvLoopWalker& walker, unsigned char checks);
+  KelM2TuvLoopOrientation SumUpAngles2nveeq2(KelM2TuvLoopWalker& walker, unsigned char checks);
+  // radius is read from 1 to count; the last entry, back at the origin, takes no part.
+  KelM2TuvLoopOrientation ComputeOrientationSUA(const KelMathVector2D* radius, int count, int trace);
+  KelM2TuvLoopOrientation ComputeOrientationGev(KelPCurve* const* pcurves, const KelCrvParam* starts,
+                                                const KelCrvParam* ends, int count, int trace);
+  // False in the one singular case where the inversion the sense asks for must not be applied.
+  bool CheckLoopInversionForSingularCase();
+  // origin: in, the position to keep when every MED starts on the seam; out, the origin.
+  bool EdgeIsOrientedTowardNext(int& origin);
+  void OrientRemainingEdges(int origin);
+  KelM2TuvPatch* FindLastPatchBeforeMeetingSeam(KelM2TuvVEdge* vedge, KelM2TuvEdge* previous,
+                                                KelM2TuvPatch* lastPatch, double tol2, int& crossIndex,
+                                                int& nbVEdges);
+
   // Traces and dumps.
   void TraceData(KelUnicodeString& text) const override;
   // The prefix, " : ", the count of MEDs, then each MED with its number and v-edge count,
@@ -232,6 +266,8 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   int IsPointConfusedWithEdgeExtremities(const KelMathPoint& point, KelM2TuvEdge* med, double tol2, double& d2Start,
                                          double& d2End);
   void Set_NM_STATUS(int status, int trace);
+  bool IsForwardBetweenNeighbours(KelM2TuvEdge* previous, KelM2TuvEdge* med, int position, bool closed,
+                                  double tol2);
   // The thin-face traces print with the dump switch on or from trace level 10.
   bool IsThinFaceTraceOn() const;
   // The walk of the adjacent loops behind GetAdjLoops and GetAdjThinLoops; 0 and what was

@@ -119,9 +119,6 @@ KelM2TuvLoop* OtherIncidentLoop(const KelM2TuvEdge* med, const KelM2TuvLoop* loo
   return first == loop ? med->GetIncidentLoop(2) : first;
 }
 
-// The sides computed from the geometry.
-void ComputeSides(KelM2TuvLoop*) { KelM2TuvThrowNotBuilt("KelM2TuvLoop::Compute_MED_Side_Private"); }
-
 }  // namespace
 
 void KelM2TuvLoop::MakeEdges() {
@@ -290,7 +287,7 @@ void KelM2TuvLoop::L4MakeLOO() {
   const bool methods = IsMethodTraceActive();
   if (methods) OutMethod1("::L4MakeLOO");
   if (GetMEDside_ind(1) == 2)
-    ComputeSides(this);
+    Compute_MED_Side_Private();
   else if (KelM2TuvVars::KelM2TuvLoopOrientationCheck > 0)
     CheckAndFixLoopOrientation();
   // Each MED with the one before it in the loop's direction, the first with the last.

@@ -344,42 +344,72 @@ TEST(KelM2TuvLoopMakeEdges, EveryCubeLoopMakesItsEdges) {
   factory->Release();
 }
 
-// Level 4 with the sides known and the orientation check off: each MED is linked to the one
-// before it, so that the face's chain runs round each loop and closes; at trace level 2 the
-// chain is shown.
-TEST(KelM2TuvLoopL4MakeLOO, TheCubeLoopsAreChainedRoundInTheirFaces) {
-  setenv("KelM2TuvLoopOrientationCheck", "0", 1);
-  KelM2TuvTraceCapture capture;
+// The cube through its levels 0 and 1, every loop's MEDs made at level 3.
+struct CubeAtLevel3 {
   KelGeoFactory* factory = new KelGeoFactory();
-  {
-    KelCubeModel cube(factory);
-    KelCubeGeometry geometry(cube, factory);
-    ASSERT_TRUE(cube.built && geometry.linked);
-    auto face = [&](int f) { return dynamic_cast<KelM2TuvFace*>(cube.faces[f]->GetM2Tuv()); };
-    auto* shell = dynamic_cast<KelM2TuvShell*>(cube.shell->GetM2Tuv());
+  std::unique_ptr<KelCubeModel> cube = std::make_unique<KelCubeModel>(factory);
+  std::unique_ptr<KelCubeGeometry> geometry = std::make_unique<KelCubeGeometry>(*cube, factory);
+  CubeAtLevel3() {
+    EXPECT_TRUE(cube->built && geometry->linked);
+    auto* shell = dynamic_cast<KelM2TuvShell*>(cube->shell->GetM2Tuv());
     for (int level = 0; level <= 1; ++level)
       for (int f = 0; f < KelCubeModel::NbFaces; ++f)
-        ASSERT_EQ(ThrownKey([&] { face(f)->Make(level, nullptr, shell); }), "") << f;
-    for (int f = 0; f < KelCubeModel::NbFaces; ++f)
-      ASSERT_EQ(ThrownKey([&] { face(f)->GetLoop(1)->MakeEdges(); }), "") << f;
+        EXPECT_EQ(ThrownKey([&] { Face(f)->Make(level, nullptr, shell); }), "") << f;
+    for (int f = 0; f < KelCubeModel::NbFaces; ++f) EXPECT_EQ(ThrownKey([&] { Loop(f)->MakeEdges(); }), "") << f;
+  }
+  ~CubeAtLevel3() {
+    geometry.reset();
+    cube.reset();
+    factory->Release();
+  }
+  KelM2TuvFace* Face(int f) const { return dynamic_cast<KelM2TuvFace*>(cube->faces[f]->GetM2Tuv()); }
+  KelM2TuvLoop* Loop(int f) const { return Face(f)->GetLoop(1); }
+  // Level 4 of every loop, with its chain checked: along the loop, the successor in the face
+  // of each MED's last v-edge is the next MED's first, and the chain dump runs round 4 v-edges.
+  void L4AndExpectChainedRound(KelM2TuvTraceCapture& capture) {
     KelM2TuvVars::KelM2TuvTracesActive = 2;
     for (int f = 0; f < KelCubeModel::NbFaces; ++f) {
       SCOPED_TRACE(f);
-      KelM2TuvLoop* loop = face(f)->GetLoop(1);
+      KelM2TuvLoop* loop = Loop(f);
       capture.Clear();
       EXPECT_EQ(ThrownKey([&] { loop->L4MakeLOO(); }), "");
       EXPECT_TRUE(Has(capture.out, "::F_dump_LOO_LVED_through_MFA_chain : nved : 4\n")) << capture.out;
-      // Along the loop: the successor in the face of each MED's last v-edge is the next MED's first.
       for (int i = 1; i <= 4; ++i) {
         KelM2TuvEdge* med = loop->GetMED_ind(i);
         KelM2TuvEdge* next = loop->GetMED_ind(i % 4 + 1);
         KelM2TuvVEdge* last = med->Last(loop);
-        KelM2TuvVEdge* after = loop->GetMEDside_ind(i) == 1 ? last->GetChainNext(face(f)) : last->GetChainPrev(face(f));
+        KelM2TuvVEdge* after =
+            loop->GetMEDside_ind(i) == 1 ? last->GetChainNext(Face(f)) : last->GetChainPrev(Face(f));
         EXPECT_EQ(after, next->First(loop)) << i;
       }
     }
   }
-  factory->Release();
+  // The sides of each loop as the cube model gives them.
+  void ExpectModelSides() const {
+    for (int f = 0; f < KelCubeModel::NbFaces; ++f)
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(Loop(f)->GetMEDside_ind(k + 1), KelCubeModel::FaceEdgeOrientations[f][k]);
+  }
+};
+
+// Level 4 with the sides known and the orientation check off: each MED is linked to the one
+// before it, so that the face's chain runs round each loop and closes.
+TEST(KelM2TuvLoopL4MakeLOO, TheCubeLoopsAreChainedRoundInTheirFaces) {
+  setenv("KelM2TuvLoopOrientationCheck", "0", 1);
+  KelM2TuvTraceCapture capture;
+  CubeAtLevel3 c;
+  c.L4AndExpectChainedRound(capture);
+  c.ExpectModelSides();
+}
+
+// Unknown sides are computed before the links; known ones go through the orientation check,
+// which leaves the cube's well-oriented loops as they are.
+TEST(KelM2TuvLoopL4MakeLOO, SidesAreComputedOrCheckedBeforeTheLinks) {
+  KelM2TuvTraceCapture capture;
+  CubeAtLevel3 c;
+  for (int f = 0; f < KelCubeModel::NbFaces; f += 2)
+    for (int k = 1; k <= 4; ++k) c.Loop(f)->SetEdgeSide(k, 2);
+  c.L4AndExpectChainedRound(capture);
+  c.ExpectModelSides();
 }
 
 // The thin-face diagnosis of a loop of two v-edges: confused within 100 TolPTIN, a thin
