@@ -103,6 +103,9 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   // Moves (i, j) one patch across the side (0 to 3), across the seam of a closed surface;
   // false, with (i, j) unchanged, when that leaves the grid.
   bool GetAdjCoord(int side, int& i, int& j) const;
+  // The patches across sides 0 to 3 of the patch in the patch service's grid, by the same
+  // rules, across the seam too; null where there is none (all null without patch or service).
+  void GetAdjPatches(KelM2TuvPatch* patch, KelM2TuvPatch* adjacent[4]) const;
 
   // Virtual-face grid, [i][j] for i < nu, j < nv; null before level 6.
   KelM2TuvVFace*** GetTVFaces(int& nu, int& nv) const {
