@@ -223,3 +223,7 @@ bool KelM2TuvVContour::SearchConfusedContour(KelM2TuvVContour* other, std::vecto
   if (answer && confusedPairs == count) SetConfused(1, other);
   return answer;
 }
+
+// The point-in-contour test through the host's loop and face position operators comes with the
+// decision of outer and inner contours.
+bool KelM2TuvVContour::IsInsideVCO(KelM2TuvVContour*) { KelM2TuvThrowNotBuilt("KelM2TuvVContour::IsInsideVCO"); }
