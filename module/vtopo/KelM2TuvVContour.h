@@ -22,6 +22,8 @@ class KelM2TuvPatchParam;
 class KelSurface;
 class KelM2TuvVEdge;
 class KelM2TuvVFace;
+class KelM2TuvMerger;
+class KelM2TuvFace;
 class KelM2TuvPatch;
 class KelMathPoint;
 class KelM2TuvVContour;
@@ -268,12 +270,29 @@ class KelM2TuvVContour : public KelM2TuvObject {
   void AddToQuadrants(double ua, double ub, double va, double vb, KelM2TuvObjects& q1, KelM2TuvObjects& q2,
                       KelM2TuvObjects& q3, KelM2TuvObjects& q4);
 
+  // Level-8 joins (KelM2TuvVContourJoin.cpp). The status is the merger's (-1 while nothing
+  // was tried). True when there was nothing to join or the two v-edges were merged.
+  bool Join(int& status);
+  // Both contours flagged confused: every v-edge of this one merged with the other's v-edge
+  // whose ends meet it; true when all were, else "InvalidInputFaceERR_416" on the M face.
+  bool MergeWithConfusedContour(int& status, KelM2TuvVContour* other);
+  // A seam v-edge of the contour merged into a later one that forms a thin loop with it.
+  KelM2TuvVEdge* VCSearchForConfusedVEdge(KelM2TuvFace* face);
+  // A v-edge of the other contour merged into one of this contour whose ends it meets.
+  KelM2TuvVEdge* VCSearchForConfusedVEdgeInVCS(KelM2TuvVContour* other);
+  // "KelM2Tuvidicead" below 4: the searches answer their first candidate.
+  static bool StopsAtFirstMerge();
+
   void TraceData(KelUnicodeString& text) const override;
   // The level of the virtual face, NoLevel without one.
   int CurrentLevel() const override;
   void Save() override;
 
  private:
+  // Refuses, with the merger's status, to merge v-edges that have no host face on their
+  // other sides or that close one host face of another M face side by side.
+  static bool PairGuardAllows(KelM2TuvMerger& merger, KelM2TuvVEdge* a, KelM2TuvVEdge* b, KelM2TuvFace* face);
+
   KelM2TuvObject* _border = nullptr;             // owned; a KelM2TuvBorder
   KelM2TuvVFace* _vface;                         // not owned
   KelM2TuvObjects* _vedges;                      // owned list; the v-edges are not

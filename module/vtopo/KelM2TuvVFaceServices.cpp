@@ -77,18 +77,36 @@ void KelM2TuvVFace::SetContoursSharpness() {
   for (int i = 1; _contours && i <= _contours->Size(); ++i) ContourAt(*_contours, i)->SetSharpness();
 }
 
-KelM2TuvVEdge* KelM2TuvVFace::SearchForConfusedVEdge(KelM2TuvFace*, KelM2TuvVContour*& contour) {
+KelM2TuvVEdge* KelM2TuvVFace::SearchForConfusedVEdge(KelM2TuvFace* mface, KelM2TuvVContour*& contour) {
   if (!_contours) return nullptr;
   contour = nullptr;
-  if (_contours->Size() > 0) KelM2TuvThrowNotBuilt("KelM2TuvVContour::VCSearchForConfusedVEdge");
+  for (int i = 1; i <= _contours->Size(); ++i) {
+    KelM2TuvVContour* c = ContourAt(*_contours, i);
+    if (KelM2TuvVEdge* found = c->VCSearchForConfusedVEdge(mface)) {
+      contour = c;
+      return found;
+    }
+  }
   return nullptr;
 }
 
-KelM2TuvVEdge* KelM2TuvVFace::SearchForConfusedVEdgeWithVFace(KelM2TuvVFace* other, KelM2TuvVContour*&) {
+// Every pair is examined (unless the first merge stops the search); the answer is the last
+// v-edge merged, with its contour in out, so that a merge of an earlier pair is never
+// reported as none.
+KelM2TuvVEdge* KelM2TuvVFace::SearchForConfusedVEdgeWithVFace(KelM2TuvVFace* other, KelM2TuvVContour*& contour) {
   if (!other || !other->GetContours()) return nullptr;
-  if (_contours && _contours->Size() > 0 && other->GetContours()->Size() > 0)
-    KelM2TuvThrowNotBuilt("KelM2TuvVContour::VCSearchForConfusedVEdgeInVCS");
-  return nullptr;
+  KelM2TuvVEdge* answer = nullptr;
+  KelM2TuvObjects* theirs = other->GetContours();
+  for (int i = 1; _contours && i <= _contours->Size(); ++i)
+    for (int j = 1; j <= theirs->Size(); ++j) {
+      KelM2TuvVContour* d = ContourAt(*theirs, j);
+      KelM2TuvVEdge* found = ContourAt(*_contours, i)->VCSearchForConfusedVEdgeInVCS(d);
+      if (!found) continue;
+      answer = found;
+      contour = d;
+      if (KelM2TuvVContour::StopsAtFirstMerge()) return answer;
+    }
+  return answer;
 }
 
 int KelM2TuvVFace::SuppressVEdgeInContours(KelM2TuvVEdge* vedge, KelM2TuvVEdge* candidate1,
