@@ -18,6 +18,29 @@ class KelM2TuvObjects;
 class KelM2TuvPatchParam;
 class KelM2TuvVEdge;
 class KelM2TuvVFace;
+class KelM2TuvPatch;
+class KelMathPoint;
+class KelM2TuvVContour;
+
+// One contour end examined for a degenerated side of the surface: found with the side (5 while
+// none) and the v-edge's end point there (not owned; null while not found).
+struct KelM2TuvVCDegenEnd {
+  KelM2TuvVContour* contour = nullptr;
+  KelM2TuvVEdge* vedge = nullptr;
+  int end = 10;
+  bool found = false;
+  int side = 5;
+  KelMathPoint* point = nullptr;
+};
+
+// The reference of a vertex request: the first end that carried a host vertex, that vertex,
+// and whether the cell merger holds it as deleted.
+struct KelM2TuvVCMergeRecord {
+  KelM2TuvVEdge* vedge = nullptr;
+  int end = 10;
+  KelVertex* vertex = nullptr;
+  bool deleted = false;
+};
 
 // The degeneracy of a contour; its computation comes with the contour's degeneracy analysis.
 enum M2TuvVCDegenStatus_t : int32_t {
@@ -109,6 +132,50 @@ class KelM2TuvVContour : public KelM2TuvObject {
   // The loop of the face that uses the edge, through the host's boolean operator; null when
   // none is found, also after a host error (flushed).
   KelLoop* RetrieveKelLoopOfKelEdgeInKelFace2(KelEdge* edge, KelFace* face);
+
+  // Host vertices (KelM2TuvVContourVertices.cpp). An end code is 0 for a v-edge's start, 1
+  // for its end, 10 for the end nearest to the contact point (the end on a tie). The redo
+  // counter grows by every change made to v-edges; the caller walks the contour again while
+  // it is not 0.
+  // Every v-edge end of the contour, then its corners; stops at the first change.
+  void MakeVertices(unsigned short& redo);
+  // With a point, the vertex of the two ends; without, the ends of the neighbouring virtual
+  // faces that meet there join them ("MiscErrorERR_300" when none is found).
+  void MakeVertexBetween(KelM2TuvVEdge* a, int endA, KelM2TuvVEdge* b, int endB, const KelMathPoint* point,
+                         unsigned short& redo);
+  // For an end whose chain neighbour lies outside the contour: the border v-edge next to it
+  // joins the request.
+  void MakeVertexWithOrientedBorder(KelM2TuvVEdge* vedge, int end, KelM2TuvVEdge* neighbour, int neighbourEnd,
+                                    const KelMathPoint* point, unsigned short& redo);
+  // One vertex per corner of the contour; changes there do not make the contour walk again.
+  void MakeCornerVertices();
+  // One host vertex for the n ends: the vertices already there merged into one, the others'
+  // points added to its macro point, the vertex given to every end. A merge that cannot be
+  // made, or an end that refuses the vertex, is "UnMergedEdgeERR_404".
+  void BuildVertexBetween(KelM2TuvVEdge** vedges, const int* ends, int n, const KelMathPoint* point,
+                          unsigned short& redo);
+  void FillTVXBuildVertexBetween(KelM2TuvVEdge** vedges, const int* ends, int n, const KelMathPoint* point,
+                                 KelVertex** vertices, unsigned short& redo, KelM2TuvVCMergeRecord& record);
+  // The point where the first two ends meet, on the pole side when both lie on a degenerated
+  // side of the surface; false when it cannot be given.
+  bool SearchContactPointDegen(KelM2TuvVEdge** vedges, const int* ends, int n, KelMathPoint& point);
+  // 1 when a v-edge of the request that runs from a to b was suppressed (it would close on
+  // itself once they merge), 0 when there is none; one that cannot be suppressed is
+  // "UnMergedEdgeERR_404".
+  int CheckInvalidTopology(KelM2TuvVEdge** vedges, int n, KelVertex* a, KelVertex* b);
+  static bool FindCommonDegeneratedSide(KelM2TuvVCDegenEnd& a, KelM2TuvVCDegenEnd& b);
+  static bool IsEndOnDegeneratedSide(KelM2TuvVContour* contour, int side, KelM2TuvPatch* patch, KelM2TuvVEdge* vedge,
+                                     int end, double tolerance);
+
+  // Neighbours across virtual faces (KelM2TuvVContourNeighbours.cpp). The v-edge of a
+  // neighbouring virtual face that meets end a of a towards b, with its end code; list is null
+  // or a new list, the caller's, of the v-edges met around a degenerated corner. Null without
+  // border.
+  KelM2TuvVEdge* GetVEdgeBetween(KelM2TuvVEdge* a, int endA, KelM2TuvVEdge* b, int endB, KelM2TuvObjects*& list,
+                                 int& end);
+  // The walk around a degenerated corner from the face across the between v-edge's side to the
+  // face that holds the v-edge to reach; the caller's list, or null.
+  KelM2TuvObjects* GetAdjToDegeneratedEdges(KelM2TuvVEdge* begin, KelM2TuvVEdge* between, KelM2TuvVEdge* toReach);
 
   // V-edge list. Position 0 appends, 1..count inserts before that entry, any other inserts
   // nothing; the closure is computed again in every case.

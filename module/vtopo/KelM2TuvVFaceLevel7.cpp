@@ -97,7 +97,7 @@ void KelM2TuvVFace::Make() {
     for (int i = 1; _contours && i <= _contours->Size(); ++i) {
       auto* contour = static_cast<KelM2TuvVContour*>((*_contours)[i]);
       const int count = contour->GetVEdges() ? contour->GetVEdges()->Size() : 0;
-      RunUntilSettled(count, [](unsigned short&) { KelM2TuvThrowNotBuilt("KelM2TuvVContour::MakeVertices"); });
+      RunUntilSettled(count, [contour](unsigned short& redo) { contour->MakeVertices(redo); });
     }
     for (int i = 1; _contours && i <= _contours->Size(); ++i)
       static_cast<KelM2TuvVContour*>((*_contours)[i])->MakeEdges();

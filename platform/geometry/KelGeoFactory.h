@@ -79,6 +79,10 @@ class KelGeoFactory : public KelBaseUnknown, public KelGevStreamLinks {
   // profile's parameter.
   KelSurface* CreateRevolutionSurface(KelCurve* profile, const KelMathPoint& origin, const KelMathVector& axis,
                                       const KelSurLimits* limits = nullptr);
+  // The surface swept by the profile's current limits along the direction: U the profile's
+  // parameter, V the distance along the direction.
+  KelSurface* CreateExtrusionSurface(KelCurve* profile, const KelMathVector& direction,
+                                     const KelSurLimits* limits = nullptr);
   // poles: nbPolesU x nbPolesV, U outer (pole (i, j) at i * nbPolesV + j); weights empty for
   // a non-rational surface; knots with their multiplicities along each direction.
   KelNurbsSurface* CreateNurbsSurface(int degreeU, int degreeV, int nbPolesU, int nbPolesV,

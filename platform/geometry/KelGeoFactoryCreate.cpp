@@ -11,6 +11,7 @@
 #include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_SphericalSurface.hxx>
+#include <Geom_SurfaceOfLinearExtrusion.hxx>
 #include <Geom_SurfaceOfRevolution.hxx>
 #include <Geom_ToroidalSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
@@ -213,6 +214,21 @@ KelSurface* KelGeoFactory::CreateRevolutionSurface(KelCurve* profile, const KelM
     s = new Geom_SurfaceOfRevolution(new Geom_TrimmedCurve(curve, first, last), gp_Ax1(KelToOcct3d<gp_Pnt>(origin), z));
   }
   KEL_OCCT_CATCH("making a surface of revolution")
+  return WithLimits(KelOcctMakeSurface(this, s), limits);
+}
+
+KelSurface* KelGeoFactory::CreateExtrusionSurface(KelCurve* profile, const KelMathVector& direction,
+                                                  const KelSurLimits* limits) {
+  KEL_NULLTRAP(profile);
+  double first = 0, last = 0;
+  Handle(Geom_Curve) curve = KelOcctCurve(profile, first, last);
+  if (curve.IsNull()) KEL_GEOMETRIC_REQUEST_ERROR("extrusion profile without a 3D curve");
+  gp_Dir d = Direction(this, direction, "extrusion direction");
+  Handle(Geom_Surface) s;
+  try {
+    s = new Geom_SurfaceOfLinearExtrusion(new Geom_TrimmedCurve(curve, first, last), d);
+  }
+  KEL_OCCT_CATCH("making a surface of linear extrusion")
   return WithLimits(KelOcctMakeSurface(this, s), limits);
 }
 

@@ -12,7 +12,7 @@
 //   0x3750004  NURBS p-curve (2D B-spline in the parameter plane of its surface)
 //   0x6050004  elementary surfaces of revolution: cylinder 0x6051005, cone 0x6052005,
 //              sphere 0x6053005, torus 0x6054005
-//   0x6090004  surface of linear extrusion (a generalised cylinder); not created here yet
+//   0x6090004  surface of linear extrusion (a generalised cylinder); no stream carries it
 //   0x60f0004  generic fillet; not created by this host
 //   0x8000004  body, 0x8011005 edge, 0x8012005 face: answered by the topological cells
 enum KelGeoTypeCode : unsigned int {

@@ -6,6 +6,9 @@
 #include "GevTkCompatCtx.h"
 #include "KelCylinderBandModel.h"
 #include "KelClosedCylinderModel.h"
+#include "KelCubeGeometry.h"
+#include "KelCubeModel.h"
+#include "KelM2TuvVEdge.h"
 #include "KelGeoFactory.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
@@ -117,6 +120,51 @@ TEST(KelM2TuvFaceLoopsOnSpec, LevelThreeRefusesAFaceWithoutLoop) {
   EXPECT_STREQ(error->GetMsgId(), "InvalidDomainERR_410");
   EXPECT_TRUE(Has(capture.err, "::L3MakeEdgesVEdges : empty_face : no_loop_in_face")) << capture.err;
   error->Flush();
+}
+
+}  // namespace
+
+namespace {
+
+struct Factory {
+  KelGeoFactory* factory = new KelGeoFactory();
+  ~Factory() { factory->Release(); }
+};
+
+// The switches of the steps a case leaves out come back to their defaults.
+struct LevelFourSwitches {
+  ~LevelFourSwitches() {
+    KelM2TuvVars::KelM2TuvPositionLoop = 1;
+    KelM2TuvVars::KelM2TuvLoopOrientationCheck = 2;
+  }
+};
+
+// The older sequence leaves a rebuilt thin loop as level 3 made it: its edges are not
+// chained to one another; the newer one chains them.
+TEST(KelM2TuvFaceLoopsOnSpec, OnlyTheNewerSequenceChainsTheEdgesOfAThinLoop) {
+  KelM2TuvTraceCapture capture;
+  LevelFourSwitches restore;
+  Factory factory;
+  KelCubeModel cube(factory.factory);
+  KelCubeGeometry geometry(cube, factory.factory);
+  ASSERT_TRUE(cube.built && geometry.linked);
+  auto faceOf = [&](int f) { return dynamic_cast<KelM2TuvFace*>(cube.faces[f]->GetM2Tuv()); };
+  for (int level = 0; level <= 3; ++level)
+    for (int f = 0; f < KelCubeModel::NbFaces; ++f)
+      ASSERT_EQ(GevTkCompatCtx([&] { faceOf(f)->Make(level, nullptr, nullptr); }), nullptr) << f << " " << level;
+  // Classification and the orientation check are other steps' business.
+  KelM2TuvVars::KelM2TuvPositionLoop = 0;
+  KelM2TuvVars::KelM2TuvLoopOrientationCheck = 0;
+  KelM2TuvFace* top = faceOf(1);
+  KelM2TuvLoop* loop = top->GetLoop(1);
+  loop->SetThinStatus(3);
+  KelM2TuvEdge* first = loop->GetMED_ind(1);
+  KelM2TuvEdge* second = loop->GetMED_ind(2);
+  ASSERT_EQ(loop->GetMEDside_ind(1), 1);
+  ASSERT_EQ(GevTkCompatCtx([&] { top->L4MakeLoopsOnSpec_OLD(); }), nullptr) << capture.err;
+  EXPECT_NE(first->Last(loop)->GetChainNext(top), second->First(loop));
+  ASSERT_EQ(GevTkCompatCtx([&] { top->L4MakeLoopsOnSpec_NEW(); }), nullptr) << capture.err;
+  EXPECT_EQ(first->Last(loop)->GetChainNext(top), second->First(loop));
 }
 
 }  // namespace

@@ -221,6 +221,25 @@ TEST(KelM2TuvLoopThin, TheSecondOfTwoAdjacentStripsDecidesBoth) {
   }
 }
 
+// With "KelM2Tuv_ActiveDump" set, each decision is traced: the second strip of a thin union
+// names the face of the first.
+TEST(KelM2TuvLoopThin, TheDecisionsAreTracedWithTheThinFaceDump) {
+  setenv("KelM2Tuv_ActiveDump", "1", 1);
+  KelM2TuvTraceCapture capture;
+  ThinModel t;
+  TwoAdjacentStrips(t.model, Upper::Arc);
+  t.model.Build();
+  t.RunLevel0();
+  EXPECT_EQ(KelM2TuvLoop::IsThinFaceDumpActive(), 1);
+  for (const char* line : {"::FindAndProcessScarConfig : not a scar\n",
+                           "::ComputeAndSetThinStatus : status = 3 (2 adjacent thin faces)\n",
+                           "::ComputeAndSetThinStatus : status = 4 (union of 2 adj thin faces is also thin) with MFA "
+                           "k102\n"})
+    EXPECT_TRUE(Has(capture.out, line)) << line << capture.out;
+  EXPECT_TRUE(Has(capture.err, "::MakeC2PCurve : thin status = 4 (KelM2TuvTracesActive=10 for more details)\n"))
+      << capture.err;
+}
+
 // Never thin: a strip in a shell of its own, and a strip one of whose edges carries a third
 // M p-curve (not a manifold edge: the detector gets nothing).
 TEST(KelM2TuvLoopThin, AStripAloneInItsShellOrWithANonManifoldEdgeStaysNotThin) {

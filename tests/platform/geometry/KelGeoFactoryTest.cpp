@@ -168,3 +168,16 @@ TEST(KelPLine, MovingTheEndsMakesTheNewSegment) {
 }
 
 }  // namespace
+
+// A half circle swept along its normal: U the circle's angle, V the distance swept.
+TEST(KelGeoFactory, AnExtrusionSurfaceSweepsItsProfileAlongTheDirection) {
+  KelGeoFactory* factory = new KelGeoFactory();
+  KelCurve* arc = factory->CreateCircle({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, 0, KelPI);
+  const KelSurLimits limits(0, KelPI, 0, 2);
+  KelSurface* swept = factory->CreateExtrusionSurface(arc, {0, 0, 3}, &limits);
+  EXPECT_TRUE(swept->IsATypeOf(0x6090004));
+  EXPECT_FALSE(swept->IsATypeOf(0x6051005));
+  EXPECT_LT(swept->EvalPoint({KelPI / 2, 1.5}).SquareDistanceTo({0, 1, 1.5}), 1e-20);
+  EXPECT_FALSE(swept->IsPeriodicU());
+  factory->Release();
+}
