@@ -165,6 +165,7 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   unsigned char HasNonManifoldEdge() const { return _hasNonManifoldEdge; }
   void SetHasNonManifoldEdge() { _hasNonManifoldEdge = 1; }
   unsigned char HasOnlyInternalLoops() const { return _hasOnlyInternalLoops; }
+  void SetHasOnlyInternalLoops(unsigned char only) { _hasOnlyInternalLoops = only; }
   // The manager of the face's two-loop topology, made at level 5; null for any other face.
   KelM2TuvExoticManager* GetExoticManager() const { return _exoticManager; }
   KelUnicodeString& GetErrorText() { return _errorText; }
