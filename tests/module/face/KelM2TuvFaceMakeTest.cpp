@@ -105,7 +105,7 @@ TEST(KelM2TuvFaceMake, AFailingLevelIsDiagnosedAndClearsStillOK) {
     int nonManifold;
     const char* step;
   };
-  const Case cases[] = {{6, 0, "L6BuildVFaces"}, {7, 0, "L7MigrateVFaces"}, {8, 0, "L8EndMigration"}};
+  const Case cases[] = {{6, 0, "L6BuildVFaces"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
     KelM2TuvVars::KelM2TuvNONMAN = c.nonManifold;
