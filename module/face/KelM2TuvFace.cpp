@@ -10,6 +10,7 @@
 #include "KelM2TuvFaceAnalyser.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
+#include "KelM2TuvPatch.h"
 #include "KelM2TuvPCurve.h"
 #include "KelM2TuvPatchService.h"
 #include "KelM2TuvShell.h"
@@ -238,7 +239,11 @@ bool KelM2TuvFace::IsSurfaceClosedOn(const KelIsoParameter& iso) const {
   return _surface->IsPeriodicAlong(iso == KelIsoParamU ? 2 : 1);
 }
 
-bool KelM2TuvFace::GetAdjCoord(int side, int& i, int& j) const {
+namespace {
+
+// One step across the side of patch (i, j) of an nu x nv grid, wrapping across the seam where
+// the surface's confusion flags close the grid.
+bool StepAcrossSide(const KelM2TuvSurface* surface, int nu, int nv, int side, int& i, int& j) {
   if (side < 0 || side > 3) return false;
   int ni = i;
   int nj = j;
@@ -256,16 +261,34 @@ bool KelM2TuvFace::GetAdjCoord(int side, int& i, int& j) const {
       --ni;
       break;
   }
-  const bool iInside = ni >= 0 && ni < _nu;
-  const bool jAcrossSeam = nj == -1 || nj == _nv;
-  if (iInside && jAcrossSeam && _surface && _surface->IsConfusedU(ni)) nj = (nj + _nv) % _nv;
-  const bool jInside = nj >= 0 && nj < _nv;
-  const bool iAcrossSeam = ni == -1 || ni == _nu;
-  if (jInside && iAcrossSeam && _surface && _surface->IsConfusedV(nj)) ni = (ni + _nu) % _nu;
-  if (ni < 0 || ni >= _nu || nj < 0 || nj >= _nv) return false;
+  const bool iInside = ni >= 0 && ni < nu;
+  const bool jAcrossSeam = nj == -1 || nj == nv;
+  if (iInside && jAcrossSeam && surface && surface->IsConfusedU(ni)) nj = (nj + nv) % nv;
+  const bool jInside = nj >= 0 && nj < nv;
+  const bool iAcrossSeam = ni == -1 || ni == nu;
+  if (jInside && iAcrossSeam && surface && surface->IsConfusedV(nj)) ni = (ni + nu) % nu;
+  if (ni < 0 || ni >= nu || nj < 0 || nj >= nv) return false;
   i = ni;
   j = nj;
   return true;
+}
+
+}  // namespace
+
+bool KelM2TuvFace::GetAdjCoord(int side, int& i, int& j) const { return StepAcrossSide(_surface, _nu, _nv, side, i, j); }
+
+// On the patch service's own grid: the neighbours are asked before the face's grid of virtual
+// faces is made.
+void KelM2TuvFace::GetAdjPatches(KelM2TuvPatch* patch, KelM2TuvPatch* adjacent[4]) const {
+  for (int side = 0; side < 4; ++side) adjacent[side] = nullptr;
+  KelM2TuvPatchService* service = GetPatchService();
+  if (!patch || !service) return;
+  for (int side = 0; side < 4; ++side) {
+    int i = patch->GetRow();
+    int j = patch->GetColumn();
+    if (StepAcrossSide(_surface, service->GetNu(), service->GetNv(), side, i, j))
+      adjacent[side] = service->GetPatchFromCoord(i, j);
+  }
 }
 
 void KelM2TuvFace::MakeTVFaces(int nu, int nv) {

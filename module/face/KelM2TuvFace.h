@@ -12,6 +12,7 @@
 #include "KelUnicodeString.h"
 
 class KelError;
+class KelListPtrKelM2TuvSurfaceSkip;
 class KelMMMFace;
 class KelMathPoint;
 class KelM2TuvEdge;
@@ -102,6 +103,9 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   // Moves (i, j) one patch across the side (0 to 3), across the seam of a closed surface;
   // false, with (i, j) unchanged, when that leaves the grid.
   bool GetAdjCoord(int side, int& i, int& j) const;
+  // The patches across sides 0 to 3 of the patch in the patch service's grid, by the same
+  // rules, across the seam too; null where there is none (all null without patch or service).
+  void GetAdjPatches(KelM2TuvPatch* patch, KelM2TuvPatch* adjacent[4]) const;
 
   // Virtual-face grid, [i][j] for i < nu, j < nv; null before level 6.
   KelM2TuvVFace*** GetTVFaces(int& nu, int& nv) const {
@@ -165,6 +169,7 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   unsigned char HasNonManifoldEdge() const { return _hasNonManifoldEdge; }
   void SetHasNonManifoldEdge() { _hasNonManifoldEdge = 1; }
   unsigned char HasOnlyInternalLoops() const { return _hasOnlyInternalLoops; }
+  void SetHasOnlyInternalLoops(unsigned char only) { _hasOnlyInternalLoops = only; }
   // The manager of the face's two-loop topology, made at level 5; null for any other face.
   KelM2TuvExoticManager* GetExoticManager() const { return _exoticManager; }
   KelUnicodeString& GetErrorText() { return _errorText; }
@@ -240,6 +245,37 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   void Set_MPC_links_on_MSU();
   void MFA_L6RebuildEdgeCurvesIfNecessary();
   void L7ClearInvalidCouples();
+
+  // Level 6, the grid of virtual faces (KelM2TuvFaceBuildVFaces.cpp). Each guarded step answers
+  // the identifier of the host error it caught (0: none) and hands the error to the caller's
+  // slot, or flushes it without one; i and j name the patch that failed (-1 before).
+  int L6BuildVFacesFill_STLVED(STLVED_t* table, KelError** error);
+  int L6BuildVFacesFillLSSkip_STLVED(STLVED_t* table, KelListPtrKelM2TuvSurfaceSkip& gaps, KelError** error);
+  // Only on a face that can have skips: each jump of the loop over patches, from a v-edge to
+  // a next one on none of the up to eight patches round it (nothing wraps), gives skips.
+  void L6BuildVFacesGetSurfacesSkips_STLVED(STLVED_t* table, KelListPtrKelM2TuvSurfaceSkip& gaps);
+  void L6BuildVFacesAddSurfacesSkip_STLVED(STLVED_t* table, KelM2TuvVEdge* vedge, KelM2TuvVEdge* next, int k,
+                                           KelListPtrKelM2TuvSurfaceSkip& gaps);
+  // nu x nv owning skip lists (delete[] frees them with their skips); null for an empty grid.
+  KelListPtrKelM2TuvSurfaceSkip* L6BuildVFacesAllocTLSSkip(int nu, int nv) const;
+  // Moves each gap skip into the list of its patch; the gap list ends empty.
+  void L6BuildVFacesSetTLSSkip(KelListPtrKelM2TuvSurfaceSkip* skips, KelListPtrKelM2TuvSurfaceSkip& gaps);
+  KelM2TuvVFace*** L6BuildVFacesAllocTVFace(int nu, int nv) const;
+  // Into the face's grid, which must exist; skips may be null.
+  int L6BuildVFacesMakeContours_STLVED(STLVED_t* table, KelListPtrKelM2TuvSurfaceSkip* skips, int& i, int& j,
+                                       KelError** error);
+  int L6BuildFullVFaces(int& i, int& j, KelError** error);
+  // Whether the empty patch lies wholly inside the face, from its neighbours in the scan order
+  // of the full virtual faces. A patch between a full side and an empty region already passed
+  // fits no rule: "InvalidDomainERR_410" naming the patch.
+  bool CanWeBuildFullVFaceOn(int i, int j, int trace);
+  void CanWeBuildFullVFaceOn_GetAdj(int i, int j, KelM2TuvVFace* adjacent[4], bool exists[4]) const;
+  void CanWeBuildFullVFaceOn_Nb(int i, int j, int trace, KelM2TuvVFace* const adjacent[4], const bool exists[4],
+                                int& nScanned, int& nNotScanned, int& nFullSide, int& nExisting);
+  static bool CanWeBuildFullVFaceOn_StandardCase(int nFullSide, int nNotScanned);
+  // False on an error (its identifier set) or without patch; the slot takes what was made.
+  bool MakeFullVFace(KelM2TuvPatch* patch, KelError** error, int& id);
+  void L6BuildVFacesSetAdjVFaces();
 
   // Level 6, the v-edge lists of the patches (KelM2TuvFaceMakeLVE.cpp). The table: null for an
   // empty grid.

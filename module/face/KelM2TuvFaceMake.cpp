@@ -342,7 +342,6 @@ void KelM2TuvFace::ReplaceVertex(KelVertex* oldVertex, KelVertex* newVertex) {
   if (traced) OutObjectLevel(" : _vFaces == NULL : return ]\n");
 }
 
-void KelM2TuvFace::L6BuildVFaces() { KelM2TuvThrowNotBuilt("KelM2TuvFace::L6BuildVFaces"); }
 void KelM2TuvFace::MFA_L6RebuildEdgeCurvesIfNecessary() {
   const bool framed = GetTraceLevelAtCreation() >= 11;
   KelUnicodeString name;

@@ -129,7 +129,7 @@ bool KelM2TuvLoop::EdgeIsOrientedTowardNext(int& origin) {
 
   if (KelM2TuvVars::KelM2TuvEvalSeam) {
     if (_SeamStatus == -1) {
-      EvalSeamStatus();
+      _SeamStatus = EvalSeamStatus();
       if (GetTraceLevel() >= SideDecisionTrace) OutObjectLevel(" : eval _SeamStatus = %d\n", _SeamStatus);
     }
     if (_SeamStatus == 2) {
@@ -192,7 +192,7 @@ void KelM2TuvLoop::OrientRemainingEdges(int origin) {
 
   bool useSeam = true;
   if (KelM2TuvVars::KelM2TuvEvalSeam) {
-    if (_SeamStatus == -1) EvalSeamStatus();
+    if (_SeamStatus == -1) _SeamStatus = EvalSeamStatus();
     if (_SeamStatus == 2) {
       useSeam = false;
       if (traced) {

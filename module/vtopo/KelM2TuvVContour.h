@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "KelListPtrs.h"
 #include "KelM2TuvObject.h"
+#include "KelMathPoint.h"
 
 class KelFace;
 class KelLoop;
@@ -15,7 +17,9 @@ class KelM2TuvCouple;
 class KelListPtrKelM2TuvSurfaceSkip;
 class KelM2TuvExtremityPair;
 class KelM2TuvObjects;
+class KelM2TuvPatch;
 class KelM2TuvPatchParam;
+class KelSurface;
 class KelM2TuvVEdge;
 class KelM2TuvVFace;
 class KelM2TuvPatch;
@@ -88,7 +92,6 @@ class KelM2TuvVContour : public KelM2TuvObject {
   // Forgets the host face; the face itself is left as it is.
   void ResetKelFace() { _kelFace = nullptr; }
   KelM2TuvObjects* GetSiblings() const { return _siblings; }
-  unsigned char IsConfused() const { return _confused; }
 
   // The stored status, as it stands (-1 until computed); traces and dumps read it.
   M2TuvVCDegenStatus_t GetDegenStatus() const { return _degenStatus; }
@@ -218,6 +221,35 @@ class KelM2TuvVContour : public KelM2TuvObject {
                           KelM2TuvPatchParam& start);
   void MakeExtremities();
   KelM2TuvExtremityPair* GetExtremityPair() const { return _extremities; }
+
+  // Extremities read and checked, borders shared, inclusion and confusion
+  // (KelM2TuvVContourInclusion.cpp).
+  // Both v-edges null for a closed contour or one without v-edges; otherwise the stored
+  // extremities, made on the first call.
+  void GetExtremities(KelM2TuvVEdge*& last, KelM2TuvPatchParam& end, KelM2TuvVEdge*& first,
+                      KelM2TuvPatchParam& start);
+  void ResetExtremities();
+  // 1 for a closed contour; 0 when an extremity is missing or lies strictly inside the patch.
+  int CheckExtremities();
+  // After an end of the v-edge moved: the extremity of that v-edge holding the old parameter
+  // takes the new one. False when one was replaced, true when nothing changed.
+  bool UpdateOneExtremity(KelM2TuvVEdge* vedge, const KelM2TuvPatchParam& oldParam,
+                          const KelM2TuvPatchParam& newParam);
+  // The side (0 to 3) of the contour's patch across which the target patch lies in the M face;
+  // 5 when none.
+  int GetCommonBorder(KelM2TuvPatch* target);
+  // Whether this open contour's ends lie on the other's border in couple order, and the
+  // other's on this border (any, without border): the other open contour is enclosed.
+  bool IsIncludingVCO(KelM2TuvVContour* other);
+  // Whether this closed contour lies inside the other on the same patch.
+  bool IsInsideVCO(KelM2TuvVContour* other);
+  // Appends to points the crossing points of the two contours' p-curves; true for two
+  // crossings or more; both contours are flagged confused when every v-edge of this one is
+  // confused with the other's curves.
+  bool SearchConfusedContour(KelM2TuvVContour* other, std::vector<KelMathPoint>& points);
+  // This contour's flag; with another contour, whether both are flagged.
+  bool IsConfused(const KelM2TuvVContour* other = nullptr) const;
+  void SetConfused(unsigned char confused, KelM2TuvVContour* other = nullptr);
 
   // Closure, cached until the v-edge list changes.
   bool IsClosed();

@@ -10,6 +10,7 @@
 class KelEdge;
 class KelEdgeCurve;
 class KelGeoFactory;
+class KelCrvParam;
 class KelCurve;
 class KelMathPoint;
 class KelMathVector;
@@ -123,6 +124,13 @@ class KelM2TuvVEdge : public KelM2TuvObject {
   // patch; the two flags carry the across-seam answers of the two directions in and out.
   void ComputeObviousBorderParam(KelM2TuvVContour* contour, int extremity, KelM2TuvVEdge* target,
                                  KelM2TuvPatchParam& border, unsigned char& flagU, unsigned char& flagV);
+  // On the target: its p-curve crossed with the side of the target contour's patch facing
+  // vePp's patch. c1 is the target's curve parameter at its end targetPp[0], c2 that of the
+  // nearest crossing, which pp takes on vePp's patch; record the target's record there.
+  // Answers the crossings (0: nothing computed) (KelM2TuvVEdgeBorderEnds.cpp).
+  int ComputeNearestIntersection(const KelM2TuvPatchParam& vePp, const KelM2TuvPatchParam* targetPp,
+                                 KelM2TuvVContour* targetContour, KelM2TuvPatchParam& pp, KelCrvParam& c1,
+                                 KelCrvParam& c2, KelM2TuvPatchSideRecord*& record);
   void AddRefGeometry();
   void ReleaseGeometry();
   // The builder takes the edge curve and rebuilds its points; the length stays as it was.
@@ -350,6 +358,9 @@ class KelM2TuvVEdge : public KelM2TuvObject {
   static int SlotOf(SlotGetter getter) { return getter == &KelM2TuvVEdge::GetChainNextAt ? 1 : 0; }
   [[noreturn]] void ThrowChainConflict(KelM2TuvVEdge* other);
   bool AreEndVerticesToMerge() const;
+  void RelimitTargetOnBorder(KelM2TuvVContour* contour, KelM2TuvVEdge* target, const KelM2TuvPatchParam& vePp,
+                             const KelM2TuvPatchParam& targetPp, KelM2TuvPatchParam& pp,
+                             KelM2TuvPatchPosition& position);
   // The host-edge step of MigrOnPatch.
   void MoveHostEdge(KelM2TuvCellMerger* merger, KelM2TuvCellManager* manager, KelEdgeCurve* curve, int orientation,
                     double resolution, KelM2TuvFace* face);
@@ -371,6 +382,11 @@ class KelM2TuvVEdge : public KelM2TuvObject {
   std::unique_ptr<KelListPtrKelEdge> _splitEdges;
   unsigned char _forcedSeamConfusion = 0;
 };
+
+// The end of the p-curve's limits that the curve parameter is, within the parametric tolerance
+// of the factory (the default one without factory): 1 the start, 2 the end, the nearer within
+// it. At neither end, "MiscErrorERR_300" with the text naming the operation.
+int KelM2TuvPCurveLimitAt(const KelPCurve* pcurve, double t, const KelGeoFactory* factory, const char* operation);
 
 // The v-edges of a contour in the order of its host loop, following the couples of its
 // border when some are not degenerate.

@@ -90,9 +90,3 @@ KelM2TuvPatchSideRecord* KelM2TuvVEdge::GetPCurveForEdgesOnSeam(KelM2TuvVContour
   };
   return distance2(r1) < distance2(r0) ? r1 : r0;
 }
-
-// The border parameter comes with the analysis of v-edge ends on the patch borders.
-void KelM2TuvVEdge::ComputeObviousBorderParam(KelM2TuvVContour*, int, KelM2TuvVEdge*, KelM2TuvPatchParam&,
-                                              unsigned char&, unsigned char&) {
-  KelM2TuvThrowNotBuilt("KelM2TuvVEdge::ComputeObviousBorderParam");
-}

@@ -96,16 +96,18 @@ TEST(KelM2TuvFaceMake, AFaceWithoutLoopsReportsItselfEmptyAndFailed) {
   }
 }
 
-// Every level of the face whose step is not built yet fails with an internal error: the face
-// is diagnosed and its StillOK cleared, never passed silently.
+// Every level of the face whose step is not built yet fails with an internal error, and so does
+// level 6 on a face without patch grid: the face is diagnosed and its StillOK cleared, never
+// passed silently.
 TEST(KelM2TuvFaceMake, AFailingLevelIsDiagnosedAndClearsStillOK) {
   KelM2TuvTraceCapture capture;
   struct Case {
     int level;
     int nonManifold;
     const char* step;
+    const char* text = " : not built";
   };
-  const Case cases[] = {{6, 0, "L6BuildVFaces"}};
+  const Case cases[] = {{6, 0, "L6BuildVFaces", " : KelM2TuvThrowError_InternalErrorMiscError"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
     KelM2TuvVars::KelM2TuvNONMAN = c.nonManifold;
@@ -116,7 +118,7 @@ TEST(KelM2TuvFaceMake, AFailingLevelIsDiagnosedAndClearsStillOK) {
     EXPECT_FALSE(f.face.IsStillOK());
     EXPECT_TRUE(error->IsA("KelM2TuvInternalError"));
     EXPECT_STREQ(error->GetMsgId(), "MiscErrorERR_300");
-    EXPECT_TRUE(Has(capture.err, std::string("KelM2TuvFace::") + c.step + " : not built")) << capture.err;
+    EXPECT_TRUE(Has(capture.err, std::string("KelM2TuvFace::") + c.step + c.text)) << capture.err;
     EXPECT_TRUE(Has(capture.err, "::Make : catched error identifier = 300 : KelThrow\n")) << capture.err;
     auto* diagnosis = dynamic_cast<KelGevDiagnosis*>(error->GetDiagnosis());
     ASSERT_NE(diagnosis, nullptr);

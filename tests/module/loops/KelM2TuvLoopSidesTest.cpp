@@ -197,3 +197,20 @@ TEST(KelM2TuvLoopSides, TheSquareComesOutCounterClockwiseAndItsHoleClockwise) {
     }
   }
 }
+
+// Every MED starts on the seam: the origin stays where it was given; with "KelM2TuvEvalSeam"
+// set, a loop wholly on the seam takes it forward at once.
+TEST(KelM2TuvLoopSides, ALoopWhollyOnTheSeamKeepsItsOrigin) {
+  for (int evalSeam : {0, 1}) {
+    SCOPED_TRACE(evalSeam);
+    SeamLoop s(Bench::Band, 0, 1, true);
+    KelM2TuvVars::KelM2TuvEvalSeam = evalSeam;
+    int origin = 1;
+    const bool toward = s.loop->EdgeIsOrientedTowardNext(origin);
+    EXPECT_EQ(origin, 1);
+    if (evalSeam) {
+      EXPECT_TRUE(toward);
+      EXPECT_EQ(s.loop->GetSeamStatus(), 2);
+    }
+  }
+}

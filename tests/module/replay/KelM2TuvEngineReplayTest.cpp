@@ -62,14 +62,22 @@ class KelM2TuvEngineReplay : public ::testing::Test {
     KelGevReplayRecord::ClearRecords();
   }
 
+  // The engine's own records: the faces record their loop positions on the way.
+  static std::vector<KelGevReplayRecord> EngineRecords() {
+    std::vector<KelGevReplayRecord> records;
+    for (const KelGevReplayRecord& r : KelGevReplayRecord::GetRecords())
+      if (r.operatorId == "KelM2TuvEngineOperator") records.push_back(r);
+    return records;
+  }
   // One recorded transfer of the object; the record kept.
   static KelGevReplayRecord Record(KelMMMEngine& engine, KelMMMObject* object) {
-    const std::size_t before = KelGevReplayRecord::GetRecords().size();
+    const std::size_t before = EngineRecords().size();
     KelBody* result = nullptr;
     EXPECT_TRUE(engine.MakeTransfer(object, result)) << (engine.GetLastError() ? std::string(engine.GetLastError()->GetMsgId()) + " " + engine.GetLastError()->GetText() : "");
     EXPECT_EQ(KelGevReplayRecord::GetLastDroppedError(), nullptr);
-    EXPECT_EQ(KelGevReplayRecord::GetRecords().size(), before + 1);
-    return KelGevReplayRecord::GetRecords().back();
+    const std::vector<KelGevReplayRecord> records = EngineRecords();
+    EXPECT_EQ(records.size(), before + 1);
+    return records.empty() ? KelGevReplayRecord() : records.back();
   }
 };
 

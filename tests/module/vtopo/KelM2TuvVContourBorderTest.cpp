@@ -14,21 +14,22 @@ void CloseSquare(KelM2TuvContourBench& t) {
   t.V(1)->SetChainPrev(t.V(t.Size()), t.face);
 }
 
-// The ends of an open contour are placed on the patch border by the analysis of v-edge ends,
-// which is not built: the contour keeps the border it had and makes no extremities.
+// The ends of an open contour are placed on the patch border towards the loop's neighbours on
+// the next patches: a contour whose loop has none cannot place them, and keeps the border it
+// had without extremities.
 TEST(KelM2TuvVContourBorder, AnOpenContourNeedsTheBorderParametersOfItsEnds) {
   KelM2TuvContourBench t({{0, 0.5}, {0.5, 0.5}, {1, 0.5}});
   KelM2TuvBorder* whole = t.contour->MakeBorder();
   ASSERT_NE(whole, nullptr);
   t.Fill();
   ASSERT_FALSE(t.contour->IsClosed());
-  EXPECT_EQ(ThrownKey([&] { t.contour->MakeBorder(); }), "MiscErrorERR_300");
+  EXPECT_EQ(ThrownKey([&] { t.contour->MakeBorder(); }), "KelSysFatalError");
   EXPECT_EQ(t.contour->GetBorderObject(), whole);
   EXPECT_EQ(t.contour->GetExtremityPair(), nullptr);
   KelM2TuvVEdge* last = t.V(1);
   KelM2TuvVEdge* first = t.V(1);
   KelM2TuvPatchParam end, start;
-  EXPECT_EQ(ThrownKey([&] { t.contour->ComputeExtremities(last, end, first, start); }), "MiscErrorERR_300");
+  EXPECT_EQ(ThrownKey([&] { t.contour->ComputeExtremities(last, end, first, start); }), "KelSysFatalError");
   EXPECT_EQ(last, nullptr);
   EXPECT_EQ(first, nullptr);
 }
@@ -67,7 +68,7 @@ TEST(KelM2TuvVContourBorder, AppendingToAContourWithoutBorderChangesNothing) {
   error->Flush();
 }
 
-// Merging an open contour reads its ends on the patch border first: until they can be
+// Merging an open contour reads its ends on the patch border first: when they cannot be
 // placed, the merge fails before it changes the contour.
 TEST(KelM2TuvVContourBorder, AppendingAnOpenContourNeedsItsEnds) {
   KelM2TuvContourBench t({{0, 0.5}, {0.5, 0.5}, {1, 0.5}});
@@ -76,7 +77,7 @@ TEST(KelM2TuvVContourBorder, AppendingAnOpenContourNeedsItsEnds) {
   auto* other = new KelM2TuvVContour(t.vface, nullptr);
   t.vface->GetContours()->Append(other);
   for (int i = 1; i <= t.Size(); ++i) other->InsertVEdge(t.V(i), 0);
-  EXPECT_EQ(ThrownKey([&] { t.contour->AppendContour(other); }), "MiscErrorERR_300");
+  EXPECT_EQ(ThrownKey([&] { t.contour->AppendContour(other); }), "KelSysFatalError");
   EXPECT_EQ(t.contour->GetVEdges()->Size(), 0);
   EXPECT_EQ(t.contour->GetBorderObject(), whole);
   EXPECT_EQ(whole->GetCount(), 4);

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "KelCrvLimits.h"
+#include "KelM2TuvEngine.h"
+#include "KelM2TuvGOBPAnalyser.h"
+#include "KelM2TuvGridFaceBench.h"
+#include "KelM2TuvLoop.h"
+#include "KelM2TuvObjectAnalyserCollector.h"
+#include "KelM2TuvObjectAnalyserCorrector.h"
+#include "KelM2TuvTraceCapture.h"
+#include "KelM2TuvVEdgeTestBench.h"
+#include "KelM2TuvVars.h"
+
+namespace {
+
+// A plane of two patches [0,1]x[0,1] and [1,2]x[0,1] sharing side 1 of the first; the face's
+// loop runs the bench's M edge forwards. The contour on the first patch holds the v-edge A; its
+// end meets the target B, the next v-edge of the loop, whose contour lies on the second patch
+// (on the first one when B is given there).
+struct TwoPatchPlane {
+  KelM2TuvGridFaceBench g{2, 1};
+  std::unique_ptr<KelM2TuvLoop> loop{new KelM2TuvLoop(g.engine, g.face.get(), nullptr, 0)};
+  KelM2TuvVEdge* a;
+  KelM2TuvVEdge* b;
+  KelM2TuvVContour* contourA;
+  KelM2TuvVContour* contourB;
+
+  TwoPatchPlane(const KelSurParam& a0, const KelSurParam& a1, int bi, const KelSurParam& b0, const KelSurParam& b1) {
+    g.face->AddLoop(loop.get(), 0);
+    loop->AddEdge(g.medge.get(), 1);
+    a = g.VEdge(0, 0, a0, a1);
+    b = g.VEdge(bi, 0, b0, b1);
+    g.Chain(a, b);
+    g.face->MakeTVFaces(2, 1);
+    contourA = AddContour(0, a);
+    contourB = AddContour(bi, b);
+  }
+  ~TwoPatchPlane() { g.face->DeleteVFaces(); }
+
+  KelM2TuvVContour* AddContour(int i, KelM2TuvVEdge* vedge) {
+    KelM2TuvVFace* vface = g.VFace(i, 0);
+    if (!vface) {
+      unsigned char full = 0;
+      vface = new KelM2TuvVFace(g.engine, g.face.get(), g.Patch(i, 0), 1, full);
+      vface->SetContours(new KelM2TuvObjects);
+      g.face->SetTVFace(i, 0, vface);
+    }
+    auto* contour = new KelM2TuvVContour(vface, vedge);
+    vface->GetContours()->Append(contour);
+    return contour;
+  }
+  KelM2TuvPatchParam EndOfA() {
+    KelM2TuvPatchParam opp;
+    unsigned char fu = 0, fv = 0;
+    a->ComputeObviousBorderParam(contourA, 1, b, opp, fu, fv);
+    return opp;
+  }
+  int Collected() const {
+    KelM2TuvObjectAnalyserCollector* collector = g.engine->GetOrMakeAnalyserCollector();
+    KelM2TuvObjects gobp;
+    collector->Select(gobp, M2TuvAnalyserStatus_GOBP);
+    return gobp.Size();
+  }
+  KelPCurve* PCurveOfB() { return b->GetSideRecord(g.face.get(), 0)->GetPCurve(); }
+};
+
+void ExpectParam(const KelM2TuvPatchParam& pp, double u, double v, const char* name) {
+  EXPECT_NEAR(pp.GetSurParamRaw().GetParamU(), u, 1e-9) << name;
+  EXPECT_NEAR(pp.GetSurParamRaw().GetParamV(), v, 1e-9) << name;
+}
+
+}  // namespace
+
+// A contour end on the shared side is the border parameter itself.
+TEST(KelM2TuvVEdgeBorderEnds, AnEndOnTheSideIsItsOwnBorderParameter) {
+  TwoPatchPlane t({0.5, 0.5}, {1, 0.5}, 1, {1, 0.5}, {2, 0.5});
+  const KelM2TuvPatchParam opp = t.EndOfA();
+  ExpectParam(opp, 1, 0.5, "on side 1");
+  EXPECT_EQ(opp.GetPatch(), t.g.Patch(0, 0));
+  EXPECT_TRUE(opp.GetPosition().IsOnSide(1));
+  EXPECT_EQ(t.Collected(), 0);
+}
+
+// The end stops short of the shared side while the target overflows it backwards: the border
+// parameter falls inside the patch, and the target is cut on the shared side, by an analyser
+// once every face is built by default.
+TEST(KelM2TuvVEdgeBorderEnds, AShortEndLeavesTheTargetToAnAnalyser) {
+  TwoPatchPlane t({0.5, 0.5}, {0.9, 0.5}, 1, {0.95, 0.5}, {2, 0.5});
+  const KelCrvLimits before = t.PCurveOfB()->GetLimits();
+  const KelM2TuvPatchParam opp = t.EndOfA();
+  ExpectParam(opp, 1, 0.5, "on the shared side");
+  EXPECT_TRUE(opp.GetPosition().IsOnSide(1));
+  EXPECT_DOUBLE_EQ(t.PCurveOfB()->GetLimits().GetLow(), before.GetLow());
+  EXPECT_DOUBLE_EQ(t.PCurveOfB()->GetLimits().GetHigh(), before.GetHigh());
+  EXPECT_EQ(t.Collected(), 1);
+}
+
+TEST(KelM2TuvVEdgeBorderEnds, WithoutTheSplitTheTargetIsCutAtOnce) {
+  KelM2TuvVars::KelM2TuvSplitMakeContours = 0;
+  TwoPatchPlane t({0.5, 0.5}, {0.9, 0.5}, 1, {0.95, 0.5}, {2, 0.5});
+  const KelCrvLimits before = t.PCurveOfB()->GetLimits();
+  const KelM2TuvPatchParam opp = t.EndOfA();
+  ExpectParam(opp, 1, 0.5, "on the shared side");
+  // The p-line's parameter is its length from (0.95, 0.5): the side u = 1 lies at 0.05.
+  EXPECT_NEAR(t.PCurveOfB()->GetLimits().GetLow(), before.GetLow() + 0.05, 1e-9);
+  EXPECT_DOUBLE_EQ(t.PCurveOfB()->GetLimits().GetHigh(), before.GetHigh());
+  ExpectParam(t.b->GetSideRecord(t.g.face.get(), 0)->GetPP0(), 1, 0.5, "the target's record");
+  EXPECT_EQ(t.Collected(), 0);
+}
+
+// A target end inside its own patch gives no crossing, and the end stays inside: a fault of the
+// module.
+TEST(KelM2TuvVEdgeBorderEnds, ATargetInsideItsPatchLeavesTheEndInside) {
+  KelM2TuvTraceCapture capture;
+  TwoPatchPlane t({0.5, 0.5}, {0.9, 0.5}, 0, {0.95, 0.5}, {0.95, 0.9});
+  KelM2TuvPatchSideRecord* record = nullptr;
+  KelM2TuvPatchParam targets[1] = {t.b->GetSideRecord(t.g.face.get(), 0)->GetPP0()};
+  KelM2TuvPatchParam pp = targets[0];
+  KelCrvParam c1, c2;
+  EXPECT_EQ(t.b->ComputeNearestIntersection(targets[0], targets, t.contourB, pp, c1, c2, record), 0);
+  EXPECT_EQ(ThrownKey([&] { t.EndOfA(); }), "MiscErrorERR_300");
+  EXPECT_TRUE(Has(capture.err, "BorderParam is Inside"));
+}
+
+TEST(KelM2TuvVEdgeBorderEnds, ACornerIsTheExactCorner) {
+  TwoPatchPlane t({0.5, 0.5}, {1 - 1e-7, 1 - 1e-7}, 1, {1, 1}, {2, 0.5});
+  const KelM2TuvPatchParam opp = t.EndOfA();
+  EXPECT_EQ(opp.GetSurParamRaw().GetParamU(), 1.0);
+  EXPECT_EQ(opp.GetSurParamRaw().GetParamV(), 1.0);
+  EXPECT_TRUE(opp.GetPosition().IsOnSide(1));
+  EXPECT_TRUE(opp.GetPosition().IsOnSide(2));
+}
+
+// The corrector relimits the target once: the end it moved answers, the other does not; the
+// extrapolated v-edge has no p-line moved onto its patch, so it keeps its p-curve.
+TEST(KelM2TuvVEdgeBorderEnds, TheCorrectorRelimitsTheTargetOnce) {
+  KelM2TuvVars::KelM2TuvSplitMakeContours = 1;
+  TwoPatchPlane t({0.5, 0.5}, {0.9, 0.5}, 1, {0.95, 0.5}, {2, 0.5});
+  const KelCrvLimits before = t.PCurveOfB()->GetLimits();
+  const KelCrvLimits beforeA = t.a->GetSideRecord(t.g.face.get(), 0)->GetPCurve()->GetLimits();
+  t.EndOfA();
+  KelM2TuvObjects gobp;
+  t.g.engine->GetOrMakeAnalyserCollector()->Select(gobp, M2TuvAnalyserStatus_GOBP);
+  ASSERT_EQ(gobp.Size(), 1);
+  auto* analyser = static_cast<KelM2TuvGOBPAnalyser*>(gobp[1]);
+  KelM2TuvObjectAnalyserCorrector(gobp, M2TuvAnalyserStatus_GOBP).RunCorrector();
+  EXPECT_NEAR(t.PCurveOfB()->GetLimits().GetLow(), before.GetLow() + 0.05, 1e-9);
+  const int start = 1, end = 0;
+  EXPECT_TRUE(analyser->IsVEdgeEndChanged(t.b, start));
+  EXPECT_FALSE(analyser->IsVEdgeEndChanged(t.b, end));
+  EXPECT_FALSE(analyser->IsVEdgeEndChanged(t.a, start));
+  EXPECT_FALSE(analyser->IsVEdgeEndChanged(t.a, end));
+  EXPECT_DOUBLE_EQ(t.a->GetSideRecord(t.g.face.get(), 0)->GetPCurve()->GetLimits().GetHigh(), beforeA.GetHigh());
+  EXPECT_EQ(analyser->IsPending(), 0);
+  // Treated once: a second run leaves the p-curve where the first put it.
+  KelM2TuvObjectAnalyserCorrector(gobp, M2TuvAnalyserStatus_GOBP).RunCorrector();
+  EXPECT_NEAR(t.PCurveOfB()->GetLimits().GetLow(), before.GetLow() + 0.05, 1e-9);
+}
+
+// An old end parameter a hair off the p-curve's limit still names that limit; one at neither
+// limit is a fault of the module, not a silent success.
+TEST(KelM2TuvVEdgeBorderEnds, TheRelimitationComparesParametersWithinTheTolerance) {
+  struct Case {
+    const char* name;
+    double offset;
+    bool throws;
+  } cases[] = {{"off by 1e-12", 1e-12, false}, {"inside the curve", 0.3, true}};
+  for (const Case& c : cases) {
+    TwoPatchPlane t({0.5, 0.5}, {0.9, 0.5}, 1, {0.95, 0.5}, {2, 0.5});
+    KelPCurve* pcurve = t.PCurveOfB();
+    const double low = pcurve->GetLimits().GetLow();
+    KelM2TuvGOBPAnalyser analyser(t.g.engine, nullptr, 6, M2TuvAnalyserStatus_GOBP);
+    KelM2TuvPatchSideRecord* record = t.b->GetSideRecord(t.g.face.get(), 0);
+    analyser.SetTarget(t.b, record, t.g.face.get(), record->GetPP0(), t.g.At(1, 0, 1, 0.5), KelCrvParam(low + c.offset),
+                       KelCrvParam(low + 0.05));
+    if (c.throws) {
+      EXPECT_EQ(ThrownKey([&] { analyser.Relimitation(); }), "MiscErrorERR_300") << c.name;
+      EXPECT_DOUBLE_EQ(pcurve->GetLimits().GetLow(), low) << c.name;
+      continue;
+    }
+    EXPECT_EQ(analyser.Relimitation(), 0) << c.name;
+    EXPECT_NEAR(pcurve->GetLimits().GetLow(), low + 0.05, 1e-12) << c.name;
+    EXPECT_EQ(analyser.GetTargetChangedEnd(), 1) << c.name;
+  }
+}
