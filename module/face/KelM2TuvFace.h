@@ -221,6 +221,9 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   void RunPositionLoop();
   // "MFAk" and the low 32 bits of the key: the face's name for the position operator.
   std::string PositionLoopFaceName() const;
+  // Whether every side record of the loops' v-edges for this face lies on the face's own
+  // patch grid.
+  bool AreVEdgeRecordsOnOwnGrid();
 
   // Non-manifold loops (KelM2TuvFaceNonManifold.cpp).
   int MFA_Is_Candidate_NONMAN_NEW() const;

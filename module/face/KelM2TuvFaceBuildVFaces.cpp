@@ -348,11 +348,12 @@ bool KelM2TuvFace::MakeFullVFace(KelM2TuvPatch* patch, KelError** error, int& id
 
 void KelM2TuvFace::L6BuildVFacesSetAdjVFaces() {
   ForEachVFace([&](KelM2TuvVFace* vface) {
-    KelM2TuvPatch* patch = vface->GetPatch();
-    if (!patch) return true;
+    KelM2TuvPatch* adjacent[4];
+    GetAdjPatches(vface->GetPatch(), adjacent);
     for (int side = 0; side < 4; ++side) {
-      int i = patch->GetRow(), j = patch->GetColumn();
-      if (GetAdjCoord(side, i, j)) vface->SetAdjVFace(side, _vFaces[i][j]);
+      KelM2TuvPatch* patch = adjacent[side];
+      const int i = patch ? patch->GetRow() : -1, j = patch ? patch->GetColumn() : -1;
+      if (i >= 0 && i < _nu && j >= 0 && j < _nv) vface->SetAdjVFace(side, _vFaces[i][j]);
     }
     return true;
   });

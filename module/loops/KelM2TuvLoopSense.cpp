@@ -1,6 +1,7 @@
 // The sense of a loop in the parameter plane of its face and what is done with it: the
 // decisions of the sense tests, and the inversion of a loop whose sense contradicts its role
 // in the face.
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -491,7 +492,8 @@ unsigned char KelM2TuvLoop::CheckOrientationForExoticLoop(KelM2TuvLoop* other) {
 KelListValPCurveDataElement* KelM2TuvLoop::GetPositionLoopData() {
   if (!_edges || _edges->Size() == 0) return nullptr;
   if (GetMEDside_ind(1) == 2) Compute_MED_Side_Private();
-  auto* data = new (std::nothrow) KelListValPCurveDataElement;
+  // Held until it is handed out: a walk that throws must not leave it behind.
+  std::unique_ptr<KelListValPCurveDataElement> data(new (std::nothrow) KelListValPCurveDataElement);
   if (!data) return nullptr;
   KelM2TuvLoopWalker walker(_fatherFace, this, "GetPositionLoopData");
   walker.Reset();
@@ -506,5 +508,5 @@ KelListValPCurveDataElement* KelM2TuvLoop::GetPositionLoopData() {
     element._flag = false;
     data->Append(element);
   }
-  return data;
+  return data.release();
 }

@@ -4,10 +4,14 @@
 #include "KelListPtrs.h"
 #include "KelM2TuvObject.h"
 #include "KelM2TuvPatchParamList.h"
+#include "KelRawCollVal.h"
 
 class KelFace;
 class KelVertex;
 class KelM2TuvBorder;
+class KelListPtrKelM2TuvSurfaceSkip;
+class KelMathPoint;
+class KelM2TuvPatchParam;
 class KelM2TuvFace;
 class KelM2TuvObjects;
 class KelM2TuvVEdge;
@@ -96,11 +100,56 @@ class KelM2TuvVFace : public KelM2TuvObject {
   // Debug print of the contours' merge matrix on the main trace; a missing row prints "?".
   void tracematrix(int** matrix, int n, int level);
 
+  // Contour making, level 6 (KelM2TuvVFaceMakeContours.cpp). The list gives the v-edges of the
+  // patch in the order of the face's loops; it may be null or empty, and stays the caller's.
+  // In one call, or in two phases: the walk with the extremities made and checked, then the
+  // borders, the merging, the surface skips and the extremities' reset.
+  void MakeContours(KelM2TuvObjects* vedges, KelListPtrKelM2TuvSurfaceSkip* skips);
+  void MakeContoursInit(KelM2TuvObjects* vedges);
+  void MakeContoursCouples(KelListPtrKelM2TuvSurfaceSkip* skips);
+  // 1 when every contour's extremities pass (or without contour list); else 0 with the failing
+  // contours in the list, which is emptied first.
+  int CheckVContours(KelM2TuvObjects& failing);
+  // The chain cut where it breaks, where it crosses a seam, and at pinch points; a new contour
+  // list is made.
+  void WalkVEdgesIntoContours(KelM2TuvObjects* vedges);
+  bool MustCheckExtremities() const;
+  // Every contour's border; a patch that holds only holes of the face gets a whole-patch
+  // contour first.
+  void MakeBorders();
+  void InsertSurfaceSkips(const KelListPtrKelM2TuvSurfaceSkip& skips);
+  void MergeContours();
+  void DumpVFA(const char* tag);
+
+  // Pinch splits (KelM2TuvVFacePinchSplits.cpp), on the walk's rotated list A of n v-edges: the
+  // positions S of A where a new contour starts although the chain goes on, the v-edges T taken
+  // out of the walk to make the first contour, and the border points added to the extra patch
+  // parameters. A failed host operator never confirms a pinch.
+  void FindPinchSplits(KelM2TuvVEdge* const* A, int n, KelRawCollint& S, KelM2TuvObjects& T);
+  bool IsPinchPoint(KelM2TuvVEdge* e1, KelM2TuvVEdge* e2, const KelM2TuvPatchParam& a, const KelM2TuvPatchParam& b,
+                    KelM2TuvVEdge* const* A, int n);
+  // Both on the border, along the line of p's first side (written in s).
+  bool AreOnSameSideLine(const KelM2TuvPatchParam& p, const KelM2TuvPatchParam& q, int& s);
+  bool AreBothVEdgesLeaving(const KelM2TuvPatchParam& a, const KelM2TuvPatchParam& b, KelM2TuvVEdge* e1,
+                            KelM2TuvVEdge* e2, int s);
+  bool IsOtherVEdgeNear(KelM2TuvVEdge* e1, KelM2TuvVEdge* e2, const KelM2TuvPatchParam& p, KelM2TuvVEdge* const* A,
+                        int n);
+  // -1 when the host operator fails.
+  int CountVEdgeIntersections(KelM2TuvVEdge* e1, KelM2TuvVEdge* e2);
+  // -1.0 when it cannot be measured.
+  double DistanceToVEdge(KelM2TuvVEdge* g, const KelMathPoint& x);
+
   void TraceData(KelUnicodeString& text) const override;
   int CurrentLevel() const override;
   void Save() override;
 
  private:
+  void MakeContoursWalk(KelM2TuvObjects* vedges, const char* tag, const char* errorText);
+  void MakeContoursBorders(KelListPtrKelM2TuvSurfaceSkip* skips);
+  bool GetJunctionEnds(KelM2TuvVEdge* e, KelM2TuvVEdge* f, KelM2TuvPatchParam& junction, KelM2TuvPatchParam& far);
+  void WalkBackFromPinch(KelM2TuvVEdge* prev, KelM2TuvVEdge* cur, int n, KelM2TuvObjects& T, KelM2TuvPatchParamList& Q,
+                         const std::function<void()>& resetRun);
+
   int _surfaceOrientation;
   KelM2TuvPatch* _patch;                        // not owned
   KelM2TuvFace* _mface;                         // not owned

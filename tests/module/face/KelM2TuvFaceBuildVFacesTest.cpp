@@ -6,7 +6,9 @@
 
 #include "GevTkCompatCtx.h"
 #include "KelM2TuvGridFaceBench.h"
+#include "KelM2TuvGOBPAnalyser.h"
 #include "KelM2TuvLoop.h"
+#include "KelM2TuvObjectAnalyserCollector.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvSTLVED.h"
 #include "KelM2TuvShell.h"
@@ -261,4 +263,24 @@ TEST(KelM2TuvFaceBuildVFaces, ErrorOfTheVEdgeListsLeavesWithTheFaceText) {
   EXPECT_EQ(f.face->GetTVFaces(nu, nv), nullptr);
   error->Flush();
   f.face->SetFatherShell(nullptr);
+}
+
+// The moved-end analysers collected by the first phase are corrected before the second, even
+// where no patch has v-edges; an analyser whose data are inconsistent fails the step with the
+// module's internal error instead of being passed over.
+TEST(KelM2TuvFaceBuildVFaces, ContourMakingCorrectsTheMovedEndsBetweenItsPhases) {
+  KelM2TuvVars::KelM2TuvSplitMakeContours = 2;
+  GridFace f(1, 1);
+  f.face->MakeTVFaces(1, 1);
+  auto* analyser = new KelM2TuvGOBPAnalyser(f.b.engine, nullptr, 6, M2TuvAnalyserStatus_GOBP);
+  f.b.engine->GetOrMakeAnalyserCollector()->Add(analyser);
+  std::unique_ptr<STLVED_t> table(f.face->L6BuildVFacesAlloc_STLVED(1, 1));
+  int i = 0, j = 0;
+  KelError* caught = nullptr;
+  KelError* error = GevTkCompatCtx([&] { f.face->L6BuildVFacesMakeContours_STLVED(table.get(), nullptr, i, j, &caught); });
+  ASSERT_NE(error, nullptr);
+  EXPECT_STREQ(error->GetMsgId(), "MiscErrorERR_300");
+  EXPECT_EQ(caught, nullptr);
+  EXPECT_EQ(f.Slot(0, 0), nullptr);
+  error->Flush();
 }

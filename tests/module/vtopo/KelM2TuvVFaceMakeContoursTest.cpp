@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "KelGeoOpFaultInjection.h"
+#include "KelM2TuvBorder.h"
+#include "KelM2TuvGridFaceBench.h"
+#include "KelM2TuvLoop.h"
+#include "KelM2TuvVEdgeTestBench.h"
+#include "KelM2TuvVars.h"
+
+namespace {
+
+// A virtual face on patch (0, 0) of a plane of 2 x 1 unit patches; the face's loop runs the
+// bench's M edge forwards.
+struct WalkBench {
+  KelM2TuvGridFaceBench g{2, 1};
+  std::unique_ptr<KelM2TuvLoop> loop{new KelM2TuvLoop(g.engine, g.face.get(), nullptr, 0)};
+  unsigned char full = 0;
+  std::unique_ptr<KelM2TuvVFace> vface{new KelM2TuvVFace(g.engine, g.face.get(), g.Patch(0, 0), 1, full)};
+  KelM2TuvObjects list;
+
+  WalkBench() {
+    g.face->AddLoop(loop.get(), 0);
+    loop->AddEdge(g.medge.get(), 1);
+  }
+  // The polyline's v-edges on patch (0, 0), chained in order (closed back to the first when asked).
+  std::vector<KelM2TuvVEdge*> Polyline(const std::vector<KelSurParam>& points, bool close) {
+    std::vector<KelM2TuvVEdge*> v;
+    for (size_t i = 0; i + 1 < points.size(); ++i) v.push_back(g.VEdge(0, 0, points[i], points[i + 1]));
+    for (size_t i = 0; i + 1 < v.size(); ++i) g.Chain(v[i], v[i + 1]);
+    if (close) g.Chain(v.back(), v.front());
+    return v;
+  }
+  KelM2TuvVContour* Contour(int i) const { return static_cast<KelM2TuvVContour*>((*vface->GetContours())[i]); }
+  int Count() const { return vface->GetContours()->Size(); }
+};
+
+}  // namespace
+
+// A loop wholly on the patch is one closed contour wherever the list starts; two chains that
+// enter and leave the patch are two open contours.
+TEST(KelM2TuvVFaceMakeContours, TheWalkCutsWhereTheChainBreaks) {
+  {
+    WalkBench t;
+    auto v = t.Polyline({{0.2, 0.2}, {0.8, 0.2}, {0.8, 0.8}, {0.2, 0.8}, {0.2, 0.2}}, true);
+    for (int k : {2, 3, 0, 1}) t.list.Append(v[static_cast<size_t>(k)]);
+    t.vface->WalkVEdgesIntoContours(&t.list);
+    ASSERT_EQ(t.Count(), 1) << "a loop on the patch";
+    EXPECT_EQ(t.Contour(1)->GetVEdges()->Size(), 4);
+    EXPECT_TRUE(t.Contour(1)->IsClosed());
+  }
+  {
+    WalkBench t;
+    auto a = t.Polyline({{0, 0.2}, {0.5, 0.3}, {1, 0.2}}, false);
+    auto b = t.Polyline({{1, 0.8}, {0.5, 0.7}, {0, 0.8}}, false);
+    for (auto* v : {a[0], a[1], b[0], b[1]}) t.list.Append(v);
+    t.vface->WalkVEdgesIntoContours(&t.list);
+    ASSERT_EQ(t.Count(), 2) << "two chains across the patch";
+    EXPECT_EQ(t.Contour(1)->GetVEdges()->Size(), 2);
+    EXPECT_EQ(t.Contour(2)->GetVEdges()->Size(), 2);
+    EXPECT_FALSE(t.Contour(1)->IsClosed());
+    EXPECT_EQ(t.Contour(1)->GetSiblings()->Size(), 0);
+  }
+}
+
+// Without v-edges the patch is wholly inside the face: one contour round the whole patch.
+TEST(KelM2TuvVFaceMakeContours, AnEmptyListGivesTheWholePatchContour) {
+  KelM2TuvVars::KelM2TuvSplitMakeContours = 0;
+  WalkBench t;
+  t.vface->MakeContours(&t.list, nullptr);
+  ASSERT_EQ(t.Count(), 1);
+  auto* border = static_cast<KelM2TuvBorder*>(t.Contour(1)->GetBorderObject());
+  ASSERT_NE(border, nullptr);
+  EXPECT_EQ(border->GetCount(), 4);
+  EXPECT_EQ(t.Contour(1)->GetExtremityPair(), nullptr);
+}
+
+TEST(KelM2TuvVFaceMakeContours, WithoutListAndWithoutTheSplitTheWalkStops) {
+  KelM2TuvVars::KelM2TuvSplitMakeContours = 0;
+  WalkBench t;
+  EXPECT_EQ(ThrownKey([&] { t.vface->WalkVEdgesIntoContours(nullptr); }), "KelSysFatalError");
+}
+
+// The extremities are checked on a grid of several patches, and on one patch only when its
+// surface closes in neither direction.
+TEST(KelM2TuvVFaceMakeContours, WhichFacesCheckTheirExtremities) {
+  WalkBench plane;
+  EXPECT_TRUE(plane.vface->MustCheckExtremities());
+  KelM2TuvGridFaceBench prism(1, 3, KelM2TuvGridFaceBench::Prism);
+  unsigned char full = 0;
+  KelM2TuvVFace onPrism(prism.engine, prism.face.get(), prism.Patch(0, 0), 1, full);
+  EXPECT_TRUE(onPrism.MustCheckExtremities());
+  KelM2TuvGridFaceBench one(1, 1);
+  KelM2TuvVFace onOne(one.engine, one.face.get(), one.Patch(0, 0), 1, full);
+  EXPECT_TRUE(onOne.MustCheckExtremities());
+  KelM2TuvVFace without(one.engine, nullptr, one.Patch(0, 0), 1, full);
+  EXPECT_FALSE(without.MustCheckExtremities());
+}
+
+// The host errors of the pinch tests are caught: a failed count answers -1 (which the pinch
+// test reads as no pinch), a failed distance -1.0 (which counts as near and blocks the split).
+TEST(KelM2TuvVFaceMakeContours, FailedOperatorsOfThePinchTestAreCaught) {
+  WalkBench t;
+  auto v = t.Polyline({{0.2, 0.5}, {0.5, 0}, {0.8, 0.5}}, false);
+  EXPECT_GE(t.vface->CountVEdgeIntersections(v[0], v[1]), 0);
+  KelGeoOpInjectFault("KelIntersectionPCrvPCrv", KelGeoOpFault::ThrowOnRun);
+  EXPECT_EQ(t.vface->CountVEdgeIntersections(v[0], v[1]), -1);
+  const KelMathPoint x(0.5, 0.5, 0);
+  EXPECT_NEAR(t.vface->DistanceToVEdge(v[0], x), 0.5 * 0.3 / std::sqrt(0.34), 1e-6);
+  KelGeoOpInjectFault("KelDistanceMinPtCrv", KelGeoOpFault::ThrowOnRun);
+  EXPECT_EQ(t.vface->DistanceToVEdge(v[0], x), -1.0);
+  KelGeoOpClearFaults();
+}
+
+// A one-patch face is never split.
+TEST(KelM2TuvVFaceMakeContours, AOnePatchFaceIsNeverSplit) {
+  KelM2TuvGridFaceBench one(1, 1);
+  unsigned char full = 0;
+  KelM2TuvVFace vface(one.engine, one.face.get(), one.Patch(0, 0), 1, full);
+  KelM2TuvVEdge* a = one.VEdge(0, 0, {0.2, 0.5}, {0.5, 0});
+  KelM2TuvVEdge* b = one.VEdge(0, 0, {0.5, 0}, {0.8, 0.5});
+  one.Chain(a, b);
+  KelM2TuvVEdge* A[2] = {a, b};
+  KelRawCollint S;
+  KelM2TuvObjects T;
+  vface.FindPinchSplits(A, 2, S, T);
+  EXPECT_EQ(S.Size(), 0);
+  EXPECT_EQ(T.Size(), 0);
+  EXPECT_EQ(vface.GetExtraPatchParams().Size(), 0);
+}
