@@ -26,15 +26,6 @@
 
 namespace {
 
-// The virtual face's contour making, in one call or in its two phases.
-void MakeContoursOf(KelM2TuvVFace*, KelM2TuvObjects*, KelListPtrKelM2TuvSurfaceSkip*) {
-  KelM2TuvThrowNotBuilt("KelM2TuvVFace::MakeContours");
-}
-void MakeContoursInitOf(KelM2TuvVFace*, KelM2TuvObjects*) { KelM2TuvThrowNotBuilt("KelM2TuvVFace::MakeContoursInit"); }
-void MakeContoursCouplesOf(KelM2TuvVFace*, KelListPtrKelM2TuvSurfaceSkip*) {
-  KelM2TuvThrowNotBuilt("KelM2TuvVFace::MakeContoursCouples");
-}
-
 // The caught error goes to the caller's slot, or is flushed without one; answers its id.
 int HandOver(KelError* error, KelError** out) {
   const int id = error->GetId();
@@ -179,7 +170,7 @@ int KelM2TuvFace::L6BuildVFacesMakeContours_STLVED(STLVED_t* table, KelListPtrKe
       unsigned char full = 0;
       auto* vface = new KelM2TuvVFace(GetEngine(), this, patch, GetSurfOri(), full);
       try {
-        MakeContoursInitOf(vface, IsListEmpty(listOf(k)) ? nullptr : listOf(k));
+        vface->MakeContoursInit(IsListEmpty(listOf(k)) ? nullptr : listOf(k));
       } catch (KelError* caught) {
         fail(caught, i, j);
         delete vface;
@@ -203,7 +194,7 @@ int KelM2TuvFace::L6BuildVFacesMakeContours_STLVED(STLVED_t* table, KelListPtrKe
       KelM2TuvVFace* vface = _vFaces[i][j];
       if (!vface || (IsListEmpty(listOf(k)) && IsSkipListEmpty(skipsOf(k)))) continue;
       try {
-        MakeContoursCouplesOf(vface, skipsOf(k));
+        vface->MakeContoursCouples(skipsOf(k));
       } catch (KelError* caught) {
         fail(caught, i, j);
         delete vface;
@@ -331,10 +322,10 @@ bool KelM2TuvFace::MakeFullVFace(KelM2TuvPatch* patch, KelError** error, int& id
   bool done = true;
   try {
     if (KelM2TuvVars::KelM2TuvSplitMakeContours == 0) {
-      MakeContoursOf(vface, &empty, nullptr);
+      vface->MakeContours(&empty, nullptr);
     } else {
-      MakeContoursInitOf(vface, &empty);
-      MakeContoursCouplesOf(vface, nullptr);
+      vface->MakeContoursInit(&empty);
+      vface->MakeContoursCouples(nullptr);
     }
   } catch (KelError* caught) {
     id = HandOver(caught, error);

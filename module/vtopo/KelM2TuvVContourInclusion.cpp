@@ -1,6 +1,13 @@
 // The extremities of an open contour, the border it shares with a neighbour patch, and the
 // inclusion, gap and confusion queries between contours.
+#include "GevTkCompatCtx.h"
 #include "KelEdgeCurve.h"
+#include "KelError.h"
+#include "KelGeoFactory.h"
+#include "KelIntersectionPCrvPCrv.h"
+#include "KelM2TuvConfusionGeomTool.h"
+#include "KelM2TuvEngine.h"
+#include "KelM2TuvPatchSideRecord.h"
 #include "KelM2TuvBorder.h"
 #include "KelM2TuvExtremityPair.h"
 #include "KelM2TuvFace.h"
@@ -162,3 +169,61 @@ void KelM2TuvVContour::SetConfused(unsigned char confused, KelM2TuvVContour* oth
   _confused = confused;
   if (other) other->_confused = confused;
 }
+
+// The crossings of the two contours' p-curves, and whether they are the same curves walked by
+// an outer and an inner loop (every v-edge of this one confused with a curve of the other).
+bool KelM2TuvVContour::SearchConfusedContour(KelM2TuvVContour* other, std::vector<KelMathPoint>& points) {
+  if (!other || !_vface || !other->GetVFace() || other->GetVFace()->GetPatch() != _vface->GetPatch()) return false;
+  if (!_vedges || _vedges->Size() == 0) return false;
+  KelM2TuvEngine* engine = GetEngine();
+  KelGeoFactory* factory = GetFactory();
+  KEL_NULLTRAP(engine);
+  KEL_NULLTRAP(factory);
+  KelSoftwareConfiguration* configuration = engine->GetSoftwareConfigurationMMM();
+  std::vector<KelPCurve*> others;
+  {
+    KelM2TuvVEdgeIterator it(other);
+    while (KelM2TuvVEdge* vedge = it.Next()) {
+      KelM2TuvPatchSideRecord* record = vedge->GetSideRecordInVContour(other);
+      if (record && record->GetPCurve()) others.push_back(record->GetPCurve());
+    }
+  }
+  const double resolution = factory->GetResolution();
+  int confusedPairs = 0;
+  int total = 0;
+  int count = 0;
+  bool answer = false;
+  KelM2TuvVEdgeIterator it(this);
+  while (KelM2TuvVEdge* vedge = it.Next()) {
+    ++count;
+    KelM2TuvPatchSideRecord* record = vedge->GetSideRecordInVContour(this);
+    KelPCurve* mine = record ? record->GetPCurve() : nullptr;
+    if (!mine) continue;
+    for (KelPCurve* theirs : others) {
+      const bool confused = KelM2TuvConfusionGeomTool::TryConfusion(engine, mine, theirs, resolution) != 0;
+      if (confused) ++confusedPairs;
+      KelIntersectionPCrvPCrv* op = KelCreateIntersection(factory, configuration, mine, nullptr, theirs, nullptr, 0);
+      if (op) {
+        KelError* failure = GevTkCompatCtx([&] {
+          op->Run();
+          const int n = op->GetNumberOfPoints();
+          for (int i = 1; i <= n; ++i) points.push_back(mine->EvalPoint(op->GetPointParam(i, mine)));
+          total += n;
+        });
+        op->Remove();
+        if (failure) KelThrow(failure, __FILE__, __LINE__);
+      }
+      if (total > 1 && confused) {
+        answer = true;
+        break;
+      }
+    }
+  }
+  if (total > 1) answer = true;
+  if (answer && confusedPairs == count) SetConfused(1, other);
+  return answer;
+}
+
+// The point-in-contour test through the host's loop and face position operators comes with the
+// decision of outer and inner contours.
+bool KelM2TuvVContour::IsInsideVCO(KelM2TuvVContour*) { KelM2TuvThrowNotBuilt("KelM2TuvVContour::IsInsideVCO"); }

@@ -5,6 +5,10 @@
 
 #include "GevTkCompatCtx.h"
 #include "KelClosedCylinderModel.h"
+#include "KelCubeGeometry.h"
+#include "KelCubeModel.h"
+#include "KelM2TuvVEdge.h"
+#include "KelPositionLoop.h"
 #include "KelCylinderBandModel.h"
 #include "KelGeoFactory.h"
 #include "KelM2TuvEdge.h"
@@ -92,6 +96,52 @@ TEST(KelM2TuvFaceFixtures, TheBandHasTwoLoopsOfOneClosedEdgeAndNoSeamEdge) {
   EXPECT_EQ(face->GetLoop(2)->GetMEDside_ind(1), -1);
   EXPECT_EQ(RunLevels({face}, 0, 2), "");
   EXPECT_TRUE(face->GetM2TuvSurface()->IsPeriodicAlong(1));
+}
+
+}  // namespace
+
+namespace {
+
+// Through level 5 every loop is linked (the last v-edge of each edge chained
+// to the first of the next), sided and classified, and no face fails.
+void ExpectLinkedAndSided(KelM2TuvFace* face) {
+  for (int l = 1; l <= face->GetNbLoop(); ++l) {
+    KelM2TuvLoop* loop = face->GetLoop(l);
+    const int n = loop->GetNbEdges();
+    for (int e = 1; e <= n; ++e) {
+      EXPECT_NE(loop->GetMEDside_ind(e), 2) << l << " " << e;
+      KelM2TuvEdge* edge = loop->GetMED_ind(e);
+      KelM2TuvEdge* next = loop->GetMED_ind(e % n + 1);
+      KelM2TuvVEdge* last = edge->Last(loop);
+      KelM2TuvVEdge* first = next->First(loop);
+      ASSERT_NE(last, nullptr);
+      const bool forward = loop->GetMEDside_ind(e) == 1;
+      EXPECT_EQ(forward ? last->GetChainNext(face) : last->GetChainPrev(face), first) << l << " " << e;
+    }
+  }
+}
+
+TEST(KelM2TuvFaceFixtures, TheCubeAndThePlatePassLevelsZeroToFiveWithTheirLoopsClassified) {
+  Factory factory;
+  {
+    KelCubeModel cube(factory.factory);
+    KelCubeGeometry geometry(cube, factory.factory);
+    std::vector<KelM2TuvFace*> faces;
+    for (auto& face : cube.faces) faces.push_back(FaceOf(face.get()));
+    ASSERT_EQ(RunLevels(faces, 0, 5), "");
+    for (KelM2TuvFace* face : faces) {
+      EXPECT_EQ(face->GetLoop(1)->GetLoopType(), KelPositionLoop::External);
+      ExpectLinkedAndSided(face);
+    }
+  }
+  {
+    KelPlateWithHoleModel plate(factory.factory);
+    KelM2TuvFace* face = FaceOf(plate.face.get());
+    ASSERT_EQ(RunLevels({face}, 0, 5), "");
+    EXPECT_EQ(face->GetLoop(1)->GetLoopType(), KelPositionLoop::External);
+    EXPECT_EQ(face->GetLoop(2)->GetLoopType(), KelPositionLoop::Internal);
+    ExpectLinkedAndSided(face);
+  }
 }
 
 }  // namespace
