@@ -11,6 +11,7 @@
 #include "KelM2TuvCatalogKeys.h"
 #include "KelM2TuvCellManager.h"
 #include "KelM2TuvCellMerger.h"
+#include "KelM2TuvCornerVEdges.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
@@ -228,9 +229,25 @@ void KelM2TuvVContour::MakeVertexWithOrientedBorder(KelM2TuvVEdge* vedge, int en
 }
 
 void KelM2TuvVContour::MakeCornerVertices() {
-  // A contour without border never turns at a patch corner.
-  if (!_border) return;
-  KelM2TuvThrowNotBuilt("KelM2TuvCornerVEdges::MakeCornerVEdgesInVC");
+  KelListPtrKelM2TuvObject records;
+  KelError* error = GevTkCompatCtx([&] { KelM2TuvCornerVEdges::MakeCornerVEdgesInVC(this, records); });
+  if (!error) {
+    error = GevTkCompatCtx([&] {
+      for (int r = 1; r <= records.Size(); ++r) {
+        auto* record = static_cast<KelM2TuvCornerVEdges*>(records[r]);
+        const int n = record->GetCount();
+        std::vector<KelM2TuvVEdge*> vedges(static_cast<size_t>(n), nullptr);
+        std::vector<int> ends(static_cast<size_t>(n), 10);
+        record->GetCornerVEdges(vedges.data(), ends.data());
+        // A corner counts its own changes: they do not make the contour walk again.
+        unsigned short redo = 0;
+        BuildVertexBetween(vedges.data(), ends.data(), n, nullptr, redo);
+      }
+    });
+  }
+  for (int r = 1; r <= records.Size(); ++r) delete records[r];
+  records.RemoveAll();
+  if (error) KEL_THROW(error);
 }
 
 void KelM2TuvVContour::BuildVertexBetween(KelM2TuvVEdge** vedges, const int* ends, int n, const KelMathPoint* point,

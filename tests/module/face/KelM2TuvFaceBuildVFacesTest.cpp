@@ -284,3 +284,26 @@ TEST(KelM2TuvFaceBuildVFaces, ContourMakingCorrectsTheMovedEndsBetweenItsPhases)
   EXPECT_EQ(f.Slot(0, 0), nullptr);
   error->Flush();
 }
+
+// A square boundary through the outer ring of a 3 x 3 grid: a virtual face on every patch, the
+// middle one full, and each knowing its neighbours as the grid gives them.
+TEST(KelM2TuvFaceBuildVFaces, BoundaryInTheOuterRingGivesNineVirtualFacesTheMiddleOneFull) {
+  KelM2TuvVars::KelM2TuvSplitMakeContours = 2;
+  GridFace f(3, 3);
+  const double c[] = {0.5, 1, 2, 2.5};
+  for (int n = 0; n < 3; ++n) f.Edge({n, 0, {c[n], 0.5}, {c[n + 1], 0.5}});
+  for (int n = 0; n < 3; ++n) f.Edge({2, n, {2.5, c[n]}, {2.5, c[n + 1]}});
+  for (int n = 0; n < 3; ++n) f.Edge({2 - n, 2, {c[3 - n], 2.5}, {c[2 - n], 2.5}});
+  for (int n = 0; n < 3; ++n) f.Edge({0, 2 - n, {0.5, c[3 - n]}, {0.5, c[2 - n]}});
+  f.Link(true);
+  KelError* error = GevTkCompatCtx([&] { f.face->L6BuildVFaces(); });
+  ASSERT_EQ(error, nullptr) << error->GetMsgId() << " " << f.face->GetErrorText().ConvertToChar();
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) ASSERT_NE(f.Slot(i, j), nullptr) << i << " " << j;
+  EXPECT_EQ(f.Slot(1, 1)->IsFull(), 1);
+  EXPECT_EQ(f.Slot(0, 0)->IsFull(), 0);
+  EXPECT_EQ(f.Slot(1, 1)->GetAdjVFace(0), f.Slot(1, 0));
+  EXPECT_EQ(f.Slot(1, 1)->GetAdjVFace(1), f.Slot(2, 1));
+  EXPECT_EQ(f.Slot(0, 2)->GetAdjVFace(2), nullptr);
+  EXPECT_TRUE(f.face->IsStillOK());
+}
