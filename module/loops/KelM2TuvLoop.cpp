@@ -141,6 +141,9 @@ void KelM2TuvLoop::ForgetLinked(KelM2TuvMigrObject* gone) {
 
 void KelM2TuvLoop::InsertEdge_ind(KelM2TuvEdge* med, short side, int pos) {
   if (!_edges) return;
+  // A position outside the list is a broken invariant of the caller, never a write.
+  if (pos < 1 || pos > _edges->Size() + 1)
+    KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvLoop::InsertEdge_ind : position out of the MED list");
   _edges->InsertAt(pos, med);
   _sidesEdges->InsertAt(pos, side);
 }

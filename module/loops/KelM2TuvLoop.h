@@ -66,7 +66,8 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   void AddDupEdCouple(int i, int j);
   int hasDupMed() const { return _dupEdCouples ? _dupEdCouples->Size() : 0; }
   const KelRawCollint* GetDupEdCouples() const { return _dupEdCouples; }
-  // Inserts before pos; the MED's incident loops are the caller's business.
+  // Inserts before pos, 1 to one past the last; any other position throws "MiscErrorERR_300".
+  // The MED's incident loops are the caller's business.
   void InsertEdge_ind(KelM2TuvEdge* med, short side, int pos);
   // Answers the position removed (0: nothing). A MED made during the migration that no loop
   // uses any more is deleted with its p-curves made during the migration, and med is nulled.
@@ -183,6 +184,31 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   int ComputeConfusionMED(KelM2TuvEdge* med1, KelM2TuvEdge* med2, double tolerance);
   static KelM2TuvEdge* FindMEDtoBuild(KelM2TuvEdge* med1, KelM2TuvEdge* med2);
 
+  // Thin faces merged away (KelM2TuvLoopThinRebuild.cpp). This loop is the thin loop: each of
+  // its MEDs that a neighbouring loop uses is replaced there by its new MEDs (the values of
+  // oldToNew, sets of new MEDs); the artificial MED drops its v-edges, which the new MEDs hold.
+  // A failed replacement releases the sets of oldToNew and throws "MiscErrorERR_300"; those
+  // already made stay.
+  void ReplaceOldMEDsInAdjMLOs(KelM2TuvEdge* artificial, KelGevHashTableWithAssoc* oldToNew);
+  // Replaces oldMed in adjLoop by newMeds, in place; 1 on success, 0 (with adjLoop untouched
+  // unless the removal itself went wrong) on failure.
+  int UpdateMEDinAdjacentMLO(KelM2TuvEdge* oldMed, int index, KelM2TuvLoop* adjLoop, KelM2TuvObjects* newMeds,
+                             unsigned char invert);
+  // 1 when newMeds must go in reverse order between the neighbours of position in adjLoop;
+  // sides gets one factor (+1/-1) per new MED. squareTolerance is a squared distance.
+  int CheckNewMEDs(KelM2TuvEdge* oldMed, KelM2TuvLoop* adjLoop, int position, short& side, KelM2TuvObjects* newMeds,
+                   double squareTolerance, short* sides);
+  void ReverseMEDs(KelM2TuvObjects* meds, short* sides);
+  // Removes the MED from this loop, whatever is left; a MED made during the transfer that no
+  // loop uses any more is deleted with its p-curves made during the transfer, and med nulled.
+  // Answers the position removed, 0 when absent.
+  int Suppress_MED_forReplacement(KelM2TuvEdge*& med);
+  // The new MED takes the old one as split ancestor, unless it already has a history, and
+  // joins its children (which own it).
+  static void RecordReplacement(KelM2TuvEdge* newMed, KelM2TuvEdge* oldMed);
+  // Deletes the sets of the table and empties it.
+  static void ReleaseOldToNewTable(KelGevHashTableWithAssoc* oldToNew);
+
   // Closed edges and non-manifold loops. 1 when the closed MEDs are to be split: the first
   // MED exists, is not degenerated and has its side, outside the on-spec M p-curve mode.
   int Get_apply_modeKelM2TuvSplitClosedEdges();
@@ -283,6 +309,8 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   // The trace of the face's chain of v-edges from the first v-edge of MED 1.
   void DumpChainThroughFace();
   void DumpEdges(const char* label) const;
+  // The removal of an old MED that has no new MED, with the messages of a replacement.
+  int SuppressOldMEDInAdjacentMLO(KelM2TuvEdge* oldMed, KelM2TuvLoop* adjLoop);
 
   int _oriLoop = 1;
   KelM2TuvObjects* _edges;      // owned list; the MEDs are not

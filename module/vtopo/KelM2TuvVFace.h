@@ -4,6 +4,7 @@
 #include "KelListPtrs.h"
 #include "KelM2TuvObject.h"
 #include "KelM2TuvPatchParamList.h"
+#include "KelM2TuvTuvChecker.h"
 #include "KelRawCollVal.h"
 
 class KelFace;
@@ -17,10 +18,29 @@ class KelM2TuvObjects;
 class KelM2TuvVEdge;
 class KelM2TuvPatch;
 class KelM2TuvVContour;
+class KelM2TuvVFace;
+class KelM2TuvShell;
+class KelShell;
 
-// What the checks of a virtual face's host faces learn, made on the first check.
-struct KelM2TuvVFaceCheck {
-  virtual ~KelM2TuvVFaceCheck() = default;
+// The check of a virtual face's host faces, made on the first check and owned by the virtual
+// face: one checker, run on one host face at a time.
+class KelM2TuvVFaceCheck {
+ public:
+  explicit KelM2TuvVFaceCheck(KelM2TuvVFace* vface);
+  virtual ~KelM2TuvVFaceCheck();
+  KelM2TuvVFaceCheck(const KelM2TuvVFaceCheck&) = delete;
+  KelM2TuvVFaceCheck& operator=(const KelM2TuvVFaceCheck&) = delete;
+
+  // 0 valid (also without face), 1 not valid, 2 not valid with a loop of null area. The
+  // operator's integration is let in only for an M face whose father shell has several faces
+  // while the engine has no unsuccessful object.
+  int StrCheckTuvResult(KelM2TuvVContour* contour, KelFace* face);
+  KelM2TuvTuvChecker& GetChecker() { return _checker; }
+
+ private:
+  KelM2TuvEngine* _engine;  // not owned
+  KelM2TuvVFace* _vface;    // not owned
+  KelM2TuvTuvChecker _checker;
 };
 
 // The part of one M face on one patch of its surface grid: its contours, made at level 6, and
@@ -73,6 +93,16 @@ class KelM2TuvVFace : public KelM2TuvObject {
   // The host faces that remain of the contours, through the healing report when there is
   // one; a face the report lost goes to the null trap, what was appended before stays.
   void GetResultingFaces(KelListPtrKelCell& cells);
+
+  // Faces added to the shell (KelM2TuvVFaceAddFaces.cpp). Each contour's host face, once, is
+  // checked and added to the host shell (when given) with the M face's orientation in the M
+  // shell (1 without); a failing face is inverted and checked again, added as it is, or
+  // refused with an input error, as the switches say. Faces that were inverted are recorded
+  // on the M shell, or on the M face without one, for the later orientation correction.
+  void AddFacesIn(KelShell* shell, KelM2TuvShell* mshell);
+  // The check result of the face (see KelM2TuvVFaceCheck), with 1111 / 1112 forced only by
+  // AddFacesIn; 0 when the check record cannot be made.
+  int VFA_Check_VCO_CFA(KelM2TuvVContour* contour, KelFace* face);
 
   // Services (KelM2TuvVFaceServices.cpp). Each walks the contours in list order, which breaks
   // the ties; a missing contour list reads as an empty one unless said otherwise.
