@@ -237,6 +237,14 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   void L6BuildVFaces();
   void L7MigrateVFaces(KelShell* targetShell, KelM2TuvShell* mShell);
   void L8EndMigration(KelShell* targetShell, KelM2TuvShell* mShell);
+  // Levels 7 and 8 (KelM2TuvFaceLevels78.cpp). The host faces of every virtual face of the
+  // grid, already made, go into one more shell.
+  void L7AddFacesInShell(KelShell* targetShell, KelM2TuvShell* mShell);
+  // The sharpness of the v-edges of every contour; nothing for a failed face or without grid.
+  void SetSharpness();
+  // The merge of v-edges confused across a seam; a surface closed in neither direction has
+  // none, and nothing happens.
+  void MFSearchForConfusedVEdges(KelShell* targetShell, KelM2TuvShell* mShell);
   void Set_MPC_links_on_MSU();
   void MFA_L6RebuildEdgeCurvesIfNecessary();
   void L7ClearInvalidCouples();

@@ -342,8 +342,6 @@ void KelM2TuvFace::ReplaceVertex(KelVertex* oldVertex, KelVertex* newVertex) {
   if (traced) OutObjectLevel(" : _vFaces == NULL : return ]\n");
 }
 
-void KelM2TuvFace::L7MigrateVFaces(KelShell*, KelM2TuvShell*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::L7MigrateVFaces"); }
-void KelM2TuvFace::L8EndMigration(KelShell*, KelM2TuvShell*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::L8EndMigration"); }
 void KelM2TuvFace::MFA_L6RebuildEdgeCurvesIfNecessary() {
   const bool framed = GetTraceLevelAtCreation() >= 11;
   KelUnicodeString name;

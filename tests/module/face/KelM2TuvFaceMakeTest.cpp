@@ -108,8 +108,7 @@ TEST(KelM2TuvFaceMake, AFailingLevelIsDiagnosedAndClearsStillOK) {
     const char* text = " : not built";
   };
   const Case cases[] = {{6, 0, "L6BuildVFaces", " : KelM2TuvThrowError_InternalErrorMiscError"},
-                        {7, 0, "L7MigrateVFaces"},
-                        {8, 0, "L8EndMigration"}};
+                        {7, 0, "L7MigrateVFaces"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
     KelM2TuvVars::KelM2TuvNONMAN = c.nonManifold;

@@ -1,0 +1,66 @@
+// Levels 7 and 8: the host faces of the virtual faces into the target shell, then the end of
+// the face's migration.
+#include "GevTkCompatCtx.h"
+#include "KelError.h"
+#include "KelM2TuvEngine.h"
+#include "KelM2TuvExoticManager.h"
+#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceJoin.h"
+#include "KelM2TuvSurface.h"
+#include "KelM2TuvThrowError.h"
+#include "KelM2TuvVFace.h"
+#include "KelM2TuvVars.h"
+
+namespace {
+
+// The check and the adding of a virtual face's host faces to a shell are still to come:
+// until then a face that reaches them fails loudly.
+void AddFacesOf(KelM2TuvVFace*, KelShell*, KelM2TuvShell*) { KelM2TuvThrowNotBuilt("KelM2TuvVFace::AddFacesIn"); }
+
+template <class Step>
+void WalkGridRowsFirst(KelM2TuvVFace*** grid, int nu, int nv, Step step) {
+  for (int i = 0; grid && i < nu; ++i)
+    for (int j = 0; j < nv; ++j)
+      if (grid[i][j]) step(grid[i][j]);
+}
+
+}  // namespace
+
+void KelM2TuvFace::L7MigrateVFaces(KelShell*, KelM2TuvShell*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::L7MigrateVFaces"); }
+
+void KelM2TuvFace::L7AddFacesInShell(KelShell* targetShell, KelM2TuvShell* mShell) {
+  WalkGridRowsFirst(_vFaces, _nu, _nv, [&](KelM2TuvVFace* vface) { AddFacesOf(vface, targetShell, mShell); });
+}
+
+// No handler here: an error of the join or of the confused v-edge search goes to the level
+// driver, which diagnoses the face.
+void KelM2TuvFace::L8EndMigration(KelShell* targetShell, KelM2TuvShell* mShell) {
+  if (!IsStillOK() || !_vFaces) return;
+  KelM2TuvFaceJoin join(this, targetShell, mShell);
+  join.RunOnVCDegenerated();
+  SetSharpness();
+  KelM2TuvEngine* engine = GetEngine();
+  if (engine && engine->GetExoticTopologyManagement()) MFSearchForConfusedVEdges(targetShell, mShell);
+}
+
+void KelM2TuvFace::SetSharpness() {
+  if (!IsStillOK() || !_vFaces) return;
+  WalkGridRowsFirst(_vFaces, _nu, _nv, [](KelM2TuvVFace* vface) { vface->SetContoursSharpness(); });
+}
+
+void KelM2TuvFace::MFSearchForConfusedVEdges(KelShell*, KelM2TuvShell*) {
+  if (_exoticManager && _exoticManager->HasUGData()) {
+    _exoticManager->MergeUGEdgesOnSeam();
+    return;
+  }
+  const bool closedA = _surface && _surface->IsPeriodicAlong(2);
+  const bool closedB = _surface && _surface->IsPeriodicAlong(1);
+  if (GetTraceLevelAtCreation()) {
+    if (closedA) OutObjectLevel(" : [U] closed\n");
+    if (closedB) OutObjectLevel(" : [V] closed\n");
+  }
+  if (!closedA && !closedB) return;
+  // Seams exist only on closed surfaces: their merge and the cut of a wrapping face come with
+  // the closed faces.
+  KelM2TuvThrowNotBuilt("KelM2TuvFace::MFSearchForConfusedVEdges on a closed surface");
+}

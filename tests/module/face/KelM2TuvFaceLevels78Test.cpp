@@ -1,0 +1,84 @@
+// Levels 7 and 8 of a face over its grid of virtual faces, and the join of its degenerated
+// contours.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GevTkCompatCtx.h"
+#include "KelError.h"
+#include "KelM2TuvBorder.h"
+#include "KelM2TuvCouple.h"
+#include "KelM2TuvFaceJoin.h"
+#include "KelM2TuvGridFaceBench.h"
+#include "KelM2TuvTraceCapture.h"
+#include "KelM2TuvVEdgeTestBench.h"
+#include "KelM2TuvVars.h"
+#include "KelMathConstants.h"
+#include "KelSurLimits.h"
+
+namespace {
+
+// A band of two half cylinders whose first contour has a v-edge lying on the side of a couple
+// of the second patch: the couples cleaner refuses it.
+struct BandFace {
+  KelM2TuvGridFaceBench g{[](KelGeoFactory* factory) {
+                            const KelSurLimits low(0, KelPI, 0, 1), high(KelPI, 2 * KelPI, 0, 1);
+                            KelListPtrKelSurface pieces;
+                            pieces.Append(factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, &low));
+                            pieces.Append(factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, &high));
+                            return pieces;
+                          },
+                          2, 1};
+  BandFace() {
+    g.MakeVFaces();
+    KelM2TuvVContour* contour = g.Contour(0, 0);
+    contour->InsertVEdge(g.VEdge(0, 0, {0.5, 0}, {2.5, 0}, 0), 0);
+    contour->InsertVEdge(g.VEdge(0, 0, {2.5, 0}, {1.5, 0.5}), 0);
+    contour->InsertVEdge(g.VEdge(0, 0, {1.5, 0.5}, {0.5, 0}), 0);
+    const KelM2TuvBorder* border = g.Border(1, 0);
+    border->GetCouple(KelM2TuvGridFaceBench::SlotOnSide(border, 2))->SetW1(g.VEdge(1, 0, {4, 0.5}, {4, 1}));
+  }
+};
+
+TEST(KelM2TuvFaceLevels78, AFailedFaceMakesNothingAtLevelsSevenAndEight) {
+  for (const bool withGrid : {false, true}) {
+    SCOPED_TRACE(withGrid);
+    BandFace t;
+    if (!withGrid) t.g.face->MakeTVFaces(0, 0);
+    t.g.face->SetStillOK(0);
+    // The band's grid would be refused by the couples cleaner if level 7 touched it.
+    EXPECT_EQ(ThrownKey([&] { t.g.face->L8EndMigration(nullptr, nullptr); }), "");
+    EXPECT_FALSE(t.g.face->IsVFMigrated());
+    EXPECT_FALSE(t.g.face->IsStillOK());
+  }
+}
+
+// A flat face of whole patches: every contour is the border of its patch, none degenerated,
+// so the end of the migration joins nothing, reports nothing and, the plane being closed in
+// neither direction, searches no confused v-edge whether exotic topology is managed or not.
+TEST(KelM2TuvFaceLevels78, AFlatFaceWithoutDegeneratedContourEndsWithoutJoinOrReport) {
+  for (const unsigned char exotic : {1, 0}) {
+    for (const int columns : {1, 2}) {
+      SCOPED_TRACE(std::to_string(exotic) + " " + std::to_string(columns));
+      KelM2TuvTraceCapture capture;
+      KelM2TuvGridFaceBench g(1, columns);
+      g.engine->SetExoticTopologyManagement(exotic);
+      g.MakeVFaces();
+      EXPECT_EQ(ThrownKey([&] { g.face->MFSearchForConfusedVEdges(nullptr, nullptr); }), "");
+      EXPECT_EQ(ThrownKey([&] { g.face->L8EndMigration(nullptr, nullptr); }), "");
+      EXPECT_TRUE(g.face->IsStillOK());
+      EXPECT_FALSE(Has(capture.err, "KelM2TuvFaceJoin")) << capture.err;
+      EXPECT_FALSE(Has(capture.err, "not built")) << capture.err;
+    }
+  }
+}
+
+TEST(KelM2TuvFaceLevels78, AJoinWithoutFaceOrGridHasNothingToJoin) {
+  KelM2TuvGridFaceBench g(1, 1);
+  for (KelM2TuvFace* face : {static_cast<KelM2TuvFace*>(nullptr), g.face.get()}) {
+    KelM2TuvFaceJoin join(face, nullptr, nullptr);
+    EXPECT_EQ(ThrownKey([&] { join.RunOnVCDegenerated(); }), "");
+  }
+}
+
+}  // namespace
