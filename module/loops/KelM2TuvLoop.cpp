@@ -148,6 +148,16 @@ void KelM2TuvLoop::InsertEdge_ind(KelM2TuvEdge* med, short side, int pos) {
   _sidesEdges->InsertAt(pos, side);
 }
 
+void KelM2TuvLoop::DeleteMEDMadeByTransfer(KelM2TuvEdge*& med) {
+  KelM2TuvObjects* pcurves = med->GetLPC();
+  for (int i = 1; pcurves && i <= pcurves->Size(); ++i) {
+    auto* pcurve = dynamic_cast<KelM2TuvMigrObject*>((*pcurves)[i]);
+    if (pcurve && pcurve->GetId() == 0) delete pcurve;
+  }
+  delete med;
+  med = nullptr;
+}
+
 int KelM2TuvLoop::Suppress_MED(KelM2TuvEdge*& med) {
   if (!med || GetNbEdges() == 0) return 0;
   const int position = Contains_med(med);
@@ -178,16 +188,8 @@ int KelM2TuvLoop::Suppress_MED(KelM2TuvEdge*& med) {
         break;
       }
     }
-    if (freed == users && med->GetId() == 0) {
-      // Made during the migration and used by no loop any more.
-      KelM2TuvObjects* pcurves = med->GetLPC();
-      for (int i = 1; pcurves && i <= pcurves->Size(); ++i) {
-        auto* pcurve = dynamic_cast<KelM2TuvMigrObject*>((*pcurves)[i]);
-        if (pcurve && pcurve->GetId() == 0) delete pcurve;
-      }
-      delete med;
-      med = nullptr;
-    }
+    // Made during the migration and used by no loop any more.
+    if (freed == users && med->GetId() == 0) DeleteMEDMadeByTransfer(med);
   }
   if (GetTraceLevel()) OutObjectLevel("::Suppress_MED : medge %p has been removed from mloop\n", address);
 

@@ -206,6 +206,8 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   // The new MED takes the old one as split ancestor, unless it already has a history, and
   // joins its children (which own it).
   static void RecordReplacement(KelM2TuvEdge* newMed, KelM2TuvEdge* oldMed);
+  // Deletes a MED made during the transfer, with the p-curves the transfer made for it.
+  static void DeleteMEDMadeByTransfer(KelM2TuvEdge*& med);
   // Deletes the sets of the table and empties it.
   static void ReleaseOldToNewTable(KelGevHashTableWithAssoc* oldToNew);
 

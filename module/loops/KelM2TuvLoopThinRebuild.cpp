@@ -384,15 +384,7 @@ int KelM2TuvLoop::Suppress_MED_forReplacement(KelM2TuvEdge*& med) {
     }
   if (GetTraceLevel())
     OutObjectLevel("::Suppress_MED_forReplacement : MED k%i has been removed from mloop\n", KeyOfMed(med));
-  if (!med->GetIncidentLoop(1) && !med->GetIncidentLoop(2) && med->GetId() == 0) {
-    // Made during the transfer and used by no loop any more.
-    KelM2TuvObjects* pcurves = med->GetLPC();
-    for (int i = 1; pcurves && i <= pcurves->Size(); ++i) {
-      auto* pcurve = dynamic_cast<KelM2TuvMigrObject*>((*pcurves)[i]);
-      if (pcurve && pcurve->GetId() == 0) delete pcurve;
-    }
-    delete med;
-    med = nullptr;
-  }
+  // Made during the transfer and used by no loop any more.
+  if (!med->GetIncidentLoop(1) && !med->GetIncidentLoop(2) && med->GetId() == 0) DeleteMEDMadeByTransfer(med);
   return position;
 }
