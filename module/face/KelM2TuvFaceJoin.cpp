@@ -21,14 +21,6 @@ namespace {
 
 KelM2TuvVContour* ContourAt(const KelM2TuvObjects& list, int i) { return static_cast<KelM2TuvVContour*>(list[i]); }
 
-// The contour members that merge v-edges into the neighbours' are still to come: until then
-// a join that is asked for fails loudly.
-bool JoinContour(KelM2TuvVContour*, int&) { KelM2TuvThrowNotBuilt("KelM2TuvVContour::Join"); }
-bool MergeConfusedContours(KelM2TuvVContour*, int&, KelM2TuvVContour*) {
-  KelM2TuvThrowNotBuilt("KelM2TuvVContour::MergeWithConfusedContour");
-}
-void AddFacesOf(KelM2TuvVFace*, KelShell*, KelM2TuvShell*) { KelM2TuvThrowNotBuilt("KelM2TuvVFace::AddFacesIn"); }
-
 // Moves out of the list (and its parallel statuses) the entries whose status is one of the
 // two, walking from the last entry so that positions stay valid; answers how many moved.
 int MoveOutStatuses(KelM2TuvObjects& failed, KelRawCollint& statuses, int a, int b, KelM2TuvObjects& moved) {
@@ -130,7 +122,7 @@ void KelM2TuvFaceJoin::RunOnVCDegenerated() {
     unsigned char made = 0;
     if (contour && !contour->IsConfused()) Rattrap_Join_KO_of_VCO_Degenerated(contour, statuses[k], made);
     if (made && contour->GetVFace()) {
-      AddFacesOf(contour->GetVFace(), _targetShell, _mShell);
+      contour->GetVFace()->AddFacesIn(_targetShell, _mShell);
       failed.RemovePosition(k);
       statuses.RemovePosition(k);
       continue;
@@ -154,7 +146,7 @@ void KelM2TuvFaceJoin::Join_Degenerated_L_VCO(const KelM2TuvObjects& contours, K
   KelM2TuvVContour* second = first ? ContourAt(contours, 2) : nullptr;
   if (first && second && first->IsConfused() && second->IsConfused()) {
     int status = M2TuvMergerStatus_TuvMergeNotComputed;
-    if (!MergeConfusedContours(first, status, second)) {
+    if (!first->MergeWithConfusedContour(status, second)) {
       failed.Append(first);
       statuses.Append(status);
       failed.Append(second);
@@ -165,7 +157,7 @@ void KelM2TuvFaceJoin::Join_Degenerated_L_VCO(const KelM2TuvObjects& contours, K
       KelM2TuvVContour* contour = ContourAt(contours, k);
       if (!contour) continue;
       int status = M2TuvMergerStatus_TuvMergeNotComputed;
-      if (!JoinContour(contour, status)) {
+      if (!contour->Join(status)) {
         failed.Append(contour);
         statuses.Append(status);
       }

@@ -13,10 +13,6 @@
 
 namespace {
 
-// The check and the adding of a virtual face's host faces to a shell are still to come:
-// until then a face that reaches them fails loudly.
-void AddFacesOf(KelM2TuvVFace*, KelShell*, KelM2TuvShell*) { KelM2TuvThrowNotBuilt("KelM2TuvVFace::AddFacesIn"); }
-
 template <class Step>
 void WalkGridRowsFirst(KelM2TuvVFace*** grid, int nu, int nv, Step step) {
   for (int i = 0; grid && i < nu; ++i)
@@ -29,7 +25,7 @@ void WalkGridRowsFirst(KelM2TuvVFace*** grid, int nu, int nv, Step step) {
 void KelM2TuvFace::L7MigrateVFaces(KelShell*, KelM2TuvShell*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::L7MigrateVFaces"); }
 
 void KelM2TuvFace::L7AddFacesInShell(KelShell* targetShell, KelM2TuvShell* mShell) {
-  WalkGridRowsFirst(_vFaces, _nu, _nv, [&](KelM2TuvVFace* vface) { AddFacesOf(vface, targetShell, mShell); });
+  WalkGridRowsFirst(_vFaces, _nu, _nv, [&](KelM2TuvVFace* vface) { vface->AddFacesIn(targetShell, mShell); });
 }
 
 // No handler here: an error of the join or of the confused v-edge search goes to the level
