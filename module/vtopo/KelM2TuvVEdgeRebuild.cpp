@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "KelEdgeCurve.h"
+#include "KelGeoFactory.h"
 #include "KelM2TuvCellManager.h"
 #include "KelM2TuvCurveBuilder.h"
 #include "KelM2TuvEngine.h"
@@ -30,6 +31,20 @@ KelUnicodeString RecordText(const KelM2TuvPatchSideRecord* record) {
   else
     text.Append("NULL");
   return text;
+}
+
+// The orientation on a new edge curve that keeps the v-edge's start where it was: the old one
+// while the new curve runs the old one's way, turned when it runs against it (both faces' curves
+// ran against the old edge curve). A closed curve, or a v-edge without its start point, keeps it.
+int OrientationKeepingStart(const KelM2TuvCurveBuilder* builder, const KelEdgeCurve* curve, double resolution) {
+  const int old = builder->GetOrientation();
+  const KelMathPoint* start = builder->GetStartMPt();
+  if (!start) return old;
+  KelMathPoint first, last;
+  curve->GetStartPoint(first);
+  curve->GetEndPoint(last);
+  if (first.SquareDistanceTo(last) <= resolution * resolution) return old;
+  return start->SquareDistanceTo(first) <= start->SquareDistanceTo(last) ? 1 : -1;
 }
 
 }  // namespace
@@ -127,8 +142,8 @@ KelCurve* KelM2TuvVEdge::GetMergedCrvOrSimCrvForMF(KelM2TuvPatchSideRecord* m1, 
   return result;
 }
 
-// The faces' curves are merged two faces at a time, then into the result; the builder keeps its
-// own orientation on the new edge curve.
+// The faces' curves are merged two faces at a time, then into the result; the builder takes the
+// orientation that keeps the v-edge's start on the new edge curve.
 void KelM2TuvVEdge::RebuildEdgeCurve(KelM2TuvPatchSideRecord** mpacs) {
   KEL_NULLTRAP(mpacs);
   KelM2TuvCurveBuilder* builder = Builder();
@@ -196,7 +211,8 @@ void KelM2TuvVEdge::RebuildEdgeCurve(KelM2TuvPatchSideRecord** mpacs) {
     KEL_NULLTRAP(engine);
     KEL_NULLTRAP(engine->GetImplicitFactory());
     if (traced) OutObjectLevel(" update _crvb with orires : %d\n", resultOrientation);
-    builder->SetEdgeCurve(edgeCurve, builder->GetOrientation());
+    const double resolution = engine->GetImplicitFactory()->GetResolution();
+    builder->SetEdgeCurve(edgeCurve, OrientationKeepingStart(builder, edgeCurve, resolution));
     builder->BuildPoecs(engine->GetImplicitFactory(), false, nullptr);
   }
   if (traced) OutObjectLevel("::RebuildEdgeCurve is_necessary ]\n\n");

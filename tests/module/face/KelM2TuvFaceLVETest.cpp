@@ -19,9 +19,11 @@
 namespace {
 
 // One straight piece of a boundary on the patch (i, j) of the grid.
+// A p-line from a to b; reversed, it is drawn from b to a and runs against its v-edge.
 struct Segment {
   int i, j;
   KelSurParam a, b;
+  bool reversed = false;
 };
 
 // A face on a flat grid of unit patches taken to its level 6: one loop whose M edges are made
@@ -51,8 +53,9 @@ struct LevelSixFace {
     for (const Segment& s : segments) {
       KelListPtrKelCurve curves;
       KelRawCollint orientations;
-      curves.Append(b.factory->CreatePLine(b.Piece(s.i, s.j), s.a, s.b));
-      orientations.Append(1);
+      curves.Append(s.reversed ? b.factory->CreatePLine(b.Piece(s.i, s.j), s.b, s.a)
+                               : b.factory->CreatePLine(b.Piece(s.i, s.j), s.a, s.b));
+      orientations.Append(s.reversed ? -1 : 1);
       KelSimCurve* curve = b.factory->GetProtectedInterface()->CreateSimCurve(curves, orientations, 1e-6);
       vedges->Append(new KelM2TuvVEdge(b.engine, curve, 1, edges.back().get()));
     }
@@ -145,11 +148,11 @@ TEST(KelM2TuvFaceLVE, SideScanOfASingleVEdgeIsNotOneSided) {
 // u = 1: its matter lies in patch (1, 0), where it moves.
 struct SquareAcross : LevelSixFace {
   KelM2TuvEdge* left;
-  SquareAcross() : LevelSixFace(2, 1) {
+  explicit SquareAcross(bool leftReversed = false) : LevelSixFace(2, 1) {
     Edge({{1, 0, {1, 0}, {2, 0}}});
     Edge({{1, 0, {2, 0}, {2, 1}}});
     Edge({{1, 0, {2, 1}, {1, 1}}});
-    left = Edge({{0, 0, {1, 1}, {1, 0}}});
+    left = Edge({{0, 0, {1, 1}, {1, 0}, leftReversed}});
     Link(true);
     KelM2TuvVars::KelM2Tuvkpconfpc = 0;
   }
@@ -411,9 +414,10 @@ TEST(KelM2TuvFaceLVE, SuppressedVEdgeLeavesEveryList) {
 // After the level, a v-edge moved onto the neighbouring patch and excluded from its own one is
 // rebuilt on the p-curve its face now uses, when "KelM2TuvRebuildEdgeCurves" (read once per
 // process) asks for it.
-void RebuildAfterTheMove(int rebuild) {
+// A v-edge whose p-curve runs against it keeps its start and end through the rebuild.
+void RebuildAfterTheMove(int rebuild, bool reversed = false) {
   KelM2TuvVars::KelM2TuvRebuildEdgeCurves = rebuild;
-  SquareAcross f;
+  SquareAcross f(reversed);
   f.face->L6MakeVEdgeLists_STLVED(f.table.get());
   KelM2TuvVEdge* v = LevelSixFace::V(f.left);
   const KelPCurve* moved = v->GetSideRecordOnPatch(f.face, f.b.Patch(1, 0))->GetPCurve();
@@ -434,6 +438,7 @@ void RebuildAfterTheMove(int rebuild) {
 }
 
 TEST(KelM2TuvFaceLVE, MovedVEdgeIsRebuiltOnItsNewPCurve) { RebuildAfterTheMove(2); }
+TEST(KelM2TuvFaceLVE, MovedVEdgeRunningAgainstItsPCurveKeepsItsEnds) { RebuildAfterTheMove(2, true); }
 TEST(KelM2TuvFaceLVE, NothingIsRebuiltByDefault) { RebuildAfterTheMove(0); }
 
 // A v-edge too short to move stays on its patch and in its list.
