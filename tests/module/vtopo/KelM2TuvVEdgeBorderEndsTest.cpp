@@ -302,3 +302,93 @@ TEST(KelM2TuvVEdgeBorderEnds, UnforcedEachEndKeepsItsOwnCrossing) {
   EXPECT_EQ(CountOf(out, "targetPp (6.283185,0.300000)"), 0) << out;
   unsetenv("KelM2Tuv_UnforceCrossing");
 }
+
+namespace {
+
+// The two-patch plane with a whole loop across the shared side u = 1: contour A on the first
+// patch runs (1, 0.7) -> (0.5, 0.7) -> (0.5, 0.5) -> (0.9, 0.5), stopping short of the side;
+// contour B on the second runs (0.95, 0.5) -> (1.5, 0.5) -> (1.5, 0.7) -> (1, 0.7), starting
+// back across it. The v-edges are chained round the loop.
+struct LoopAcrossTwoPatches {
+  KelM2TuvGridFaceBench g{2, 1};
+  std::unique_ptr<KelM2TuvLoop> loop{new KelM2TuvLoop(g.engine, g.face.get(), nullptr, 0)};
+  std::vector<KelM2TuvVEdge*> v;
+  KelM2TuvVContour* contourA;
+  KelM2TuvVContour* contourB;
+
+  LoopAcrossTwoPatches() {
+    g.face->AddLoop(loop.get(), 0);
+    loop->AddEdge(g.medge.get(), 1);
+    v = {g.VEdge(0, 0, {1, 0.7}, {0.5, 0.7}),   g.VEdge(0, 0, {0.5, 0.7}, {0.5, 0.5}),
+         g.VEdge(0, 0, {0.5, 0.5}, {0.9, 0.5}), g.VEdge(1, 0, {0.95, 0.5}, {1.5, 0.5}),
+         g.VEdge(1, 0, {1.5, 0.5}, {1.5, 0.7}), g.VEdge(1, 0, {1.5, 0.7}, {1, 0.7})};
+    for (size_t k = 0; k < v.size(); ++k) g.Chain(v[k], v[(k + 1) % v.size()]);
+    g.face->MakeTVFaces(2, 1);
+    contourA = Contour(0, {v[0], v[1], v[2]});
+    contourB = Contour(1, {v[3], v[4], v[5]});
+  }
+  ~LoopAcrossTwoPatches() { g.face->DeleteVFaces(); }
+  KelM2TuvVContour* Contour(int i, const std::vector<KelM2TuvVEdge*>& vedges) {
+    unsigned char full = 0;
+    auto* vface = new KelM2TuvVFace(g.engine, g.face.get(), g.Patch(i, 0), 1, full);
+    vface->SetContours(new KelM2TuvObjects);
+    g.face->SetTVFace(i, 0, vface);
+    auto* contour = new KelM2TuvVContour(vface, vedges.front());
+    for (size_t k = 1; k < vedges.size(); ++k) contour->InsertVEdge(vedges[k], 0);
+    vface->GetContours()->Append(contour);
+    return contour;
+  }
+  static KelM2TuvPatchParam Start(KelM2TuvVContour* contour) {
+    KelM2TuvVEdge* last = nullptr;
+    KelM2TuvVEdge* first = nullptr;
+    KelM2TuvPatchParam end, start;
+    contour->GetExtremities(last, end, first, start);
+    return start;
+  }
+  static KelM2TuvPatchParam End(KelM2TuvVContour* contour) {
+    KelM2TuvVEdge* last = nullptr;
+    KelM2TuvVEdge* first = nullptr;
+    KelM2TuvPatchParam end, start;
+    contour->GetExtremities(last, end, first, start);
+    return end;
+  }
+};
+
+}  // namespace
+
+// With "KelM2TuvSplitMakeContours" 2 the corrector also extrapolates the v-edge whose end was
+// moved: its p-line, made on the patch by projection (MOP), now runs to the target's new end,
+// and the target contour's extremity follows. With 1 only the target is relimited.
+TEST(KelM2TuvVEdgeBorderEnds, TheCorrectorExtrapolatesAProjectedPLine) {
+  for (int split : {1, 2}) {
+    SCOPED_TRACE(split);
+    KelM2TuvVars::KelM2TuvSplitMakeContours = split;
+    LoopAcrossTwoPatches t;
+    KelM2TuvVEdge* a = t.v[2];
+    KelM2TuvVEdge* b = t.v[3];
+    KelM2TuvPatchSideRecord* recordA = a->GetSideRecord(t.g.face.get(), 0);
+    recordA->SetMOP(true);
+    // B's start is placed first, where A's end still stops short; A's end finds the side and
+    // leaves the move to an analyser.
+    t.contourB->MakeExtremities();
+    t.contourA->MakeExtremities();
+    ExpectParam(t.Start(t.contourB), 0.9, 0.5, "B's start before");
+    ExpectParam(t.End(t.contourA), 1, 0.5, "A's end");
+    KelM2TuvObjects gobp;
+    t.g.engine->GetOrMakeAnalyserCollector()->Select(gobp, M2TuvAnalyserStatus_GOBP);
+    ASSERT_EQ(gobp.Size(), 1);
+    auto* analyser = static_cast<KelM2TuvGOBPAnalyser*>(gobp[1]);
+    KelM2TuvObjectAnalyserCorrector(gobp, M2TuvAnalyserStatus_GOBP).RunCorrector();
+    const double u = split == 2 ? 1 : 0.9;
+    auto* pline = static_cast<KelPLine*>(recordA->GetPCurve());
+    EXPECT_NEAR(pline->GetEndSurParam().GetParamU(), u, 1e-12);
+    EXPECT_NEAR(pline->GetEndSurParam().GetParamV(), 0.5, 1e-12);
+    ExpectParam(recordA->GetPP1(), u, 0.5, "A's record");
+    ExpectParam(t.Start(t.contourB), u, 0.5, "B's start after");
+    const int start = 1, end = 0;
+    EXPECT_EQ(analyser->IsVEdgeEndChanged(a, end), split == 2);
+    EXPECT_FALSE(analyser->IsVEdgeEndChanged(a, start));
+    EXPECT_TRUE(analyser->IsVEdgeEndChanged(b, start));
+    EXPECT_NEAR(b->GetSideRecord(t.g.face.get(), 0)->GetPCurve()->GetLimits().GetLow(), 0.05, 1e-9);
+  }
+}
