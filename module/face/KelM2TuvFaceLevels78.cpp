@@ -22,7 +22,35 @@ void WalkGridRowsFirst(KelM2TuvVFace*** grid, int nu, int nv, Step step) {
 
 }  // namespace
 
-void KelM2TuvFace::L7MigrateVFaces(KelShell*, KelM2TuvShell*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::L7MigrateVFaces"); }
+void KelM2TuvFace::L7MigrateVFaces(KelShell* targetShell, KelM2TuvShell* mShell) {
+  const int traceLevel = GetTraceLevelAtCreation();
+  if (traceLevel) OutMethod1("::L7MigrateVFaces");
+  if (!IsStillOK()) {
+    if (traceLevel) OutMethod2("::L7MigrateVFaces__NOT_StillOK");
+    return;
+  }
+  _targetShell = targetShell;
+  KelError* error = GevTkCompatCtx([&] {
+    if (!IsVFMigrated()) {
+      if (KelM2TuvVars::KelM2TuvNONMANLoopSplit > 0)
+        WalkGridRowsFirst(_vFaces, _nu, _nv, [](KelM2TuvVFace* vface) { vface->SplitAdjacentCouples(); });
+      L7ClearInvalidCouples();
+      WalkGridRowsFirst(_vFaces, _nu, _nv, [](KelM2TuvVFace* vface) { vface->MakeVEdges(); });
+      WalkGridRowsFirst(_vFaces, _nu, _nv, [&](KelM2TuvVFace* vface) {
+        vface->Make();
+        vface->AddFacesIn(targetShell, mShell);
+      });
+      unsigned char migrated = 1;
+      SetVFMigrated(migrated);
+    } else {
+      L7AddFacesInShell(targetShell, mShell);
+    }
+  });
+  if (error && IsErrTraceActiveAtCreation())
+    ErrObjectLevel("::L7MigrateVFaces : catched error identifier = %d : KelThrow\n", error->GetId());
+  if (traceLevel) OutMethod2("::L7MigrateVFaces");
+  if (error) throw error;
+}
 
 void KelM2TuvFace::L7AddFacesInShell(KelShell* targetShell, KelM2TuvShell* mShell) {
   WalkGridRowsFirst(_vFaces, _nu, _nv, [&](KelM2TuvVFace* vface) { vface->AddFacesIn(targetShell, mShell); });

@@ -47,10 +47,24 @@ TEST(KelM2TuvFaceLevels78, AFailedFaceMakesNothingAtLevelsSevenAndEight) {
     if (!withGrid) t.g.face->MakeTVFaces(0, 0);
     t.g.face->SetStillOK(0);
     // The band's grid would be refused by the couples cleaner if level 7 touched it.
+    EXPECT_EQ(ThrownKey([&] { t.g.face->L7MigrateVFaces(nullptr, nullptr); }), "");
     EXPECT_EQ(ThrownKey([&] { t.g.face->L8EndMigration(nullptr, nullptr); }), "");
     EXPECT_FALSE(t.g.face->IsVFMigrated());
     EXPECT_FALSE(t.g.face->IsStillOK());
   }
+}
+
+TEST(KelM2TuvFaceLevels78, AnErrorOfTheCouplesCleanerLeavesTheFaceNotMigratedAndReachesTheCaller) {
+  KelM2TuvTraceCapture capture;
+  BandFace t;
+  KelError* error = GevTkCompatCtx([&] { t.g.face->L7MigrateVFaces(nullptr, nullptr); });
+  ASSERT_NE(error, nullptr);
+  EXPECT_STREQ(error->GetMsgId(), "InvalidDomainERR_410");
+  const std::string line =
+      "::L7MigrateVFaces : catched error identifier = " + std::to_string(error->GetId()) + " : KelThrow";
+  error->Flush();
+  EXPECT_TRUE(Has(capture.err, line)) << capture.err;
+  EXPECT_FALSE(t.g.face->IsVFMigrated());
 }
 
 // A flat face of whole patches: every contour is the border of its patch, none degenerated,

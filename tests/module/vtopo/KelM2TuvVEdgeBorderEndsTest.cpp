@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "KelCrvLimits.h"
 #include "KelM2TuvEngine.h"
@@ -12,6 +16,8 @@
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVEdgeTestBench.h"
 #include "KelM2TuvVars.h"
+#include "KelMathConstants.h"
+#include "KelSurLimits.h"
 
 namespace {
 
@@ -184,4 +190,115 @@ TEST(KelM2TuvVEdgeBorderEnds, TheRelimitationComparesParametersWithinTheToleranc
     EXPECT_NEAR(pcurve->GetLimits().GetLow(), low + 0.05, 1e-12) << c.name;
     EXPECT_EQ(analyser.GetTargetChangedEnd(), 1) << c.name;
   }
+}
+
+namespace {
+
+// A face on one patch, the band 0 <= v <= 1 of the unit cylinder about Z with U the angle: its
+// seam u = 0 = 2 pi is side 3 and side 1 of the patch. One virtual face holds the contours.
+struct OnePatchCylinder {
+  KelM2TuvGridFaceBench g{[](KelGeoFactory* factory) {
+                            const KelSurLimits band(0, 2 * KelPI, 0, 1);
+                            KelListPtrKelSurface pieces;
+                            pieces.Append(factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, &band));
+                            return pieces;
+                          },
+                          1, 1};
+  std::unique_ptr<KelM2TuvLoop> loop{new KelM2TuvLoop(g.engine, g.face.get(), nullptr, 0)};
+  KelM2TuvVFace* vface;
+
+  OnePatchCylinder() {
+    g.face->AddLoop(loop.get(), 0);
+    loop->AddEdge(g.medge.get(), 1);
+    g.face->MakeTVFaces(1, 1);
+    unsigned char full = 0;
+    vface = new KelM2TuvVFace(g.engine, g.face.get(), g.Patch(0, 0), 1, full);
+    vface->SetContours(new KelM2TuvObjects);
+    g.face->SetTVFace(0, 0, vface);
+  }
+  ~OnePatchCylinder() { g.face->DeleteVFaces(); }
+  // The v-edges of the segments, chained in order.
+  std::vector<KelM2TuvVEdge*> Chain(const std::vector<std::pair<KelSurParam, KelSurParam>>& segments) {
+    std::vector<KelM2TuvVEdge*> v;
+    for (const auto& s : segments) v.push_back(g.VEdge(0, 0, s.first, s.second));
+    for (size_t i = 0; i + 1 < v.size(); ++i) g.Chain(v[i], v[i + 1]);
+    return v;
+  }
+  KelM2TuvVContour* Contour(const std::vector<KelM2TuvVEdge*>& v) {
+    auto* contour = new KelM2TuvVContour(vface, v.front());
+    for (size_t i = 1; i < v.size(); ++i) contour->InsertVEdge(v[i], 0);
+    vface->GetContours()->Append(contour);
+    return contour;
+  }
+};
+
+int CountOf(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+// The contour stops short of the seam at u = 2 pi - 0.02 and its target starts across it at
+// u = 0.03: the target is seen a second time shifted by the period, at 0.03 + 2 pi, and the
+// contour ends on the seam side 1.
+TEST(KelM2TuvVEdgeBorderEnds, AcrossTheSeamTheTargetIsShiftedByThePeriod) {
+  KelM2TuvTraceCapture capture;
+  KelM2TuvVars::KelM2TuvTracesActive = 5;
+  OnePatchCylinder t;
+  auto v = t.Chain({{{5, 0.5}, {2 * KelPI - 0.02, 0.5}}, {{0.03, 0.5}, {1, 0.5}}});
+  KelM2TuvVContour* contour = t.Contour({v[0]});
+  t.Contour({v[1]});
+  KelM2TuvPatchParam opp;
+  unsigned char fu = 0, fv = 0;
+  v[0]->ComputeObviousBorderParam(contour, 1, v[1], opp, fu, fv);
+  EXPECT_TRUE(Has(capture.out, "targetPp (6.313185,0.500000)")) << capture.out;
+  EXPECT_EQ(fu, 1);
+  EXPECT_EQ(fv, 0);
+  ExpectParam(opp, 2 * KelPI, 0.5, "on the seam");
+  EXPECT_TRUE(opp.GetPosition().IsOnSide(1));
+}
+
+// An open contour of the cylinder starts on the seam at (0, 0.3) where the loop comes to it
+// from the same side, and ends at u = 0.02 where the loop goes on across the seam. The trace of
+// the computation of each end, in the order made.
+std::string ExtremitiesOfACylinderContour() {
+  KelM2TuvTraceCapture capture;
+  KelM2TuvVars::KelM2TuvTracesActive = 5;
+  OnePatchCylinder t;
+  auto v = t.Chain({{{0.5, 0.2}, {0, 0.3}},
+                    {{0, 0.3}, {1, 0.3}},
+                    {{1, 0.3}, {0.02, 0.7}},
+                    {{2 * KelPI - 0.03, 0.7}, {5, 0.7}}});
+  t.Contour({v[0]});
+  KelM2TuvVContour* contour = t.Contour({v[1], v[2]});
+  t.Contour({v[3]});
+  KelM2TuvVEdge* last = nullptr;
+  KelM2TuvVEdge* first = nullptr;
+  KelM2TuvPatchParam end, start;
+  contour->ComputeExtremities(last, end, first, start);
+  EXPECT_EQ(first, v[1]);
+  EXPECT_EQ(last, v[2]);
+  ExpectParam(start, 0, 0.3, "the start");
+  ExpectParam(end, 0, 0.7, "the end");
+  return capture.out;
+}
+
+// The crossing found at the end is imposed on the start, computed again.
+// The crossing found at the end is imposed on the start, computed again: its target is seen
+// across the seam too, at u = 2 pi.
+TEST(KelM2TuvVEdgeBorderEnds, ACrossingFoundAtTheEndIsImposedOnTheStart) {
+  const std::string out = ExtremitiesOfACylinderContour();
+  EXPECT_EQ(CountOf(out, "ComputeObviousBorderParam : between"), 3) << out;
+  EXPECT_EQ(CountOf(out, "targetPp (6.283185,0.300000)"), 1) << out;
+}
+
+// The read is once per process, which this case is.
+TEST(KelM2TuvVEdgeBorderEnds, UnforcedEachEndKeepsItsOwnCrossing) {
+  setenv("KelM2Tuv_UnforceCrossing", "1", 1);
+  const std::string out = ExtremitiesOfACylinderContour();
+  EXPECT_EQ(CountOf(out, "ComputeObviousBorderParam : between"), 2) << out;
+  EXPECT_EQ(CountOf(out, "targetPp (6.283185,0.300000)"), 0) << out;
+  unsetenv("KelM2Tuv_UnforceCrossing");
 }
