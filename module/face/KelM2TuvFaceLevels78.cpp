@@ -6,10 +6,13 @@
 #include "KelM2TuvExoticManager.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvFaceJoin.h"
+#include "KelM2TuvObjects.h"
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvThrowError.h"
+#include "KelM2TuvVContour.h"
 #include "KelM2TuvVFace.h"
 #include "KelM2TuvVars.h"
+#include "KelShell.h"
 
 namespace {
 
@@ -22,7 +25,35 @@ void WalkGridRowsFirst(KelM2TuvVFace*** grid, int nu, int nv, Step step) {
 
 }  // namespace
 
-void KelM2TuvFace::L7MigrateVFaces(KelShell*, KelM2TuvShell*) { KelM2TuvThrowNotBuilt("KelM2TuvFace::L7MigrateVFaces"); }
+void KelM2TuvFace::L7MigrateVFaces(KelShell* targetShell, KelM2TuvShell* mShell) {
+  const int traceLevel = GetTraceLevelAtCreation();
+  if (traceLevel) OutMethod1("::L7MigrateVFaces");
+  if (!IsStillOK()) {
+    if (traceLevel) OutMethod2("::L7MigrateVFaces__NOT_StillOK");
+    return;
+  }
+  _targetShell = targetShell;
+  KelError* error = GevTkCompatCtx([&] {
+    if (!IsVFMigrated()) {
+      if (KelM2TuvVars::KelM2TuvNONMANLoopSplit > 0)
+        WalkGridRowsFirst(_vFaces, _nu, _nv, [](KelM2TuvVFace* vface) { vface->SplitAdjacentCouples(); });
+      L7ClearInvalidCouples();
+      WalkGridRowsFirst(_vFaces, _nu, _nv, [](KelM2TuvVFace* vface) { vface->MakeVEdges(); });
+      WalkGridRowsFirst(_vFaces, _nu, _nv, [&](KelM2TuvVFace* vface) {
+        vface->Make();
+        vface->AddFacesIn(targetShell, mShell);
+      });
+      unsigned char migrated = 1;
+      SetVFMigrated(migrated);
+    } else {
+      L7AddFacesInShell(targetShell, mShell);
+    }
+  });
+  if (error && IsErrTraceActiveAtCreation())
+    ErrObjectLevel("::L7MigrateVFaces : catched error identifier = %d : KelThrow\n", error->GetId());
+  if (traceLevel) OutMethod2("::L7MigrateVFaces");
+  if (error) throw error;
+}
 
 void KelM2TuvFace::L7AddFacesInShell(KelShell* targetShell, KelM2TuvShell* mShell) {
   WalkGridRowsFirst(_vFaces, _nu, _nv, [&](KelM2TuvVFace* vface) { vface->AddFacesIn(targetShell, mShell); });
@@ -37,6 +68,17 @@ void KelM2TuvFace::L8EndMigration(KelShell* targetShell, KelM2TuvShell* mShell) 
   SetSharpness();
   KelM2TuvEngine* engine = GetEngine();
   if (engine && engine->GetExoticTopologyManagement()) MFSearchForConfusedVEdges(targetShell, mShell);
+}
+
+void KelM2TuvFace::WithdrawKelFaces(KelShell* targetShell) {
+  if (!_vFaces || !targetShell) return;
+  WalkGridRowsFirst(_vFaces, _nu, _nv, [&](KelM2TuvVFace* vface) {
+    KelM2TuvObjects* contours = vface->GetContours();
+    for (int c = 1; contours && c <= contours->Size(); ++c) {
+      KelFace* host = static_cast<KelM2TuvVContour*>((*contours)[c])->GetKelFace();
+      if (host && targetShell->GetFaceOrientation(host) != 0) targetShell->RemoveFace(host);
+    }
+  });
 }
 
 void KelM2TuvFace::SetSharpness() {
