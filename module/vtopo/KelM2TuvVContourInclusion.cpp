@@ -6,6 +6,7 @@
 #include "KelGeoFactory.h"
 #include "KelIntersectionPCrvPCrv.h"
 #include "KelM2TuvConfusionGeomTool.h"
+#include "KelM2TuvContourPositionOperator.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvPatchSideRecord.h"
 #include "KelM2TuvBorder.h"
@@ -23,6 +24,11 @@
 #include "KelPCurve.h"
 #include "KelMathPoint.h"
 #include "KelNullTrap.h"
+#include "KelGeoOpFaultInjection.h"
+#include "KelPositionPtFaceOperator.h"
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -224,6 +230,122 @@ bool KelM2TuvVContour::SearchConfusedContour(KelM2TuvVContour* other, std::vecto
   return answer;
 }
 
-// The point-in-contour test through the host's loop and face position operators comes with the
-// decision of outer and inner contours.
-bool KelM2TuvVContour::IsInsideVCO(KelM2TuvVContour*) { KelM2TuvThrowNotBuilt("KelM2TuvVContour::IsInsideVCO"); }
+namespace {
+
+// The test point of a contour on one of its v-edges: off the middle of its p-curve, so that a
+// contour drawn symmetrically round another one does not put it on a crossing.
+KelSurParam TestPointOn(KelPCurve* pcurve) {
+  const KelCrvLimits& limits = pcurve->GetLimits();
+  const double ratio = 0.414213562;
+  return pcurve->EvalSurParam(KelCrvParam(limits.GetLow() + ratio * (limits.GetHigh() - limits.GetLow())));
+}
+
+// The other contour's loop as the host's point-in-loop operator takes it: p-curves walked from
+// start to end parameter.
+struct LoopArrays {
+  std::vector<KelPCurve*> pcurves;
+  std::vector<KelCrvParam> starts, ends;
+};
+
+}  // namespace
+
+// Whether this closed contour lies inside the other one: one point of it is placed against the
+// other contour's host face when it has one, else against its loop of p-curves. A point found
+// on the other loop says nothing, so a second point is tried on the next v-edge.
+bool KelM2TuvVContour::IsInsideVCO(KelM2TuvVContour* other) {
+  KEL_NULLTRAP(other);
+  KEL_NULLTRAP(_vface);
+  KEL_NULLTRAP(other->GetVFace());
+  if (_vface->GetPatch() != other->GetVFace()->GetPatch()) return false;
+  KEL_NULLTRAP(_vedges);
+  const int n = _vedges->Size();
+  if (n == 0) return false;
+  const int middle = (n + 1) / 2;
+  auto* vedge = static_cast<KelM2TuvVEdge*>((*_vedges)[middle]);
+  KEL_NULLTRAP(vedge);
+  KelM2TuvPatchSideRecord* record = vedge->GetSideRecordInVContour(this);
+  KEL_NULLTRAP(record);
+  KEL_NULLTRAP(record->GetPCurve());
+  KelSurParam point = TestPointOn(record->GetPCurve());
+  KelGeoFactory* factory = GetFactory();
+  KEL_NULLTRAP(factory);
+
+  if (KelFace* face = other->GetKelFace()) {
+    KelPositionPtFaceOperator* op = KelCreatePositionPtFaceOperator(factory, point, face);
+    KEL_NULLTRAP(op);
+    KelError* failure = GevTkCompatCtx([&] { op->Run(); });
+    const int position = failure ? KelPositionPtFaceOperator::Outside : op->GetPosition();
+    op->Remove();
+    if (failure) KelThrow(failure, __FILE__, __LINE__);
+    return position != KelPositionPtFaceOperator::Outside;
+  }
+
+  LoopArrays loop;
+  {
+    KelM2TuvVFace* otherVFace = other->GetVFace();
+    KelM2TuvFace* mface = otherVFace->GetMFace();
+    KEL_NULLTRAP(mface);
+    // The loop is walked on the surface: the virtual face's orientation carries the M face's.
+    const int onSurface = otherVFace->GetOrientation() * mface->GetFaceOri() > 0 ? 1 : -1;
+    KelM2TuvVEdgeIterator it(other);
+    while (KelM2TuvVEdge* otherVEdge = it.Next()) {
+      KelM2TuvPatchSideRecord* otherRecord = otherVEdge->GetSideRecordInVContour(other);
+      KEL_NULLTRAP(otherRecord);
+      KelPCurve* pcurve = otherRecord->GetPCurve();
+      KEL_NULLTRAP(pcurve);
+      const KelCrvLimits& limits = pcurve->GetLimits();
+      const bool forward = other->GetVEdgeOrientation(otherVEdge) * onSurface > 0;
+      loop.pcurves.push_back(pcurve);
+      loop.starts.push_back(forward ? limits.GetStartParam() : limits.GetEndParam());
+      loop.ends.push_back(forward ? limits.GetEndParam() : limits.GetStartParam());
+    }
+  }
+  if (loop.pcurves.empty()) return false;
+
+  KelM2TuvEngine* engine = GetEngine();
+  KEL_NULLTRAP(engine);
+  KelSoftwareConfiguration* configuration = engine->GetSoftwareConfigurationMMM();
+  const int count = static_cast<int>(loop.pcurves.size());
+  auto positionOf = [&](const KelSurParam& at) {
+    std::unique_ptr<KelM2TuvContourPositionOperator> op(KelGeoOpNew<KelM2TuvContourPositionOperator>(
+        factory, configuration, at, count, loop.pcurves.data(), loop.starts.data(), loop.ends.data(),
+        engine->GetTolPTIN(), 1));
+    if (!op) {
+      ErrObjectLevel("::IsInsideVCO : PosPtLoopError NULL : error : Throw M2TuvInputErrorInvalidDomain\n");
+      KelM2TuvThrowError_InputErrorInvalidDomain_VCO(this, "KelM2TuvVContour::IsInsideVCO : (NULL == poperPosPtLoop)");
+    }
+    int position = 0;
+    KelError* failure = GevTkCompatCtx([&] {
+      op->Run();
+      position = op->GetPosition();
+    });
+    if (failure) {
+      ErrObjectLevel("::IsInsideVCO : KelPositionPtLoop::Run|GetPosition : catched error identifier = %d : Throw\n",
+                     failure->GetId());
+      KelThrow(failure, __FILE__, __LINE__);
+    }
+    return position;
+  };
+
+  int position = positionOf(point);
+  if (position == 0) {
+    if (middle + 1 > n) {
+      ErrObjectLevel("::IsInsideVCO : error : NULLvedThis : Throw M2TuvInputErrorInvalidDomain : %d\n", middle);
+      KelM2TuvThrowError_InputErrorInvalidDomain_VCO(this, "KelM2TuvVContour::IsInsideVCO : NULLvedThis");
+    }
+    auto* next = static_cast<KelM2TuvVEdge*>((*_vedges)[middle + 1]);
+    KEL_NULLTRAP(next);
+    KelM2TuvPatchSideRecord* nextRecord = next->GetSideRecordInVContour(this);
+    KelPCurve* pcurve = nextRecord ? nextRecord->GetPCurve() : nullptr;
+    if (!pcurve) {
+      ErrObjectLevel("::IsInsideVCO : NULL == pcrv : error : Throw\n");
+      KEL_NULLTRAP(pcurve);
+    }
+    position = positionOf(TestPointOn(pcurve));
+    if (position == 0) {
+      position = 1;
+      if (GetTraceLevel() != 0) OutObjectLevel(" : WARNING : vc position unclear => position = %d\n", position);
+    }
+  }
+  return position != -1;
+}

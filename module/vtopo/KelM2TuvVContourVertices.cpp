@@ -120,8 +120,11 @@ void KelM2TuvVContour::MakeVertices(unsigned short& redo) {
   for (int i = 1; i <= count; ++i) {
     auto* current = static_cast<KelM2TuvVEdge*>((*_vedges)[i]);
     auto* next = static_cast<KelM2TuvVEdge*>((*_vedges)[i < count ? i + 1 : 1]);
-    KelM2TuvVEdge* p = current->GetPrevInMFace(face);
-    KelM2TuvVEdge* q = current->GetNextInMFace(face);
+    // The chain slots, not the loop order: they run along the M edge as the end codes do, so
+    // that a v-edge whose M edge is reversed in the face meets its slot-0 neighbour at its
+    // start.
+    KelM2TuvVEdge* p = current->GetChainPrev(face);
+    KelM2TuvVEdge* q = current->GetChainNext(face);
     if (p == q) {
       KEL_NULLTRAP(q);
       int same = current->GetOrientationInMFace(face) == q->GetOrientationInMFace(face) ? 1 : 0;
@@ -139,8 +142,8 @@ void KelM2TuvVContour::MakeVertices(unsigned short& redo) {
     } else {
       if (current != recorded && previous && (previous == p || previous == q)) {
         KelM2TuvVEdge* request[3] = {previous, current, nullptr};
-        int ends[3] = {previous->GetPrevInMFace(face) == current ? 0 : 1, 1, 10};
-        const bool atStart = current->GetPrevInMFace(face) == previous;
+        int ends[3] = {previous->GetChainPrev(face) == current ? 0 : 1, 1, 10};
+        const bool atStart = current->GetChainPrev(face) == previous;
         ends[1] = atStart ? 0 : 1;
         const KelMathPoint* contact = atStart ? current->GetStartMPt() : current->GetEndMPt();
         int slot = 10;
@@ -158,11 +161,11 @@ void KelM2TuvVContour::MakeVertices(unsigned short& redo) {
         recorded = nullptr;
       }
       if (p != previous && p != next)
-        MakeVertexBetween(current, p == current->GetPrevInMFace(face) ? 0 : 1, p,
-                          current == p->GetPrevInMFace(face) ? 0 : 1, nullptr, redo);
+        MakeVertexBetween(current, p == current->GetChainPrev(face) ? 0 : 1, p,
+                          current == p->GetChainPrev(face) ? 0 : 1, nullptr, redo);
       if (q != previous && q != next)
-        MakeVertexBetween(current, q == current->GetPrevInMFace(face) ? 0 : 1, q,
-                          current == q->GetPrevInMFace(face) ? 0 : 1, nullptr, redo);
+        MakeVertexBetween(current, q == current->GetChainPrev(face) ? 0 : 1, q,
+                          current == q->GetChainPrev(face) ? 0 : 1, nullptr, redo);
     }
     previous = current;
     if (redo != 0) return;

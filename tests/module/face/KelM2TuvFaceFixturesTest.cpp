@@ -15,6 +15,8 @@
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvSurface.h"
+#include "KelM2TuvVContour.h"
+#include "KelM2TuvVFace.h"
 #include "KelPlateWithHoleModel.h"
 
 namespace {
@@ -52,24 +54,32 @@ int SideSum(const std::vector<KelM2TuvFace*>& faces, const KelM2TuvEdge* edge) {
   return sum;
 }
 
-TEST(KelM2TuvFaceFixtures, TheClosedCylinderIsAClosedShellWhoseLateralLoopUsesItsSeamTwice) {
+TEST(KelM2TuvFaceFixtures, TheClosedCylinderIsAClosedShellWhoseLateralLoopRunsAlongItsSeamTwice) {
   Factory factory;
-  KelClosedCylinderModel cylinder(factory.factory);
-  ASSERT_TRUE(cylinder.built);
-  std::vector<KelM2TuvFace*> faces;
-  for (auto& face : cylinder.faces) faces.push_back(FaceOf(face.get()));
-  KelM2TuvLoop* lateral = faces[KelClosedCylinderModel::Lateral]->GetLoop(1);
-  ASSERT_EQ(lateral->GetNbEdges(), 4);
-  EXPECT_EQ(lateral->GetMED_ind(2), lateral->GetMED_ind(4));
-  for (auto& edge : cylinder.edges)
-    EXPECT_EQ(SideSum(faces, dynamic_cast<KelM2TuvEdge*>(edge->GetM2Tuv())), 0);
-  EXPECT_EQ(RunLevels(faces, 0, 2), "");
-  KelM2TuvSurface* surface = faces[KelClosedCylinderModel::Lateral]->GetM2TuvSurface();
-  EXPECT_TRUE(surface->IsPeriodicAlong(1));
-  EXPECT_FALSE(surface->IsPeriodicAlong(2));
-  for (int f = KelClosedCylinderModel::Bottom; f <= KelClosedCylinderModel::Top; ++f) {
-    EXPECT_FALSE(faces[f]->GetM2TuvSurface()->IsPeriodicAlong(1));
-    EXPECT_FALSE(faces[f]->GetM2TuvSurface()->IsPeriodicAlong(2));
+  for (auto form : {KelClosedCylinderModel::TwoSeamEdges, KelClosedCylinderModel::SeamUsedTwice}) {
+    KelClosedCylinderModel cylinder(factory.factory, 1.0e-3, 1.0e-2, form);
+    ASSERT_TRUE(cylinder.built);
+    std::vector<KelM2TuvFace*> faces;
+    for (auto& face : cylinder.faces) faces.push_back(FaceOf(face.get()));
+    KelM2TuvLoop* lateral = faces[KelClosedCylinderModel::Lateral]->GetLoop(1);
+    ASSERT_EQ(lateral->GetNbEdges(), 4);
+    const bool twice = form == KelClosedCylinderModel::SeamUsedTwice;
+    EXPECT_EQ(lateral->GetMED_ind(2) == lateral->GetMED_ind(4), twice);
+    EXPECT_EQ(cylinder.edges[KelClosedCylinderModel::SeamBack] == nullptr, twice);
+    // Every edge is used once each way, but for the two sides of the seam, used once each.
+    const int sums[KelClosedCylinderModel::NbEdges] = {0, twice ? 0 : 1, 0, -1};
+    for (int e = 0; e < KelClosedCylinderModel::NbEdges; ++e) {
+      if (!cylinder.edges[e]) continue;
+      EXPECT_EQ(SideSum(faces, dynamic_cast<KelM2TuvEdge*>(cylinder.edges[e]->GetM2Tuv())), sums[e]) << e;
+    }
+    EXPECT_EQ(RunLevels(faces, 0, 2), "");
+    KelM2TuvSurface* surface = faces[KelClosedCylinderModel::Lateral]->GetM2TuvSurface();
+    EXPECT_TRUE(surface->IsPeriodicAlong(1));
+    EXPECT_FALSE(surface->IsPeriodicAlong(2));
+    for (int f = KelClosedCylinderModel::Bottom; f <= KelClosedCylinderModel::Top; ++f) {
+      EXPECT_FALSE(faces[f]->GetM2TuvSurface()->IsPeriodicAlong(1));
+      EXPECT_FALSE(faces[f]->GetM2TuvSurface()->IsPeriodicAlong(2));
+    }
   }
 }
 
@@ -141,6 +151,39 @@ TEST(KelM2TuvFaceFixtures, TheCubeAndThePlatePassLevelsZeroToFiveWithTheirLoopsC
     EXPECT_EQ(face->GetLoop(1)->GetLoopType(), KelPositionLoop::External);
     EXPECT_EQ(face->GetLoop(2)->GetLoopType(), KelPositionLoop::Internal);
     ExpectLinkedAndSided(face);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// With each side of its seam an edge of its own, the cylinder's three faces pass levels 0 to 6:
+// the lateral face's one virtual face holds one contour of its ten v-edges (the two circles in
+// the four arcs of their caps' p-curves and the two seam edges), both seam v-edges on the seam.
+TEST(KelM2TuvFaceFixtures, TheCylinderWithTwoSeamEdgesPassesLevelsZeroToSix) {
+  Factory factory;
+  KelClosedCylinderModel cylinder(factory.factory);
+  std::vector<KelM2TuvFace*> faces;
+  for (auto& face : cylinder.faces) faces.push_back(FaceOf(face.get()));
+  ASSERT_EQ(RunLevels(faces, 0, 6), "");
+  for (KelM2TuvFace* face : faces) {
+    int nu = 0, nv = 0;
+    KelM2TuvVFace*** grid = face->GetTVFaces(nu, nv);
+    ASSERT_EQ(nu * nv, 1);
+    ASSERT_NE(grid[0][0], nullptr);
+    ASSERT_EQ(grid[0][0]->GetContours()->Size(), 1);
+  }
+  KelM2TuvFace* lateral = faces[KelClosedCylinderModel::Lateral];
+  int nu = 0, nv = 0;
+  auto* contour = static_cast<KelM2TuvVContour*>((*lateral->GetTVFaces(nu, nv)[0][0]->GetContours())[1]);
+  ASSERT_EQ(contour->GetVEdges()->Size(), 10);
+  for (int e : {KelClosedCylinderModel::Seam, KelClosedCylinderModel::SeamBack}) {
+    auto* edge = dynamic_cast<KelM2TuvEdge*>(cylinder.edges[e]->GetM2Tuv());
+    ASSERT_EQ(edge->GetVEdgesSize(), 1);
+    KelM2TuvVEdge* vedge = edge->First(lateral->GetLoop(1));
+    EXPECT_TRUE(vedge->GetUVSeamStatus(lateral)) << e;
+    EXPECT_NE(contour->GetVEdges()->Locate(vedge), 0) << e;
   }
 }
 

@@ -5,15 +5,23 @@
 #include <string>
 
 #include "GevTkCompatCtx.h"
+#include "KelBody.h"
 #include "KelError.h"
+#include "KelFace.h"
 #include "KelM2TuvBorder.h"
 #include "KelM2TuvCouple.h"
 #include "KelM2TuvFaceJoin.h"
 #include "KelM2TuvGridFaceBench.h"
+#include "KelM2TuvLoop.h"
+#include "KelM2TuvObjectAnalyser.h"
+#include "KelM2TuvObjectAnalyserCollector.h"
+#include "KelM2TuvObjectAnalyserCorrector.h"
+#include "KelM2TuvShell.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVEdgeTestBench.h"
 #include "KelM2TuvVars.h"
 #include "KelMathConstants.h"
+#include "KelShell.h"
 #include "KelSurLimits.h"
 
 namespace {
@@ -47,9 +55,83 @@ TEST(KelM2TuvFaceLevels78, AFailedFaceMakesNothingAtLevelsSevenAndEight) {
     if (!withGrid) t.g.face->MakeTVFaces(0, 0);
     t.g.face->SetStillOK(0);
     // The band's grid would be refused by the couples cleaner if level 7 touched it.
+    EXPECT_EQ(ThrownKey([&] { t.g.face->L7MigrateVFaces(nullptr, nullptr); }), "");
     EXPECT_EQ(ThrownKey([&] { t.g.face->L8EndMigration(nullptr, nullptr); }), "");
     EXPECT_FALSE(t.g.face->IsVFMigrated());
     EXPECT_FALSE(t.g.face->IsStillOK());
+  }
+}
+
+TEST(KelM2TuvFaceLevels78, AnErrorOfTheCouplesCleanerLeavesTheFaceNotMigratedAndReachesTheCaller) {
+  KelM2TuvTraceCapture capture;
+  BandFace t;
+  KelError* error = GevTkCompatCtx([&] { t.g.face->L7MigrateVFaces(nullptr, nullptr); });
+  ASSERT_NE(error, nullptr);
+  EXPECT_STREQ(error->GetMsgId(), "InvalidDomainERR_410");
+  const std::string line =
+      "::L7MigrateVFaces : catched error identifier = " + std::to_string(error->GetId()) + " : KelThrow";
+  error->Flush();
+  EXPECT_TRUE(Has(capture.err, line)) << capture.err;
+  EXPECT_FALSE(t.g.face->IsVFMigrated());
+}
+
+// A face that fails at level 7 after a virtual face put its host face into the target shell
+// is reported lost by the shell: none of its host faces stays there, the shell's other faces do.
+TEST(KelM2TuvFaceLevels78, AFaceThatFailsAtLevelSevenTakesItsHostFacesOutOfTheShell) {
+  BandFace t;
+  KelM2TuvLoop loop(t.g.engine, t.g.face.get(), nullptr, 201);
+  t.g.face->AddLoop(&loop, 0);
+  KelBody* body = KelBody::Create(t.g.factory);
+  KelShell* target = body->CreateShell();
+  KelFace* added = body->CreateFace();
+  KelFace* other = body->CreateFace();
+  target->AddFace(added, 1);
+  target->AddFace(other, 1);
+  t.g.Contour(0, 0)->SetKelFace(added);
+  KelError* error = GevTkCompatCtx([&] { t.g.face->Make(7, target, nullptr); });
+  ASSERT_NE(error, nullptr);
+  EXPECT_STREQ(error->GetMsgId(), "InvalidDomainERR_410");
+  error->Flush();
+  EXPECT_FALSE(t.g.face->IsStillOK());
+  EXPECT_EQ(target->GetFaceOrientation(added), 0);
+  EXPECT_EQ(target->GetFaceOrientation(other), 1);
+  EXPECT_EQ(target->GetNbFaces(), 1);
+}
+
+// A one-patch face whose v-edges made no virtual face stopped at level 6 without error: level
+// 8 in its shell reports it thin (the corrector's default makes that a warning), so that it
+// is not lost from the result unnoticed. A face with a virtual face that stopped, or without
+// shell, gets no such report here.
+TEST(KelM2TuvFaceLevels78, AOnePatchFaceWithoutVirtualFaceIsReportedThin) {
+  struct Case {
+    bool madeVFace;
+    bool inShell;
+    int analysers;
+  };
+  for (const Case c : {Case{false, true, 1}, Case{false, false, 0}, Case{true, true, 0}}) {
+    SCOPED_TRACE(std::to_string(c.madeVFace) + " " + std::to_string(c.inShell));
+    KelM2TuvGridFaceBench g(1, 1);
+    if (c.madeVFace)
+      g.MakeVFaces();
+    else
+      g.face->MakeTVFaces(1, 1);
+    g.face->SetStillOK(0);
+    KelM2TuvShell shell(g.engine, nullptr, 0);
+    shell.AddFace(g.face.get(), 1);
+    EXPECT_EQ(ThrownKey([&] { g.face->L8EndMigration(nullptr, c.inShell ? &shell : nullptr); }), "");
+    KelM2TuvObjectAnalyserCollector* collector = g.engine->GetAnalyserCollector();
+    KelM2TuvObjects thin;
+    if (collector) collector->SelectPendingOf(thin, M2TuvAnalyserStatus_MFTHIN, *shell.GetFaces());
+    ASSERT_EQ(thin.Size(), c.analysers);
+    if (!c.analysers) continue;
+    EXPECT_EQ(KelM2TuvObjectAnalyserCorrector::CorrectShellFaces(collector, *shell.GetFaces()), 1);
+    KelM2TuvObjects* objects = nullptr;
+    KelListPtrKelError* warnings = nullptr;
+    g.engine->GetWarnings(objects, warnings);
+    ASSERT_TRUE(objects && warnings);
+    ASSERT_EQ(objects->Size(), 1);
+    EXPECT_EQ((*objects)[1], g.face.get());
+    EXPECT_STREQ((*warnings)[1]->GetMsgId(), "ThinFaceERR_2003");
   }
 }
 

@@ -107,8 +107,7 @@ TEST(KelM2TuvFaceMake, AFailingLevelIsDiagnosedAndClearsStillOK) {
     const char* step;
     const char* text = " : not built";
   };
-  const Case cases[] = {{6, 0, "L6BuildVFaces", " : KelM2TuvThrowError_InternalErrorMiscError"},
-                        {7, 0, "L7MigrateVFaces"}};
+  const Case cases[] = {{6, 0, "L6BuildVFaces", " : KelM2TuvThrowError_InternalErrorMiscError"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
     KelM2TuvVars::KelM2TuvNONMAN = c.nonManifold;

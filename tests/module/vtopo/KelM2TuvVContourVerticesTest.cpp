@@ -16,7 +16,7 @@ namespace {
 
 // One M face with one loop on the plane z = 0: an M edge round the unit square in four
 // v-edges, (0,0) (1,0) (1,1) (0,1), chained into a closed circuit, and one closed contour of
-// them in a virtual face without patch.
+// them in a virtual face without patch. The loop takes the edge with the orientation given.
 struct Square {
   KelM2TuvHostCellsBench b;
   KelM2TuvFace* face = b.Face();
@@ -25,8 +25,8 @@ struct Square {
   std::unique_ptr<KelM2TuvVFace> vface;
   KelM2TuvVContour* contour = nullptr;
 
-  Square() {
-    loop->AddEdge(edge, 1);
+  explicit Square(short orientation = 1) {
+    loop->AddEdge(edge, orientation);
     KelM2TuvVEdgeBench::LinkAlong(edge, face);
     V(4)->SetChainNext(V(1), face);
     V(1)->SetChainPrev(V(4), face);
@@ -53,20 +53,25 @@ bool At(KelVertex* vertex, double x, double y) {
   return vertex && vertex->GetCoord(p) && p.DistanceTo(KelMathPoint(x, y, 0)) < 1e-9;
 }
 
+// The joints are found along the M edge, whichever way the loop runs through it: a v-edge
+// of an edge reversed in the face still meets its neighbour before it at its own start.
 TEST(KelM2TuvVContourVertices, AClosedContourGetsOneSharedVertexAtEachJoint) {
-  Square t;
-  unsigned short redo = 0;
-  t.contour->MakeVertices(redo);
-  EXPECT_EQ(redo, 0);
-  const double corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  for (int i = 1; i <= 4; ++i) {
-    KelM2TuvVEdge* next = t.V(i % 4 + 1);
-    ASSERT_NE(t.V(i)->GetEndKelVertex(), nullptr) << i;
-    EXPECT_EQ(t.V(i)->GetEndKelVertex(), next->GetStartKelVertex()) << i;
-    EXPECT_TRUE(At(t.V(i)->GetEndKelVertex(), corners[i % 4][0], corners[i % 4][1])) << i;
-    // Both ends gave their point to the vertex's macro point.
-    EXPECT_EQ(t.V(i)->GetEndKelVertex()->GetMacroPoint()->GetNumberOfPoints(), 2) << i;
-    EXPECT_NE(t.V(i)->GetStartKelVertex(), t.V(i)->GetEndKelVertex()) << i;
+  for (const short orientation : {1, -1}) {
+    SCOPED_TRACE(orientation);
+    Square t(orientation);
+    unsigned short redo = 0;
+    t.contour->MakeVertices(redo);
+    EXPECT_EQ(redo, 0);
+    const double corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 1; i <= 4; ++i) {
+      KelM2TuvVEdge* next = t.V(i % 4 + 1);
+      ASSERT_NE(t.V(i)->GetEndKelVertex(), nullptr) << i;
+      EXPECT_EQ(t.V(i)->GetEndKelVertex(), next->GetStartKelVertex()) << i;
+      EXPECT_TRUE(At(t.V(i)->GetEndKelVertex(), corners[i % 4][0], corners[i % 4][1])) << i;
+      // Both ends gave their point to the vertex's macro point.
+      EXPECT_EQ(t.V(i)->GetEndKelVertex()->GetMacroPoint()->GetNumberOfPoints(), 2) << i;
+      EXPECT_NE(t.V(i)->GetStartKelVertex(), t.V(i)->GetEndKelVertex()) << i;
+    }
   }
 }
 
