@@ -71,20 +71,3 @@ void KelM2TuvFace::SetSharpness() {
   if (!IsStillOK() || !_vFaces) return;
   WalkGridRowsFirst(_vFaces, _nu, _nv, [](KelM2TuvVFace* vface) { vface->SetContoursSharpness(); });
 }
-
-void KelM2TuvFace::MFSearchForConfusedVEdges(KelShell*, KelM2TuvShell*) {
-  if (_exoticManager && _exoticManager->HasUGData()) {
-    _exoticManager->MergeUGEdgesOnSeam();
-    return;
-  }
-  const bool closedA = _surface && _surface->IsPeriodicAlong(2);
-  const bool closedB = _surface && _surface->IsPeriodicAlong(1);
-  if (GetTraceLevelAtCreation()) {
-    if (closedA) OutObjectLevel(" : [U] closed\n");
-    if (closedB) OutObjectLevel(" : [V] closed\n");
-  }
-  if (!closedA && !closedB) return;
-  // Seams exist only on closed surfaces: their merge and the cut of a wrapping face come with
-  // the closed faces.
-  KelM2TuvThrowNotBuilt("KelM2TuvFace::MFSearchForConfusedVEdges on a closed surface");
-}
