@@ -256,6 +256,9 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   // then out of the target shell and the working body without extra shell.
   int SplitClosedFace(KelM2TuvVContour* contour, KelFace* face, KelIsoParameter iso, const double& t,
                       KelShell* targetShell, KelM2TuvShell* mShell, KelError*& error);
+  // The host faces of every contour leave the shell: a face that failed at level 7 or 8 is
+  // reported lost, and no body may keep faces of a face it reports. They stay in the factory.
+  void WithdrawKelFaces(KelShell* targetShell);
   void Set_MPC_links_on_MSU();
   void MFA_L6RebuildEdgeCurvesIfNecessary();
   void L7ClearInvalidCouples();

@@ -1,11 +1,17 @@
 #include "KelLoop.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
 #include "KelEdge.h"
 #include "KelFace.h"
+#include "KelMathVector.h"
 #include "KelPCurve.h"
+#include "KelSurParam.h"
+#include "KelSurface.h"
+#include "KelVertex.h"
 
 KEL_IMPLEMENT_CLASS(KelLoop, KelDomain)
 
@@ -52,6 +58,32 @@ const KelPCurve* KelLoop::GetUsePCurve(int position, int& sense) const {
   return pcurve;
 }
 
+bool KelLoop::MeasurePassage(int position, KelSurParam& end, KelSurParam& start, double& covered) const {
+  const int n = GetNbEdges();
+  const KelFace* face = GetFace();
+  if (!face || !face->GetSurface() || position < 1 || position > n) return false;
+  int s1 = 0, s2 = 0, orientation = 0;
+  const KelPCurve* p1 = GetUsePCurve(position, s1);
+  const KelPCurve* p2 = GetUsePCurve(position == n ? 1 : position + 1, s2);
+  if (!s1 || !s2) return false;
+  end = p1->EvalSurParam(s1 > 0 ? p1->GetEndParam() : p1->GetStartParam());
+  start = p2->EvalSurParam(s2 > 0 ? p2->GetStartParam() : p2->GetEndParam());
+  const KelVertex* vertex = GetEdge(position, &orientation)->GetOrientedEnd(orientation);
+  KelMathVector du, dv;
+  face->GetSurface()->EvalFirstDerivatives(end, du, dv);
+  const double speed = std::max({du.Norm(), dv.Norm(), 1e-12});
+  covered = (vertex ? vertex->GetTolerance() : KelCell::ResolutionOf(face)) / speed;
+  return true;
+}
+
+bool KelLoop::IsPolePassage(int position) const {
+  KelSurParam end, start;
+  double covered = 0;
+  if (!MeasurePassage(position, end, start, covered)) return false;
+  if (std::sqrt(end.SquareDistanceTo(start)) <= covered) return false;
+  return GetFace()->GetSurface()->IsDegenerateBetween(end, start);
+}
+
 double KelLoop::GetSignedArea() const {
   // Half the integral of u dv - v du along each p-curve, by Gauss-Legendre on 8 sub-intervals.
   static const double kNodes[4] = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267, 0.9602898564975363};
@@ -76,6 +108,10 @@ double KelLoop::GetSignedArea() const {
         }
     }
     area += sense * integral / 2;
+    KelSurParam end, start;
+    double covered = 0;
+    if (MeasurePassage(i, end, start, covered))
+      area += (end.GetParamU() * start.GetParamV() - end.GetParamV() * start.GetParamU()) / 2;
   }
   return area;
 }

@@ -4,6 +4,7 @@
 class KelEdge;
 class KelFace;
 class KelPCurve;
+class KelSurParam;
 
 // A loop: a domain of a face made of edges, each with its orientation in the loop (+1 the
 // loop runs along the edge's curve, see KelEdge). Location 1 for the outer loop of its face,
@@ -28,8 +29,19 @@ class KelLoop : public KelDomain {
   // use) and the sense in which the loop runs along it (+1 its own direction); null when
   // the edge has none on the face.
   const KelPCurve* GetUsePCurve(int position, int& sense) const;
+  // The passage from the use at the position to the next one (the last use is followed by the
+  // first): where the first p-curve leaves off and the next starts in the face's parameter
+  // plane, and the gap there that the vertex between them covers (its tolerance through the
+  // surface's derivatives). False when a p-curve is missing or its sense is unknown.
+  bool MeasurePassage(int position, KelSurParam& end, KelSurParam& start, double& covered) const;
+  // The passage crosses a side of the surface shrunk to a point (a pole, an apex) without an
+  // edge: the p-curves' ends are further apart than the vertex covers, and the surface stays
+  // at one point on the straight run between them. Such a loop is closed; the export draws
+  // OCCT's degenerated edge along that run.
+  bool IsPolePassage(int position) const;
   // The signed area that the loop encloses in its face's parameter plane, positive when it
-  // runs counterclockwise there; 0 when a p-curve is missing or the loop has no face.
+  // runs counterclockwise there, each passage counted as the straight run between the
+  // p-curves' ends (along a pole); 0 when a p-curve is missing or the loop has no face.
   double GetSignedArea() const;
   // Reverses the order of the edges and their orientations: the loop runs the other way.
   void Invert();

@@ -145,26 +145,22 @@ void KelTopChecker::CheckLoopGeometry(const KelLoop* loop, bool outer) {
   const KelSurface* surface = face->GetSurface();
   const int n = loop->GetNbEdges();
   for (int i = 1; i <= n; ++i) {
-    int s1 = 0, s2 = 0, o1 = 0;
-    const KelPCurve* p1 = loop->GetUsePCurve(i, s1);
-    const KelPCurve* p2 = loop->GetUsePCurve(i == n ? 1 : i + 1, s2);
-    const KelEdge* edge = loop->GetEdge(i, &o1);
-    if (!s1 || !s2) {
-      Report(LoopOpenInParameters, true, loop, "cannot tell the direction of a p-curve of " + KelTopNamed(edge));
+    KelSurParam end, start;
+    double covered = 0;
+    if (!loop->MeasurePassage(i, end, start, covered)) {
+      Report(LoopOpenInParameters, true, loop, "cannot tell the direction of a p-curve of " + KelTopNamed(loop->GetEdge(i)));
       continue;
     }
-    const KelSurParam end = p1->EvalSurParam(s1 > 0 ? p1->GetEndParam() : p1->GetStartParam());
-    const KelSurParam start = p2->EvalSurParam(s2 > 0 ? p2->GetStartParam() : p2->GetEndParam());
-    const KelVertex* vertex = edge->GetOrientedEnd(o1);
-    KelMathVector du, dv;
-    surface->EvalFirstDerivatives(end, du, dv);
-    const double speed = std::max({du.Norm(), dv.Norm(), 1e-12});
-    const double tolerance = (vertex ? vertex->GetTolerance() : KelCell::ResolutionOf(face)) / speed;
     const double gap = std::sqrt(end.SquareDistanceTo(start));
-    if (gap > tolerance)
+    // A pole passes from one edge to the next through its vertex alone.
+    if (gap > covered && !loop->IsPolePassage(i)) {
+      KelMathVector du, dv;
+      surface->EvalFirstDerivatives(end, du, dv);
+      const double speed = std::max({du.Norm(), dv.Norm(), 1e-12});
       Report(LoopOpenInParameters, true, loop, "p-curves " + std::to_string(i) + " and " + std::to_string(i == n ? 1 : i + 1) +
                                                    " are " + std::to_string(gap) + " apart in the parameter plane",
              gap * speed);
+    }
   }
   if (!_labels.count(FaceLoopSenseLabel)) return;
   const double area = loop->GetSignedArea() * face->GetSurfaceOrientation();

@@ -15,6 +15,7 @@
 #include <Geom2dAPI_Interpolate.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Curve.hxx>
+#include <Geom2d_Line.hxx>
 #include <GeomLib.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
@@ -39,6 +40,7 @@
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Pnt.hxx>
+#include <gp_Dir2d.hxx>
 #include <gp_Pnt2d.hxx>
 
 #include <functional>
@@ -58,6 +60,7 @@
 #include "KelPoint.h"
 #include "KelSurface.h"
 #include "KelShell.h"
+#include "KelSurParam.h"
 #include "GevTkCompatCtx.h"
 #include "KelTopError.h"
 #include "KelVertex.h"
@@ -104,6 +107,7 @@ class Builder {
   Handle(Geom2d_Curve) Reparametrized(const KelEdge* edge, const EdgeShape& e, const KelPCurve* pcurve,
                                       const Handle(Geom_Surface)& surface, Handle(Geom2d_Curve) ranged);
   const EdgeShape& Edge(const KelEdge* edge);
+  TopoDS_Edge PolePassage(const KelLoop* loop, int position, const TopoDS_Face& shape);
   void AddPCurves(const KelEdge* edge, const KelFace* face, const TopoDS_Face& shape);
 
   BRep_Builder _builder;
@@ -188,6 +192,31 @@ const Builder::EdgeShape& Builder::Edge(const KelEdge* edge) {
   shape.first = a;
   shape.last = b;
   return shape;
+}
+
+// Our loop passes a pole from one edge to the next through the vertex alone; OCCT wants the
+// wire closed in the parameter plane too, by a degenerated edge along the side shrunk to the
+// pole: its p-curve the straight run between the two p-curves' ends, the pole vertex at both
+// ends, no 3D curve. Made anew by each export: our topology keeps its vertex-only passage.
+TopoDS_Edge Builder::PolePassage(const KelLoop* loop, int position, const TopoDS_Face& shape) {
+  KelSurParam end, start;
+  double covered = 0;
+  loop->MeasurePassage(position, end, start, covered);
+  int orientation = 0;
+  const KelVertex* pole = loop->GetEdge(position, &orientation)->GetOrientedEnd(orientation);
+  if (!pole) Refuse(loop, "a pole passage without vertex");
+  const gp_Pnt2d from(end.GetParamU(), end.GetParamV()), to(start.GetParamU(), start.GetParamV());
+  const double length = from.Distance(to);
+  TopoDS_Edge edge;
+  _builder.MakeEdge(edge);
+  _builder.Degenerated(edge, true);
+  TopoDS_Vertex v = Vertex(pole);
+  _builder.Add(edge, v.Oriented(TopAbs_FORWARD));
+  _builder.Add(edge, v.Oriented(TopAbs_REVERSED));
+  Handle(Geom2d_Line) line = new Geom2d_Line(from, gp_Dir2d(to.X() - from.X(), to.Y() - from.Y()));
+  _builder.UpdateEdge(edge, line, shape, BRep_Tool::Tolerance(v));
+  _builder.Range(edge, shape, 0, length);
+  return edge;
 }
 
 void Builder::AddPCurves(const KelEdge* edge, const KelFace* face, const TopoDS_Face& shape) {
@@ -280,6 +309,7 @@ TopoDS_Face Builder::Face(const KelFace* face) {
       int orientation = 0;
       const KelEdge* edge = loop->GetEdge(i, &orientation);
       _builder.Add(wire, Edge(edge).edge.Oriented(Orientation(orientation)));
+      if (loop->IsPolePassage(i)) _builder.Add(wire, PolePassage(loop, i, shape));
     }
     for (int i = 1; i <= loop->GetNbEdges(); ++i) {
       const KelEdge* edge = loop->GetEdge(i);

@@ -24,7 +24,10 @@ class TopoDS_Shape;
 //           along the edge in the FORWARD face), each brought to the edge's range; an edge
 //           that stays at its vertex (KelEdge::IsDegenerated, a pole) becomes a degenerated
 //           edge, without 3D curve, over its edge curve's span;
-//   loop    a TopoDS_Wire of its edges, FORWARD for a use +1 and REVERSED for -1;
+//   loop    a TopoDS_Wire of its edges, FORWARD for a use +1 and REVERSED for -1; where the
+//           loop passes a pole through a vertex alone (KelLoop::IsPolePassage) the wire gets
+//           a degenerated edge of its own there, made by the export only: its p-curve the
+//           straight run along the side shrunk to the pole, the pole vertex at both ends;
 //   face    a TopoDS_Face built FORWARD on its surface (on a copy of it when another face of
 //           the export is on the same surface, since OCCT files p-curves by surface), its
 //           wires added FORWARD when the face is +1 on its surface and REVERSED when it is

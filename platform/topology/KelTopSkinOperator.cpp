@@ -1,5 +1,7 @@
 #include "KelTopSkinOperator.h"
 
+#include <algorithm>
+
 #include "KelBody.h"
 #include "KelCell.h"
 #include "KelEdge.h"
@@ -49,28 +51,50 @@ int KelTopSkinOperator::RunOperator() {
   const double u0 = _limits.GetLowU(), u1 = _limits.GetHighU(), v0 = _limits.GetLowV(), v1 = _limits.GetHighV();
   // Corners counterclockwise from the low one, and the sides between them.
   const KelSurParam corner[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-  const bool closedU = SameSide(_surface, corner[0], corner[3], corner[1], corner[2], tolerance);
-  const bool closedV = SameSide(_surface, corner[0], corner[1], corner[3], corner[2], tolerance);
+  bool closedU = SameSide(_surface, corner[0], corner[3], corner[1], corner[2], tolerance);
+  bool closedV = SameSide(_surface, corner[0], corner[1], corner[3], corner[2], tolerance);
   // Side k runs, in its edge's direction, from `from` to `to`; its use in the loop is `use`.
   struct Side {
     int from, to, use;
   };
   const Side sides[4] = {{0, 1, 1}, {1, 2, 1}, {3, 2, -1}, {0, 3, -1}};
-  // A side shrunk to a point: all its points where its start is.
-  for (const Side& s : sides)
-    if (SameSide(_surface, corner[s.from], corner[s.from], corner[s.from], corner[s.to], tolerance))
-      KEL_TOP_THROW(KelTopError::NotBuiltId, "a skin with a side shrunk to a point is not built");
+  // A side shrunk to a point (a pole, an apex) gets no edge: its two corners are one vertex,
+  // which the loop passes without an edge.
+  bool shrunk[4] = {};
+  int same[4] = {0, 1, 2, 3};
+  auto root = [&](int c) {
+    while (same[c] != c) c = same[c];
+    return c;
+  };
+  auto join = [&](int a, int b) {
+    a = root(a);
+    b = root(b);
+    if (a != b) same[std::max(a, b)] = std::min(a, b);
+  };
+  for (int k = 0; k < 4; ++k) {
+    const Side& s = sides[k];
+    shrunk[k] = SameSide(_surface, corner[s.from], corner[s.from], corner[s.from], corner[s.to], tolerance) &&
+                _surface->IsDegenerateBetween(corner[s.from], corner[s.to]);
+    if (shrunk[k]) join(s.from, s.to);
+  }
+  // Two opposite points are no seam.
+  closedU = closedU && !shrunk[1];
+  closedV = closedV && !shrunk[0];
+  if (closedU) {
+    join(0, 1);
+    join(3, 2);
+  }
+  if (closedV) {
+    join(0, 3);
+    join(1, 2);
+  }
 
   KelBody* body = KelBody::Create(factory);
   SetResult(body);
-  // Corner vertices, shared where the box closes on itself.
+  // Corner vertices, shared where the box closes on itself or a side shrinks to a point.
   KelVertex* vertex[4] = {};
   auto cornerVertex = [&](int c) {
-    int k = c;
-    if (closedU && k == 1) k = 0;
-    if (closedU && k == 2) k = 3;
-    if (closedV && k == 3) k = 0;
-    if (closedV && k == 2) k = 1;
+    const int k = root(c);
     if (!vertex[k]) {
       vertex[k] = body->CreateVertex();
       vertex[k]->SetPoint(factory->CreateMacroPoint(), 1);
@@ -84,6 +108,7 @@ int KelTopSkinOperator::RunOperator() {
   KelEdge* edges[4] = {};
   for (int k = 0; k < 4; ++k) {
     const Side& s = sides[k];
+    if (shrunk[k]) continue;
     KelPLine* line = factory->CreatePLine(_surface, corner[s.from], corner[s.to]);
     // The left side of a box closed in U is the right side's edge again, the top side of a
     // box closed in V the bottom side's.

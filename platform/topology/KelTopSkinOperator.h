@@ -10,8 +10,9 @@ class KelSurface;
 // the shell, and its one loop runs along the four sides of the parameter box,
 // counterclockwise. Each side is an edge on a sim curve of its p-line; two opposite sides that
 // are the same curve of space (a closed surface over its whole period) make one seam edge
-// used twice. A side that shrinks to a point (the pole of a sphere, the apex of a cone) is not
-// built: the run fails loudly with a KelTopError.
+// used twice. A side that shrinks to a point (the pole of a sphere, the apex of a cone) has no
+// edge: its two corners are one vertex, which the loop passes from the edge before to the edge
+// after (the export draws OCCT's degenerated edge there).
 class KelTopSkinOperator : public KelTopOperator {
   KEL_DECLARE_CLASS(KelTopSkinOperator)
  public:

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "KelCrvLimits.h"
 #include "KelM2TuvEngine.h"
@@ -12,6 +16,8 @@
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVEdgeTestBench.h"
 #include "KelM2TuvVars.h"
+#include "KelMathConstants.h"
+#include "KelSurLimits.h"
 
 namespace {
 
@@ -183,5 +189,206 @@ TEST(KelM2TuvVEdgeBorderEnds, TheRelimitationComparesParametersWithinTheToleranc
     EXPECT_EQ(analyser.Relimitation(), 0) << c.name;
     EXPECT_NEAR(pcurve->GetLimits().GetLow(), low + 0.05, 1e-12) << c.name;
     EXPECT_EQ(analyser.GetTargetChangedEnd(), 1) << c.name;
+  }
+}
+
+namespace {
+
+// A face on one patch, the band 0 <= v <= 1 of the unit cylinder about Z with U the angle: its
+// seam u = 0 = 2 pi is side 3 and side 1 of the patch. One virtual face holds the contours.
+struct OnePatchCylinder {
+  KelM2TuvGridFaceBench g{[](KelGeoFactory* factory) {
+                            const KelSurLimits band(0, 2 * KelPI, 0, 1);
+                            KelListPtrKelSurface pieces;
+                            pieces.Append(factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, &band));
+                            return pieces;
+                          },
+                          1, 1};
+  std::unique_ptr<KelM2TuvLoop> loop{new KelM2TuvLoop(g.engine, g.face.get(), nullptr, 0)};
+  KelM2TuvVFace* vface;
+
+  OnePatchCylinder() {
+    g.face->AddLoop(loop.get(), 0);
+    loop->AddEdge(g.medge.get(), 1);
+    g.face->MakeTVFaces(1, 1);
+    unsigned char full = 0;
+    vface = new KelM2TuvVFace(g.engine, g.face.get(), g.Patch(0, 0), 1, full);
+    vface->SetContours(new KelM2TuvObjects);
+    g.face->SetTVFace(0, 0, vface);
+  }
+  ~OnePatchCylinder() { g.face->DeleteVFaces(); }
+  // The v-edges of the segments, chained in order.
+  std::vector<KelM2TuvVEdge*> Chain(const std::vector<std::pair<KelSurParam, KelSurParam>>& segments) {
+    std::vector<KelM2TuvVEdge*> v;
+    for (const auto& s : segments) v.push_back(g.VEdge(0, 0, s.first, s.second));
+    for (size_t i = 0; i + 1 < v.size(); ++i) g.Chain(v[i], v[i + 1]);
+    return v;
+  }
+  KelM2TuvVContour* Contour(const std::vector<KelM2TuvVEdge*>& v) {
+    auto* contour = new KelM2TuvVContour(vface, v.front());
+    for (size_t i = 1; i < v.size(); ++i) contour->InsertVEdge(v[i], 0);
+    vface->GetContours()->Append(contour);
+    return contour;
+  }
+};
+
+int CountOf(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+// The contour stops short of the seam at u = 2 pi - 0.02 and its target starts across it at
+// u = 0.03: the target is seen a second time shifted by the period, at 0.03 + 2 pi, and the
+// contour ends on the seam side 1.
+TEST(KelM2TuvVEdgeBorderEnds, AcrossTheSeamTheTargetIsShiftedByThePeriod) {
+  KelM2TuvTraceCapture capture;
+  KelM2TuvVars::KelM2TuvTracesActive = 5;
+  OnePatchCylinder t;
+  auto v = t.Chain({{{5, 0.5}, {2 * KelPI - 0.02, 0.5}}, {{0.03, 0.5}, {1, 0.5}}});
+  KelM2TuvVContour* contour = t.Contour({v[0]});
+  t.Contour({v[1]});
+  KelM2TuvPatchParam opp;
+  unsigned char fu = 0, fv = 0;
+  v[0]->ComputeObviousBorderParam(contour, 1, v[1], opp, fu, fv);
+  EXPECT_TRUE(Has(capture.out, "targetPp (6.313185,0.500000)")) << capture.out;
+  EXPECT_EQ(fu, 1);
+  EXPECT_EQ(fv, 0);
+  ExpectParam(opp, 2 * KelPI, 0.5, "on the seam");
+  EXPECT_TRUE(opp.GetPosition().IsOnSide(1));
+}
+
+// An open contour of the cylinder starts on the seam at (0, 0.3) where the loop comes to it
+// from the same side, and ends at u = 0.02 where the loop goes on across the seam. The trace of
+// the computation of each end, in the order made.
+std::string ExtremitiesOfACylinderContour() {
+  KelM2TuvTraceCapture capture;
+  KelM2TuvVars::KelM2TuvTracesActive = 5;
+  OnePatchCylinder t;
+  auto v = t.Chain({{{0.5, 0.2}, {0, 0.3}},
+                    {{0, 0.3}, {1, 0.3}},
+                    {{1, 0.3}, {0.02, 0.7}},
+                    {{2 * KelPI - 0.03, 0.7}, {5, 0.7}}});
+  t.Contour({v[0]});
+  KelM2TuvVContour* contour = t.Contour({v[1], v[2]});
+  t.Contour({v[3]});
+  KelM2TuvVEdge* last = nullptr;
+  KelM2TuvVEdge* first = nullptr;
+  KelM2TuvPatchParam end, start;
+  contour->ComputeExtremities(last, end, first, start);
+  EXPECT_EQ(first, v[1]);
+  EXPECT_EQ(last, v[2]);
+  ExpectParam(start, 0, 0.3, "the start");
+  ExpectParam(end, 0, 0.7, "the end");
+  return capture.out;
+}
+
+// The crossing found at the end is imposed on the start, computed again.
+// The crossing found at the end is imposed on the start, computed again: its target is seen
+// across the seam too, at u = 2 pi.
+TEST(KelM2TuvVEdgeBorderEnds, ACrossingFoundAtTheEndIsImposedOnTheStart) {
+  const std::string out = ExtremitiesOfACylinderContour();
+  EXPECT_EQ(CountOf(out, "ComputeObviousBorderParam : between"), 3) << out;
+  EXPECT_EQ(CountOf(out, "targetPp (6.283185,0.300000)"), 1) << out;
+}
+
+// The read is once per process, which this case is.
+TEST(KelM2TuvVEdgeBorderEnds, UnforcedEachEndKeepsItsOwnCrossing) {
+  setenv("KelM2Tuv_UnforceCrossing", "1", 1);
+  const std::string out = ExtremitiesOfACylinderContour();
+  EXPECT_EQ(CountOf(out, "ComputeObviousBorderParam : between"), 2) << out;
+  EXPECT_EQ(CountOf(out, "targetPp (6.283185,0.300000)"), 0) << out;
+  unsetenv("KelM2Tuv_UnforceCrossing");
+}
+
+namespace {
+
+// The two-patch plane with a whole loop across the shared side u = 1: contour A on the first
+// patch runs (1, 0.7) -> (0.5, 0.7) -> (0.5, 0.5) -> (0.9, 0.5), stopping short of the side;
+// contour B on the second runs (0.95, 0.5) -> (1.5, 0.5) -> (1.5, 0.7) -> (1, 0.7), starting
+// back across it. The v-edges are chained round the loop.
+struct LoopAcrossTwoPatches {
+  KelM2TuvGridFaceBench g{2, 1};
+  std::unique_ptr<KelM2TuvLoop> loop{new KelM2TuvLoop(g.engine, g.face.get(), nullptr, 0)};
+  std::vector<KelM2TuvVEdge*> v;
+  KelM2TuvVContour* contourA;
+  KelM2TuvVContour* contourB;
+
+  LoopAcrossTwoPatches() {
+    g.face->AddLoop(loop.get(), 0);
+    loop->AddEdge(g.medge.get(), 1);
+    v = {g.VEdge(0, 0, {1, 0.7}, {0.5, 0.7}),   g.VEdge(0, 0, {0.5, 0.7}, {0.5, 0.5}),
+         g.VEdge(0, 0, {0.5, 0.5}, {0.9, 0.5}), g.VEdge(1, 0, {0.95, 0.5}, {1.5, 0.5}),
+         g.VEdge(1, 0, {1.5, 0.5}, {1.5, 0.7}), g.VEdge(1, 0, {1.5, 0.7}, {1, 0.7})};
+    for (size_t k = 0; k < v.size(); ++k) g.Chain(v[k], v[(k + 1) % v.size()]);
+    g.face->MakeTVFaces(2, 1);
+    contourA = Contour(0, {v[0], v[1], v[2]});
+    contourB = Contour(1, {v[3], v[4], v[5]});
+  }
+  ~LoopAcrossTwoPatches() { g.face->DeleteVFaces(); }
+  KelM2TuvVContour* Contour(int i, const std::vector<KelM2TuvVEdge*>& vedges) {
+    unsigned char full = 0;
+    auto* vface = new KelM2TuvVFace(g.engine, g.face.get(), g.Patch(i, 0), 1, full);
+    vface->SetContours(new KelM2TuvObjects);
+    g.face->SetTVFace(i, 0, vface);
+    auto* contour = new KelM2TuvVContour(vface, vedges.front());
+    for (size_t k = 1; k < vedges.size(); ++k) contour->InsertVEdge(vedges[k], 0);
+    vface->GetContours()->Append(contour);
+    return contour;
+  }
+  static KelM2TuvPatchParam Start(KelM2TuvVContour* contour) {
+    KelM2TuvVEdge* last = nullptr;
+    KelM2TuvVEdge* first = nullptr;
+    KelM2TuvPatchParam end, start;
+    contour->GetExtremities(last, end, first, start);
+    return start;
+  }
+  static KelM2TuvPatchParam End(KelM2TuvVContour* contour) {
+    KelM2TuvVEdge* last = nullptr;
+    KelM2TuvVEdge* first = nullptr;
+    KelM2TuvPatchParam end, start;
+    contour->GetExtremities(last, end, first, start);
+    return end;
+  }
+};
+
+}  // namespace
+
+// With "KelM2TuvSplitMakeContours" 2 the corrector also extrapolates the v-edge whose end was
+// moved: its p-line, made on the patch by projection (MOP), now runs to the target's new end,
+// and the target contour's extremity follows. With 1 only the target is relimited.
+TEST(KelM2TuvVEdgeBorderEnds, TheCorrectorExtrapolatesAProjectedPLine) {
+  for (int split : {1, 2}) {
+    SCOPED_TRACE(split);
+    KelM2TuvVars::KelM2TuvSplitMakeContours = split;
+    LoopAcrossTwoPatches t;
+    KelM2TuvVEdge* a = t.v[2];
+    KelM2TuvVEdge* b = t.v[3];
+    KelM2TuvPatchSideRecord* recordA = a->GetSideRecord(t.g.face.get(), 0);
+    recordA->SetMOP(true);
+    // B's start is placed first, where A's end still stops short; A's end finds the side and
+    // leaves the move to an analyser.
+    t.contourB->MakeExtremities();
+    t.contourA->MakeExtremities();
+    ExpectParam(t.Start(t.contourB), 0.9, 0.5, "B's start before");
+    ExpectParam(t.End(t.contourA), 1, 0.5, "A's end");
+    KelM2TuvObjects gobp;
+    t.g.engine->GetOrMakeAnalyserCollector()->Select(gobp, M2TuvAnalyserStatus_GOBP);
+    ASSERT_EQ(gobp.Size(), 1);
+    auto* analyser = static_cast<KelM2TuvGOBPAnalyser*>(gobp[1]);
+    KelM2TuvObjectAnalyserCorrector(gobp, M2TuvAnalyserStatus_GOBP).RunCorrector();
+    const double u = split == 2 ? 1 : 0.9;
+    auto* pline = static_cast<KelPLine*>(recordA->GetPCurve());
+    EXPECT_NEAR(pline->GetEndSurParam().GetParamU(), u, 1e-12);
+    EXPECT_NEAR(pline->GetEndSurParam().GetParamV(), 0.5, 1e-12);
+    ExpectParam(recordA->GetPP1(), u, 0.5, "A's record");
+    ExpectParam(t.Start(t.contourB), u, 0.5, "B's start after");
+    const int start = 1, end = 0;
+    EXPECT_EQ(analyser->IsVEdgeEndChanged(a, end), split == 2);
+    EXPECT_FALSE(analyser->IsVEdgeEndChanged(a, start));
+    EXPECT_TRUE(analyser->IsVEdgeEndChanged(b, start));
+    EXPECT_NEAR(b->GetSideRecord(t.g.face.get(), 0)->GetPCurve()->GetLimits().GetLow(), 0.05, 1e-9);
   }
 }

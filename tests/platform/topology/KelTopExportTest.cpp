@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "GevTkCompatCtx.h"
 #include "KelBody.h"
@@ -15,6 +17,7 @@
 #include "KelMacroPoint.h"
 #include "KelMathConstants.h"
 #include "KelMergedCurve.h"
+#include "KelPCurve.h"
 #include "KelPLine.h"
 #include "KelPNurbs.h"
 #include "KelPointOnEdgeCurve.h"
@@ -25,6 +28,8 @@
 #include "KelTopCubeFixture.h"
 #include "KelTopError.h"
 #include "KelTopExport.h"
+#include "KelTopImport.h"
+#include "KelTopSkinOperator.h"
 
 namespace {
 int Occurrences(const std::string& text, const std::string& word) {
@@ -110,5 +115,70 @@ TEST(KelTopExport, PCurveOfAnotherParametrisationFollowsTheEdgeCurve) {
   KelTopExport exported(body);
   EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
   EXPECT_NEAR(exported.GetArea(), M_PI, 1e-4);
+  factory->Release();
+}
+
+// A face whose loop passes a pole through a vertex alone (the seam of a whole sphere used
+// twice, pole to pole; the seam and rim of a cone meeting at its apex) exports with one
+// degenerated edge per passage: drawn along the pole's side of the parameter box, the pole
+// vertex at both ends. Our body keeps its vertex-only passage, and each export draws the
+// edge anew; a plane face gets none.
+TEST(KelTopExport, APolePassageBecomesADegeneratedEdgeOnExport) {
+  KelGeoFactory* factory = new KelGeoFactory(1e-3);
+  const double r = 2.0, h = 3.0, slant = std::hypot(r, h);
+  const KelSurLimits whole(0, 2 * KelPI, -KelPI / 2, KelPI / 2), lateral(0, 2 * KelPI, 0, slant), square(0, 2, 0, 3);
+  const struct {
+    const char* name;
+    KelSurface* surface;
+    const KelSurLimits* limits;
+    std::vector<double> poleV;  // the v of each pole side
+  } cases[] = {
+      {"whole sphere", factory->CreateSphere({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, r), &whole, {-KelPI / 2, KelPI / 2}},
+      {"cone with its apex", factory->CreateCone({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 0.0, std::atan2(r, h)), &lateral, {0.0}},
+      {"plane", factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), &square, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KelTopSkinOperator* skin = KelCreateTopSkin(factory, nullptr, c.surface, c.limits);
+    skin->SetFreezeMode(0);
+    skin->Run();
+    KelBody* body = skin->GetResult();
+    KelListPtrKelCell ours;
+    body->GetCells(1, ours);
+    for (int round = 0; round < 2; ++round) {
+      KelTopExport exported(body);
+      EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
+      EXPECT_EQ(exported.GetNbEdges(), ours.Size() + static_cast<int>(c.poleV.size()));
+      KelListPtrKelCell still;
+      body->GetCells(1, still);
+      EXPECT_EQ(still.Size(), ours.Size());
+      if (round) continue;
+      // What the kernel holds, read back through the import.
+      KelTopImport imported(factory, exported);
+      KelListPtrKelCell edges;
+      imported.GetBody()->GetCells(1, edges);
+      std::vector<double> found;
+      for (int i = 1; i <= edges.Size(); ++i) {
+        const auto* edge = static_cast<const KelEdge*>(edges[i]);
+        if (!edge->IsDegenerated()) continue;
+        ASSERT_EQ(edge->GetNbPCurves(), 1);
+        const KelPCurve* pcurve = edge->GetPCurve(1);
+        const KelSurParam a = pcurve->EvalSurParam(pcurve->GetStartParam());
+        const KelSurParam b = pcurve->EvalSurParam(pcurve->GetEndParam());
+        EXPECT_NEAR(a.GetParamV(), b.GetParamV(), 1e-9);
+        EXPECT_NEAR(std::fabs(a.GetParamU() - b.GetParamU()), 2 * KelPI, 1e-9);
+        KelMathPoint pole, expected;
+        ASSERT_TRUE(edge->GetVertex(KelEdge::StartSide)->GetCoord(pole));
+        EXPECT_EQ(edge->GetVertex(KelEdge::StartSide), edge->GetVertex(KelEdge::EndSide));
+        c.surface->Eval(a, &expected);
+        EXPECT_LT(pole.DistanceTo(expected), 1e-9);
+        found.push_back(a.GetParamV());
+      }
+      std::sort(found.begin(), found.end());
+      ASSERT_EQ(found.size(), c.poleV.size());
+      for (size_t k = 0; k < found.size(); ++k) EXPECT_NEAR(found[k], c.poleV[k], 1e-9);
+    }
+    skin->Remove();
+  }
   factory->Release();
 }

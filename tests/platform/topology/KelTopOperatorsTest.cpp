@@ -33,20 +33,32 @@ struct Factory {
 };
 }  // namespace
 
-TEST(KelTopOperators, SkinOfAPlaneAndOfAFullCylinder) {
+// The skin of a surface over its box: four sides, a seam where the box closes on itself, and
+// no edge on a side shrunk to a point (the poles of a whole sphere, the apex of a cone), which
+// the loop passes through the pole vertex alone; the export adds a degenerated edge there.
+TEST(KelTopOperators, SkinOfAPlaneAFullCylinderAWholeSphereAndACone) {
   Factory f;
   const KelSurLimits square(0, 2, 0, 3);
   KelSurface* plane = f.factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
   KelSurface* cylinder = f.factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0);
   const KelSurLimits band(0, 2 * M_PI, 0, 1);
+  const double r = 2.0, h = 3.0, slant = std::hypot(r, h);
+  KelSurface* sphere = f.factory->CreateSphere({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, r);
+  const KelSurLimits whole(0, 2 * M_PI, -M_PI / 2, M_PI / 2);
+  // Apex at the origin, radius r at height h.
+  KelSurface* cone = f.factory->CreateCone({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 0.0, std::atan2(r, h));
+  const KelSurLimits lateral(0, 2 * M_PI, 0, slant);
   struct Case {
     const char* name;
     KelSurface* surface;
     const KelSurLimits* limits;
-    int edges;
+    int edges, uses, vertices, poles;
     double area;
   };
-  const Case cases[] = {{"plane", plane, &square, 4, 6.0}, {"cylinder band", cylinder, &band, 3, 2 * M_PI}};
+  const Case cases[] = {{"plane", plane, &square, 4, 4, 4, 0, 6.0},
+                        {"cylinder band", cylinder, &band, 3, 4, 2, 0, 2 * M_PI},
+                        {"whole sphere", sphere, &whole, 1, 2, 2, 2, 4 * M_PI * r * r},
+                        {"cone with its apex", cone, &lateral, 2, 3, 2, 1, M_PI * r * slant}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     KelTopSkinOperator* skin = KelCreateTopSkin(f.factory, nullptr, c.surface, c.limits);
@@ -54,14 +66,27 @@ TEST(KelTopOperators, SkinOfAPlaneAndOfAFullCylinder) {
     KelBody* body = skin->GetResult();
     ASSERT_NE(body, nullptr);
     EXPECT_TRUE(body->IsFrozen());
+    EXPECT_EQ(body->Check(), 0);
     ASSERT_NE(skin->GetShell(), nullptr);
     EXPECT_EQ(skin->GetShell()->GetNbFaces(), 1);
+    KelListPtrKelCell edges, vertices;
+    body->GetCells(1, edges);
+    body->GetCells(0, vertices);
+    EXPECT_EQ(edges.Size(), c.edges);
+    EXPECT_EQ(vertices.Size(), c.vertices);
+    KelFace* face = skin->GetShell()->GetFace(1);
+    const KelLoop* loop = face->GetLoop(1);
+    EXPECT_EQ(loop->GetNbEdges(), c.uses);
+    int poles = 0;
+    for (int i = 1; i <= loop->GetNbEdges(); ++i) poles += loop->IsPolePassage(i);
+    EXPECT_EQ(poles, c.poles);
     KelTopExport exported(body);
     EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
-    EXPECT_EQ(exported.GetNbEdges(), c.edges);
+    EXPECT_EQ(exported.GetNbEdges(), c.edges + c.poles);
+    EXPECT_EQ(exported.GetNbVertices(), c.vertices);
     EXPECT_NEAR(exported.GetArea(), c.area, 1e-6);
-    KelFace* face = skin->GetShell()->GetFace(1);
-    EXPECT_NEAR(face->GetLoop(1)->GetSignedArea(), c.limits->GetHighU() * c.limits->GetHighV(), 1e-9);
+    const KelSurLimits& box = *c.limits;
+    EXPECT_NEAR(loop->GetSignedArea(), (box.GetHighU() - box.GetLowU()) * (box.GetHighV() - box.GetLowV()), 1e-9);
     skin->Remove();
   }
 }
