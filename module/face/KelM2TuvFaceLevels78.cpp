@@ -75,8 +75,13 @@ void KelM2TuvFace::WithdrawKelFaces(KelShell* targetShell) {
   WalkGridRowsFirst(_vFaces, _nu, _nv, [&](KelM2TuvVFace* vface) {
     KelM2TuvObjects* contours = vface->GetContours();
     for (int c = 1; contours && c <= contours->Size(); ++c) {
-      KelFace* host = static_cast<KelM2TuvVContour*>((*contours)[c])->GetKelFace();
-      if (host && targetShell->GetFaceOrientation(host) != 0) targetShell->RemoveFace(host);
+      auto* contour = static_cast<KelM2TuvVContour*>((*contours)[c]);
+      // A face cut at level 8 is held by its pieces.
+      KelListPtrKelFace hosts;
+      contour->GetSplitFaces(hosts);
+      if (KelFace* host = contour->GetKelFace()) hosts.Append(host);
+      for (int h = 1; h <= hosts.Size(); ++h)
+        if (targetShell->GetFaceOrientation(hosts[h]) != 0) targetShell->RemoveFace(hosts[h]);
     }
   });
 }
