@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -390,5 +391,65 @@ TEST(KelM2TuvVEdgeBorderEnds, TheCorrectorExtrapolatesAProjectedPLine) {
     EXPECT_FALSE(analyser->IsVEdgeEndChanged(a, start));
     EXPECT_TRUE(analyser->IsVEdgeEndChanged(b, start));
     EXPECT_NEAR(b->GetSideRecord(t.g.face.get(), 0)->GetPCurve()->GetLimits().GetLow(), 0.05, 1e-9);
+  }
+}
+
+// The extremities of the contours of the loop across the two patches, and of a closed square
+// on the first patch, which has none.
+TEST(KelM2TuvVContourExtremities, ExtremitiesAndTheirChecks) {
+  struct Case {
+    const char* name;
+    std::function<void(LoopAcrossTwoPatches&, KelM2TuvTraceCapture&)> check;
+  };
+  const Case cases[] = {
+      {"a closed contour",
+       [](LoopAcrossTwoPatches& t, KelM2TuvTraceCapture&) {
+         std::vector<KelM2TuvVEdge*> s = {t.g.VEdge(0, 0, {0.2, 0.1}, {0.3, 0.1}), t.g.VEdge(0, 0, {0.3, 0.1}, {0.3, 0.2}),
+                                          t.g.VEdge(0, 0, {0.3, 0.2}, {0.2, 0.1})};
+         for (size_t k = 0; k < s.size(); ++k) t.g.Chain(s[k], s[(k + 1) % s.size()]);
+         KelM2TuvVContour* square = new KelM2TuvVContour(t.contourA->GetVFace(), s[0]);
+         square->InsertVEdge(s[1], 0);
+         square->InsertVEdge(s[2], 0);
+         t.contourA->GetVFace()->GetContours()->Append(square);
+         KelM2TuvVEdge* last = t.v[0];
+         KelM2TuvVEdge* first = t.v[0];
+         KelM2TuvPatchParam end, start;
+         square->GetExtremities(last, end, first, start);
+         EXPECT_EQ(last, nullptr);
+         EXPECT_EQ(first, nullptr);
+         EXPECT_EQ(square->GetExtremityPair(), nullptr);
+         EXPECT_EQ(square->CheckExtremities(), 1);
+         t.contourA->MakeBorder();
+         EXPECT_FALSE(square->IsIncludingVCO(t.contourA));
+         EXPECT_FALSE(t.contourA->IsIncludingVCO(square));
+       }},
+      {"an end moved inside the patch",
+       [](LoopAcrossTwoPatches& t, KelM2TuvTraceCapture& capture) {
+         EXPECT_EQ(t.contourA->CheckExtremities(), 1);
+         KelM2TuvObjects failing;
+         EXPECT_EQ(t.contourA->GetVFace()->CheckVContours(failing), 1);
+         const KelM2TuvPatchParam end = t.End(t.contourA);
+         EXPECT_FALSE(t.contourA->UpdateOneExtremity(t.v[2], end, t.g.At(0, 0, 0.5, 0.6)));
+         ExpectParam(t.End(t.contourA), 0.5, 0.6, "the new end");
+         EXPECT_EQ(t.contourA->CheckExtremities(), 0);
+         EXPECT_TRUE(Has(capture.err, "::CheckExtremities() : Error on pp1 (0.500000,0.600000)")) << capture.err;
+         EXPECT_EQ(t.contourA->GetVFace()->CheckVContours(failing), 0);
+         ASSERT_EQ(failing.Size(), 1);
+         EXPECT_EQ(failing[1], t.contourA);
+       }},
+      {"a parameter matching neither extremity",
+       [](LoopAcrossTwoPatches& t, KelM2TuvTraceCapture&) {
+         t.contourA->MakeExtremities();
+         EXPECT_TRUE(t.contourA->UpdateOneExtremity(t.v[2], t.g.At(0, 0, 0.9, 0.5), t.g.At(0, 0, 0.5, 0.6)));
+         EXPECT_TRUE(t.contourA->UpdateOneExtremity(t.v[1], t.End(t.contourA), t.g.At(0, 0, 0.5, 0.6)));
+         ExpectParam(t.End(t.contourA), 1, 0.5, "the end");
+         ExpectParam(t.Start(t.contourA), 1, 0.7, "the start");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KelM2TuvTraceCapture capture;
+    LoopAcrossTwoPatches t;
+    c.check(t, capture);
   }
 }
