@@ -28,6 +28,7 @@ class KelM2TuvExoticManager : public KelM2TuvObject {
   KelM2TuvEdge* GetEdge() const { return _edge; }
   KelM2TuvObjects* GetLoops() const { return _loops; }
   bool HasUGData() const { return _ugData != nullptr; }
+  KelM2TuvUGData* GetUGData() const { return _ugData; }
   unsigned char GetResult() const { return _result; }
 
   // The split of the edge (KelM2TuvEdgeSplit) and the update of the loops; each stores its

@@ -245,6 +245,9 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   // The merge of v-edges confused across a seam; a surface closed in neither direction has
   // none, and nothing happens.
   void MFSearchForConfusedVEdges(KelShell* targetShell, KelM2TuvShell* mShell);
+  // The host faces of every contour leave the shell: a face that failed at level 7 or 8 is
+  // reported lost, and no body may keep faces of a face it reports. They stay in the factory.
+  void WithdrawKelFaces(KelShell* targetShell);
   void Set_MPC_links_on_MSU();
   void MFA_L6RebuildEdgeCurvesIfNecessary();
   void L7ClearInvalidCouples();

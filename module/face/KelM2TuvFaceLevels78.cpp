@@ -6,10 +6,13 @@
 #include "KelM2TuvExoticManager.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvFaceJoin.h"
+#include "KelM2TuvObjects.h"
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvThrowError.h"
+#include "KelM2TuvVContour.h"
 #include "KelM2TuvVFace.h"
 #include "KelM2TuvVars.h"
+#include "KelShell.h"
 
 namespace {
 
@@ -65,6 +68,17 @@ void KelM2TuvFace::L8EndMigration(KelShell* targetShell, KelM2TuvShell* mShell) 
   SetSharpness();
   KelM2TuvEngine* engine = GetEngine();
   if (engine && engine->GetExoticTopologyManagement()) MFSearchForConfusedVEdges(targetShell, mShell);
+}
+
+void KelM2TuvFace::WithdrawKelFaces(KelShell* targetShell) {
+  if (!_vFaces || !targetShell) return;
+  WalkGridRowsFirst(_vFaces, _nu, _nv, [&](KelM2TuvVFace* vface) {
+    KelM2TuvObjects* contours = vface->GetContours();
+    for (int c = 1; contours && c <= contours->Size(); ++c) {
+      KelFace* host = static_cast<KelM2TuvVContour*>((*contours)[c])->GetKelFace();
+      if (host && targetShell->GetFaceOrientation(host) != 0) targetShell->RemoveFace(host);
+    }
+  });
 }
 
 void KelM2TuvFace::SetSharpness() {

@@ -111,6 +111,8 @@ void KelM2TuvFace::Make(int level, KelShell* targetShell, KelM2TuvShell* mShell)
   if (error) {
     _flags.Set(FlagStillOK, 0);
     if (IsInterruption(*this, error)) throw error;
+    // Levels 7 and 8 may have put host faces of this face in the shell before they failed.
+    if (level == 7 || level == 8) WithdrawKelFaces(targetShell);
   }
 
   // Anything that fails after the step replaces the step's error rather than hide its own

@@ -1,5 +1,12 @@
+// The record of a two-loop ("UG") face and the driver of its conversion into one loop closed
+// in UV; the steps on the loops are in KelM2TuvUGDataLoops.cpp, those on the new edges in
+// KelM2TuvUGDataEdges.cpp.
 #include "KelM2TuvUGData.h"
 
+#include <string>
+
+#include "GevTkCompatCtx.h"
+#include "KelError.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvExtremityPair.h"
 #include "KelM2TuvFace.h"
@@ -7,7 +14,11 @@
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvPatchParam.h"
 #include "KelM2TuvThrowError.h"
+#include "KelM2TuvObjects.h"
+#include "KelM2TuvPatchService.h"
+#include "KelM2TuvSurface.h"
 #include "KelM2TuvTraceLevel.h"
+#include "KelM2TuvVEdge.h"
 #include "KelMathDebug.h"
 #include "KelUnicodeString.h"
 
@@ -15,8 +26,11 @@ KelM2TuvUGGeomData::KelM2TuvUGGeomData(KelM2TuvFace* face, const KelM2TuvExtremi
     : _face(face), _pair(new KelM2TuvExtremityPair(pair)), _traceFlag(traceFlag) {
   KelM2TuvPatchParam first, second;
   _pair->GetPatchParams(first, second);
-  // No p-line can be drawn between two parameters that the patch cannot join.
-  _degenerated = KelM2TuvPatch::Compare(first, second) == 0 ? 1 : 0;
+  // No p-line can be drawn between two parameters that the patch cannot join. Two parameters
+  // on different patches are no degenerated pair: the p-line refuses them by itself.
+  const bool samePatch = first.GetPatch() && first.GetPatch() == second.GetPatch() && first.IsComputed() &&
+                         second.IsComputed();
+  _degenerated = samePatch && KelM2TuvPatch::Compare(first, second) == 0 ? 1 : 0;
 }
 
 KelM2TuvUGGeomData::~KelM2TuvUGGeomData() {
@@ -36,19 +50,56 @@ KelM2TuvUGData::KelM2TuvUGData(const KelM2TuvUGData& other)
       _ugLoop2(other._ugLoop2),
       _traceFlag(other._traceFlag) {}
 
+// Suppress_MED deletes an edge it leaves without loop and clears the pointer given: that
+// pointer is the member itself, so that an edge it deleted is not deleted again below. Its
+// refusal of a loop left too short is no reason to end the process from a destructor.
 KelM2TuvUGData::~KelM2TuvUGData() {
   if (_ugEdge1 && _ugEdge2 && _ugLoop1) {
-    _ugLoop1->Suppress_MED(_ugEdge1);
-    _ugLoop1->Suppress_MED(_ugEdge2);
+    if (KelError* error = GevTkCompatCtx([&] {
+          _ugLoop1->Suppress_MED(_ugEdge1);
+          _ugLoop1->Suppress_MED(_ugEdge2);
+        }))
+      error->Flush();
   }
   delete _ugEdge1;
   delete _ugEdge2;
   _ugEdge1 = _ugEdge2 = nullptr;
+  DeleteGeomData();
+  _ugLoop1 = _ugLoop2 = nullptr;
+  _face = nullptr;
+}
+
+void KelM2TuvUGData::DeleteGeomData() {
   delete _geomData1;
   delete _geomData2;
   _geomData1 = _geomData2 = nullptr;
-  _ugLoop1 = _ugLoop2 = nullptr;
-  _face = nullptr;
+}
+
+void KelM2TuvUGData::ForgetLoop(const KelM2TuvLoop* loop) {
+  if (!loop) return;
+  if (_ugLoop1 == loop) _ugLoop1 = nullptr;
+  if (_ugLoop2 == loop) _ugLoop2 = nullptr;
+}
+
+KelM2TuvEdge* KelM2TuvUGData::FirstEdge(const KelM2TuvLoop* loop) {
+  const int n = loop ? loop->GetNbEdges() : 0;
+  if (n == 0) return nullptr;
+  return loop->GetMED_ind(loop->GetOriLoop() < 1 ? n : 1);
+}
+
+void KelM2TuvUGData::TraceOpen(const char* name) const {
+  if (!_traceFlag || !_face) return;
+  _face->OutObjectLevelNoDataFMT("%s {\n", name);
+}
+
+bool KelM2TuvUGData::TraceClose(const char* name, const KelM2TuvObject* object, bool ok) const {
+  if (!_traceFlag || !_face) return ok;
+  KelUnicodeString text(name);
+  text.Append(" } ");
+  if (object) object->TraceThis(text, nullptr, " ");
+  text.Append(ok ? "__OK\n" : "__KO\n");
+  _face->OutObjectLevelNoData(text);
+  return ok;
 }
 
 bool KelM2TuvUGData::IsUGConfig() const {
@@ -73,6 +124,61 @@ bool KelM2TuvUGData::IsStandard() const {
   return _nbLoops == 2 && _nbLoopsNotClosedInUV == 2 && _ugLoop1 && _ugLoop2 && edges1 == 1 && edges2 == 1;
 }
 
-bool KelM2TuvUGData::Run() { KelM2TuvThrowNotBuilt("KelM2TuvUGData::Run"); }
+bool KelM2TuvUGData::StepFailed(const char* line, const char* step) {
+  KEL_NULLTRAP(_face);
+  _face->ErrObjectLevel("%s", line);
+  if (!_loopsMerging) return false;
+  // Loop 1 already holds new edges and loop 2's: the face cannot go on as an exotic one.
+  const std::string text = std::string("KelM2TuvUGData::Run : ") + step + " failed after the loops began to merge";
+  KelM2TuvThrowError_InputErrorInvalidDomain_MFA(_face, text.c_str());
+}
 
-bool KelM2TuvUGData::MergeUGEdgesOnSeam() { KelM2TuvThrowNotBuilt("KelM2TuvUGData::MergeUGEdgesOnSeam"); }
+bool KelM2TuvUGData::Run() {
+  if (_traceFlag) DumpUGConfig();
+  _loopsMerging = false;
+  if (!ConvertUGLoopsOnSpec())
+    return StepFailed("KelM2TuvUGData::ConvertUGLoopsOnSpec_failed : error\n", "ConvertUGLoopsOnSpec");
+  if (!CreateUGPLinesBetweenUGLoops())
+    return StepFailed("KelM2TuvUGData::CreateUGPLinesBetweenUGLoops_failed : error\n", "CreateUGPLinesBetweenUGLoops");
+  if (!CreateUGEdgesFromUGPlines())
+    return StepFailed("KelM2TuvUGData::CreateUGEdgesFromUGPlines_failed : error\n", "CreateUGEdgesFromUGPlines");
+  if (!InsertUGEdgesInFace())
+    return StepFailed("KelM2TuvUGData::InsertUGEdgesInFace_failed : error\n", "InsertUGEdgesInFace");
+  if (!RelinkUG_all_VED()) return StepFailed("KelM2TuvUGData::RelinkUG_all_VED_failed : error\n", "RelinkUG_all_VED");
+  if (!UGData_CheckLOO()) return StepFailed("KelM2TuvUGData::UGData_CheckLOO failed : error\n", "UGData_CheckLOO");
+  return true;
+}
+
+void KelM2TuvUGData::DumpUGConfig() const {
+  if (!_traceFlag || !_face) return;
+  KelUnicodeString text("KelM2TuvUGData::DumpUGConfig\n");
+  KelM2TuvLoop* loops[2] = {_ugLoop1, _ugLoop2};
+  for (KelM2TuvLoop* loop : loops) {
+    if (!loop) continue;
+    text.Append("(list) \t");
+    loop->TraceThis(text, nullptr, "\n");
+    for (int i = 1; i <= loop->GetNbEdges(); ++i) {
+      KelM2TuvEdge* edge = loop->GetMED_ind(i);
+      text.Append("+--- ");
+      if (edge) edge->TraceThis(text, nullptr, nullptr);
+      text.Append(loop->GetMEDside_ind(i) < 0 ? "(-1)\n" : "(+1)\n");
+      for (int k = 1; edge && k <= edge->GetVEdgesSize(); ++k) {
+        text.Append("     ");
+        (*edge->GetVEdges())[k]->TraceThis(text, nullptr, "\n");
+      }
+    }
+  }
+  KelM2TuvSurface* surface = _face->GetM2TuvSurface();
+  KelM2TuvPatchService* service = surface ? surface->GetPatchService() : nullptr;
+  for (int k = 0; service && k < _face->NBU() * _face->NBV(); ++k) {
+    KelM2TuvPatch* patch = service->GetPatchFromIndex(k);
+    if (!patch) continue;
+    KelM2TuvPatchParam low, high;
+    patch->GetPPMin(low);
+    patch->GetPPMax(high);
+    text.AppendPrintf("patch %d", k);
+    low.AddStrParam(text, " SpMin", nullptr);
+    high.AddStrParam(text, " SpMax", "\n");
+  }
+  _face->OutObjectLevelNoData(text);
+}

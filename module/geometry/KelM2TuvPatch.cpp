@@ -31,6 +31,28 @@ KelM2TuvPatch::~KelM2TuvPatch() {
   _service = nullptr;
 }
 
+namespace {
+
+bool AreConfused(KelGeoFactory* factory, KelSoftwareConfiguration* configuration, const KelSurParam& a,
+                 const KelSurParam& b, KelSurface* surface) {
+  KelConfusionPtOnSur* confusion = KelCreateConfusion(factory, configuration, a, b, surface, factory->GetResolution(0), 1);
+  if (!confusion) return false;
+  try {
+    confusion->Run();
+  } catch (KelError*) {
+    confusion->Remove();
+    throw;
+  }
+  const bool confused = confusion->IsConfused();
+  confusion->Remove();
+  return confused;
+}
+
+}  // namespace
+
+// A side is degenerated when it collapses to a point. Its two ends alone cannot tell: the side
+// of a patch that runs once around a closed surface (a whole circle of a cylinder) also ends
+// where it starts, so its middle must be that point too.
 bool KelM2TuvPatch::ComputeDegenSides() {
   _degenSides = KelM2TuvSideMaskNotComputed;
   KelGeoFactory* factory = _surface ? _surface->GetContainer() : nullptr;
@@ -40,19 +62,11 @@ bool KelM2TuvPatch::ComputeDegenSides() {
     if (canTell) {
       KelM2TuvPatchParam first, second;
       KelM2TuvPatchUtility::GetSideEnds(this, side, first, second);
-      KelConfusionPtOnSur* confusion =
-          KelCreateConfusion(factory, GetSoftwareConfiguration(), first.GetSurParamRaw(), second.GetSurParamRaw(),
-                             _surface, factory->GetResolution(0), 1);
-      if (confusion) {
-        try {
-          confusion->Run();
-        } catch (KelError*) {
-          confusion->Remove();
-          throw;
-        }
-        degenerated = confusion->IsConfused();
-        confusion->Remove();
-      }
+      const KelSurParam& a = first.GetSurParamRaw();
+      const KelSurParam& b = second.GetSurParamRaw();
+      const KelSurParam middle(0.5 * (a.GetParamU() + b.GetParamU()), 0.5 * (a.GetParamV() + b.GetParamV()));
+      degenerated = AreConfused(factory, GetSoftwareConfiguration(), a, b, _surface) &&
+                    AreConfused(factory, GetSoftwareConfiguration(), a, middle, _surface);
     }
     SetDegenSide(_degenSides, side, degenerated);
   }

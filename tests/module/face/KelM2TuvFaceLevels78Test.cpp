@@ -5,15 +5,19 @@
 #include <string>
 
 #include "GevTkCompatCtx.h"
+#include "KelBody.h"
 #include "KelError.h"
+#include "KelFace.h"
 #include "KelM2TuvBorder.h"
 #include "KelM2TuvCouple.h"
 #include "KelM2TuvFaceJoin.h"
 #include "KelM2TuvGridFaceBench.h"
+#include "KelM2TuvLoop.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVEdgeTestBench.h"
 #include "KelM2TuvVars.h"
 #include "KelMathConstants.h"
+#include "KelShell.h"
 #include "KelSurLimits.h"
 
 namespace {
@@ -65,6 +69,29 @@ TEST(KelM2TuvFaceLevels78, AnErrorOfTheCouplesCleanerLeavesTheFaceNotMigratedAnd
   error->Flush();
   EXPECT_TRUE(Has(capture.err, line)) << capture.err;
   EXPECT_FALSE(t.g.face->IsVFMigrated());
+}
+
+// A face that fails at level 7 after a virtual face put its host face into the target shell
+// is reported lost by the shell: none of its host faces stays there, the shell's other faces do.
+TEST(KelM2TuvFaceLevels78, AFaceThatFailsAtLevelSevenTakesItsHostFacesOutOfTheShell) {
+  BandFace t;
+  KelM2TuvLoop loop(t.g.engine, t.g.face.get(), nullptr, 201);
+  t.g.face->AddLoop(&loop, 0);
+  KelBody* body = KelBody::Create(t.g.factory);
+  KelShell* target = body->CreateShell();
+  KelFace* added = body->CreateFace();
+  KelFace* other = body->CreateFace();
+  target->AddFace(added, 1);
+  target->AddFace(other, 1);
+  t.g.Contour(0, 0)->SetKelFace(added);
+  KelError* error = GevTkCompatCtx([&] { t.g.face->Make(7, target, nullptr); });
+  ASSERT_NE(error, nullptr);
+  EXPECT_STREQ(error->GetMsgId(), "InvalidDomainERR_410");
+  error->Flush();
+  EXPECT_FALSE(t.g.face->IsStillOK());
+  EXPECT_EQ(target->GetFaceOrientation(added), 0);
+  EXPECT_EQ(target->GetFaceOrientation(other), 1);
+  EXPECT_EQ(target->GetNbFaces(), 1);
 }
 
 // A flat face of whole patches: every contour is the border of its patch, none degenerated,

@@ -81,6 +81,11 @@ TEST(KelM2TuvPatch, DegeneratedSidesAndSeamMasks) {
   EXPECT_FALSE(sphere.IsSideDegenerated(3));
   EXPECT_EQ(Text([&](KelUnicodeString& t) { AddStrDegenSides(sphere.GetDegenSides(), t); }),
             "bords degeneres : 2 : [DRUL] = [1010]");
+  // A side that runs once around the closed surface ends where it starts, yet is a whole circle:
+  // the sides of a one-piece cylinder band are none of them degenerated.
+  const KelSurLimits band(0, 2 * KelPI, 0, 1);
+  KelM2TuvPatch cylinder(nullptr, factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, &band), 0, 0, nullptr);
+  EXPECT_FALSE(cylinder.HasDegenSide());
   KelM2TuvPatch plane(nullptr, Plane(factory.factory), 0, 0, nullptr);
   EXPECT_FALSE(plane.HasDegenSide());
   EXPECT_EQ(Text([&](KelUnicodeString& t) { AddStrDegenSides(plane.GetDegenSides(), t); }),

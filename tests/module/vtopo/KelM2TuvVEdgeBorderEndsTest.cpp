@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -301,4 +302,154 @@ TEST(KelM2TuvVEdgeBorderEnds, UnforcedEachEndKeepsItsOwnCrossing) {
   EXPECT_EQ(CountOf(out, "ComputeObviousBorderParam : between"), 2) << out;
   EXPECT_EQ(CountOf(out, "targetPp (6.283185,0.300000)"), 0) << out;
   unsetenv("KelM2Tuv_UnforceCrossing");
+}
+
+namespace {
+
+// The two-patch plane with a whole loop across the shared side u = 1: contour A on the first
+// patch runs (1, 0.7) -> (0.5, 0.7) -> (0.5, 0.5) -> (0.9, 0.5), stopping short of the side;
+// contour B on the second runs (0.95, 0.5) -> (1.5, 0.5) -> (1.5, 0.7) -> (1, 0.7), starting
+// back across it. The v-edges are chained round the loop.
+struct LoopAcrossTwoPatches {
+  KelM2TuvGridFaceBench g{2, 1};
+  std::unique_ptr<KelM2TuvLoop> loop{new KelM2TuvLoop(g.engine, g.face.get(), nullptr, 0)};
+  std::vector<KelM2TuvVEdge*> v;
+  KelM2TuvVContour* contourA;
+  KelM2TuvVContour* contourB;
+
+  LoopAcrossTwoPatches() {
+    g.face->AddLoop(loop.get(), 0);
+    loop->AddEdge(g.medge.get(), 1);
+    v = {g.VEdge(0, 0, {1, 0.7}, {0.5, 0.7}),   g.VEdge(0, 0, {0.5, 0.7}, {0.5, 0.5}),
+         g.VEdge(0, 0, {0.5, 0.5}, {0.9, 0.5}), g.VEdge(1, 0, {0.95, 0.5}, {1.5, 0.5}),
+         g.VEdge(1, 0, {1.5, 0.5}, {1.5, 0.7}), g.VEdge(1, 0, {1.5, 0.7}, {1, 0.7})};
+    for (size_t k = 0; k < v.size(); ++k) g.Chain(v[k], v[(k + 1) % v.size()]);
+    g.face->MakeTVFaces(2, 1);
+    contourA = Contour(0, {v[0], v[1], v[2]});
+    contourB = Contour(1, {v[3], v[4], v[5]});
+  }
+  ~LoopAcrossTwoPatches() { g.face->DeleteVFaces(); }
+  KelM2TuvVContour* Contour(int i, const std::vector<KelM2TuvVEdge*>& vedges) {
+    unsigned char full = 0;
+    auto* vface = new KelM2TuvVFace(g.engine, g.face.get(), g.Patch(i, 0), 1, full);
+    vface->SetContours(new KelM2TuvObjects);
+    g.face->SetTVFace(i, 0, vface);
+    auto* contour = new KelM2TuvVContour(vface, vedges.front());
+    for (size_t k = 1; k < vedges.size(); ++k) contour->InsertVEdge(vedges[k], 0);
+    vface->GetContours()->Append(contour);
+    return contour;
+  }
+  static KelM2TuvPatchParam Start(KelM2TuvVContour* contour) {
+    KelM2TuvVEdge* last = nullptr;
+    KelM2TuvVEdge* first = nullptr;
+    KelM2TuvPatchParam end, start;
+    contour->GetExtremities(last, end, first, start);
+    return start;
+  }
+  static KelM2TuvPatchParam End(KelM2TuvVContour* contour) {
+    KelM2TuvVEdge* last = nullptr;
+    KelM2TuvVEdge* first = nullptr;
+    KelM2TuvPatchParam end, start;
+    contour->GetExtremities(last, end, first, start);
+    return end;
+  }
+};
+
+}  // namespace
+
+// With "KelM2TuvSplitMakeContours" 2 the corrector also extrapolates the v-edge whose end was
+// moved: its p-line, made on the patch by projection (MOP), now runs to the target's new end,
+// and the target contour's extremity follows. With 1 only the target is relimited.
+TEST(KelM2TuvVEdgeBorderEnds, TheCorrectorExtrapolatesAProjectedPLine) {
+  for (int split : {1, 2}) {
+    SCOPED_TRACE(split);
+    KelM2TuvVars::KelM2TuvSplitMakeContours = split;
+    LoopAcrossTwoPatches t;
+    KelM2TuvVEdge* a = t.v[2];
+    KelM2TuvVEdge* b = t.v[3];
+    KelM2TuvPatchSideRecord* recordA = a->GetSideRecord(t.g.face.get(), 0);
+    recordA->SetMOP(true);
+    // B's start is placed first, where A's end still stops short; A's end finds the side and
+    // leaves the move to an analyser.
+    t.contourB->MakeExtremities();
+    t.contourA->MakeExtremities();
+    ExpectParam(t.Start(t.contourB), 0.9, 0.5, "B's start before");
+    ExpectParam(t.End(t.contourA), 1, 0.5, "A's end");
+    KelM2TuvObjects gobp;
+    t.g.engine->GetOrMakeAnalyserCollector()->Select(gobp, M2TuvAnalyserStatus_GOBP);
+    ASSERT_EQ(gobp.Size(), 1);
+    auto* analyser = static_cast<KelM2TuvGOBPAnalyser*>(gobp[1]);
+    KelM2TuvObjectAnalyserCorrector(gobp, M2TuvAnalyserStatus_GOBP).RunCorrector();
+    const double u = split == 2 ? 1 : 0.9;
+    auto* pline = static_cast<KelPLine*>(recordA->GetPCurve());
+    EXPECT_NEAR(pline->GetEndSurParam().GetParamU(), u, 1e-12);
+    EXPECT_NEAR(pline->GetEndSurParam().GetParamV(), 0.5, 1e-12);
+    ExpectParam(recordA->GetPP1(), u, 0.5, "A's record");
+    ExpectParam(t.Start(t.contourB), u, 0.5, "B's start after");
+    const int start = 1, end = 0;
+    EXPECT_EQ(analyser->IsVEdgeEndChanged(a, end), split == 2);
+    EXPECT_FALSE(analyser->IsVEdgeEndChanged(a, start));
+    EXPECT_TRUE(analyser->IsVEdgeEndChanged(b, start));
+    EXPECT_NEAR(b->GetSideRecord(t.g.face.get(), 0)->GetPCurve()->GetLimits().GetLow(), 0.05, 1e-9);
+  }
+}
+
+// The extremities of the contours of the loop across the two patches, and of a closed square
+// on the first patch, which has none.
+TEST(KelM2TuvVContourExtremities, ExtremitiesAndTheirChecks) {
+  struct Case {
+    const char* name;
+    std::function<void(LoopAcrossTwoPatches&, KelM2TuvTraceCapture&)> check;
+  };
+  const Case cases[] = {
+      {"a closed contour",
+       [](LoopAcrossTwoPatches& t, KelM2TuvTraceCapture&) {
+         std::vector<KelM2TuvVEdge*> s = {t.g.VEdge(0, 0, {0.2, 0.1}, {0.3, 0.1}), t.g.VEdge(0, 0, {0.3, 0.1}, {0.3, 0.2}),
+                                          t.g.VEdge(0, 0, {0.3, 0.2}, {0.2, 0.1})};
+         for (size_t k = 0; k < s.size(); ++k) t.g.Chain(s[k], s[(k + 1) % s.size()]);
+         KelM2TuvVContour* square = new KelM2TuvVContour(t.contourA->GetVFace(), s[0]);
+         square->InsertVEdge(s[1], 0);
+         square->InsertVEdge(s[2], 0);
+         t.contourA->GetVFace()->GetContours()->Append(square);
+         KelM2TuvVEdge* last = t.v[0];
+         KelM2TuvVEdge* first = t.v[0];
+         KelM2TuvPatchParam end, start;
+         square->GetExtremities(last, end, first, start);
+         EXPECT_EQ(last, nullptr);
+         EXPECT_EQ(first, nullptr);
+         EXPECT_EQ(square->GetExtremityPair(), nullptr);
+         EXPECT_EQ(square->CheckExtremities(), 1);
+         t.contourA->MakeBorder();
+         EXPECT_FALSE(square->IsIncludingVCO(t.contourA));
+         EXPECT_FALSE(t.contourA->IsIncludingVCO(square));
+       }},
+      {"an end moved inside the patch",
+       [](LoopAcrossTwoPatches& t, KelM2TuvTraceCapture& capture) {
+         EXPECT_EQ(t.contourA->CheckExtremities(), 1);
+         KelM2TuvObjects failing;
+         EXPECT_EQ(t.contourA->GetVFace()->CheckVContours(failing), 1);
+         const KelM2TuvPatchParam end = t.End(t.contourA);
+         EXPECT_FALSE(t.contourA->UpdateOneExtremity(t.v[2], end, t.g.At(0, 0, 0.5, 0.6)));
+         ExpectParam(t.End(t.contourA), 0.5, 0.6, "the new end");
+         EXPECT_EQ(t.contourA->CheckExtremities(), 0);
+         EXPECT_TRUE(Has(capture.err, "::CheckExtremities() : Error on pp1 (0.500000,0.600000)")) << capture.err;
+         EXPECT_EQ(t.contourA->GetVFace()->CheckVContours(failing), 0);
+         ASSERT_EQ(failing.Size(), 1);
+         EXPECT_EQ(failing[1], t.contourA);
+       }},
+      {"a parameter matching neither extremity",
+       [](LoopAcrossTwoPatches& t, KelM2TuvTraceCapture&) {
+         t.contourA->MakeExtremities();
+         EXPECT_TRUE(t.contourA->UpdateOneExtremity(t.v[2], t.g.At(0, 0, 0.9, 0.5), t.g.At(0, 0, 0.5, 0.6)));
+         EXPECT_TRUE(t.contourA->UpdateOneExtremity(t.v[1], t.End(t.contourA), t.g.At(0, 0, 0.5, 0.6)));
+         ExpectParam(t.End(t.contourA), 1, 0.5, "the end");
+         ExpectParam(t.Start(t.contourA), 1, 0.7, "the start");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KelM2TuvTraceCapture capture;
+    LoopAcrossTwoPatches t;
+    c.check(t, capture);
+  }
 }

@@ -233,3 +233,83 @@ TEST(KelM2TuvVFaceMakeContours, APatchOfOnlyAHoleGetsTheWholePatchFirst) {
     EXPECT_EQ(border->GetCount(), 4);
   }
 }
+
+namespace {
+
+// The middle patch [1,2]x[0,1] of a plane of 3 x 1 unit patches, and a loop of the face that
+// comes onto it and leaves it again: its v-edges on the patch, chained in order, the first
+// chained from and the last to v-edges on the other patches.
+struct PinchBench {
+  KelM2TuvGridFaceBench g{3, 1};
+  std::unique_ptr<KelM2TuvLoop> loop{new KelM2TuvLoop(g.engine, g.face.get(), nullptr, 0)};
+  unsigned char full = 0;
+  std::unique_ptr<KelM2TuvVFace> vface{new KelM2TuvVFace(g.engine, g.face.get(), g.Patch(1, 0), 1, full)};
+  KelM2TuvObjects list;
+
+  explicit PinchBench(const std::vector<KelSurParam>& points) {
+    g.face->AddLoop(loop.get(), 0);
+    loop->AddEdge(g.medge.get(), 1);
+    KelM2TuvVEdge* before = g.VEdge(2, 0, {2.5, 0.5}, points.front());
+    KelM2TuvVEdge* previous = before;
+    for (size_t k = 0; k + 1 < points.size(); ++k) {
+      KelM2TuvVEdge* v = g.VEdge(1, 0, points[k], points[k + 1]);
+      g.Chain(previous, v);
+      list.Append(v);
+      previous = v;
+    }
+    g.Chain(previous, g.VEdge(0, 0, points.back(), {0.5, 0.5}));
+  }
+  // The sizes of the contours the walk made.
+  std::vector<int> Walk() {
+    vface->WalkVEdgesIntoContours(&list);
+    std::vector<int> sizes;
+    for (int i = 1; i <= vface->GetContours()->Size(); ++i)
+      sizes.push_back(static_cast<KelM2TuvVContour*>((*vface->GetContours())[i])->GetVEdges()->Size());
+    return sizes;
+  }
+  bool HasExtra(double u, double v) const {
+    const KelM2TuvPatchParamList& extra = vface->GetExtraPatchParams();
+    for (int i = 1; i <= extra.Size(); ++i) {
+      const KelSurParam& p = extra.Get(i)->GetSurParamRaw();
+      if (std::fabs(p.GetParamU() - u) < 1e-12 && std::fabs(p.GetParamV() - v) < 1e-12) return true;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+// The loop comes in across side 1 at (2, 0.5), touches the bottom side at (1.3, 0) and leaves
+// across side 3 at (1, 0.5): the matter below it is pinched at the touching point, and the walk
+// makes two contours, the touching point and the point where the run leaves joining the border
+// points the neighbours cut their couples at.
+TEST(KelM2TuvVFaceMakeContours, ALoopTouchingASideAtOnePointIsSplitThere) {
+  const std::vector<KelSurParam> touching = {{2, 0.5}, {1.5, 0.3}, {1.3, 0}, {1.2, 0.3}, {1, 0.5}};
+  struct Case {
+    const char* name;
+    std::vector<KelSurParam> points;
+    std::function<void(PinchBench&)> arm;
+    std::vector<int> contours;
+  };
+  const Case cases[] = {
+      {"a loop touching the bottom side", touching, [](PinchBench&) {}, {2, 2}},
+      {"a run with a v-edge along the bottom side",
+       {{2, 0.5}, {1.5, 0}, {1.3, 0}, {1.2, 0.3}, {1, 0.5}},
+       [](PinchBench&) {},
+       {4}},
+      {"a failed intersection count", touching,
+       [](PinchBench&) { KelGeoOpInjectFault("KelIntersectionPCrvPCrv", KelGeoOpFault::ThrowOnRun); }, {4}},
+  };
+  for (const Case& c : cases) {
+    PinchBench t(c.points);
+    c.arm(t);
+    EXPECT_EQ(t.Walk(), c.contours) << c.name;
+    KelGeoOpClearFaults();
+    const bool split = c.contours.size() == 2;
+    EXPECT_EQ(t.HasExtra(1.3, 0), split) << c.name;
+    EXPECT_EQ(t.HasExtra(1, 0.5), split) << c.name;
+    if (!split) {
+      EXPECT_EQ(t.vface->GetExtraPatchParams().Size(), 0) << c.name;
+    }
+  }
+}
