@@ -1,5 +1,6 @@
 // Builds a model through the M-model library as a translator does, runs one transfer and
-// prints what came out: the bodies, the objects that failed with their errors, the warnings,
+// prints what came out: the bodies (with the volume of their solids, or the area of their
+// faces for a body without solid), the objects that failed with their errors, the warnings,
 // and whether every M face given is accounted for. The model is the unit cube, with one plane
 // per face and one p-line per edge and face.
 //
@@ -232,10 +233,25 @@ int main(int argc, char** argv) {
   std::unique_ptr<KelTopExport> exported;
   if (body) {
     KelError* error = GevTkCompatCtx([&] { exported = std::make_unique<KelTopExport>(body); });
-    if (exported)
-      std::printf("  body %u: %d domains, %d solids, %d faces, %d edges, %d vertices, %s\n", body->GetPersistentTag(),
-                  body->GetNbDomains(), exported->GetNbSolids(), exported->GetNbFaces(), exported->GetNbEdges(),
-                  exported->GetNbVertices(), exported->IsValid() ? "valid" : "not valid");
+    if (exported) {
+      // The measure of what the body is: its solids' volume, or its faces' area without solid.
+      const bool solid = exported->GetNbSolids() > 0;
+      double measure = 0.0;
+      KelError* unmeasured = GevTkCompatCtx([&] { measure = solid ? exported->GetVolume() : exported->GetArea(); });
+      std::string measured = solid ? "volume " : "area ";
+      if (unmeasured) {
+        measured += "not measured: " + Describe(unmeasured);
+        unmeasured->Flush();
+      } else {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.6f", measure);
+        measured += text;
+      }
+      std::printf("  body %u: %d domains, %d solids, %d faces, %d edges, %d vertices, %s, %s\n",
+                  body->GetPersistentTag(), body->GetNbDomains(), exported->GetNbSolids(), exported->GetNbFaces(),
+                  exported->GetNbEdges(), exported->GetNbVertices(), exported->IsValid() ? "valid" : "not valid",
+                  measured.c_str());
+    }
     if (error) {
       std::printf("  body %u cannot be exported: %s\n", body->GetPersistentTag(), Describe(error).c_str());
       error->Flush();

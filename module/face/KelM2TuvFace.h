@@ -248,6 +248,10 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   // The host faces of every contour leave the shell: a face that failed at level 7 or 8 is
   // reported lost, and no body may keep faces of a face it reports. They stay in the factory.
   void WithdrawKelFaces(KelShell* targetShell);
+  // A face analyser of the status on this face and its current level, with the contours when
+  // given, run; the engine's collector keeps it when it reports, so that the corrector later
+  // reports the face thin.
+  void AnalyseAsThin(const KelM2TuvObjects* contours, int status);
   void Set_MPC_links_on_MSU();
   void MFA_L6RebuildEdgeCurvesIfNecessary();
   void L7ClearInvalidCouples();

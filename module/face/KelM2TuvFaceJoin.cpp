@@ -1,12 +1,10 @@
 // The join of degenerated contours at the end of a face's migration.
 #include "KelM2TuvFaceJoin.h"
 
-#include <memory>
-
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
-#include "KelM2TuvFaceAnalyser.h"
 #include "KelM2TuvMerger.h"
+#include "KelM2TuvObjectAnalyser.h"
 #include "KelM2TuvMergerStatus.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvShell.h"
@@ -33,14 +31,6 @@ int MoveOutStatuses(KelM2TuvObjects& failed, KelRawCollint& statuses, int a, int
     ++count;
   }
   return count;
-}
-
-// The engine's collector keeps an analyser that asks to be kept; the others go at once.
-void RunThinAnalyser(KelM2TuvFace* face, const KelM2TuvObjects* contours, int status) {
-  std::unique_ptr<KelM2TuvFaceAnalyser> analyser(
-      contours ? new KelM2TuvFaceAnalyser(face->GetEngine(), face, face->CurrentLevel(), *contours, status)
-               : new KelM2TuvFaceAnalyser(face->GetEngine(), face, face->CurrentLevel(), status));
-  if (analyser->Analyse()) analyser.release();
 }
 
 // Read once per process, as the engine's other tolerance choices are.
@@ -109,11 +99,14 @@ void KelM2TuvFaceJoin::RunOnVCDegenerated() {
                                 text.ConvertToChar(), nThrew);
     KelM2TuvThrowError_InputErrorThinFace_MFA(_face, "KelM2TuvFaceJoin::RunOnVCDegenerated : all VCO merged");
   }
+  // In a shell of several faces the face joined away stays without host face and without
+  // error: reported thin, it is not lost from the result unnoticed.
+  if (all && _mShell) _face->AnalyseAsThin(nullptr, M2TuvAnalyserStatus_MFTHIN);
 
   KelM2TuvObjects withoutFace;  // not owned
   const int nWithoutFace = MoveOutStatuses(failed, statuses, M2TuvMergerStatus_VE1WithNoIncidentKelFace,
                                            M2TuvMergerStatus_VE2WithNoIncidentKelFace, withoutFace);
-  if (_mShell && nWithoutFace > 0) RunThinAnalyser(_face, &withoutFace, M2TuvAnalyserStatus_MFTHIN1);
+  if (_mShell && nWithoutFace > 0) _face->AnalyseAsThin(&withoutFace, M2TuvAnalyserStatus_MFTHIN1);
 
   // Each failed contour is visited once: a rescued one leaves the list without the walk
   // skipping the contour that follows it.
@@ -134,7 +127,7 @@ void KelM2TuvFaceJoin::RunOnVCDegenerated() {
     _face->TraceThis(text, nullptr, nullptr);
     _face->ErrObjectLevelNoData("%s : KelM2TuvFaceJoin::RunOnVCDegenerated : thin face : n_vcsToJoinInError : %d\n",
                                 text.ConvertToChar(), failed.Size());
-    if (_mShell) RunThinAnalyser(_face, nullptr, M2TuvAnalyserStatus_MFTHIN);
+    if (_mShell) _face->AnalyseAsThin(nullptr, M2TuvAnalyserStatus_MFTHIN);
   }
 }
 

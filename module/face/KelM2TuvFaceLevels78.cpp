@@ -1,10 +1,13 @@
 // Levels 7 and 8: the host faces of the virtual faces into the target shell, then the end of
 // the face's migration.
+#include <memory>
+
 #include "GevTkCompatCtx.h"
 #include "KelError.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvExoticManager.h"
 #include "KelM2TuvFace.h"
+#include "KelM2TuvFaceAnalyser.h"
 #include "KelM2TuvFaceJoin.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvSurface.h"
@@ -62,6 +65,11 @@ void KelM2TuvFace::L7AddFacesInShell(KelShell* targetShell, KelM2TuvShell* mShel
 // No handler here: an error of the join or of the confused v-edge search goes to the level
 // driver, which diagnoses the face.
 void KelM2TuvFace::L8EndMigration(KelShell* targetShell, KelM2TuvShell* mShell) {
+  // A one-patch face whose v-edges made no virtual face stopped at level 6 without error and
+  // without host face: reported thin, it is not lost from the result unnoticed. A face that
+  // threw has left its shell and gets here no more.
+  const bool madeNoVFace = _vFaces && _nu * _nv == 1 && !_vFaces[0][0];
+  if (!IsStillOK() && madeNoVFace && mShell) AnalyseAsThin(nullptr, M2TuvAnalyserStatus_MFTHIN);
   if (!IsStillOK() || !_vFaces) return;
   KelM2TuvFaceJoin join(this, targetShell, mShell);
   join.RunOnVCDegenerated();
@@ -79,6 +87,13 @@ void KelM2TuvFace::WithdrawKelFaces(KelShell* targetShell) {
       if (host && targetShell->GetFaceOrientation(host) != 0) targetShell->RemoveFace(host);
     }
   });
+}
+
+void KelM2TuvFace::AnalyseAsThin(const KelM2TuvObjects* contours, int status) {
+  std::unique_ptr<KelM2TuvFaceAnalyser> analyser(
+      contours ? new KelM2TuvFaceAnalyser(GetEngine(), this, CurrentLevel(), *contours, status)
+               : new KelM2TuvFaceAnalyser(GetEngine(), this, CurrentLevel(), status));
+  if (analyser->Analyse()) analyser.release();
 }
 
 void KelM2TuvFace::SetSharpness() {

@@ -13,6 +13,10 @@
 #include "KelM2TuvFaceJoin.h"
 #include "KelM2TuvGridFaceBench.h"
 #include "KelM2TuvLoop.h"
+#include "KelM2TuvObjectAnalyser.h"
+#include "KelM2TuvObjectAnalyserCollector.h"
+#include "KelM2TuvObjectAnalyserCorrector.h"
+#include "KelM2TuvShell.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVEdgeTestBench.h"
 #include "KelM2TuvVars.h"
@@ -92,6 +96,43 @@ TEST(KelM2TuvFaceLevels78, AFaceThatFailsAtLevelSevenTakesItsHostFacesOutOfTheSh
   EXPECT_EQ(target->GetFaceOrientation(added), 0);
   EXPECT_EQ(target->GetFaceOrientation(other), 1);
   EXPECT_EQ(target->GetNbFaces(), 1);
+}
+
+// A one-patch face whose v-edges made no virtual face stopped at level 6 without error: level
+// 8 in its shell reports it thin (the corrector's default makes that a warning), so that it
+// is not lost from the result unnoticed. A face with a virtual face that stopped, or without
+// shell, gets no such report here.
+TEST(KelM2TuvFaceLevels78, AOnePatchFaceWithoutVirtualFaceIsReportedThin) {
+  struct Case {
+    bool madeVFace;
+    bool inShell;
+    int analysers;
+  };
+  for (const Case c : {Case{false, true, 1}, Case{false, false, 0}, Case{true, true, 0}}) {
+    SCOPED_TRACE(std::to_string(c.madeVFace) + " " + std::to_string(c.inShell));
+    KelM2TuvGridFaceBench g(1, 1);
+    if (c.madeVFace)
+      g.MakeVFaces();
+    else
+      g.face->MakeTVFaces(1, 1);
+    g.face->SetStillOK(0);
+    KelM2TuvShell shell(g.engine, nullptr, 0);
+    shell.AddFace(g.face.get(), 1);
+    EXPECT_EQ(ThrownKey([&] { g.face->L8EndMigration(nullptr, c.inShell ? &shell : nullptr); }), "");
+    KelM2TuvObjectAnalyserCollector* collector = g.engine->GetAnalyserCollector();
+    KelM2TuvObjects thin;
+    if (collector) collector->SelectPendingOf(thin, M2TuvAnalyserStatus_MFTHIN, *shell.GetFaces());
+    ASSERT_EQ(thin.Size(), c.analysers);
+    if (!c.analysers) continue;
+    EXPECT_EQ(KelM2TuvObjectAnalyserCorrector::CorrectShellFaces(collector, *shell.GetFaces()), 1);
+    KelM2TuvObjects* objects = nullptr;
+    KelListPtrKelError* warnings = nullptr;
+    g.engine->GetWarnings(objects, warnings);
+    ASSERT_TRUE(objects && warnings);
+    ASSERT_EQ(objects->Size(), 1);
+    EXPECT_EQ((*objects)[1], g.face.get());
+    EXPECT_STREQ((*warnings)[1]->GetMsgId(), "ThinFaceERR_2003");
+  }
 }
 
 // A flat face of whole patches: every contour is the border of its patch, none degenerated,
