@@ -10,6 +10,9 @@
 #include "KelM2TuvGridFaceBench.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvTraceCapture.h"
+#include "KelMathConstants.h"
+#include "KelPCircle.h"
+#include "KelPNurbs.h"
 #include "KelM2TuvVEdgeTestBench.h"
 
 namespace {
@@ -23,12 +26,15 @@ struct Squares {
   unsigned char full = 0;
   std::unique_ptr<KelM2TuvVFace> vface{new KelM2TuvVFace(g.engine, g.face.get(), g.Patch(0, 0), 1, full)};
   std::unique_ptr<KelM2TuvVFace> vface1{new KelM2TuvVFace(g.engine, g.face.get(), g.Patch(1, 0), 1, full)};
+  std::unique_ptr<KelM2TuvEdge> bite{new KelM2TuvEdge(g.engine, nullptr, 701)};
+  std::unique_ptr<KelM2TuvLoop> reversed{new KelM2TuvLoop(g.engine, g.face.get(), nullptr, 0)};
 
   Squares() {
     g.face->AddLoop(loop.get(), 0);
     loop->AddEdge(g.medge.get(), 1);
     vface->SetContours(new KelM2TuvObjects);
     vface1->SetContours(new KelM2TuvObjects);
+    g.face->AddLoop(reversed.get(), 0);
   }
   KelM2TuvVContour* Square(double low, double high, int i = 0) {
     return Polygon({{low, low}, {high, low}, {high, high}, {low, high}}, i);
@@ -39,6 +45,32 @@ struct Squares {
     for (size_t k = 0; k < p.size(); ++k) v.push_back(g.VEdge(i, 0, p[k], p[(k + 1) % p.size()]));
     for (size_t k = 0; k < v.size(); ++k) g.Chain(v[k], v[(k + 1) % v.size()]);
     return Contour(v, i);
+  }
+  // The square [0.1,1]x[0.1,0.9] bitten on its right side by the half circle of centre (1, 0.5)
+  // and radius 0.4, a piece of a second M edge reversed in the face's loop: its p-curve runs
+  // from (1, 0.9) through (0.6, 0.5) to (1, 0.1), against the loop.
+  KelM2TuvVContour* BittenSquare() {
+    reversed->AddEdge(bite.get(), -1);
+    KelPNurbs* arc = KelCreatePCircle(g.factory, g.Piece(0, 0), {1, 0.5}, 0.4, {0, 1}, {-1, 0});
+    arc->SetLimits(KelCrvLimits(0, KelPI));
+    KelListPtrKelCurve curves;
+    KelRawCollint orientations;
+    curves.Append(arc);
+    orientations.Append(1);
+    KelSimCurve* curve = g.factory->GetProtectedInterface()->CreateSimCurve(curves, orientations, 1e-6);
+    auto* side = new KelM2TuvVEdge(g.engine, curve, 1, bite.get());
+    g.vedges.push_back(side);
+    KelM2TuvPatchSideRecord record;
+    record.SetPP0(g.At(0, 0, 1, 0.9), 4);
+    record.SetPP1(g.At(0, 0, 1, 0.1), 4);
+    record.SetPCurve(arc);
+    const KelM2TuvPatchSideRecord* given[2] = {&record, nullptr};
+    const unsigned char seam[2] = {0, 0};
+    side->SetUVData(g.face.get(), given, seam);
+    std::vector<KelM2TuvVEdge*> v = {g.VEdge(0, 0, {0.1, 0.1}, {1, 0.1}), side, g.VEdge(0, 0, {1, 0.9}, {0.1, 0.9}),
+                                     g.VEdge(0, 0, {0.1, 0.9}, {0.1, 0.1})};
+    for (size_t k = 0; k < v.size(); ++k) g.Chain(v[k], v[(k + 1) % v.size()]);
+    return Contour(v);
   }
   KelM2TuvVContour* Contour(const std::vector<KelM2TuvVEdge*>& v, int i = 0) {
     KelM2TuvVFace* on = i == 0 ? vface.get() : vface1.get();
@@ -102,6 +134,15 @@ TEST(KelM2TuvVContourInclusion, APointOfOneContourAgainstTheOther) {
        true},
       {"both points on the other loop count as inside",
        [](Squares& t) { return t.Square(0.2, 0.8)->IsInsideVCO(t.Square(0.2, 0.8)); }, true},
+      // The other loop walks its arc against the arc's p-curve; the point (0.85, 0.491) lies in
+      // the bite, outside the loop, but inside a loop that took the arc the p-curve's way.
+      {"a square in the bite of a contour walking a p-curve backwards",
+       [](Squares& t) {
+         return t.Polygon({{0.75, 0.45}, {0.85, 0.45}, {0.85, 0.55}, {0.75, 0.55}})->IsInsideVCO(t.BittenSquare());
+       },
+       false},
+      {"a square beside the bite",
+       [](Squares& t) { return t.Square(0.2, 0.4)->IsInsideVCO(t.BittenSquare()); }, true},
       {"contours on two patches",
        [](Squares& t) { return t.Square(1.25, 1.75, 1)->IsInsideVCO(t.Square(0, 1)); }, false},
       {"the square of patch (1, 0) inside the whole of that patch",
