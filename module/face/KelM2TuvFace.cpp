@@ -17,6 +17,7 @@
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceText.h"
+#include "KelM2TuvUGData.h"
 #include "KelM2TuvVFace.h"
 #include "KelM2TuvVars.h"
 #include "KelMMMFace.h"
@@ -71,6 +72,9 @@ int KelM2TuvFace::GetNbLoop() const { return _loops ? _loops->Size() : 0; }
 
 
 void KelM2TuvFace::ForgetLinked(KelM2TuvMigrObject* gone) {
+  // The loops of a converted two-loop face, loop 2 out of the face's list by then.
+  if (_exoticManager && _exoticManager->GetUGData())
+    _exoticManager->GetUGData()->ForgetLoop(dynamic_cast<KelM2TuvLoop*>(gone));
   if (_loops && _loops->RemoveEvery(gone)) {
     if (_ownedLoops) _ownedLoops->RemoveEvery(gone);
     for (int i = 1; i <= GetNbLoop(); ++i) GetLoop(i)->SetIndex(i);

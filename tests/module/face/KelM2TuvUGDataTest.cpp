@@ -17,6 +17,7 @@
 #include "KelM2TuvPatchService.h"
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvTraceCapture.h"
+#include "KelM2TuvVEdgeTestBench.h"
 #include "KelM2TuvUGData.h"
 #include "KelM2TuvVEdge.h"
 #include "KelM2TuvVars.h"
@@ -241,6 +242,260 @@ TEST(KelM2TuvUGData, TheLoopsAreNormalisedAroundTheirSeamCrossings) {
     bool closed = false;
     EXPECT_EQ(Chain(band.loop1, closed).size(), 6u);
     EXPECT_TRUE(closed);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The band on a grid of two pieces: along V ([0, 1] and [1, 2], the seam side split between
+// two patches) or along U ([0, pi] and [pi, 2 pi]).
+struct PiecedBand : KelM2TuvMFaceBench {
+  KelSurface* pieces[2];
+  explicit PiecedBand(bool alongV) {
+    const KelSurLimits first = alongV ? KelSurLimits(0, 2 * KelPI, 0, 1) : KelSurLimits(0, KelPI, 0, 1);
+    const KelSurLimits second = alongV ? KelSurLimits(0, 2 * KelPI, 1, 2) : KelSurLimits(KelPI, 2 * KelPI, 0, 1);
+    KelListPtrKelSurface list;
+    for (const KelSurLimits* limits : {&first, &second}) {
+      list.Append(factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, limits));
+      pieces[list.Size() - 1] = list[list.Size()];
+    }
+    SetSurfaces(list, alongV ? 1 : 2, alongV ? 2 : 1);
+  }
+  KelPCurve* Line(int piece, KelSurParam a, KelSurParam b) { return factory->CreatePLine(pieces[piece], a, b); }
+};
+
+// Failures before the loops merge leave each loop whole: the face goes on as an exotic face.
+TEST(KelM2TuvUGData, AConversionRefusedBeforeTheMergeLeavesTwoLoopsAndAnExoticFace) {
+  KelM2TuvTraceCapture capture;
+  Switches switches;
+  struct Case {
+    const char* name;
+    bool alongV;
+    int exoticLoops;
+    const char* message;  // on the error channel, or on the host output when printed
+    bool printed;
+  };
+  const Case cases[] = {
+      // The bottom circle starts at pi / 2, inside its patch: its list of v-edges does not
+      // start at the seam crossing.
+      {"one closed edge starting away from the seam", false, 0,
+       "KelM2TuvUGData::ConvertUGLoopsOnSpec : sync_KO : error", false},
+      {"seam split between two patches", true, 0, "KelM2TuvUGGeomData::CreateUGPLine : several surfaces NYI.", false},
+      {"seam split, one patch asked for", true, 1, "KelM2TuvUGData::AllocAndSetUGGeomData: PP not on same patch", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PiecedBand band(c.alongV);
+    if (c.alongV) {
+      band.Loop({{band.Edge(band.Line(0, {0, 0}, {2 * KelPI, 0})), 1}});
+      band.Loop({{band.Edge(band.Line(1, {0, 2}, {2 * KelPI, 2})), -1}});
+    } else {
+      band.Loop({{band.Edge({band.Line(0, {KelPI / 2, 0}, {KelPI, 0}), band.Line(1, {KelPI, 0}, {2 * KelPI, 0}),
+                             band.Line(0, {0, 0}, {KelPI / 2, 0})}),
+                  1}});
+      band.Loop({{band.Edge({band.Line(0, {0, 1}, {KelPI, 1}), band.Line(1, {KelPI, 1}, {2 * KelPI, 1})}), -1}});
+    }
+    ASSERT_EQ(band.Run(0, 4), "");
+    KelM2TuvLoop* loops[2] = {band.LoopOf(1), band.LoopOf(2)};
+    KelM2TuvEdge* edges[2] = {loops[0]->GetMED_ind(1), loops[1]->GetMED_ind(1)};
+    KelM2TuvVars::KelM2TuvExoticManager = 1;
+    KelM2TuvVars::KelM2TuvExoticLoops = c.exoticLoops;
+    capture.Clear();
+    testing::internal::CaptureStdout();
+    const std::string run = band.Run(5, 5);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(run, "") << band.text;
+    EXPECT_TRUE(Has(c.printed ? printed : capture.err, c.message)) << capture.err << printed;
+    EXPECT_TRUE(band.Face()->IsExotic());
+    ASSERT_EQ(band.Face()->GetNbLoop(), 2);
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(band.LoopOf(k + 1), loops[k]);
+      ASSERT_EQ(loops[k]->GetNbEdges(), 1);
+      EXPECT_EQ(loops[k]->GetMED_ind(1), edges[k]);
+      EXPECT_EQ(edges[k]->GetNbIncidentLoop(), 1);
+    }
+  }
+}
+
+// Two p-lines that are not the two sides of one seam are refused and leave the factory as it was.
+TEST(KelM2TuvUGData, PLinesThatAreNotBothSidesOfTheSeamAreRemoved) {
+  KelM2TuvTraceCapture capture;
+  Band band;
+  band.Circle(0, 1);
+  band.Circle(1, -1);
+  band.Made();
+  KelM2TuvPatch* patch = band.Face()->GetM2TuvSurface()->GetPatchService()->GetPatchFromIndex(0);
+  const struct {
+    const char* name;
+    KelSurParam start1, end1, start2, end2;  // the pairs of the two loops
+    const char* message;
+  } cases[] = {
+      // Loop 1's start and loop 2's end make p-line 1, loop 2's start and loop 1's end p-line 2.
+      {"one along U, one along V", {0, 0}, {2, 1}, {1, 1}, {0, 1}, "plines_not_isoparametric : error"},
+      {"two lines along V apart", {0, 0}, {1, 0}, {1, 1}, {0, 1}, "plines_not_confused : error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KelM2TuvUGData ug(band.Face());
+    ASSERT_TRUE(KelM2TuvExoticManager::FindExoticUGTopology(band.Face(), ug));
+    KelM2TuvExtremityPair pair1(band.loop1), pair2(band.loop2);
+    pair1.SetPatchParams(KelM2TuvPatchParam(patch, c.start1), KelM2TuvPatchParam(patch, c.end1));
+    pair2.SetPatchParams(KelM2TuvPatchParam(patch, c.start2), KelM2TuvPatchParam(patch, c.end2));
+    ASSERT_TRUE(ug.AllocAndSetUGGeomData(pair1, pair2));
+    const int objects = band.factory->GetObjectCount();
+    capture.Clear();
+    EXPECT_FALSE(ug.CreateUGPLinesBetweenUGLoops());
+    EXPECT_TRUE(Has(capture.err, std::string("KelM2TuvUGData::CheckUGPLines ") + c.message)) << capture.err;
+    EXPECT_EQ(band.factory->GetObjectCount(), objects);
+    EXPECT_EQ(ug.GetGeomData1()->GetPLine(), nullptr);
+    EXPECT_EQ(ug.GetGeomData2()->GetPLine(), nullptr);
+    EXPECT_FALSE(ug.CreateUGEdgesFromUGPlines());
+  }
+}
+
+// A new edge whose ends meet neither way the loops it should join is refused before loop 1
+// receives anything.
+TEST(KelM2TuvUGData, ANewEdgeThatJoinsNothingStopsTheInsertionBeforeAnyEdgeIsAdded) {
+  KelM2TuvTraceCapture capture;
+  Band band;
+  band.Circle(0, 1);
+  band.Circle(1, -1);
+  band.Made();
+  KelM2TuvUGData ug(band.Face());
+  ASSERT_TRUE(KelM2TuvExoticManager::FindExoticUGTopology(band.Face(), ug));
+  ASSERT_TRUE(ug.ConvertUGLoopsOnSpec());
+  ASSERT_TRUE(ug.CreateUGPLinesBetweenUGLoops());
+  ASSERT_TRUE(ug.CreateUGEdgesFromUGPlines());
+  short side = 0;
+  ASSERT_TRUE(ug.ComputeUGEdgeSide(ug.GetUGEdge1(), ug.GetGeomData1(), side));
+  EXPECT_EQ(side, -1);
+  // Geometric data 1 now names loop 1 at both ends: ugedge 1 leaves the bottom circle for the top.
+  KelM2TuvEdge* bottom = band.loop1->GetMED_ind(1);
+  ug.GetGeomData1()->GetPair()->SetEdges(bottom, bottom);
+  ug.GetGeomData1()->GetPair()->SetLoops(band.loop1, band.loop1);
+  EXPECT_FALSE(ug.ComputeUGEdgeSide(ug.GetUGEdge1(), ug.GetGeomData1(), side));
+  EXPECT_FALSE(ug.InsertUGEdgesInFace());
+  EXPECT_EQ(band.loop1->GetNbEdges(), 1);
+  EXPECT_EQ(band.loop2->GetNbEdges(), 1);
+  EXPECT_EQ(band.Face()->GetNbLoop(), 2);
+}
+
+// Once loop 1 holds the new edges, a failure cannot leave the face half converted: the face
+// fails, naming the step.
+TEST(KelM2TuvUGData, AFailureAfterTheLoopsBeganToMergeFailsTheFace) {
+  KelM2TuvTraceCapture capture;
+  Switches switches;
+  Band band;
+  band.Circle(0, 1);
+  KelMMMEdge* top = band.Circle(1, -1);
+  band.Made();
+  // The top circle's v-edge no longer closes its own chain: nothing is there to unlink.
+  KelM2TuvVEdge* v = static_cast<KelM2TuvVEdge*>((*Band::Of(top)->GetVEdges())[1]);
+  v->ResetChainPrev(band.Face());
+  v->ResetChainNext(band.Face());
+  KelM2TuvVars::KelM2TuvExoticManager = 1;
+  capture.Clear();
+  EXPECT_EQ(band.Run(5, 5), "InvalidDomainERR_410 at level 5");
+  EXPECT_TRUE(Has(capture.err, "KelM2TuvUGData::RelinkUG_all_VED_failed : error")) << capture.err;
+  EXPECT_TRUE(Has(capture.err, "KelM2TuvUGData::Run : RelinkUG_all_VED failed after the loops began to merge"))
+      << capture.err;
+}
+
+// A record without face meets its null check as a host error, never the end of the process.
+TEST(KelM2TuvUGData, ARecordWithoutFaceFailsWithAHostError) {
+  KelM2TuvUGData ug(nullptr);
+  KelError* error = GevTkCompatCtx([&] { ug.Run(); });
+  ASSERT_NE(error, nullptr);
+  error->Flush();
+  EXPECT_FALSE(ug.MergeUGEdgesOnSeam());
+}
+
+// The steps trace their frames with the trace flag: "name {", then "name }", what they worked
+// on and whether it went.
+TEST(KelM2TuvUGData, EveryStepFramesItsTrace) {
+  KelM2TuvTraceCapture capture;
+  Switches switches;
+  Band band;
+  band.Circle(0, 1);
+  band.Circle(1, -1);
+  band.Made();
+  KelM2TuvVars::KelM2TuvTracesActive = 100;
+  KelM2TuvUGData ug(band.Face());
+  ASSERT_TRUE(KelM2TuvExoticManager::FindExoticUGTopology(band.Face(), ug));
+  capture.Clear();
+  ASSERT_TRUE(ug.Run());
+  for (const char* step : {"ConvertUGLoopsOnSpec", "GetUGLoopCrossingSeamExtremities", "SyncExtWithUGLoopOrientedExt",
+                           "CheckUGLoopsOrient", "AllocAndSetUGGeomData", "CreateUGPLinesBetweenUGLoops",
+                           "CheckUGPLines", "CreateUGEdgesFromUGPlines", "InsertUGEdgesInFace", "RelinkUG_all_VED",
+                           "UGData_CheckLOO"}) {
+    const std::string name = std::string("KelM2TuvUGData::") + step;
+    EXPECT_TRUE(Has(capture.out, name + " {\n")) << step;
+    EXPECT_TRUE(Has(capture.out, name + " } ")) << step;
+  }
+  EXPECT_TRUE(Has(capture.out, "__OK\n"));
+  EXPECT_FALSE(Has(capture.out, "__KO\n"));
+  EXPECT_TRUE(Has(capture.out, "KelM2TuvUGData::InsertUGEdgesInFace,IsLoopTrigoOnSurface {"));
+  EXPECT_TRUE(Has(capture.out, "KelM2TuvUGData::InsertUGEdgesInFace suppress "));
+  EXPECT_TRUE(Has(capture.out, "(list) \t"));
+}
+
+// The caller may delete the merged loop's M loop before the face: the record forgets it.
+TEST(KelM2TuvUGData, TheMergedLoopDeletedBeforeItsFaceIsForgotten) {
+  KelM2TuvTraceCapture capture;
+  Switches switches;
+  Band band;
+  band.Circle(0, 1);
+  band.Circle(1, -1);
+  band.Made();
+  KelM2TuvVars::KelM2TuvExoticManager = 1;
+  ASSERT_EQ(band.Run(5, 5), "");
+  ASSERT_NE(band.UG(), nullptr);
+  ASSERT_EQ(band.UG()->GetUGLoop1(), band.loop1);
+  band.loops[0].reset();
+  EXPECT_EQ(band.UG()->GetUGLoop1(), nullptr);
+  EXPECT_EQ(band.Face()->GetNbLoop(), 0);
+}
+
+// A record holding edges it does not own, to reach the seam merge with edges that no band of
+// one patch can give.
+struct UGWithEdges : KelM2TuvUGData {
+  UGWithEdges(KelM2TuvFace* face, KelM2TuvEdge* edge1, KelM2TuvEdge* edge2) : KelM2TuvUGData(face) {
+    _ugEdge1 = edge1;
+    _ugEdge2 = edge2;
+  }
+  ~UGWithEdges() override { _ugEdge1 = _ugEdge2 = nullptr; }
+};
+
+// The seam merge takes two new edges of one v-edge each: a seam crossing two patches is not
+// merged, nor is a band missing one of them.
+TEST(KelM2TuvUGData, TheSeamMergeRefusesWhatItCannotMerge) {
+  KelM2TuvTraceCapture capture;
+  KelM2TuvVEdgeBench bench;
+  KelM2TuvFace* face = bench.Face();
+  KelM2TuvEdge* two1 = bench.Edge({{0, 0}, {0, 0.5}, {0, 1}});
+  KelM2TuvEdge* two2 = bench.Edge({{0, 1}, {0, 0.5}, {0, 0}});
+  KelM2TuvEdge* one = bench.Edge({{0, 0}, {0, 1}});
+  const struct {
+    const char* name;
+    KelM2TuvEdge *edge1, *edge2;
+    bool several;
+  } cases[] = {
+      {"a seam crossing two patches", two1, two2, true},
+      {"one v-edge against two", one, two2, true},
+      {"no second edge", one, nullptr, false},
+      {"no edge at all", nullptr, nullptr, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UGWithEdges ug(face, c.edge1, c.edge2);
+    capture.Clear();
+    EXPECT_FALSE(ug.MergeUGEdgesOnSeam());
+    EXPECT_EQ(Has(capture.err, "KelM2TuvUGGeomData::MergeUGEdgesOnSeam : several vedges to merge NYI\n"), c.several)
+        << capture.err;
   }
 }
 

@@ -60,6 +60,14 @@ struct KelM2TuvMFaceBench {
     mface = std::make_unique<KelMMMFace>(engine.get(), key++);
     EXPECT_TRUE(mface->SetSurface(surface.get(), 1));
   }
+  // The face on a grid of nu x nv pieces instead, the first piece standing as the host.
+  void SetSurfaces(const KelListPtrKelSurface& pieces, int nu, int nv) {
+    host = pieces[1];
+    surface = std::make_unique<KelMMMSurface>(engine.get(), key++);
+    surface->SetSurfaces(pieces, nu, nv);
+    mface = std::make_unique<KelMMMFace>(engine.get(), key++);
+    EXPECT_TRUE(mface->SetSurface(surface.get(), 1));
+  }
   KelMMMVertex* VertexAt(const KelMathPoint& p) {
     for (auto& v : vertices)
       if (v->GetM2Tuv() && Point(v.get()).SquareDistanceTo(p) < 1e-12) return v.get();
@@ -84,6 +92,20 @@ struct KelM2TuvMFaceBench {
     EXPECT_TRUE(edge->SetVertices(va, VertexAt(b)));
     pcurves.push_back(std::make_unique<KelMMMPCurve>(engine.get(), key++));
     pcurves.back()->AddPCurve(pcurve);
+    EXPECT_TRUE(edge->AddPCurve(pcurves.back().get(), 1));
+    return edge;
+  }
+  // An edge of one M p-curve made of several host p-curves, end to end.
+  KelMMMEdge* Edge(const std::vector<KelPCurve*>& pieces) {
+    KelMathPoint a, b;
+    pieces.front()->GetStartPoint(a);
+    pieces.back()->GetEndPoint(b);
+    edges.push_back(std::make_unique<KelMMMEdge>(engine.get(), key++));
+    KelMMMEdge* edge = edges.back().get();
+    KelMMMVertex* va = VertexAt(a);
+    EXPECT_TRUE(edge->SetVertices(va, VertexAt(b)));
+    pcurves.push_back(std::make_unique<KelMMMPCurve>(engine.get(), key++));
+    for (KelPCurve* piece : pieces) pcurves.back()->AddPCurve(piece);
     EXPECT_TRUE(edge->AddPCurve(pcurves.back().get(), 1));
     return edge;
   }
