@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Set-up, configure and build the module and the transfer program (no sanitizers, no tests),
-# then run the program with the arguments given: a transfer of the embedded unit cube and its
-# report. "--step FILE" also writes the transferred body as a STEP file.
+# then run the program with the arguments given: a transfer of a catalogue model (the unit cube
+# by default, "--model NAME" another, "--list" prints the names) and its report. "--step FILE"
+# also writes the transferred body as a STEP file.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${KEL_BUILD_DIR:-$top/build}

@@ -123,5 +123,10 @@ void KelM2TuvThrowError_MigrationKeyRedefinition(uint64_t key, const char* text)
 void KelM2TuvThrowNotBuilt(const char* function) {
   KelUnicodeString text(function);
   text.Append(" : not built");
-  KelM2TuvThrowError_InternalErrorMiscError(text.ConvertToChar());
+  KelM2TuvInternalError* error = MakeInternalError(KelM2TuvKeyMiscError300);
+  if (error) {
+    const char* texts[] = {text.ConvertToChar()};
+    error->SetNLSDiagnosticParams(1, texts);
+  }
+  KelM2TuvThrowError(error, text.ConvertToChar(), "KelM2TuvThrowError_InternalErrorMiscError");
 }

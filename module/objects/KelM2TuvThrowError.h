@@ -59,7 +59,8 @@ class KelM2TuvVEdge;
 [[noreturn]] void KelM2TuvThrowError_MigrationKeyRedefinition(uint64_t key, const char* text);
 
 // A call into a part of the module that is not built yet: the internal error
-// "MiscErrorERR_300" with the text "<function> : not built".
+// "MiscErrorERR_300" with the text "<function> : not built", which it also carries as its
+// message parameter, so that whoever reads the unsuccessful objects sees where a face stopped.
 [[noreturn]] void KelM2TuvThrowNotBuilt(const char* function);
 
 // The line every thrower passes to the host throw routine.

@@ -23,6 +23,7 @@
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
 #include <Precision.hxx>
+#include <STEPControl_Reader.hxx>
 #include <STEPControl_Writer.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_HArray1OfReal.hxx>
@@ -600,4 +601,20 @@ void KelTopExport::WriteStep(const std::string& path) const {
     status = IFSelect_RetFail;
   }
   if (status != IFSelect_RetDone) KEL_TOP_THROW(KelTopError::FileId, "cannot write " + path);
+}
+
+KelStepReadBack KelReadBackStep(const std::string& path) {
+  KelStepReadBack back;
+  try {
+    STEPControl_Reader reader;
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone || reader.TransferRoots() < 1) return back;
+    const TopoDS_Shape shape = reader.OneShape();
+    if (shape.IsNull()) return back;
+    back.read = true;
+    back.solids = Count(shape, TopAbs_SOLID);
+    back.valid = BRepCheck_Analyzer(shape).IsValid();
+  } catch (const Standard_Failure&) {
+    back = KelStepReadBack();
+  }
+  return back;
 }

@@ -80,3 +80,12 @@ class KelTopExport {
   std::unique_ptr<Shape> _shape;
   int _leftOut = 0;
 };
+
+// What Open CASCADE reads back from a STEP file: whether it read a shape, the shape's solids,
+// and whether its validity check passes. The check of the files the export writes.
+struct KelStepReadBack {
+  bool read = false;
+  int solids = 0;
+  bool valid = false;
+};
+KelStepReadBack KelReadBackStep(const std::string& path);

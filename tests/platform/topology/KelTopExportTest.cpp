@@ -55,8 +55,15 @@ TEST(KelTopExport, CubeExportsToAValidSolidOfVolumeOne) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(Occurrences(text.str(), "ADVANCED_FACE"), 6);
+  const KelStepReadBack back = KelReadBackStep("cube.step");
+  EXPECT_TRUE(back.read);
+  EXPECT_EQ(back.solids, 1);
+  EXPECT_TRUE(back.valid);
   exported.WriteBrep("cube.brep");
   EXPECT_TRUE(std::ifstream("cube.brep").good());
+  // What is not a STEP file reads back as nothing.
+  EXPECT_FALSE(KelReadBackStep("cube.brep").read);
+  EXPECT_FALSE(KelReadBackStep("no-such-file.step").read);
 }
 
 TEST(KelTopExport, CubeWithOneFaceReversedIsRefusedByOcct) {

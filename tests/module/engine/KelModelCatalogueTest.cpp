@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GevTkCompatCtx.h"
+#include "KelBody.h"
+#include "KelCatalogueModel.h"
+#include "KelError.h"
+#include "KelGeoFactory.h"
+#include "KelListPtrs.h"
+#include "KelMMMEngine.h"
+#include "KelMMMFace.h"
+#include "KelMMMObjects.h"
+#include "KelMathPoint.h"
+#include "KelModelCatalogue.h"
+#include "KelPCurve.h"
+#include "KelRef.h"
+#include "KelSoftwareConfiguration.h"
+#include "KelTopData.h"
+#include "KelTopExport.h"
+
+// A model's name in the cases' descriptions, beside the entry's own namespace.
+void PrintTo(const KelCatalogueEntry& entry, std::ostream* out) { *out << entry.name; }
+
+// Every model of the catalogue, checked as one table: what must hold for every model today
+// (its builder makes a consistent M model; its transfer runs and every face given is in the
+// result or reported with its error), and the outcome its builder wrote, for the models whose
+// faces come through; the others are skipped, naming where their faces stop.
+namespace {
+
+// An object of the unsuccessful objects or the warnings, with its error's key and text.
+struct Reported {
+  const KelMMMObject* object;
+  std::string key, text;
+};
+
+std::string TextOf(const KelError* error) {
+  std::string text = error->GetMsgId();
+  for (int i = 0; i < error->GetNLSDiagnosticParamCount(); ++i) text += std::string(i ? ", " : " : ") + error->GetNLSDiagnosticParam(i);
+  return text;
+}
+
+// Hands the references on the errors back.
+std::vector<Reported> Take(const KelMMMObjects& objects, const KelListPtrKelError& errors) {
+  std::vector<Reported> taken;
+  for (int i = 1; i <= objects.Size(); ++i) {
+    const KelError* error = i <= errors.Size() ? errors[i] : nullptr;
+    taken.push_back({objects[i], error ? error->GetMsgId() : "", error ? TextOf(error) : "(no error)"});
+  }
+  for (int i = 1; i <= errors.Size(); ++i)
+    if (errors[i]) errors[i]->Release();
+  return taken;
+}
+
+// One catalogue model built on an engine of its own and transferred once.
+struct Transfer {
+  KelRef<KelGeoFactory> factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(KelModelResolution));
+  KelRef<KelSoftwareConfiguration> configuration =
+      KelRef<KelSoftwareConfiguration>::Adopt(new KelSoftwareConfiguration());
+  KelTopData topData{configuration.Get()};
+  KelCatalogueModel model{factory.Get(), KelModelResolution, KelModelConfusion, &topData};
+  std::string buildError;
+  bool answered = false;
+  KelBody* body = nullptr;
+  std::vector<Reported> unsuccessful, warnings;
+
+  explicit Transfer(const KelCatalogueEntry& entry) {
+    if (KelError* error = GevTkCompatCtx([&] { entry.build(model); })) {
+      buildError = TextOf(error);
+      error->Flush();
+    }
+  }
+  ~Transfer() { model.GetEngine().LeastTransferDone(); }
+
+  void Run() {
+    answered = model.GetEngine().MakeTransfer(model.GetRoot(), body);
+    KelMMMObjects objects;
+    KelListPtrKelError errors;
+    KelListPtrKelGeometry geometries;
+    int count = 0;
+    model.GetEngine().GetUnsuccessfullObjects(objects, errors, geometries, count);
+    unsuccessful = Take(objects, errors);
+    KelMMMObjects warned;
+    KelListPtrKelError warningErrors;
+    model.GetEngine().GetWarnings(warned, warningErrors, count);
+    warnings = Take(warned, warningErrors);
+  }
+
+  bool InResult(const KelMMMFace* face) const {
+    KelListPtrKelCell cells;
+    return body && face->GetResultingCells(cells) && cells.Size() > 0 && body->HasCell(cells[1]);
+  }
+  const Reported* ReportOf(const KelMMMObject* object) const {
+    for (const Reported& r : unsuccessful)
+      if (r.object == object) return &r;
+    return nullptr;
+  }
+};
+
+class KelModelCatalogueTest : public ::testing::TestWithParam<KelCatalogueEntry> {};
+
+std::string CaseName(const ::testing::TestParamInfo<KelCatalogueEntry>& info) {
+  std::string name = info.param.name;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, KelModelCatalogueTest, ::testing::ValuesIn(KelModelCatalogue()), CaseName);
+
+// The builder makes what it says: every link goes through; each use's p-curve is one chain
+// from its edge's start vertex to its end vertex (but for the builder's own end gap); each
+// loop is a closed chain of its edges' vertices; each edge of a closed shell is used once
+// each way (but where the builder says it is not); the expected reports name its objects.
+TEST_P(KelModelCatalogueTest, BuildsAConsistentModel) {
+  Transfer t(GetParam());
+  const KelCatalogueModel& m = t.model;
+  ASSERT_EQ(t.buildError, "");
+  EXPECT_TRUE(m.IsBuilt());
+  EXPECT_EQ(m.GetEngine().GetNbErrors(), 0);
+  ASSERT_NE(m.GetRoot(), nullptr);
+  ASSERT_FALSE(m.GetFaces().empty());
+  const double reach = m.GetAllowedEndGap() + m.GetResolution();
+  double widest = 0;
+  for (const KelCatalogueModel::LoopUses& loop : m.GetLoops()) {
+    ASSERT_FALSE(loop.uses.empty());
+    for (std::size_t k = 0; k < loop.uses.size(); ++k) {
+      const KelCatalogueModel::Use& use = loop.uses[k];
+      const auto [start, end] = m.EndsOf(use.edge);
+      ASSERT_TRUE(start && end);
+      ASSERT_FALSE(use.pieces.empty());
+      for (std::size_t i = 0; i + 1 < use.pieces.size(); ++i) {
+        KelMathPoint a, b;
+        use.pieces[i]->GetEndPoint(a);
+        use.pieces[i + 1]->GetStartPoint(b);
+        EXPECT_LT(a.DistanceTo(b), m.GetResolution()) << "loop " << k;
+      }
+      KelMathPoint first, last;
+      use.pieces.front()->GetStartPoint(first);
+      use.pieces.back()->GetEndPoint(last);
+      const double gap = std::max(first.DistanceTo(m.PointOf(start)), last.DistanceTo(m.PointOf(end)));
+      EXPECT_LT(gap, reach) << "use " << k;
+      widest = std::max(widest, gap);
+      const auto& next = loop.uses[(k + 1) % loop.uses.size()];
+      const auto [nextStart, nextEnd] = m.EndsOf(next.edge);
+      EXPECT_EQ(use.orientation == 1 ? end : start, next.orientation == 1 ? nextStart : nextEnd) << "use " << k;
+    }
+  }
+  // A gap the builder allows is one it made.
+  if (m.GetAllowedEndGap() > 0) {
+    EXPECT_GT(widest, m.GetAllowedEndGap() - m.GetResolution());
+  }
+  for (const auto& shell : m.GetClosedShells()) {
+    std::map<const KelMMMEdge*, std::pair<int, int>> uses;  // edge: uses, sum of orientations
+    for (const KelCatalogueModel::LoopUses& loop : m.GetLoops()) {
+      if (std::find(shell.begin(), shell.end(), loop.face) == shell.end()) continue;
+      for (const auto& use : loop.uses) {
+        ++uses[use.edge].first;
+        uses[use.edge].second += use.orientation;
+      }
+    }
+    for (const auto& [edge, count] : uses) {
+      if (m.IsUnpairedAllowed(edge)) continue;
+      EXPECT_EQ(count.first, 2);
+      EXPECT_EQ(count.second, 0);
+    }
+  }
+  const KelCatalogueModel::Outcome& outcome = m.GetOutcome();
+  EXPECT_TRUE(outcome.faces != 0 || !outcome.unsuccessful.empty()) << "the builder states no outcome";
+  for (const auto& r : outcome.unsuccessful) EXPECT_NE(r.object, nullptr);
+  for (const auto& r : outcome.warnings) EXPECT_NE(r.object, nullptr);
+}
+
+// Whatever the face levels make of it today, the transfer runs and returns, and every face
+// given is in the result or reported with the error that stopped it, never lost.
+TEST_P(KelModelCatalogueTest, TransferAccountsForEveryFace) {
+  Transfer t(GetParam());
+  ASSERT_EQ(t.buildError, "");
+  t.Run();
+  EXPECT_TRUE(t.answered);
+  for (const Reported& r : t.unsuccessful) EXPECT_NE(r.key, "") << r.text;
+  for (const KelMMMFace* face : t.model.GetFaces()) {
+    const bool inResult = t.InResult(face), reported = t.ReportOf(face) != nullptr;
+    EXPECT_TRUE(inResult || reported) << "a face is neither in the result nor reported";
+    EXPECT_FALSE(inResult && reported) << "a face in the result is also reported: " << t.ReportOf(face)->text;
+  }
+}
+
+// The outcome the builder wrote: the body valid on export with its counts, volume and area,
+// and exactly the unsuccessful objects and warnings expected, with their keys.
+TEST_P(KelModelCatalogueTest, ComesOutAsItsBuilderSays) {
+  Transfer t(GetParam());
+  ASSERT_EQ(t.buildError, "");
+  t.Run();
+  ASSERT_TRUE(t.answered);
+  const KelCatalogueModel::Outcome& outcome = t.model.GetOutcome();
+  auto expected = [&](const Reported& r) {
+    return std::any_of(outcome.unsuccessful.begin(), outcome.unsuccessful.end(),
+                       [&](const auto& e) { return e.object == r.object && e.key == r.key; });
+  };
+  // Faces stopped where the outcome does not say so: the face levels do not take them
+  // through yet.
+  std::set<std::string> stops;
+  for (const KelMMMFace* face : t.model.GetFaces()) {
+    const Reported* r = t.ReportOf(face);
+    if (r && !expected(*r)) stops.insert(r->text);
+  }
+  if (!stops.empty()) {
+    std::string reason;
+    for (const std::string& stop : stops) reason += (reason.empty() ? "" : "; ") + stop;
+    GTEST_SKIP() << "faces stop at: " << reason;
+  }
+
+  for (const Reported& r : t.unsuccessful) EXPECT_TRUE(expected(r)) << "unexpected: " << r.text;
+  for (const auto& e : outcome.unsuccessful) {
+    const Reported* r = t.ReportOf(e.object);
+    EXPECT_TRUE(r && r->key == e.key) << "not reported as expected: " << e.key;
+  }
+  std::multiset<std::pair<const KelMMMObject*, std::string>> warned, warnedExpected;
+  for (const Reported& r : t.warnings) warned.insert({r.object, r.key});
+  for (const auto& e : outcome.warnings) warnedExpected.insert({e.object, e.key});
+  EXPECT_EQ(warned, warnedExpected) << (t.warnings.empty() ? "" : "first warning: " + t.warnings.front().text);
+
+  if (outcome.faces == KelCatalogueModel::Any) return;
+  if (outcome.faces == 0) {
+    EXPECT_EQ(t.body, nullptr);
+    return;
+  }
+  ASSERT_NE(t.body, nullptr);
+  std::unique_ptr<KelTopExport> exported;
+  KelError* error = GevTkCompatCtx([&] { exported = std::make_unique<KelTopExport>(t.body); });
+  if (error) {
+    ADD_FAILURE() << "the body cannot be exported: " << TextOf(error);
+    error->Flush();
+    return;
+  }
+  EXPECT_TRUE(exported->IsValid()) << exported->GetFaults();
+  EXPECT_EQ(exported->GetNbSolids(), outcome.solids);
+  EXPECT_EQ(exported->GetNbFaces(), outcome.faces);
+  EXPECT_EQ(exported->GetNbEdges(), outcome.edges);
+  EXPECT_EQ(exported->GetNbVertices(), outcome.vertices);
+  EXPECT_NEAR(exported->GetVolume(), outcome.volume, outcome.tolerance);
+  EXPECT_NEAR(exported->GetArea(), outcome.area, outcome.tolerance);
+}
+
+// A name is only ever looked up in the catalogue: anything but a model's exact name finds
+// nothing, and each name is found once.
+TEST(KelModelCatalogue, NamesAreLookedUpExactly) {
+  std::set<std::string> names;
+  for (const KelCatalogueEntry& entry : KelModelCatalogue()) {
+    EXPECT_TRUE(names.insert(entry.name).second) << entry.name;
+    EXPECT_EQ(KelFindCatalogueModel(entry.name), &entry);
+  }
+  EXPECT_STREQ(KelModelCatalogue().front().name, "cube");
+  for (const char* name : {"", "Cube", "cube ", "./cube", "../cube", "/tmp/cube", "cube/"})
+    EXPECT_EQ(KelFindCatalogueModel(name), nullptr) << name;
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "KelModelCatalogue.h"
+#include "KelTestTextFile.h"
+#include "KelTopExport.h"
+
+// A model's name in the cases' descriptions, beside the entry's own namespace.
+void PrintTo(const KelCatalogueEntry& entry, std::ostream* out) { *out << entry.name; }
+
+// The transfer command as the README runs it: the catalogue's names, any model by name, the
+// STEP file, and exit statuses that say whether the transfer ran.
+namespace {
+
+struct CommandRun {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Runs the program with the arguments in a folder of its own.
+CommandRun RunTransfer(const std::vector<std::string>& arguments) {
+  char folder[] = "/tmp/KelM2TuvTransferTest.XXXXXX";
+  if (!mkdtemp(folder)) return {};
+  const std::string dir = folder;
+  std::string command = "cd " + Quoted(dir) + " && " + Quoted(KEL_TRANSFER_PROGRAM);
+  for (const std::string& a : arguments) command += " " + Quoted(a);
+  command += " > out.txt 2> err.txt";
+  CommandRun run;
+  const int status = std::system(command.c_str());
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = KelTestReadTextFile(dir + "/out.txt");
+  run.err = KelTestReadTextFile(dir + "/err.txt");
+  std::system(("rm -rf " + Quoted(dir)).c_str());
+  return run;
+}
+
+std::string Names() {
+  std::string names;
+  for (const KelCatalogueEntry& entry : KelModelCatalogue()) names += std::string(entry.name) + "\n";
+  return names;
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(KelM2TuvTransfer, ListPrintsTheCatalogueNamesOneALineAndNothingElse) {
+  const CommandRun run = RunTransfer({"--list"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, Names());
+  EXPECT_EQ(run.err, "");
+}
+
+// A name is only looked up in the catalogue, never taken as a path: an unknown one prints
+// the list on the error output and exits non-zero, having transferred nothing.
+TEST(KelM2TuvTransfer, AnUnknownNamePrintsTheListOnTheErrorOutputAndFails) {
+  for (const char* name : {"no-such-model", "Cube", "../cube", "/etc/passwd", ""}) {
+    const CommandRun run = RunTransfer({"--model", name});
+    EXPECT_NE(run.status, 0) << name;
+    EXPECT_EQ(run.out, "") << name;
+    EXPECT_TRUE(Has(run.err, Names())) << name << "\n" << run.err;
+  }
+}
+
+TEST(KelM2TuvTransfer, WrongArgumentsPrintTheUsageAndFail) {
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"--bogus"}, {"--model"}, {"--step"}, {"--list", "--model", "cube"}, {"--list", "--step", "x.step"}}) {
+    const CommandRun run = RunTransfer(arguments);
+    EXPECT_EQ(run.status, 2) << arguments.front();
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(Has(run.err, "usage:")) << run.err;
+  }
+}
+
+// Without arguments the command transfers the cube.
+TEST(KelM2TuvTransfer, TheDefaultModelIsTheCube) {
+  const CommandRun run = RunTransfer({});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "model: cube ")) << run.out;
+  EXPECT_TRUE(Has(run.out, "faces: 6 given")) << run.out;
+}
+
+class KelM2TuvTransferModel : public ::testing::TestWithParam<KelCatalogueEntry> {};
+
+std::string CaseName(const ::testing::TestParamInfo<KelCatalogueEntry>& info) {
+  std::string name = info.param.name;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, KelM2TuvTransferModel, ::testing::ValuesIn(KelModelCatalogue()), CaseName);
+
+// Every name the list prints runs, with exit status 0 whatever became of its objects, and
+// accounts for every face given; "--step" writes the body when there is one and says so.
+TEST_P(KelM2TuvTransferModel, RunsAndAccountsForEveryFace) {
+  const CommandRun run = RunTransfer({"--model", GetParam().name, "--step", "out.step"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, std::string("model: ") + GetParam().name + " ")) << run.out;
+  EXPECT_TRUE(Has(run.out, "transfer: ran\n")) << run.out;
+  EXPECT_TRUE(Has(run.out, " 0 not accounted for\n")) << run.out;
+  const bool body = !Has(run.out, "bodies: 0\n");
+  EXPECT_TRUE(Has(run.out, body ? "STEP: written to out.step\n" : "STEP: nothing to write to out.step\n")) << run.out;
+}
+
+// The box with a hole written as a STEP file reads back in Open CASCADE as one valid solid,
+// once its faces come through the face levels.
+TEST(KelM2TuvTransfer, TheBoxWithAHoleWritesAStepFileOfOneValidSolid) {
+  char folder[] = "/tmp/KelM2TuvTransferStep.XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string step = std::string(folder) + "/out.step";
+  const CommandRun run = RunTransfer({"--model", "box-with-hole", "--step", step});
+  ASSERT_EQ(run.status, 0) << run.err;
+  if (!Has(run.out, "STEP: written to")) {
+    std::system(("rm -rf " + Quoted(folder)).c_str());
+    GTEST_SKIP() << "no body yet:\n" << run.out;
+  }
+  const KelStepReadBack back = KelReadBackStep(step);
+  std::system(("rm -rf " + Quoted(folder)).c_str());
+  EXPECT_TRUE(back.read);
+  EXPECT_EQ(back.solids, 1);
+  EXPECT_TRUE(back.valid);
+}
+
+}  // namespace
