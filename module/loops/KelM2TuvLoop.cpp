@@ -396,8 +396,6 @@ void KelM2TuvLoop::UpdateDupMedIndList(KelM2TuvEdge* med) {
   }
 }
 
-void KelM2TuvLoop::MakeEdgesFromInvalidLoop() { KelM2TuvThrowNotBuilt("KelM2TuvLoop::MakeEdgesFromInvalidLoop"); }
-
 int KelM2TuvLoop::Select_MED_candidates_SplitEdge(double tolerance, int all, KelM2TuvObjects& candidates) {
   candidates.RemoveAll();
   if (!_fatherFace || GetNbEdges() == 0) return 0;

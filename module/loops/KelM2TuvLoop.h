@@ -12,6 +12,7 @@ class KelM2TuvEdge;
 class KelM2TuvFace;
 class KelM2TuvObjects;
 class KelM2TuvPatch;
+class KelM2TuvPCurve;
 class KelM2TuvVEdge;
 class KelMathPoint;
 class KelListValPCurveDataElement;
@@ -134,6 +135,8 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   void L4MakeLOO();
   // Whether the loop looks like a thin or degenerated face (error traces only).
   bool SearchForThinFace();
+  // Level 3 of a loop of thin status 1 to 5: the thin face merged away into its neighbours
+  // (KelM2TuvLoopThinMerge.cpp).
   void MakeEdgesFromInvalidLoop();
   // Links and gaps (KelM2TuvLoopLinks.cpp); every tolerance there is a squared distance.
   // 1 when each MED meets the one before it, through any pair of their ends, or was made to
@@ -210,6 +213,58 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   static void DeleteMEDMadeByTransfer(KelM2TuvEdge*& med);
   // Deletes the sets of the table and empties it.
   static void ReleaseOldToNewTable(KelGevHashTableWithAssoc* oldToNew);
+
+  // The p-curves the neighbouring faces hold along the two sides of this thin loop
+  // (KelM2TuvLoopThinLists.cpp): list1 and list2 with orientations[0] and [1], chained and
+  // running the same way; pcToOldMed maps each host p-curve to its old MED. A loop of two MEDs,
+  // and the union of two thin faces, put the artificial MED in place of the old MEDs here. The
+  // flag takes no part.
+  void Get_TPLtuvpc_forThinLoop(KelM2TuvEdge* artificial, KelListPtrKelPCurve* list1, KelListPtrKelPCurve* list2,
+                                KelRawCollint* orientations, int nbMED, unsigned char flag,
+                                KelGevHashTableWithAssoc* pcToOldMed);
+  void Get_TPLtuvpc_forThinUnion(KelM2TuvEdge* artificial, KelListPtrKelPCurve* list1, KelListPtrKelPCurve* list2,
+                                 KelRawCollint* orientations);
+  // The M p-curves of the loop's MEDs on other faces, in MED order, skipping MEDs already
+  // made. Every one is counted in the answer; the first capacity are stored.
+  int FindAdjMPC(KelM2TuvPCurve** out, int capacity, unsigned char flag);
+  // Whether the second of two adjacent M p-curves runs against the first.
+  unsigned char IsMPCtoInvert(KelM2TuvPCurve** mpcs, int n);
+  // The squared distance within which two ends of adjacent M p-curves meet: the factory's
+  // squared point tolerance.
+  double AdjacentMPCSquareTolerance() const;
+  // The artificial MED takes each adjacent M p-curve and replaces the old MED holding it in the
+  // neighbouring loop; 1 when at least one replacement was made, 0 on failure or none.
+  int UpdateMEDinfo(KelM2TuvEdge* artificial, KelM2TuvPCurve** mpcs, int n, unsigned char invert);
+  void FillListsForEC(KelM2TuvPCurve** mpcs, int n, KelListPtrKelPCurve* thin1, KelListPtrKelPCurve* thin2,
+                      KelListPtrKelPCurve* list1, KelListPtrKelPCurve* list2, KelRawCollint* orientations,
+                      unsigned char invert, KelGevHashTableWithAssoc* pcToOldMed);
+  void SortAdjMPCinLists(KelListPtrKelPCurve* thin1, KelListPtrKelPCurve* thin2, KelListPtrKelPCurve* list1,
+                         KelListPtrKelPCurve* list2, KelRawCollint* orientations,
+                         KelGevHashTableWithAssoc* pcToOldMed);
+  // The adjacent M p-curve of each MED, on the side of the thin-loop detector its own p-curve
+  // lies on; each host p-curve of an adjacent M p-curve mapped to its MED.
+  void FillMPCLists(KelListPtrKelPCurve* thin1, KelListPtrKelPCurve* thin2, std::vector<KelM2TuvPCurve*>& side1,
+                    std::vector<KelM2TuvPCurve*>& side2, KelGevHashTableWithAssoc* pcToOldMed);
+  // The host p-curves of the M p-curves chained into out with their orientations, ends[0] and
+  // ends[1] the chain's start and end; 2 closed, 1 open, 0 failed.
+  int CorrectMPClist(KelM2TuvPCurve** mpcs, int n, KelListPtrKelPCurve* out, KelRawCollint& orientations,
+                     KelMathPoint* ends);
+  // Turns the chain by one curve, its ends updated.
+  void ShiftList(KelListPtrKelPCurve* list, KelRawCollint& orientations, KelMathPoint* ends);
+  static void ReverseList(KelListPtrKelPCurve* list, KelRawCollint& orientations);
+  unsigned char ChangeOriForClosedLists(KelListPtrKelPCurve* list1, KelListPtrKelPCurve* list2);
+
+  // The rebuild of a thin loop at level 3 (KelM2TuvLoopThinRebuild.cpp): the neighbours' p-curves
+  // along its sides merged into one artificial MED whose v-edges become the neighbours' shared
+  // edges. Throws "MiscErrorERR_300" (or the host error met) on failure.
+  void HandleBorderThinFace(KelM2TuvLoop** adjLoops, KelM2TuvEdge* medToBuild);
+  // One new MED per pair of old MEDs across the thin face, taking the artificial MED's v-edges
+  // of that pair; each new MED listed in newMeds and in the sets of its two old MEDs.
+  void CreateNewMEDs(KelM2TuvEdge* artificial, KelGevHashTableWithAssoc* pcToOldMed,
+                     KelGevHashTableWithAssoc* pcToPc, KelM2TuvEdge** newMeds, KelGevHashTableWithAssoc* oldToNew);
+  // The new MEDs' v-edges linked and chained in the faces of their loops; the sets released.
+  // 1 when a new MED is degenerated.
+  unsigned char RelinkVEDsFromNewMEDs(KelGevHashTableWithAssoc* oldToNew);
 
   // Closed edges and non-manifold loops. 1 when the closed MEDs are to be split: the first
   // MED exists, is not degenerated and has its side, outside the on-spec M p-curve mode.
@@ -313,6 +368,14 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   void DumpEdges(const char* label) const;
   // The removal of an old MED that has no new MED, with the messages of a replacement.
   int SuppressOldMEDInAdjacentMLO(KelM2TuvEdge* oldMed, KelM2TuvLoop* adjLoop);
+  // Steps of the rebuild after the neighbours were found: the side lists, the merge, the
+  // replacement and the relinking. newMeds gets the new MEDs made, for the caller to clean up.
+  void MergeThinSides(KelM2TuvEdge* artificial, std::vector<KelM2TuvEdge*>& newMeds);
+  // The artificial MED lets go of its v-edges once the new MEDs hold them; one no new MED took
+  // is deleted.
+  void ReleaseArtificialVEdges(KelM2TuvEdge* artificial);
+  // Out of the loops holding it and of its ancestor's children, then deleted.
+  static void DiscardArtificialMED(KelM2TuvEdge*& artificial);
 
   int _oriLoop = 1;
   KelM2TuvObjects* _edges;      // owned list; the MEDs are not

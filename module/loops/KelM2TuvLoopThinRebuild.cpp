@@ -214,12 +214,13 @@ bool OrientedEnd(KelM2TuvEdge* med, KelM2TuvLoop* loop, bool atEnd, KelMathPoint
   return true;
 }
 
-// Entry and exit of a new MED seen with the old MED's side.
+// Entry and exit of a new MED seen with the old MED's side. Run backwards, a MED of several
+// v-edges is entered at the end of its last v-edge and left at the start of its first.
 bool EntryExit(const KelM2TuvEdge* med, short side, KelMathPoint& entry, KelMathPoint& exit) {
   const int n = NbVEdges(med);
   if (n == 0) return false;
-  const KelMathPoint* a = side > 0 ? VEdgeOf(med, 1)->GetStartMPt() : VEdgeOf(med, 1)->GetEndMPt();
-  const KelMathPoint* b = side > 0 ? VEdgeOf(med, n)->GetEndMPt() : VEdgeOf(med, n)->GetStartMPt();
+  const KelMathPoint* a = side > 0 ? VEdgeOf(med, 1)->GetStartMPt() : VEdgeOf(med, n)->GetEndMPt();
+  const KelMathPoint* b = side > 0 ? VEdgeOf(med, n)->GetEndMPt() : VEdgeOf(med, 1)->GetStartMPt();
   if (!a || !b) return false;
   entry = *a;
   exit = *b;
