@@ -14,11 +14,7 @@
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvPatchParam.h"
 #include "KelM2TuvThrowError.h"
-#include "KelM2TuvObjects.h"
-#include "KelM2TuvPatchService.h"
-#include "KelM2TuvSurface.h"
 #include "KelM2TuvTraceLevel.h"
-#include "KelM2TuvVEdge.h"
 #include "KelMathDebug.h"
 #include "KelUnicodeString.h"
 
@@ -149,36 +145,3 @@ bool KelM2TuvUGData::Run() {
   return true;
 }
 
-void KelM2TuvUGData::DumpUGConfig() const {
-  if (!_traceFlag || !_face) return;
-  KelUnicodeString text("KelM2TuvUGData::DumpUGConfig\n");
-  KelM2TuvLoop* loops[2] = {_ugLoop1, _ugLoop2};
-  for (KelM2TuvLoop* loop : loops) {
-    if (!loop) continue;
-    text.Append("(list) \t");
-    loop->TraceThis(text, nullptr, "\n");
-    for (int i = 1; i <= loop->GetNbEdges(); ++i) {
-      KelM2TuvEdge* edge = loop->GetMED_ind(i);
-      text.Append("+--- ");
-      if (edge) edge->TraceThis(text, nullptr, nullptr);
-      text.Append(loop->GetMEDside_ind(i) < 0 ? "(-1)\n" : "(+1)\n");
-      for (int k = 1; edge && k <= edge->GetVEdgesSize(); ++k) {
-        text.Append("     ");
-        (*edge->GetVEdges())[k]->TraceThis(text, nullptr, "\n");
-      }
-    }
-  }
-  KelM2TuvSurface* surface = _face->GetM2TuvSurface();
-  KelM2TuvPatchService* service = surface ? surface->GetPatchService() : nullptr;
-  for (int k = 0; service && k < _face->NBU() * _face->NBV(); ++k) {
-    KelM2TuvPatch* patch = service->GetPatchFromIndex(k);
-    if (!patch) continue;
-    KelM2TuvPatchParam low, high;
-    patch->GetPPMin(low);
-    patch->GetPPMax(high);
-    text.AppendPrintf("patch %d", k);
-    low.AddStrParam(text, " SpMin", nullptr);
-    high.AddStrParam(text, " SpMax", "\n");
-  }
-  _face->OutObjectLevelNoData(text);
-}

@@ -17,7 +17,9 @@
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvPatchParam.h"
 #include "KelM2TuvPatchPosition.h"
+#include "KelM2TuvPatchService.h"
 #include "KelM2TuvPatchUtility.h"
+#include "KelM2TuvSurface.h"
 #include "KelM2TuvUGData.h"
 #include "KelM2TuvVEdge.h"
 #include "KelM2TuvVars.h"
@@ -54,6 +56,27 @@ void TracePair(const KelM2TuvUGData& ug, const KelM2TuvExtremityPair& pair) {
 }
 
 }  // namespace
+
+void KelM2TuvUGData::DumpUGConfig() const {
+  if (!_traceFlag || !_face) return;
+  _face->OutObjectLevelNoData("KelM2TuvUGData::DumpUGConfig\n");
+  TraceLoop(*this, _ugLoop1);
+  TraceLoop(*this, _ugLoop2);
+  KelM2TuvSurface* surface = _face->GetM2TuvSurface();
+  KelM2TuvPatchService* service = surface ? surface->GetPatchService() : nullptr;
+  KelUnicodeString text;
+  for (int k = 0; service && k < _face->NBU() * _face->NBV(); ++k) {
+    KelM2TuvPatch* patch = service->GetPatchFromIndex(k);
+    if (!patch) continue;
+    KelM2TuvPatchParam low, high;
+    patch->GetPPMin(low);
+    patch->GetPPMax(high);
+    text.AppendPrintf("patch %d", k);
+    low.AddStrParam(text, " SpMin", nullptr);
+    high.AddStrParam(text, " SpMax", "\n");
+  }
+  _face->OutObjectLevelNoData(text);
+}
 
 bool KelM2TuvUGData::ConvertUGLoopsOnSpec() {
   TraceOpen(Convert);

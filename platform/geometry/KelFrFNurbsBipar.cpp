@@ -108,6 +108,14 @@ std::vector<KelSurface*> KelFrFNurbsBipar::MakeC2Grid(KelSurface* surface, int& 
   if (!factory) KEL_GEOMETRIC_REQUEST_ERROR("C2 grid of a surface in no factory");
   KelFrFNurbsBipar bipar(nullptr, nurbs, nullptr, factory->GetTolerance());
   bipar.OptimiseContinuities(0, 0);
+  // A surface C2 already is its own piece, so that the p-curves a translator drew on it still
+  // lie on the piece of the grid.
+  int breaksU = 0, breaksV = 0;
+  bipar.GetNumberOfBreaks(breaksU, breaksV);
+  if (breaksU == 0 && breaksV == 0) {
+    oNu = oNv = 1;
+    return {surface};
+  }
   std::unique_ptr<KelSurface*[]> pieces(bipar.ConvertToC2NurbsSurfaces(factory, oNu, oNv));
   return std::vector<KelSurface*>(pieces.get(), pieces.get() + oNu * oNv);
 }

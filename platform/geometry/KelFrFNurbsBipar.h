@@ -33,8 +33,9 @@ class KelFrFNurbsBipar {
   KelSurface** ConvertToC2NurbsSurfaces(KelGeoFactory* factory, int& oNu, int& oNv);
 
   // The C2 grid of a surface, exactly (no deformation), made in the surface's factory: a
-  // NURBS surface is cut at its breaks; another surface is C2 already and is its own grid of
-  // one. A NURBS surface in no factory is refused with a host error.
+  // NURBS surface is cut at its breaks; a NURBS surface without break, or another surface, is
+  // C2 already and is its own grid of one. A NURBS surface in no factory is refused with a
+  // host error.
   static std::vector<KelSurface*> MakeC2Grid(KelSurface* surface, int& oNu, int& oNv);
 
  private:

@@ -357,6 +357,26 @@ TEST(KelM2TuvUGData, PLinesThatAreNotBothSidesOfTheSeamAreRemoved) {
   }
 }
 
+// Two equal parameters make no p-line: the geometric data say so from the start.
+TEST(KelM2TuvUGData, GeometricDataOfOnePointAreDegenerated) {
+  KelM2TuvTraceCapture capture;
+  Band band;
+  band.Circle(0, 1);
+  band.Circle(1, -1);
+  band.Made();
+  KelM2TuvPatch* patch = band.Face()->GetM2TuvSurface()->GetPatchService()->GetPatchFromIndex(0);
+  for (const KelSurParam& other : {KelSurParam(KelPI, 0.5), KelSurParam(0, 0)}) {
+    KelM2TuvExtremityPair pair(band.loop1);
+    pair.SetPatchParams(KelM2TuvPatchParam(patch, {0, 0}), KelM2TuvPatchParam(patch, other));
+    KelM2TuvUGGeomData data(band.Face(), pair, 1);
+    const bool degenerated = other.GetParamU() == 0;
+    EXPECT_EQ(data.IsDegenerated(), degenerated);
+    EXPECT_EQ(data.CreateUGPLine(band.factory), !degenerated);
+    EXPECT_FALSE(data.CreateUGPLine(nullptr));
+  }
+  EXPECT_TRUE(Has(capture.out, "KelM2TuvUGGeomData::CreateUGPLine : sp degenerated.")) << capture.out;
+}
+
 // A new edge whose ends meet neither way the loops it should join is refused before loop 1
 // receives anything.
 TEST(KelM2TuvUGData, ANewEdgeThatJoinsNothingStopsTheInsertionBeforeAnyEdgeIsAdded) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,25 @@ TEST(KelM2TuvLoopThinMerge, ATwoEdgeStripBecomesOneSharedEdgeOfItsNeighbours) {
     for (int f : {0, 2}) ExpectChained(t.Loop(f));
     EXPECT_EQ(t.RunLevels(4, 6, {0, 2}), std::vector<std::string>(2, ""));
   }
+}
+
+// With "KelM2Tuv_sameBehaviourTF2TFN" set the two-edge strip's side lists are sorted and chained
+// as a longer strip's are: the same shared edge comes out.
+TEST(KelM2TuvLoopThinMerge, ATwoEdgeStripSortedLikeALongerOneGivesTheSameSharedEdge) {
+  setenv("KelM2Tuv_sameBehaviourTF2TFN", "1", 1);
+  KelM2TuvTraceCapture capture;
+  KelM2TuvThinShellBench t;
+  TwoEdgeStrip(t.model);
+  t.model.Build();
+  EXPECT_EQ(t.RunLevels(0, 3), std::vector<std::string>(3, ""));
+  KelM2TuvEdge* artificial = t.Loop(0)->GetMED_ind(1);
+  ASSERT_NE(artificial, nullptr);
+  EXPECT_EQ(artificial->GetId(), 0u);
+  EXPECT_EQ(t.Loop(2)->GetMED_ind(1), artificial);
+  EXPECT_EQ(Sides(t.Loop(0))[0], 1);
+  EXPECT_EQ(Sides(t.Loop(2))[0], -1);
+  for (int f : {0, 2}) ExpectChained(t.Loop(f));
+  EXPECT_EQ(t.RunLevels(4, 6, {0, 2}), std::vector<std::string>(2, ""));
 }
 
 // The strip of four edges: its long sides pair across it into one new MED, which replaces each

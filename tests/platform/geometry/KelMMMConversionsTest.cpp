@@ -97,6 +97,32 @@ TEST(KelMMMSurfaceConversion, MakeC2GivesTheGridOfPieces) {
   }
 }
 
+// A NURBS surface without break is C2 already: it is its own piece, so that the p-curves
+// drawn on it lie on the grid; a bent one is cut into new pieces.
+TEST(KelMMMSurfaceConversion, ANurbsSurfaceWithoutBreakIsItsOwnPiece) {
+  KelGeoFactory* factory = new KelGeoFactory();
+  KelSurface* flat = factory->CreateNurbsSurface(1, 1, 2, 2, {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}}, {},
+                                                 {0, 1}, {2, 2}, {0, 1}, {2, 2});
+  KelSurface* bent = BentSurface(factory);
+  for (KelSurface* held : {flat, bent}) {
+    KelMMMSurface surface(nullptr, 3);
+    surface.SetSurface(held);
+    KelListPtrKelSurface c2;
+    int nu = 0, nv = 0;
+    short ori = 0;
+    ASSERT_EQ(ThrownErrorId([&] { surface.MakeC2(c2, nu, nv, ori); }), 0);
+    ASSERT_EQ(c2.Size(), nu * nv);
+    if (held == flat) {
+      EXPECT_EQ(nu * nv, 1);
+      EXPECT_EQ(c2[1], flat);
+    } else {
+      EXPECT_EQ(nu, 2);
+      EXPECT_NE(c2[1], bent);
+    }
+  }
+  factory->Release();
+}
+
 // Grid sizes whose product overflows int are no grid of the surfaces held, even where the
 // product would wrap onto their number (641 x 6700417 = 2^32 + 1).
 TEST(KelMMMSurfaceConversion, MakeC2RefusesAGridBeyondInt) {
