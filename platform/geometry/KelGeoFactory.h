@@ -120,7 +120,7 @@ class KelGeoFactory : public KelBaseUnknown, public KelGevStreamLinks {
   void RemoveAllAfter(int count);
   // The object of a persistent tag, or null.
   KelGeometry* FindObjectFromTag(unsigned int tag) const;
-  int GetObjectCount() const { return static_cast<int>(_objects.size()); }
+  int GetObjectCount() const { return _live; }
   // 0-based, in the order the factory took them; null out of range.
   KelGeometry* GetObject(int index) const;
 
@@ -140,9 +140,15 @@ class KelGeoFactory : public KelBaseUnknown, public KelGevStreamLinks {
 
  private:
   void AdoptObject(KelGeometry* object);
+  // Closes the holes that removals left in the list, keeping the order.
+  void Pack() const;
   KelTolerance _tolerance;
   std::unique_ptr<KelGeoFactoryProtected> _protected;
-  std::vector<KelGeometry*> _objects;  // one reference each
+  // One reference each, in the order the factory took them; a removed object leaves a null
+  // place until the list is packed, so that a removal costs the same in a large factory.
+  mutable std::vector<KelGeometry*> _objects;
+  int _live = 0;
+  mutable int _holes = 0;
   unsigned int _nextTag = 1;
   bool _c1ContinuityMark = false;
 };

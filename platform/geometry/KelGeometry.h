@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "KelBaseUnknown.h"
@@ -49,5 +50,6 @@ class KelGeometry : public KelBaseUnknown {
   friend class KelGeoFactory;
   KelGeoFactory* _container = nullptr;
   unsigned int _tag = 0;
+  size_t _slot = 0;  // the place in the factory's list
   int _mode = ImplicitMode;
 };

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <functional>
+#include <vector>
 
 #include "KelBasicCurve.h"
 #include "KelCartesianPoint.h"
@@ -46,6 +47,40 @@ TEST(KelGeoFactory, DefaultResolutionAndOneTagPerObject) {
   KelCartesianPoint* b = factory->CreateCartesianPoint({1, 2, 3});
   EXPECT_NE(a->GetPersistentTag(), b->GetPersistentTag());
   EXPECT_EQ(factory->GetObjectCount(), 2);
+  factory->Release();
+}
+
+// Removals in any order keep the others in the order the factory took them, found by index
+// and by tag; the way back after a failed construction takes the last ones out, also when
+// holes are left before them.
+TEST(KelGeoFactory, RemovalsKeepTheOrderOfTheOthers) {
+  KelGeoFactory* factory = new KelGeoFactory(0.01);
+  constexpr int N = 400;
+  std::vector<KelGeometry*> kept;
+  std::vector<KelCartesianPoint*> made;
+  for (int i = 0; i < N; ++i) made.push_back(factory->CreateCartesianPoint({double(i), 0, 0}));
+  const unsigned int removedTag = made[0]->GetPersistentTag();
+  for (int i = 0; i < N; ++i) {
+    if (i % 3 == 0)
+      EXPECT_EQ(factory->Remove(made[i]), 1);
+    else
+      kept.push_back(made[i]);
+  }
+  ASSERT_EQ(factory->GetObjectCount(), int(kept.size()));
+  for (size_t i = 0; i < kept.size(); ++i) {
+    ASSERT_EQ(factory->GetObject(int(i)), kept[i]) << i;
+    ASSERT_EQ(factory->FindObjectFromTag(kept[i]->GetPersistentTag()), kept[i]) << i;
+  }
+  EXPECT_EQ(factory->FindObjectFromTag(removedTag), nullptr);
+  EXPECT_EQ(factory->GetObject(int(kept.size())), nullptr);
+  // Holes again, then back to the first ten kept.
+  for (size_t i = 20; i < kept.size(); i += 2) EXPECT_EQ(factory->Remove(kept[i]), 1);
+  factory->RemoveAllAfter(10);
+  ASSERT_EQ(factory->GetObjectCount(), 10);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(factory->GetObject(i), kept[size_t(i)]);
+  KelCartesianPoint* last = factory->CreateCartesianPoint({1, 1, 1});
+  EXPECT_EQ(factory->GetObject(10), last);
+  EXPECT_EQ(factory->FindObjectFromTag(last->GetPersistentTag()), last);
   factory->Release();
 }
 

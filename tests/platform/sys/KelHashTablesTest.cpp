@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "KelGevHashTableWithAssoc.h"
 #include "KelHashTable.h"
@@ -48,6 +50,51 @@ TEST(KelSysSimpleHashTable, EntriesOfOneKeyAndChainLengths) {
   for (int b = 0; b < 4; ++b) EXPECT_EQ(table.GetChainLength(b), expected[b]) << b;
   EXPECT_EQ(table.GetChainLength(4), 0);
   EXPECT_EQ(table.GetCollisionCount(), 1);
+}
+
+// The walk by index goes bucket by bucket, each in insertion order, through removals and
+// insertions in between, as a plain list of buckets would; removed entries are found no more
+// and the counts follow.
+TEST(KelSysSimpleHashTable, WalkOrderThroughRemovalsMatchesPlainBuckets) {
+  constexpr int N = 500, Buckets = 7;
+  std::vector<Keyed> entries(N);
+  for (int i = 0; i < N; ++i) entries[i].key = static_cast<uint64_t>((i * 37) % 101) + (uint64_t(i) << 32);
+  KelSysSimpleHashTable table(LowKey, SameKey, Buckets);
+  std::vector<std::vector<Keyed*>> plain(Buckets);
+  auto check = [&](const char* when) {
+    int index = 0;
+    for (const auto& bucket : plain)
+      for (Keyed* e : bucket) ASSERT_EQ(table.Get(index++), e) << when << " at " << index - 1;
+    EXPECT_EQ(table.Size(), index) << when;
+    EXPECT_EQ(table.Get(index), nullptr) << when;
+    for (int b = 0; b < Buckets; ++b) EXPECT_EQ(table.GetBucketLength(b), int(plain[b].size())) << when;
+  };
+  for (Keyed& e : entries) {
+    ASSERT_EQ(table.Insert(&e), 1);
+    plain[LowKey(&e) % Buckets].push_back(&e);
+  }
+  check("inserted");
+  for (int i = 0; i < N; i += 3) {
+    ASSERT_EQ(table.Remove(&entries[i]), 1);
+    auto& bucket = plain[LowKey(&entries[i]) % Buckets];
+    bucket.erase(std::find(bucket.begin(), bucket.end(), &entries[i]));
+    if (i % 30 == 0) check("removing");
+  }
+  check("removed");
+  for (int i = 0; i < N; i += 3) {
+    EXPECT_EQ(table.Locate(&entries[i]), nullptr);
+    EXPECT_EQ(table.Remove(&entries[i]), 0);
+  }
+  for (int i = 0; i < N; i += 6) {
+    ASSERT_EQ(table.Insert(&entries[i]), 1);
+    plain[LowKey(&entries[i]) % Buckets].push_back(&entries[i]);
+  }
+  check("inserted again");
+  EXPECT_EQ(table.Insert(nullptr), 0);
+  table.RemoveAll();
+  EXPECT_EQ(table.Size(), 0);
+  EXPECT_EQ(table.Get(0), nullptr);
+  EXPECT_EQ(table.KeyLocate(LowKey(&entries[1])), nullptr);
 }
 
 TEST(KelGevHashTableWithAssoc, KeepsOneValuePerKeyInInsertionOrder) {

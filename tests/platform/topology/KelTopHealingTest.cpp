@@ -2,17 +2,24 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "KelBody.h"
 #include "KelFace.h"
 #include "KelGeoFactory.h"
 #include "KelGevJournalList.h"
 #include "KelHealing.h"
+#include "KelPLine.h"
+#include "KelRef.h"
 #include "KelShell.h"
+#include "KelSurLimits.h"
+#include "KelSurParam.h"
+#include "KelSurface.h"
 #include "KelTopBodyHealerOperator.h"
 #include "KelTopCubeFixture.h"
 #include "KelTopData.h"
 #include "KelTopExport.h"
+#include "KelTopLooseFaces.h"
 
 namespace {
 
@@ -98,3 +105,24 @@ TEST(KelTopHealing, HealersAnswerAValidBodyOrNone) {
 }
 
 }  // namespace
+
+// The yardstick of the benchmark: two unit squares of the plane z = 0 side by side, each with
+// edges of its own, make a shell that the kernel's healing accepts; a loop that does not close
+// (its last side missing) is not accepted.
+TEST(KelTopLooseFaces, TwoSquaresHealIntoAValidShellAndAnOpenLoopDoesNot) {
+  for (const bool open : {false, true}) {
+    auto factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(1.0e-3));
+    KelTopLooseFaces loose(1.0e-3);
+    for (int k = 0; k < 2; ++k) {
+      const KelSurLimits limits(k, k + 1, 0, 1);
+      KelSurface* plane = factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, &limits);
+      const KelSurParam corners[4] = {{double(k), 0}, {k + 1.0, 0}, {k + 1.0, 1}, {double(k), 1}};
+      std::vector<const KelPCurve*> loop;
+      for (int c = 0; c < (open && k == 1 ? 3 : 4); ++c)
+        loop.push_back(factory->CreatePLine(plane, corners[c], corners[(c + 1) % 4]));
+      loose.AddFace(plane, {loop});
+    }
+    EXPECT_EQ(loose.Build(), 2);
+    EXPECT_EQ(loose.HealAndCheck(), !open) << (open ? "open loop" : "closed loops");
+  }
+}

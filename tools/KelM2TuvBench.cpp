@@ -1,0 +1,353 @@
+// Measures how the cost of a transfer grows with the model. Builds through the M-model
+// library, as a translator does, one of two models split into n x n patches sharing their
+// edges, times the building of the model and the transfer (the median of several runs), and
+// prints one line of figures; with --occt it builds the same faces straight as an Open
+// CASCADE shell instead (edges not shared, nothing sewn) and times its shape healing and
+// check. scripts/bench.sh runs it over the sizes and reads the lines.
+//
+// Usage: KelM2TuvBench --model box|band --n N [--runs R] [--occt]
+//   box   the unit cube whose six faces are each split into n x n planar patches (6 n^2 faces)
+//   band  the band 0 <= z <= 1 of the cylinder of radius 1, split into n x n patches around
+//         and along it (n^2 faces, n >= 3; the patches at angle 0 and 2 pi share the seam)
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "GevTkCompatCtx.h"
+#include "KelBody.h"
+#include "KelError.h"
+#include "KelGeoFactory.h"
+#include "KelListPtrs.h"
+#include "KelMMMBody.h"
+#include "KelMMMEdge.h"
+#include "KelMMMEngine.h"
+#include "KelMMMFace.h"
+#include "KelMMMLoop.h"
+#include "KelMMMLump.h"
+#include "KelMMMObjects.h"
+#include "KelMMMPCurve.h"
+#include "KelMMMShell.h"
+#include "KelMMMSurface.h"
+#include "KelMMMVertex.h"
+#include "KelMMMVolume.h"
+#include "KelMathConstants.h"
+#include "KelMathPoint.h"
+#include "KelMathVector.h"
+#include "KelPLine.h"
+#include "KelRef.h"
+#include "KelSoftwareConfiguration.h"
+#include "KelSurLimits.h"
+#include "KelSurParam.h"
+#include "KelSurface.h"
+#include "KelTopData.h"
+#include "KelTopExport.h"
+#include "KelTopLooseFaces.h"
+
+namespace {
+
+constexpr double Resolution = 1.0e-3, Confusion = 1.0e-2;
+
+// A patch: its surface's place, the box of its parameters, and its four corners counterclockwise
+// in its parameters (so that its normal points out of the model), as vertex numbers.
+struct Patch {
+  int kind;  // 0 plane, 1 cylinder
+  KelMathPoint origin;
+  KelMathVector u, v;
+  double u0, u1, v0, v1;
+  int corners[4];
+};
+
+struct Layout {
+  std::vector<KelMathPoint> vertices;
+  std::vector<Patch> patches;
+};
+
+// The cube's faces: origin and two directions whose cross product points out of the cube.
+constexpr double CubeFaces[6][3][3] = {{{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
+                                       {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+                                       {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+
+Layout BoxLayout(int n) {
+  Layout layout;
+  // A vertex per lattice point of the cube's surface, found by its integer coordinates.
+  std::map<std::tuple<int, int, int>, int> lattice;
+  auto vertex = [&](const double o[3], const double u[3], const double v[3], int i, int j) {
+    int c[3];
+    for (int k = 0; k < 3; ++k) c[k] = static_cast<int>(o[k]) * n + static_cast<int>(u[k]) * i + static_cast<int>(v[k]) * j;
+    auto [it, added] = lattice.emplace(std::make_tuple(c[0], c[1], c[2]), static_cast<int>(layout.vertices.size()));
+    if (added) layout.vertices.push_back({double(c[0]) / n, double(c[1]) / n, double(c[2]) / n});
+    return it->second;
+  };
+  for (const auto& f : CubeFaces)
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) {
+        Patch p{0, {f[0][0], f[0][1], f[0][2]}, {f[1][0], f[1][1], f[1][2]}, {f[2][0], f[2][1], f[2][2]},
+                double(i) / n, double(i + 1) / n, double(j) / n, double(j + 1) / n,
+                {vertex(f[0], f[1], f[2], i, j), vertex(f[0], f[1], f[2], i + 1, j),
+                 vertex(f[0], f[1], f[2], i + 1, j + 1), vertex(f[0], f[1], f[2], i, j + 1)}};
+        layout.patches.push_back(p);
+      }
+  return layout;
+}
+
+Layout BandLayout(int n) {
+  Layout layout;
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * KelPI * i / n;
+      layout.vertices.push_back({std::cos(a), std::sin(a), double(j) / n});
+    }
+  auto vertex = [n](int i, int j) { return j * n + i % n; };
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      Patch p{1, {0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 2 * KelPI * i / n, 2 * KelPI * (i + 1) / n, double(j) / n,
+              double(j + 1) / n, {vertex(i, j), vertex(i + 1, j), vertex(i + 1, j + 1), vertex(i, j + 1)}};
+      layout.patches.push_back(p);
+    }
+  return layout;
+}
+
+KelSurface* MakeSurface(KelGeoFactory* factory, const Patch& p) {
+  const KelSurLimits limits(p.u0, p.u1, p.v0, p.v1);
+  if (p.kind == 0) return factory->CreatePlane(p.origin, p.u, p.v, &limits);
+  return factory->CreateCylinder(p.origin, p.u, p.v, 1.0, &limits);
+}
+
+// The parameters of a patch's corner k.
+KelSurParam CornerParam(const Patch& p, int k) {
+  return {k == 0 || k == 3 ? p.u0 : p.u1, k < 2 ? p.v0 : p.v1};
+}
+
+// The M objects of a model; the engine goes last, after every object it holds.
+struct Model {
+  std::unique_ptr<KelMMMEngine> engine;
+  std::vector<std::unique_ptr<KelMMMObject>> objects;  // owners first
+  std::vector<const KelMMMFace*> faces;
+  bool built = true;
+
+  template <class T, class... Args>
+  T* Make(Args&&... args) {
+    objects.push_back(std::make_unique<T>(engine.get(), std::forward<Args>(args)...));
+    return static_cast<T*>(objects.back().get());
+  }
+  void Check(bool done) { built = built && done; }
+  ~Model() {
+    objects.clear();
+    engine.reset();
+  }
+};
+
+void BuildModel(Model& model, KelGeoFactory* factory, const Layout& layout) {
+  std::uint64_t key = 1;
+  KelMMMBody* body = model.Make<KelMMMBody>(key++);
+  KelMMMLump* lump = model.Make<KelMMMLump>(key++);
+  KelMMMVolume* volume = model.Make<KelMMMVolume>(key++);
+  KelMMMShell* shell = model.Make<KelMMMShell>(key++);
+  model.Check(body->AddLump(lump));
+  model.Check(lump->AddVolume(volume));
+  model.Check(volume->AddShell(shell));
+
+  std::vector<KelMMMVertex*> vertices;
+  vertices.reserve(layout.vertices.size());
+  for (const KelMathPoint& point : layout.vertices) {
+    vertices.push_back(model.Make<KelMMMVertex>(key++));
+    model.Check(vertices.back()->SetPoint(point));
+  }
+  // One M edge per pair of vertices, made by the first patch that meets it; the second runs
+  // it backwards.
+  std::map<std::pair<int, int>, KelMMMEdge*> edges;
+  for (const Patch& p : layout.patches) {
+    KelMMMFace* face = model.Make<KelMMMFace>(key++);
+    model.faces.push_back(face);
+    KelMMMLoop* loop = model.Make<KelMMMLoop>(face, key++);
+    KelSurface* surface = MakeSurface(factory, p);
+    KelMMMSurface* mSurface = model.Make<KelMMMSurface>(key++);
+    mSurface->SetSurface(surface);
+    model.Check(face->SetSurface(mSurface, 1));
+    for (int k = 0; k < 4; ++k) {
+      const int from = p.corners[k], to = p.corners[(k + 1) % 4];
+      short orientation = 1;
+      KelMMMEdge*& edge = edges[{std::min(from, to), std::max(from, to)}];
+      if (!edge) {
+        edge = model.Make<KelMMMEdge>(key++);
+        model.Check(edge->SetVertices(vertices[from], vertices[to]));
+      } else {
+        orientation = -1;
+      }
+      // The p-line runs along the edge, from its start vertex to its end vertex.
+      const int start = orientation == 1 ? k : (k + 1) % 4, end = orientation == 1 ? (k + 1) % 4 : k;
+      KelMMMPCurve* pcurve = model.Make<KelMMMPCurve>(key++);
+      pcurve->AddPCurve(factory->CreatePLine(surface, CornerParam(p, start), CornerParam(p, end)));
+      model.Check(edge->AddPCurve(pcurve, 1));
+      model.Check(loop->AddEdge(edge, orientation));
+    }
+    model.Check(face->AddLoop(loop));
+    model.Check(shell->AddFace(face, 1));
+  }
+}
+
+struct Figures {
+  double buildMs = 0, transferMs = 0;
+  int inResult = 0, unaccounted = 0, exportedFaces = 0;
+  bool valid = false, built = false;
+};
+
+double Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One transfer of the model on fresh factory and engine.
+Figures RunTransfer(const Layout& layout) {
+  Figures figures;
+  auto factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(Resolution));
+  auto configuration = KelRef<KelSoftwareConfiguration>::Adopt(new KelSoftwareConfiguration());
+  KelTopData topData(configuration.Get());
+  Model model;
+  auto start = std::chrono::steady_clock::now();
+  model.engine = std::make_unique<KelMMMEngine>(factory.Get(), Resolution, Confusion, -1.0, &topData);
+  if (KelError* error = GevTkCompatCtx([&] { BuildModel(model, factory.Get(), layout); })) {
+    error->Flush();
+    model.built = false;
+  }
+  figures.buildMs = Since(start);
+  figures.built = model.built;
+  KelListPtrKelError errors;
+  model.engine->TakeErrors(errors);
+  for (int i = 1; i <= errors.Size(); ++i)
+    if (errors[i]) errors[i]->Release();
+
+  KelBody* body = nullptr;
+  start = std::chrono::steady_clock::now();
+  model.engine->MakeTransfer(model.objects.front().get(), body);
+  figures.transferMs = Since(start);
+  model.engine->TakeErrors(errors);
+  for (int i = 1; i <= errors.Size(); ++i)
+    if (errors[i]) errors[i]->Release();
+
+  if (body) {
+    std::unique_ptr<KelTopExport> exported;
+    if (KelError* error = GevTkCompatCtx([&] { exported = std::make_unique<KelTopExport>(body); })) error->Flush();
+    if (exported) {
+      figures.valid = exported->IsValid();
+      figures.exportedFaces = exported->GetNbFaces();
+    }
+  }
+  // A face is in the result when it made cells of the body, else it must be reported.
+  KelMMMObjects objects;
+  KelListPtrKelError reasons;
+  KelListPtrKelGeometry geometries;
+  int count = 0;
+  model.engine->GetUnsuccessfullObjects(objects, reasons, geometries, count);
+  std::vector<const KelMMMObject*> reported;
+  for (int i = 1; i <= objects.Size(); ++i) reported.push_back(objects[i]);
+  for (int i = 1; i <= reasons.Size(); ++i)
+    if (reasons[i]) reasons[i]->Release();
+  std::sort(reported.begin(), reported.end());
+  const bool wholeBody = std::binary_search(reported.begin(), reported.end(), model.objects.front().get());
+  for (const KelMMMFace* face : model.faces) {
+    KelListPtrKelCell cells;
+    if (body && face->GetResultingCells(cells) && cells.Size() > 0 && body->HasCell(cells[1]))
+      ++figures.inResult;
+    else if (!wholeBody && !std::binary_search(reported.begin(), reported.end(), face))
+      ++figures.unaccounted;
+  }
+  model.engine->LeastTransferDone();
+  return figures;
+}
+
+// The same faces straight into the kernel, healed there; answers the healing's time.
+Figures RunKernelHealing(const Layout& layout) {
+  Figures figures;
+  auto factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(Resolution));
+  auto start = std::chrono::steady_clock::now();
+  KelTopLooseFaces loose(Resolution);
+  KelError* error = GevTkCompatCtx([&] {
+    for (const Patch& p : layout.patches) {
+      KelSurface* surface = MakeSurface(factory.Get(), p);
+      std::vector<const KelPCurve*> loop;
+      for (int k = 0; k < 4; ++k)
+        loop.push_back(factory->CreatePLine(surface, CornerParam(p, k), CornerParam(p, (k + 1) % 4)));
+      loose.AddFace(surface, {loop});
+    }
+    figures.exportedFaces = loose.Build();
+  });
+  figures.built = !error;
+  if (error) error->Flush();
+  figures.buildMs = Since(start);
+  start = std::chrono::steady_clock::now();
+  figures.valid = figures.built && loose.HealAndCheck();
+  figures.transferMs = Since(start);
+  return figures;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t m = values.size() / 2;
+  return values.size() % 2 ? values[m] : (values[m - 1] + values[m]) / 2;
+}
+
+int Usage(const char* program) {
+  std::fprintf(stderr, "usage: %s --model box|band --n N [--runs R] [--occt]\n", program);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string name;
+  int n = 0, runs = 3;
+  bool kernel = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--model") == 0 && i + 1 < argc)
+      name = argv[++i];
+    else if (std::strcmp(argv[i], "--n") == 0 && i + 1 < argc)
+      n = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+      runs = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "--occt") == 0)
+      kernel = true;
+    else
+      return Usage(argv[0]);
+  }
+  if ((name != "box" && name != "band") || n < (name == "band" ? 3 : 1) || n > 1000 || runs < 1 || runs > 99)
+    return Usage(argv[0]);
+
+  // The memory the program holds before any model, so that what is printed per face is what
+  // the models took.
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  const long baseKb = usage.ru_maxrss;
+  const Layout layout = name == "box" ? BoxLayout(n) : BandLayout(n);
+  std::vector<double> build, transfer;
+  Figures last;
+  bool allValid = true;
+  for (int r = 0; r < runs; ++r) {
+    last = kernel ? RunKernelHealing(layout) : RunTransfer(layout);
+    build.push_back(last.buildMs);
+    transfer.push_back(last.transferMs);
+    allValid = allValid && last.valid;
+  }
+  getrusage(RUSAGE_SELF, &usage);
+  const long modelKb = usage.ru_maxrss - baseKb;
+  const size_t faces = layout.patches.size();
+  // One line of key=value figures; times in milliseconds, the growth of the peak resident
+  // memory over the program's own in kB.
+  std::printf("model=%s n=%d side=%s faces=%zu runs=%d build_ms=%.3f run_ms=%.3f us_per_face=%.2f peak_kb=%ld "
+              "kb_per_face=%.2f valid=%d built=%d in_result=%d unaccounted=%d exported_faces=%d\n",
+              name.c_str(), n, kernel ? "occt" : "transfer", faces, runs, Median(build), Median(transfer),
+              1000.0 * Median(transfer) / static_cast<double>(faces), modelKb,
+              static_cast<double>(modelKb) / static_cast<double>(faces), allValid ? 1 : 0, last.built ? 1 : 0,
+              last.inResult, last.unaccounted, last.exportedFaces);
+  return 0;
+}
