@@ -35,7 +35,8 @@ namespace {
 
 bool AreConfused(KelGeoFactory* factory, KelSoftwareConfiguration* configuration, const KelSurParam& a,
                  const KelSurParam& b, KelSurface* surface) {
-  KelConfusionPtOnSur* confusion = KelCreateConfusion(factory, configuration, a, b, surface, factory->GetResolution(0), 1);
+  KelConfusionPtOnSur* confusion =
+      KelCreateConfusion(factory, configuration, a, b, surface, factory->GetResolution(0), 1);
   if (!confusion) return false;
   try {
     confusion->Run();

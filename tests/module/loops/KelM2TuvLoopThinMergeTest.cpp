@@ -59,8 +59,9 @@ void TwoEdgeStrip(KelPlanarShellModel& m, bool arcAlong = false, bool withAbove 
 // the face [0, 1] x [w, 1 + w] above (face 2); the strip is face 1, its edges 2, 4, 5, 6, its
 // long sides 2 (shared below) and 5 (shared above), its short sides 4 and 6 on the border.
 // With topRightward the top side runs from (0, w) to (1, w), the way the bottom runs; without
-// neighbours the strip is the shell's one face.
-void FourEdgeStrip(KelPlanarShellModel& m, bool topRightward = false, bool withNeighbours = true) {
+// neighbours the strip is the shell's one face, without withAbove the face above is missing.
+void FourEdgeStrip(KelPlanarShellModel& m, bool topRightward = false, bool withNeighbours = true,
+                   bool withAbove = true) {
   const int v0 = m.AddVertex(0, -1), v1 = m.AddVertex(1, -1), p0 = m.AddVertex(0, 0), p1 = m.AddVertex(1, 0);
   const int q1 = m.AddVertex(1, kWidth), q0 = m.AddVertex(0, kWidth), u1 = m.AddVertex(1, 1 + kWidth),
             u0 = m.AddVertex(0, 1 + kWidth);
@@ -71,7 +72,7 @@ void FourEdgeStrip(KelPlanarShellModel& m, bool topRightward = false, bool withN
   const short top = topRightward ? -1 : 1;
   if (withNeighbours) m.AddFace({{{e0, 1}, {e1, 1}, {e2, -1}, {e3, 1}}});
   m.AddFace({{{e2, 1}, {e4, 1}, {e5, top}, {e6, 1}}});
-  if (withNeighbours) m.AddFace({{{e5, static_cast<short>(-top)}, {e7, 1}, {e8, 1}, {e9, 1}}});
+  if (withNeighbours && withAbove) m.AddFace({{{e5, static_cast<short>(-top)}, {e7, 1}, {e8, 1}, {e9, 1}}});
 }
 
 // A strip whose two sides are in two edges each, meeting at its two tips (0, 0) and (1, 0):
@@ -383,6 +384,19 @@ TEST(KelM2TuvLoopThinMerge, AFailedRebuildIsReportedAndLeavesEveryLoopConsistent
     EXPECT_TRUE(Has(capture.err, "KelM2TuvLoop::MakeEdgesFromInvalidLoop : face with no topological link to another "
                                  "MFA."))
         << capture.err;
+  }
+  {
+    SCOPED_TRACE("one neighbour and no edge to build");
+    KelM2TuvTraceCapture capture;
+    KelM2TuvThinShellBench t;
+    FourEdgeStrip(t.model, false, true, false);
+    t.model.Build();
+    EXPECT_EQ(t.RunLevels(0, 3), (std::vector<std::string>{"", "MiscErrorERR_300"}));
+    EXPECT_EQ(t.Loop(1)->GetThinStatus(), 1);
+    EXPECT_TRUE(Has(capture.err, "KelM2TuvLoop::HandleBorderThinFace : could not handle border thin face"))
+        << capture.err;
+    EXPECT_EQ(Meds(t.Loop(0))[2], t.Edge(2));
+    for (int f : {0, 1}) ExpectIncidentTo(t.Loop(f));
   }
   {
     SCOPED_TRACE("one neighbouring M p-curve");
