@@ -226,6 +226,35 @@ TEST(KelM2TuvUGData, TheLoopsAreNormalisedAroundTheirSeamCrossings) {
     EXPECT_EQ(band.loop1->GetMEDside_ind(3), -1);
     EXPECT_TRUE(band.loop1->IsLoopTrigoOnSurfacePublic());
   }
+  for (int exoticLoops = 0; exoticLoops <= 1; ++exoticLoops) {
+    // Both circles walked against the band: the merged loop comes out clockwise and is
+    // reversed as a whole (the pairs swapped too when exotic loops are counted).
+    SCOPED_TRACE(exoticLoops ? "both reversed, exotic loops" : "both reversed");
+    Band band;
+    KelMMMEdge* bottom = band.Circle(0, -1);
+    KelMMMEdge* top = band.Circle(1, 1);
+    band.Made();
+    KelM2TuvVars::KelM2TuvExoticManager = 1;
+    KelM2TuvVars::KelM2TuvExoticLoops = exoticLoops;
+    ASSERT_EQ(band.Run(5, 5), "") << band.text;
+    EXPECT_FALSE(band.Face()->IsExotic()) << capture.err;
+    KelM2TuvUGData* ug = band.UG();
+    ASSERT_NE(ug, nullptr);
+    ASSERT_EQ(band.loop1->GetNbEdges(), 4);
+    const struct {
+      KelM2TuvEdge* edge;
+      short side;
+    } expected[] = {{ug->GetUGEdge1(), 1}, {Band::Of(top), -1}, {ug->GetUGEdge2(), 1}, {Band::Of(bottom), 1}};
+    for (int i = 1; i <= 4; ++i) {
+      EXPECT_EQ(band.loop1->GetMED_ind(i), expected[i - 1].edge) << i;
+      EXPECT_EQ(band.loop1->GetMEDside_ind(i), expected[i - 1].side) << i;
+    }
+    EXPECT_TRUE(band.loop1->IsLoopTrigoOnSurfacePublic());
+    bool closed = false;
+    EXPECT_EQ(Chain(band.loop1, closed).size(), 4u);
+    EXPECT_TRUE(closed);
+    KelM2TuvVars::KelM2TuvExoticLoops = 0;
+  }
   {
     SCOPED_TRACE("three arcs");
     Band band;
