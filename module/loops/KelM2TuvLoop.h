@@ -360,8 +360,11 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
                               KelM2TuvEdge*& previous) const;
   void MakeEdgesKOGetNextPrevIter(const KelM2TuvObjects& edges, int position, int maxSteps, KelM2TuvEdge*& next,
                                   KelM2TuvEdge*& previous) const;
-  // Whether the ends of the neighbours of a failed MED meet within TolCVIN.
-  bool MakeEdgesKOEstimateGap(KelM2TuvEdge* next, KelM2TuvEdge* previous);
+  // Whether the ends of the neighbours of a failed MED meet within TolCVIN. The neighbours'
+  // sides in the loop, when given (not 0), are those of their uses next to the failed MED: a
+  // MED used twice in the loop, as a seam is, has a side for each use.
+  bool MakeEdgesKOEstimateGap(KelM2TuvEdge* next, KelM2TuvEdge* previous, short nextSide = 0,
+                              short previousSide = 0);
   void MakeEdgesKOTraceErr(KelM2TuvEdge* med) const;
   // The trace of the face's chain of v-edges from the first v-edge of MED 1.
   void DumpChainThroughFace();

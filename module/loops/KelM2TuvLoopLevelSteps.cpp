@@ -210,14 +210,18 @@ void KelM2TuvLoop::MakeEdgesKOGetNextPrevIter(const KelM2TuvObjects& edges, int 
   }
 }
 
-bool KelM2TuvLoop::MakeEdgesKOEstimateGap(KelM2TuvEdge* next, KelM2TuvEdge* previous) {
-  if (_oriLoop < 0) std::swap(next, previous);
-  const short previousSide = GetMEDside_med(previous);
-  const short nextSide = GetMEDside_med(next);
+bool KelM2TuvLoop::MakeEdgesKOEstimateGap(KelM2TuvEdge* next, KelM2TuvEdge* previous, short nextSide,
+                                          short previousSide) {
+  if (_oriLoop < 0) {
+    std::swap(next, previous);
+    std::swap(nextSide, previousSide);
+  }
+  if (previousSide == 0) previousSide = GetMEDside_med(previous);
+  if (nextSide == 0) nextSide = GetMEDside_med(next);
   // A neighbour whose side is not known yet cannot be measured: counted as meeting.
   if (previousSide == 2 || nextSide == 2) return true;
-  KelM2TuvVEdge* last = previous->Last(this);
-  KelM2TuvVEdge* first = next->First(this);
+  KelM2TuvVEdge* last = previous->Last(this, previousSide);
+  KelM2TuvVEdge* first = next->First(this, nextSide);
   // A degenerated neighbour without v-edge leaves no end to measure from.
   if (!last || !first) return false;
   const KelMathPoint* end = previousSide == 1 ? last->GetEndMPt() : last->GetStartMPt();
@@ -257,7 +261,13 @@ void KelM2TuvLoop::MakeEdgesKO(KelM2TuvObjects*& failed, const KelM2TuvObjects& 
         if (nbAtStart > 1) {
           if (KelM2TuvVars::KelM2TuvEdgeNoVEdge)
             MakeEdgesKOGetNextPrevIter(edges, position, failed->Size() + 1, next, previous);
-          droppable = MakeEdgesKOEstimateGap(next, previous);
+          // The sides of the uses next to the failed MED, while they are its neighbours in the
+          // loop: a seam on both sides of a pole is used once each way.
+          const int n = edges.Size(), nextPosition = position % n + 1, previousPosition = (position - 2 + n) % n + 1;
+          const bool ownSides = &edges == _edges && edges[nextPosition] == next && edges[previousPosition] == previous;
+          droppable = ownSides ? MakeEdgesKOEstimateGap(next, previous, GetMEDside_ind(nextPosition),
+                                                        GetMEDside_ind(previousPosition))
+                               : MakeEdgesKOEstimateGap(next, previous);
         }
         break;
     }

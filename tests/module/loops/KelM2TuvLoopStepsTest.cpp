@@ -144,6 +144,21 @@ TEST(KelM2TuvLoopMakeEdgesKO, ANeighbourWithoutVEdgeIsLookedPast) {
   EXPECT_EQ(f.loop->Contains_med(third), 2);
 }
 
+// A seam used once each way on both sides of a failed pole, as a sphere's loop runs: each use
+// is judged by its own side in the loop, so that the seam's two ends at the pole meet and the
+// pole goes (judged by the seam's first use alone, the far end of the seam was measured).
+TEST(KelM2TuvLoopMakeEdgesKO, ASeamOnBothSidesOfAFailedPoleIsJudgedUseByUse) {
+  FailedEdges f;
+  KelM2TuvEdge* pole = f.Add({{0, 0}, {0.002, 0}});
+  KelM2TuvEdge* seam = f.Add({{0, 0}, {0, 1}});
+  f.Add({{0, 1}, {0.002, 1}});
+  f.loop->AddEdge(seam, -1);
+  f.Fail(pole, KelM2TuvEdgeValid);
+  EXPECT_EQ(f.Recover(), "");
+  EXPECT_EQ(f.loop->GetNbEdges(), 3);
+  EXPECT_EQ(f.loop->Contains_med(pole), 0);
+}
+
 // A loop cannot be left with one MED: the MED goes, then the loop throws.
 TEST(KelM2TuvLoopMakeEdgesKO, ALoopOfTwoEdgesLosingOneFails) {
   KelM2TuvTraceCapture capture;
