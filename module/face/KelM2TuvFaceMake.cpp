@@ -26,6 +26,7 @@
 #include "KelM2TuvVEdge.h"
 #include "KelM2TuvVFace.h"
 #include "KelM2TuvVars.h"
+#include "KelNullTrap.h"
 #include "KelMathDebug.h"
 #include "KelPCurve.h"
 #include "KelShell.h"
@@ -212,7 +213,12 @@ void KelM2TuvFace::Migrate_Private(KelBody* targetBody) {
     if (traceLevel) OutObjectLevel("Warning : MFace has undefined KelSurface (null pointer) : MFace will not be migrated\n");
     return;
   }
-  if (!KelM2TuvVars::KelM2TuvLMFMigrateDoneValue) KelM2TuvThrowNotBuilt("KelM2TuvEngine::LMFMigrateDone");
+  // The first face transferred on its own migrates every stored face at once.
+  if (!KelM2TuvVars::KelM2TuvLMFMigrateDoneValue) {
+    KelM2TuvEngine* engine = GetEngine();
+    KEL_NULLTRAP(engine);
+    engine->LMFMigrateDone();
+  }
 
   KelListPtrKelCell cells;
   GetResultingCells(cells);
