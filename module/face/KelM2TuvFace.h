@@ -131,6 +131,10 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   void GetResultingCells(KelListPtrKelCell& cells) override;
   // Deletes every virtual face and the grid; nu and nv stay.
   void DeleteVFaces();
+  // An M edge of a loop, or the surface, goes while the face holds its virtual faces, whose
+  // contours and patches point into it: the grid goes first, and the face fails at its next
+  // level instead of migrating again from what is left of its chains.
+  void ForgetVFacesOnLostInput();
   bool IsMEdgeOnBothCylindricalSurfaces(KelM2TuvEdge* edge);
   short IsMFaceMonoLoopWithCylindricSupport();
 
@@ -400,6 +404,7 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   int _numShell = 0;
   int _currentLevel = -1;
   KelM2TuvMask _flags;
+  bool _inputLostAfterGrid = false;
   KelUnicodeString _errorText;
   short _cylinderCache = -1;
   int _inhibitedStatus = 0;

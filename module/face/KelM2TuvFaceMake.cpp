@@ -135,6 +135,8 @@ void KelM2TuvFace::Make(int level, KelShell* targetShell, KelM2TuvShell* mShell)
 void KelM2TuvFace::RunLevel(int level, KelShell* targetShell, KelM2TuvShell* mShell, int nonManifold) {
   // Once the grid exists the face was migrated before: only levels 7 and 8 run again.
   const bool gridMade = _vFaces != nullptr;
+  if (_inputLostAfterGrid)
+    KelM2TuvThrowError_InputErrorInvalidDomain_MFA(this, "KelM2TuvFace::Make : input_lost_after_migration");
   switch (level) {
     case 0:
       if (!gridMade) L0MakeGeometry();
