@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "GevTkCompatCtx.h"
@@ -21,26 +22,33 @@ struct Piece {
   KelSurParam a, b;
 };
 
-// A face on a grid of unit patches with one loop of M edges, each M edge made of v-edges of
-// straight p-lines on the patches it crosses, all chained in the loop's order, taken through
-// its level 6 and then the steps of level 7.
+// A face on a grid of unit patches with loops of M edges, each M edge made of v-edges of
+// straight p-lines on the patches it crosses, chained in each loop's order, taken through its
+// level 6 and then the steps of level 7. The first loop is made with the face; Loop starts the
+// next one.
 struct GridLoopFace {
   KelM2TuvGridFaceBench b;
   KelM2TuvFace* face = b.face.get();
-  std::unique_ptr<KelM2TuvLoop> loop{new KelM2TuvLoop(b.engine, face, nullptr, 0)};
+  std::vector<std::unique_ptr<KelM2TuvLoop>> loops;
   std::vector<std::unique_ptr<KelM2TuvEdge>> edges;
+  std::vector<std::vector<KelM2TuvVEdge*>> chains;
   std::vector<KelM2TuvVEdge*> all;
 
   GridLoopFace(int nu, int nv) : b(nu, nv) {
     KelM2TuvIdleObject idle(b.engine);
     b.engine->MakeTransfer(&idle);
     face->L0MakeC2Surface();
-    face->AddLoop(loop.get(), 0);
+    Loop();
   }
   ~GridLoopFace() {
     face->DeleteVFaces();
     edges.clear();
-    loop.reset();
+    loops.clear();
+  }
+  void Loop() {
+    loops.push_back(std::make_unique<KelM2TuvLoop>(b.engine, face, nullptr, 0));
+    face->AddLoop(loops.back().get(), 0);
+    chains.emplace_back();
   }
   void Edge(const std::vector<Piece>& pieces) {
     edges.push_back(std::make_unique<KelM2TuvEdge>(b.engine, nullptr, 0));
@@ -54,18 +62,34 @@ struct GridLoopFace {
       auto* vedge = new KelM2TuvVEdge(b.engine, curve, 1, edges.back().get());
       vedges->Append(vedge);
       all.push_back(vedge);
+      chains.back().push_back(vedge);
     }
     edges.back()->SetVEdges(vedges);
-    loop->AddEdge(edges.back().get(), 1);
+    loops.back()->AddEdge(edges.back().get(), 1);
+  }
+  // A polygon of one-piece M edges on patch (i, j), as a loop of its own.
+  void Polygon(int i, int j, const std::vector<KelSurParam>& points) {
+    if (!chains.back().empty()) Loop();
+    for (size_t n = 0; n < points.size(); ++n) Edge({{i, j, points[n], points[(n + 1) % points.size()]}});
   }
   void Link() {
     for (KelM2TuvVEdge* v : all) v->SetUVData(face, nullptr, nullptr);
-    for (size_t n = 0; n < all.size(); ++n) {
-      KelM2TuvVEdge* a = all[n];
-      KelM2TuvVEdge* z = all[(n + 1) % all.size()];
-      a->SetChainNext(z, face);
-      z->SetChainPrev(a, face);
+    for (const auto& chain : chains) {
+      for (size_t n = 0; n < chain.size(); ++n) {
+        KelM2TuvVEdge* a = chain[n];
+        KelM2TuvVEdge* z = chain[(n + 1) % chain.size()];
+        a->SetChainNext(z, face);
+        z->SetChainPrev(a, face);
+      }
     }
+  }
+  // Levels 6 and 7 into a new shell of the working body; the error of either, null when none.
+  KelError* Run(KelShell*& shell) {
+    if (KelError* error = GevTkCompatCtx([&] { face->L6BuildVFaces(); })) return error;
+    KelBody* working = b.engine->GetWorkingBody();
+    shell = working->CreateShell(3);
+    working->AddDomain(shell, 3);
+    return Level7(shell);
   }
   template <class Step>
   void EachVFace(Step step) {
@@ -106,13 +130,9 @@ TEST(KelM2TuvVFaceFaces, FourPatchesOfASquareGiveFourFacesOfOneValidShell) {
   f.Edge({{1, 1, {2, 2}, {1, 2}}, {0, 1, {1, 2}, {0, 2}}});
   f.Edge({{0, 1, {0, 2}, {0, 1}}, {0, 0, {0, 1}, {0, 0}}});
   f.Link();
-  KelError* error = GevTkCompatCtx([&] { f.face->L6BuildVFaces(); });
-  ASSERT_EQ(error, nullptr) << error->GetMsgId() << " " << f.face->GetErrorText().ConvertToChar();
-  KelBody* working = f.b.engine->GetWorkingBody();
-  KelShell* shell = working->CreateShell(3);
-  working->AddDomain(shell, 3);
   KelM2TuvTraceCapture capture;
-  error = f.Level7(shell);
+  KelShell* shell = nullptr;
+  KelError* error = f.Run(shell);
   ASSERT_EQ(error, nullptr) << error->GetMsgId() << capture.err;
 
   int count = 0;
@@ -136,6 +156,82 @@ TEST(KelM2TuvVFaceFaces, FourPatchesOfASquareGiveFourFacesOfOneValidShell) {
   EXPECT_EQ(x.GetNbEdges(), 12);
   EXPECT_EQ(x.GetNbVertices(), 9);
   EXPECT_NEAR(x.GetArea(), 4, 1e-9);
+}
+
+// A centred square hole of side 0.5 in the unit square: the hole lies inside the outer
+// contour and becomes the second loop of its face.
+TEST(KelM2TuvVFaceFaces, AHoleBecomesTheInnerLoopOfItsContainersFace) {
+  GridLoopFace f(1, 1);
+  f.Polygon(0, 0, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  f.Polygon(0, 0, {{0.25, 0.25}, {0.25, 0.75}, {0.75, 0.75}, {0.75, 0.25}});
+  f.Link();
+  KelM2TuvTraceCapture capture;
+  KelShell* shell = nullptr;
+  KelError* error = f.Run(shell);
+  ASSERT_EQ(error, nullptr) << error->GetMsgId() << capture.err;
+  ASSERT_EQ(shell->GetNbFaces(), 1);
+  KelTopExport x(shell);
+  EXPECT_TRUE(x.IsValid()) << x.GetFaults();
+  EXPECT_EQ(x.GetNbFaces(), 1);
+  EXPECT_EQ(x.GetNbEdges(), 8);
+  EXPECT_NEAR(x.GetArea(), 0.75, 1e-9);
+  int nu = 0, nv = 0;
+  KelM2TuvObjects* contours = f.face->GetTVFaces(nu, nv)[0][0]->GetContours();
+  ASSERT_EQ(contours->Size(), 2);
+  KelFace* host = static_cast<KelM2TuvVContour*>((*contours)[1])->GetKelFace();
+  EXPECT_EQ(static_cast<KelM2TuvVContour*>((*contours)[2])->GetKelFace(), host);
+  EXPECT_EQ(host->GetNbLoops(), 2);
+}
+
+// Six squares side by side on one patch, one of them across the middle line of the patch:
+// more than five contours, so the box is divided into cells; each square is inside none and
+// gets one face of its own, the one that lies in two cells too.
+TEST(KelM2TuvVFaceFaces, SixContoursAreSortedByCellsAndEachGetsOneFace) {
+  GridLoopFace f(1, 1);
+  const double at[6][2] = {{0.05, 0.05}, {0.45, 0.05}, {0.75, 0.1}, {0.05, 0.7}, {0.3, 0.7}, {0.7, 0.7}};
+  for (const auto& c : at)
+    f.Polygon(0, 0, {{c[0], c[1]}, {c[0] + 0.2, c[1]}, {c[0] + 0.2, c[1] + 0.2}, {c[0], c[1] + 0.2}});
+  f.Link();
+  KelM2TuvTraceCapture capture;
+  KelShell* shell = nullptr;
+  KelError* error = f.Run(shell);
+  ASSERT_EQ(error, nullptr) << error->GetMsgId() << capture.err;
+  int nu = 0, nv = 0;
+  KelM2TuvObjects* contours = f.face->GetTVFaces(nu, nv)[0][0]->GetContours();
+  ASSERT_EQ(contours->Size(), 6);
+  std::set<KelFace*> faces;
+  for (int i = 1; i <= 6; ++i) faces.insert(static_cast<KelM2TuvVContour*>((*contours)[i])->GetKelFace());
+  EXPECT_EQ(faces.size(), 6u);
+  EXPECT_EQ(faces.count(nullptr), 0u);
+  EXPECT_EQ(shell->GetNbFaces(), 6);
+  // Six separate faces make no connected shell: each is judged on its own.
+  for (KelFace* face : faces) {
+    KelTopExport x(face);
+    EXPECT_TRUE(x.IsValid()) << x.GetFaults();
+    EXPECT_NEAR(x.GetArea(), 0.04, 1e-9);
+  }
+}
+
+// The caller deletes an M edge of a face already taken through level 6: its virtual faces,
+// whose contours hold the edge's v-edges, go before the v-edges do, and the face fails at its
+// next level with an input error rather than migrate again from broken chains.
+TEST(KelM2TuvVFaceFaces, AFaceThatLosesAnEdgeAfterItsGridDropsItAndFails) {
+  GridLoopFace f(1, 1);
+  f.Polygon(0, 0, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  f.Link();
+  KelError* error = GevTkCompatCtx([&] { f.face->L6BuildVFaces(); });
+  ASSERT_EQ(error, nullptr) << error->GetMsgId();
+  int nu = 0, nv = 0;
+  ASSERT_NE(f.face->GetTVFaces(nu, nv), nullptr);
+  f.loops[0]->ForgetLinked(f.edges[0].get());
+  EXPECT_EQ(f.face->GetTVFaces(nu, nv), nullptr);
+  f.edges[0].reset();
+  KelM2TuvTraceCapture capture;
+  error = GevTkCompatCtx([&] { f.face->Make(7, nullptr, nullptr); });
+  ASSERT_NE(error, nullptr);
+  EXPECT_STREQ(error->GetMsgId(), "InvalidDomainERR_410");
+  error->Flush();
+  EXPECT_FALSE(f.face->IsStillOK());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "KelM2TuvBorder.h"
 #include "KelM2TuvCouple.h"
 #include "KelM2TuvGridFaceBench.h"
+#include "KelM2TuvHostCellsBench.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPatchParamList.h"
@@ -158,6 +159,50 @@ TEST(KelM2TuvVFaceMerge, AClosedContourTouchingTheBorderCutsTheOpenBorderThere) 
     EXPECT_NEAR(p.GetParamV(), 1.0, 1e-12);
   }
   KelM2TuvVars::KelM2TuvNONMANLoopSplit = 1;
+}
+
+// Two closed contours on the same curves, one each way, lie inside each other and are
+// confused: neither gets a face. With a third contour on the virtual face they are taken for
+// crossing contours, which the input must not give.
+TEST(KelM2TuvVFaceMerge, ConfusedClosedContoursGetNoFaceAndCrossWithAThird) {
+  for (const bool third : {false, true}) {
+    SCOPED_TRACE(third);
+    MergeBench t;
+    KelM2TuvIdleObject idle(t.g.engine);
+    t.g.engine->MakeTransfer(&idle);
+    const std::vector<KelSurParam> square = {{1.2, 1.2}, {1.6, 1.2}, {1.6, 1.6}, {1.2, 1.6}, {1.2, 1.2}};
+    t.Polyline(square, true);
+    t.Polyline(std::vector<KelSurParam>(square.rbegin(), square.rend()), true);
+    if (third) t.Polyline({{1.7, 1.7}, {1.9, 1.7}, {1.9, 1.9}, {1.7, 1.9}, {1.7, 1.7}}, true);
+    ASSERT_EQ(t.Make(), "");
+    ASSERT_EQ(t.Contours()->Size(), third ? 3 : 2);
+    KelM2TuvTraceCapture capture;
+    KelError* error = GevTkCompatCtx([&] { t.vface->MakeFaces(); });
+    if (third) {
+      ASSERT_NE(error, nullptr);
+      EXPECT_STREQ(error->GetMsgId(), "IntersectingLoopsERR_412");
+      error->Flush();
+      continue;
+    }
+    ASSERT_EQ(error, nullptr) << error->GetMsgId() << capture.err;
+    EXPECT_EQ(t.Contour(1)->GetKelFace(), nullptr);
+    EXPECT_EQ(t.Contour(2)->GetKelFace(), nullptr);
+    EXPECT_TRUE(t.Contour(1)->IsConfused(t.Contour(2)));
+  }
+}
+
+// A degenerate contour gets no face and takes no part in the inclusion tests.
+TEST(KelM2TuvVFaceMerge, ADegenerateContourGetsNoFace) {
+  MergeBench t;
+  KelM2TuvIdleObject idle(t.g.engine);
+  t.g.engine->MakeTransfer(&idle);
+  t.Polyline({{1.2, 1.2}, {1.6, 1.2}, {1.6, 1.6}, {1.2, 1.2}}, true);
+  ASSERT_EQ(t.Make(), "");
+  ASSERT_EQ(t.Contours()->Size(), 1);
+  t.Contour(1)->VCSetDegenerated(M2TuvVCDegenStatus_Degen2VE);
+  KelError* error = GevTkCompatCtx([&] { t.vface->MakeFaces(); });
+  ASSERT_EQ(error, nullptr) << error->GetMsgId();
+  EXPECT_EQ(t.Contour(1)->GetKelFace(), nullptr);
 }
 
 }  // namespace
