@@ -240,6 +240,10 @@ class KelM2TuvEngine : public KelTopOperator {
   // The stored objects whose M object is of the type (any M object for KelMMMUnknownType),
   // in table order.
   void CollectType(KelMMMType type, KelM2TuvObjects& list) const;
+  // Every stored face that has its loops, with orientation 1, into a new internal M shell,
+  // which migrates into the working body; then the mode "LMFMigrateDone", with or without
+  // faces. The transfer of a face on its own goes this way.
+  void LMFMigrateDone();
   // The store by id of rebuilt objects. An id already held keeps the object stored first:
   // the table never holds two objects under one id.
   void StoreMObject(KelM2TuvMigrObject* object);

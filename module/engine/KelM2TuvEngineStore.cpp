@@ -4,17 +4,20 @@
 
 #include "KelGevHashTableWithAssoc.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvFace.h"
 #include "KelM2TuvMigrObject.h"
 #include "KelM2TuvMigrObjectHTab.h"
 #include "KelM2TuvObjectAnalyser.h"
 #include "KelM2TuvObjectAnalyserCollector.h"
 #include "KelM2TuvObjects.h"
+#include "KelM2TuvShell.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTracePrint.h"
 #include "KelM2TuvVars.h"
 #include "KelMMMObject.h"
 #include "KelNullTrap.h"
+#include "KelUnicodeString.h"
 #include "KelXlatorTextBuilders.h"
 
 namespace {
@@ -226,4 +229,27 @@ KelM2TuvMigrObject* KelM2TuvEngine::FindMObjectByID(int id) const {
   if (void* found = _store_MObject_Table->LocateAssoc(IdKey(id))) return static_cast<KelM2TuvMigrObject*>(found);
   if (traced) OutPrintf("M2Tuv_GevReplay::FindMObjectByID END (NULL)\n");
   return nullptr;
+}
+
+void KelM2TuvEngine::LMFMigrateDone() {
+  const bool traced = GetTraceLevel() != 0;
+  if (traced) OutPrintf("KelM2TuvEngine::LMFMigrateDone {\n");
+  KelM2TuvObjects faces;
+  CollectType(KelMMMFaceType, faces);
+  if (faces.Size() > 0) {
+    KelM2TuvShell* shell = AllocateMShellForInternalPurpose();
+    for (int i = 1; i <= faces.Size(); ++i) {
+      auto* face = dynamic_cast<KelM2TuvFace*>(faces[i]);
+      if (!face || !face->GetLoops()) continue;
+      if (traced) {
+        KelUnicodeString name;
+        face->TraceThisNoData(name, nullptr, nullptr);
+        OutPrintf("%s [%d]\n", name.ConvertToChar(), i);
+      }
+      shell->AddFace(face, 1);
+    }
+    shell->Migrate(GetWorkingBody());
+  }
+  SetMode("LMFMigrateDone");
+  if (traced) OutPrintf("KelM2TuvEngine::LMFMigrateDone }\n");
 }

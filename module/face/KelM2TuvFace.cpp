@@ -81,6 +81,7 @@ void KelM2TuvFace::ForgetLinked(KelM2TuvMigrObject* gone) {
   }
   if (_fatherShell == gone) _fatherShell = nullptr;
   if (_surface != gone) return;
+  ForgetVFacesOnLostInput();
   for (int i = 1; i <= GetNbLoop(); ++i) {
     KelM2TuvLoop* loop = GetLoop(i);
     for (int e = 1; e <= loop->GetNbEdges(); ++e) {
@@ -360,6 +361,12 @@ void KelM2TuvFace::GetResultingCells(KelListPtrKelCell& cells) {
     return true;
   });
   if (KelM2TuvEngine* engine = GetEngine()) engine->CheckGRC(this, cells);
+}
+
+void KelM2TuvFace::ForgetVFacesOnLostInput() {
+  if (!_vFaces) return;
+  DeleteVFaces();
+  _inputLostAfterGrid = true;
 }
 
 void KelM2TuvFace::DeleteVFaces() {

@@ -131,6 +131,10 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   void GetResultingCells(KelListPtrKelCell& cells) override;
   // Deletes every virtual face and the grid; nu and nv stay.
   void DeleteVFaces();
+  // An M edge of a loop, or the surface, goes while the face holds its virtual faces, whose
+  // contours and patches point into it: the grid goes first, and the face fails at its next
+  // level instead of migrating again from what is left of its chains.
+  void ForgetVFacesOnLostInput();
   bool IsMEdgeOnBothCylindricalSurfaces(KelM2TuvEdge* edge);
   short IsMFaceMonoLoopWithCylindricSupport();
 
@@ -242,9 +246,20 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   void L7AddFacesInShell(KelShell* targetShell, KelM2TuvShell* mShell);
   // The sharpness of the v-edges of every contour; nothing for a failed face or without grid.
   void SetSharpness();
-  // The merge of v-edges confused across a seam; a surface closed in neither direction has
-  // none, and nothing happens.
+  // Closed faces (KelM2TuvFaceClosed.cpp). The merge of v-edges confused across a seam (a
+  // surface closed in neither direction has none, and nothing happens), and on one patch the
+  // cut of the host face that wraps around the surface; a failed cut throws its host error.
   void MFSearchForConfusedVEdges(KelShell* targetShell, KelM2TuvShell* mShell);
+  // 1 when some pair of virtual faces merged confused v-edges, each pair once, each virtual
+  // face with itself too.
+  unsigned char MFSearchForConfusedVEdgesBetweenVFaces();
+  // The cut of the contour's host face along the iso through the point at ratio t of its
+  // patch's ranges: the pieces go into the target shell in place of the face, with the face's
+  // orientation in the M shell (1 without), and the contour learns them and the boundary edges
+  // the cut divided. 1 when cut; 0 with the host error when a host operation failed, the face
+  // then out of the target shell and the working body without extra shell.
+  int SplitClosedFace(KelM2TuvVContour* contour, KelFace* face, KelIsoParameter iso, const double& t,
+                      KelShell* targetShell, KelM2TuvShell* mShell, KelError*& error);
   // The host faces of every contour leave the shell: a face that failed at level 7 or 8 is
   // reported lost, and no body may keep faces of a face it reports. They stay in the factory.
   void WithdrawKelFaces(KelShell* targetShell);
@@ -389,6 +404,7 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   int _numShell = 0;
   int _currentLevel = -1;
   KelM2TuvMask _flags;
+  bool _inputLostAfterGrid = false;
   KelUnicodeString _errorText;
   short _cylinderCache = -1;
   int _inhibitedStatus = 0;

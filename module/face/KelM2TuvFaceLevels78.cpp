@@ -83,8 +83,13 @@ void KelM2TuvFace::WithdrawKelFaces(KelShell* targetShell) {
   WalkGridRowsFirst(_vFaces, _nu, _nv, [&](KelM2TuvVFace* vface) {
     KelM2TuvObjects* contours = vface->GetContours();
     for (int c = 1; contours && c <= contours->Size(); ++c) {
-      KelFace* host = static_cast<KelM2TuvVContour*>((*contours)[c])->GetKelFace();
-      if (host && targetShell->GetFaceOrientation(host) != 0) targetShell->RemoveFace(host);
+      auto* contour = static_cast<KelM2TuvVContour*>((*contours)[c]);
+      // A face cut at level 8 is held by its pieces.
+      KelListPtrKelFace hosts;
+      contour->GetSplitFaces(hosts);
+      if (KelFace* host = contour->GetKelFace()) hosts.Append(host);
+      for (int h = 1; h <= hosts.Size(); ++h)
+        if (targetShell->GetFaceOrientation(hosts[h]) != 0) targetShell->RemoveFace(hosts[h]);
     }
   });
 }
@@ -99,21 +104,4 @@ void KelM2TuvFace::AnalyseAsThin(const KelM2TuvObjects* contours, int status) {
 void KelM2TuvFace::SetSharpness() {
   if (!IsStillOK() || !_vFaces) return;
   WalkGridRowsFirst(_vFaces, _nu, _nv, [](KelM2TuvVFace* vface) { vface->SetContoursSharpness(); });
-}
-
-void KelM2TuvFace::MFSearchForConfusedVEdges(KelShell*, KelM2TuvShell*) {
-  if (_exoticManager && _exoticManager->HasUGData()) {
-    _exoticManager->MergeUGEdgesOnSeam();
-    return;
-  }
-  const bool closedA = _surface && _surface->IsPeriodicAlong(2);
-  const bool closedB = _surface && _surface->IsPeriodicAlong(1);
-  if (GetTraceLevelAtCreation()) {
-    if (closedA) OutObjectLevel(" : [U] closed\n");
-    if (closedB) OutObjectLevel(" : [V] closed\n");
-  }
-  if (!closedA && !closedB) return;
-  // Seams exist only on closed surfaces: their merge and the cut of a wrapping face come with
-  // the closed faces.
-  KelM2TuvThrowNotBuilt("KelM2TuvFace::MFSearchForConfusedVEdges on a closed surface");
 }

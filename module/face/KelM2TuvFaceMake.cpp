@@ -26,6 +26,7 @@
 #include "KelM2TuvVEdge.h"
 #include "KelM2TuvVFace.h"
 #include "KelM2TuvVars.h"
+#include "KelNullTrap.h"
 #include "KelMathDebug.h"
 #include "KelPCurve.h"
 #include "KelShell.h"
@@ -134,6 +135,8 @@ void KelM2TuvFace::Make(int level, KelShell* targetShell, KelM2TuvShell* mShell)
 void KelM2TuvFace::RunLevel(int level, KelShell* targetShell, KelM2TuvShell* mShell, int nonManifold) {
   // Once the grid exists the face was migrated before: only levels 7 and 8 run again.
   const bool gridMade = _vFaces != nullptr;
+  if (_inputLostAfterGrid)
+    KelM2TuvThrowError_InputErrorInvalidDomain_MFA(this, "KelM2TuvFace::Make : input_lost_after_migration");
   switch (level) {
     case 0:
       if (!gridMade) L0MakeGeometry();
@@ -212,7 +215,12 @@ void KelM2TuvFace::Migrate_Private(KelBody* targetBody) {
     if (traceLevel) OutObjectLevel("Warning : MFace has undefined KelSurface (null pointer) : MFace will not be migrated\n");
     return;
   }
-  if (!KelM2TuvVars::KelM2TuvLMFMigrateDoneValue) KelM2TuvThrowNotBuilt("KelM2TuvEngine::LMFMigrateDone");
+  // The first face transferred on its own migrates every stored face at once.
+  if (!KelM2TuvVars::KelM2TuvLMFMigrateDoneValue) {
+    KelM2TuvEngine* engine = GetEngine();
+    KEL_NULLTRAP(engine);
+    engine->LMFMigrateDone();
+  }
 
   KelListPtrKelCell cells;
   GetResultingCells(cells);

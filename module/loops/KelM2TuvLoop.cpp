@@ -120,6 +120,7 @@ void KelM2TuvLoop::ForgetLinked(KelM2TuvMigrObject* gone) {
     removedBefore[r] = removedBefore[r - 1] + (removed[r] ? 1 : 0);
   }
   if (removedBefore.back() == 0) return;
+  if (_fatherFace) _fatherFace->ForgetVFacesOnLostInput();
   for (int r = _edges->Size(); r >= 1; --r) {
     if (!removed[r]) continue;
     _edges->RemovePosition(r);

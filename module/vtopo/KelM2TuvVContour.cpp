@@ -129,6 +129,13 @@ void KelM2TuvVContour::SetSplitFaces(KelFace* face) {
   _splitFaces->Append(face);
 }
 
+void KelM2TuvVContour::SetSplitFaces(const KelListPtrKelFace& faces) {
+  ResetKelFace();
+  delete _splitFaces;
+  _splitFaces = new KelM2TuvSplitFaceList;
+  for (int i = 1; i <= faces.Size(); ++i) _splitFaces->Append(faces[i]);
+}
+
 void KelM2TuvVContour::GetSplitFaces(KelListPtrKelFace& faces) const {
   faces.RemoveAll();
   if (!_splitFaces) return;

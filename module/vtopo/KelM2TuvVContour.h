@@ -193,6 +193,8 @@ class KelM2TuvVContour : public KelM2TuvObject {
   void SetSplitEdgesOfEdge(KelEdge* edge, const KelListPtrKelEdge& edges);
   // Forgets the host face and keeps the split face alone.
   void SetSplitFaces(KelFace* face);
+  // The same for the pieces of a cut face, all of them kept.
+  void SetSplitFaces(const KelListPtrKelFace& faces);
   // Empties the list, then appends the split faces when there are some.
   void GetSplitFaces(KelListPtrKelFace& faces) const;
 

@@ -286,10 +286,14 @@ void KelM2TuvVContour::BuildVertexBetween(KelM2TuvVEdge** vedges, const int* end
 
   KelVertex* vertex = record.vertex;
   KelMacroPoint* macro = vertex ? vertex->GetMacroPoint() : nullptr;
-  if (!macro) macro = factory->CreateMacroPoint();
-  KEL_NULLTRAP(macro);
+  // A reference vertex made at the point of its M vertex keeps that point: a macro point in its
+  // place would hold only what the other ends bring, none when they all carried it, and leave
+  // the vertex without point.
+  const bool keepsItsPoint = vertex && !macro && vertex->GetPoint();
+  if (!macro && !keepsItsPoint) macro = factory->CreateMacroPoint();
+  if (!keepsItsPoint) KEL_NULLTRAP(macro);
   const bool traced = KelM2TuvVars::KelM2TuvTRAFIL != 0 && GetTraceLevelAtCreation() != 0;
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; macro && i < n; ++i) {
     if (!vedges[i] || vertices[static_cast<size_t>(i)]) continue;
     KelPointOnEdgeCurve* poec = vedges[i]->GetPoec(ResolveEnd(vedges[i], ends[i], point));
     if (!poec) continue;
@@ -302,7 +306,7 @@ void KelM2TuvVContour::BuildVertexBetween(KelM2TuvVEdge** vedges, const int* end
     vertex = manager->BodyCreateKelVertex(GetEngine()->GetWorkingBody());
     KEL_NULLTRAP(vertex);
     vertex->SetPoint(macro, 1);
-  } else if (vertex->GetMacroPoint() != macro) {
+  } else if (macro && vertex->GetMacroPoint() != macro) {
     vertex->SetPoint(macro, 1);
   }
 

@@ -20,6 +20,7 @@ class KelM2TuvPatch;
 class KelM2TuvVContour;
 class KelM2TuvVFace;
 class KelM2TuvShell;
+class KelGevHashTableWithAssoc;
 class KelShell;
 
 // The check of a virtual face's host faces, made on the first check and owned by the virtual
@@ -148,7 +149,31 @@ class KelM2TuvVFace : public KelM2TuvObject {
   // contour first.
   void MakeBorders();
   void InsertSurfaceSkips(const KelListPtrKelM2TuvSurfaceSkip& skips);
+
+  // Merging (KelM2TuvVFaceMerge.cpp). The open contours whose borders take in each other's
+  // extremities become one; the list then holds the contours related to none first, then the
+  // merged ones, and the absorbed contours are deleted. A relation matrix that does not close
+  // into regions is "MiscErrorERR_300" ("unexpected result"), the contours no longer listed
+  // deleted. Then the open borders are cut where a closed contour touches the patch border,
+  // and those points go to the extra patch parameters for the neighbours.
   void MergeContours();
+  // False when the inclusion of a and b is to be ignored: the arcs that the two loops round a
+  // torus of four pieces leave on one patch, once the migration split their M edges.
+  bool IsInclusionKept(KelM2TuvVContour* a, KelM2TuvVContour* b);
+
+  // Face making, level 7 (KelM2TuvVFaceFaces.cpp). Open contours get their own face; closed
+  // ones become inner loops of the contour that contains them or faces of their own; two
+  // contours made of the same curves both ways get none, crossing ones are
+  // "IntersectingLoopsERR_412". Degenerate contours get no face.
+  void MakeFaces();
+  // The quad-tree over the patch's parameters: cells of at most limit contours, or no longer
+  // divisible, are sorted by MakeFacesInCell. H1 maps a contour to its container, H2 a contour
+  // to the set of contours already tested as its container; B gets the contours with their
+  // own face.
+  void MakeFacesSubdivide(double umin, double umax, double vmin, double vmax, KelM2TuvObjects L, int limit,
+                          KelGevHashTableWithAssoc* H1, KelM2TuvObjects& B, KelGevHashTableWithAssoc* H2);
+  void MakeFacesInCell(KelM2TuvObjects& L, KelGevHashTableWithAssoc* H1, KelM2TuvObjects& B,
+                       KelGevHashTableWithAssoc* H2);
   void DumpVFA(const char* tag);
 
   // Pinch splits (KelM2TuvVFacePinchSplits.cpp), on the walk's rotated list A of n v-edges: the
@@ -176,6 +201,7 @@ class KelM2TuvVFace : public KelM2TuvObject {
  private:
   void MakeContoursWalk(KelM2TuvObjects* vedges, const char* tag, const char* errorText);
   void MakeContoursBorders(KelListPtrKelM2TuvSurfaceSkip* skips);
+  void CutBordersAtTouchingPoints();
   bool GetJunctionEnds(KelM2TuvVEdge* e, KelM2TuvVEdge* f, KelM2TuvPatchParam& junction, KelM2TuvPatchParam& far);
   void WalkBackFromPinch(KelM2TuvVEdge* prev, KelM2TuvVEdge* cur, int n, KelM2TuvObjects& T, KelM2TuvPatchParamList& Q,
                          const std::function<void()>& resetRun);

@@ -101,7 +101,7 @@ void KelM2TuvVFace::Make() {
     }
     for (int i = 1; _contours && i <= _contours->Size(); ++i)
       static_cast<KelM2TuvVContour*>((*_contours)[i])->MakeEdges();
-    KelM2TuvThrowNotBuilt("KelM2TuvVFace::MakeFaces");
+    MakeFaces();
   });
   if (KelMathDebug::IsActive()) {
     if (KelError* failure = GevTkCompatCtx([&] { StreamObject("VFA_Make", M2TuvStream_save, 1); })) {

@@ -255,9 +255,3 @@ void KelM2TuvVFace::WalkVEdgesIntoContours(KelM2TuvObjects* list) {
     q = ai;
   }
 }
-
-// The merging of open contours bounding one region is not built yet: with a single contour
-// there is nothing to merge.
-void KelM2TuvVFace::MergeContours() {
-  if (_contours && _contours->Size() > 1) KelM2TuvThrowNotBuilt("KelM2TuvVFace::MergeContours");
-}

@@ -142,3 +142,17 @@ TEST(KelM2TuvEngineModes, ThePimAnswerIsTheFirstEngines) {
 }
 
 }  // namespace
+
+namespace {
+
+// The migration of the stored faces on an engine without faces makes no shell and still
+// records its mode.
+TEST(KelM2TuvEngineModes, LMFMigrateDoneWithoutFacesStillRecordsItsMode) {
+  KelM2TuvEngine engine;
+  engine.LMFMigrateDone();
+  EXPECT_EQ(Modes(engine), (std::vector<std::string>{"LMFMigrateDone"}));
+  EXPECT_EQ(Vars::KelM2TuvLMFMigrateDoneValue, 1);
+  EXPECT_FALSE(engine.IsMShellForInternalPurpose(nullptr));
+}
+
+}  // namespace

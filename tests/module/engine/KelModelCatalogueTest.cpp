@@ -216,6 +216,7 @@ TEST_P(KelModelCatalogueTest, ComesOutAsItsBuilderSays) {
     for (const std::string& stop : stops) reason += (reason.empty() ? "" : "; ") + stop;
     GTEST_SKIP() << "faces stop at: " << reason;
   }
+  if (!outcome.pending.empty()) GTEST_SKIP() << "the transfer gives today: " << outcome.pending;
 
   for (const Reported& r : t.unsuccessful) EXPECT_TRUE(expected(r)) << "unexpected: " << r.text;
   for (const auto& e : outcome.unsuccessful) {

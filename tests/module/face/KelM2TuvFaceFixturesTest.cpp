@@ -18,6 +18,7 @@
 #include "KelM2TuvVContour.h"
 #include "KelM2TuvVFace.h"
 #include "KelPlateWithHoleModel.h"
+#include "KelSphereModel.h"
 
 namespace {
 
@@ -184,6 +185,37 @@ TEST(KelM2TuvFaceFixtures, TheCylinderWithTwoSeamEdgesPassesLevelsZeroToSix) {
     KelM2TuvVEdge* vedge = edge->First(lateral->GetLoop(1));
     EXPECT_TRUE(vedge->GetUVSeamStatus(lateral)) << e;
     EXPECT_NE(contour->GetVEdges()->Locate(vedge), 0) << e;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The sphere, with or without its pole edges, passes levels 0 to 6: its one virtual face holds
+// one contour with both seam v-edges on the seam.
+TEST(KelM2TuvFaceFixtures, TheSphereWithTwoSeamEdgesPassesLevelsZeroToSix) {
+  Factory factory;
+  for (auto poles : {KelSphereModel::WithoutPoleEdges, KelSphereModel::WithPoleEdges}) {
+    KelSphereModel sphere(factory.factory, poles);
+    ASSERT_TRUE(sphere.built);
+    KelM2TuvFace* face = FaceOf(sphere.face.get());
+    ASSERT_EQ(face->GetLoop(1)->GetNbEdges(), poles == KelSphereModel::WithPoleEdges ? 4 : 2);
+    EXPECT_TRUE(face->GetM2TuvSurface()->IsPeriodicAlong(1));
+    ASSERT_EQ(RunLevels({face}, 0, 6), "") << poles;
+    int nu = 0, nv = 0;
+    KelM2TuvVFace*** grid = face->GetTVFaces(nu, nv);
+    ASSERT_EQ(nu * nv, 1);
+    ASSERT_NE(grid[0][0], nullptr);
+    ASSERT_EQ(grid[0][0]->GetContours()->Size(), 1);
+    auto* contour = static_cast<KelM2TuvVContour*>((*grid[0][0]->GetContours())[1]);
+    for (int e : {KelSphereModel::Seam, KelSphereModel::SeamBack}) {
+      auto* edge = dynamic_cast<KelM2TuvEdge*>(sphere.edges[e]->GetM2Tuv());
+      KelM2TuvVEdge* vedge = edge->First(face->GetLoop(1));
+      ASSERT_NE(vedge, nullptr);
+      EXPECT_TRUE(vedge->GetUVSeamStatus(face)) << poles << " " << e;
+      EXPECT_NE(contour->GetVEdges()->Locate(vedge), 0) << poles << " " << e;
+    }
   }
 }
 

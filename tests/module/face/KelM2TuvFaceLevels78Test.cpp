@@ -155,6 +155,30 @@ TEST(KelM2TuvFaceLevels78, AFlatFaceWithoutDegeneratedContourEndsWithoutJoinOrRe
   }
 }
 
+// A band of two half cylinders, closed in one direction over a grid of two patches: the end
+// of the migration runs the search between virtual faces alone, which finds nothing to merge
+// among border contours, and never cuts.
+TEST(KelM2TuvFaceLevels78, AClosedTwoPatchFaceSearchesBetweenItsVirtualFacesAndNeverCuts) {
+  KelM2TuvTraceCapture capture;
+  KelM2TuvGridFaceBench g{[](KelGeoFactory* factory) {
+                            const KelSurLimits low(0, KelPI, 0, 1), high(KelPI, 2 * KelPI, 0, 1);
+                            KelListPtrKelSurface pieces;
+                            pieces.Append(factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, &low));
+                            pieces.Append(factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, &high));
+                            return pieces;
+                          },
+                          2, 1};
+  g.engine->SetExoticTopologyManagement(1);
+  g.MakeVFaces();
+  ASSERT_TRUE(g.face->GetM2TuvSurface()->IsPeriodicAlong(1) || g.face->GetM2TuvSurface()->IsPeriodicAlong(2));
+  EXPECT_EQ(g.face->MFSearchForConfusedVEdgesBetweenVFaces(), 0);
+  EXPECT_EQ(ThrownKey([&] { g.face->MFSearchForConfusedVEdges(nullptr, nullptr); }), "");
+  EXPECT_EQ(ThrownKey([&] { g.face->L8EndMigration(nullptr, nullptr); }), "");
+  EXPECT_TRUE(g.face->IsStillOK());
+  EXPECT_FALSE(Has(capture.err, "SplitClosedFace")) << capture.err;
+  EXPECT_FALSE(Has(capture.err, "not built")) << capture.err;
+}
+
 TEST(KelM2TuvFaceLevels78, AJoinWithoutFaceOrGridHasNothingToJoin) {
   KelM2TuvGridFaceBench g(1, 1);
   for (KelM2TuvFace* face : {static_cast<KelM2TuvFace*>(nullptr), g.face.get()}) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "GevTkCompatCtx.h"
+#include "KelError.h"
 #include "KelGeoFactory.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
@@ -546,6 +548,31 @@ TEST(KelM2TuvUGData, TheSeamMergeRefusesWhatItCannotMerge) {
     EXPECT_EQ(Has(capture.err, "KelM2TuvUGGeomData::MergeUGEdgesOnSeam : several vedges to merge NYI\n"), c.several)
         << capture.err;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// At the end of its migration a face converted as a UG band only merges its two seam edges:
+// no search of confused v-edges, no cut. Before its host cells exist that merge answers false:
+// the error trace says so and the face goes on, its two seam edges apart.
+TEST(KelM2TuvUGData, AUGFaceOnlyMergesItsSeamEdgesAndAFalseAnswerIsTraced) {
+  KelM2TuvTraceCapture capture;
+  Switches switches;
+  Band band;
+  band.Circle(0, 1);
+  band.Circle(1, -1);
+  band.Made();
+  KelM2TuvVars::KelM2TuvExoticManager = 1;
+  ASSERT_EQ(band.Run(5, 5), "") << band.text;
+  ASSERT_NE(band.UG(), nullptr);
+  capture.Clear();
+  KelError* error = GevTkCompatCtx([&] { band.Face()->MFSearchForConfusedVEdges(nullptr, nullptr); });
+  ASSERT_EQ(error, nullptr) << error->GetMsgId();
+  EXPECT_TRUE(band.Face()->IsStillOK());
+  EXPECT_TRUE(Has(capture.err, "::MFSearchForConfusedVEdges : error : MergeUGEdgesOnSeam failed")) << capture.err;
+  EXPECT_FALSE(Has(capture.err, "SplitClosedFace")) << capture.err;
 }
 
 }  // namespace

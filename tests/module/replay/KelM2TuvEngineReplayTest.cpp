@@ -96,8 +96,9 @@ TEST_F(KelM2TuvEngineReplay, ATransferIsRecordedUnderTheEngineOperatorAndTheBody
 }
 
 // The three models of the round trips: the cube with its geometry, the same with one face
-// left without a surface, and the cube on an engine of other settings and modes.
-enum class Model { Cube, FaceWithoutSurface, Settings };
+// left without a surface, and the cube on an engine of other settings and modes; and the cube
+// with two faces without surface, for two unsuccessful objects.
+enum class Model { Cube, FaceWithoutSurface, Settings, TwoFacesWithoutSurface };
 
 struct RecordedModel {
   Factory factory;
@@ -105,7 +106,8 @@ struct RecordedModel {
   KelCubeGeometry geometry{cube, factory.factory};
 
   explicit RecordedModel(Model model) {
-    if (model == Model::FaceWithoutSurface) geometry.surfaces[3].reset();
+    if (model == Model::FaceWithoutSurface || model == Model::TwoFacesWithoutSurface) geometry.surfaces[3].reset();
+    if (model == Model::TwoFacesWithoutSurface) geometry.surfaces[1].reset();
     if (model != Model::Settings) return;
     KelMMMEngine& engine = *cube.engine;
     EXPECT_TRUE(engine.SetSegmentation(0));
@@ -249,9 +251,13 @@ TEST_P(KelM2TuvEngineRoundTrip, TheReplayValidatesAgainstTheRecord) {
   EXPECT_NE(text.find("IsOKBody : TRUE \n"), std::string::npos) << text;
   EXPECT_NE(text.find("IsOKUnsuccessfullObjects : TRUE \n"), std::string::npos) << text;
   EXPECT_EQ(text.find("FALSE"), std::string::npos) << text;
-  // Each unsuccessful object was compared, whole.
+  // Each unsuccessful object was compared, whole: the faces of the face without surface; the
+  // whole cube migrates.
   const int ranks = Occurrences(text, "UnsuccessfullObject [");
-  EXPECT_GT(ranks, 0) << text;
+  if (GetParam() == Model::FaceWithoutSurface)
+    EXPECT_GT(ranks, 0) << text;
+  else
+    EXPECT_EQ(ranks, 0) << text;
   for (const char* line : {"Matched Id : TRUE ", "Matched Key : TRUE ", "Matched Type : TRUE ",
                            "Matched Object Name : TRUE ", "Matched Error (KelGMErrorInfo) : TRUE "})
     EXPECT_EQ(Occurrences(text, line), ranks) << line;
@@ -305,7 +311,7 @@ TEST(KelM2TuvEngineReplayFile, ReplaysTheRecordOfItsFile) {
 // stream error's text, and leaves nothing behind.
 TEST_F(KelM2TuvEngineReplay, CutAndCorruptedRecordsFailWithAStreamError) {
   if (InParent()) return;
-  RecordedModel model(Model::Cube);
+  RecordedModel model(Model::TwoFacesWithoutSurface);
   const KelGevReplayRecord record = Record(*model.cube.engine, model.cube.body.get());
   auto failsWithAStreamError = [](const KelGevReplayRecord& broken, const std::string& what) {
     SCOPED_TRACE(what);
@@ -384,7 +390,7 @@ struct ReplayedRun {
 // The dumps of the replay tool: the replayed output and the reference, object by object.
 TEST_F(KelM2TuvEngineReplay, TheOutputAndTheReferenceDumpTheirObjects) {
   if (InParent()) return;
-  RecordedModel model(Model::Cube);
+  RecordedModel model(Model::FaceWithoutSurface);
   const KelGevReplayRecord record = Record(*model.cube.engine, model.cube.body.get());
   ReplayedRun run(record.input, record.output);
   const int count = run.Errors().Size();
@@ -392,7 +398,7 @@ TEST_F(KelM2TuvEngineReplay, TheOutputAndTheReferenceDumpTheirObjects) {
   KelGevOutput output, reference;
   run.Operator()->DumpOutputExt(output);
   run.Operator()->DumpTopOutputExt(run.journal, reference);
-  EXPECT_NE(output.GetText().find("No Body result\nUnsuccessfully transfered objects : " + std::to_string(count) + "\n"),
+  EXPECT_NE(output.GetText().find("\nUnsuccessfully transfered objects : " + std::to_string(count) + "\n"),
             std::string::npos)
       << output.GetText();
   EXPECT_NE(reference.GetText().find("Unsuccessfully transfered objects as reference :  " + std::to_string(count) + "\n"),
@@ -407,7 +413,7 @@ TEST_F(KelM2TuvEngineReplay, TheOutputAndTheReferenceDumpTheirObjects) {
 
 TEST_F(KelM2TuvEngineReplay, AnotherNumberOfErrorsValidatesFalseWithoutComparingRanks) {
   if (InParent()) return;
-  RecordedModel model(Model::Cube);
+  RecordedModel model(Model::FaceWithoutSurface);
   const KelGevReplayRecord record = Record(*model.cube.engine, model.cube.body.get());
   ReplayedRun run(record.input, record.output);
   ASSERT_NE(run.journal, nullptr);
@@ -423,7 +429,7 @@ TEST_F(KelM2TuvEngineReplay, AnotherNumberOfErrorsValidatesFalseWithoutComparing
 
 TEST_F(KelM2TuvEngineReplay, AChangedErrorKeyDoesNotMatch) {
   if (InParent()) return;
-  RecordedModel model(Model::Cube);
+  RecordedModel model(Model::FaceWithoutSurface);
   const KelGevReplayRecord record = Record(*model.cube.engine, model.cube.body.get());
   ReplayedRun run(record.input, record.output);
   KelListPtrKelError& errors = run.Errors();
@@ -439,7 +445,7 @@ TEST_F(KelM2TuvEngineReplay, AChangedErrorKeyDoesNotMatch) {
 // A reference entry that was not rebuilt fails its rank, and is never dereferenced.
 TEST_F(KelM2TuvEngineReplay, AReferenceObjectNotRebuiltFailsItsRank) {
   if (InParent()) return;
-  RecordedModel model(Model::Cube);
+  RecordedModel model(Model::FaceWithoutSurface);
   const KelGevReplayRecord record = Record(*model.cube.engine, model.cube.body.get());
   ReplayedRun counted(record.input, record.output);
   const int count = counted.Errors().Size();

@@ -94,6 +94,24 @@ TEST(KelM2TuvVContourVertices, TwoVerticesAtOneJointAreMergedAndTheContourRedone
   EXPECT_EQ(t.V(1)->GetEndKelVertex(), x);
 }
 
+// A vertex made at the point of its M vertex (a plain point, no macro point) stays where it
+// is when it becomes the reference of a request, whether the other end carries it already or
+// takes it now: it never ends without point.
+TEST(KelM2TuvVContourVertices, AReferenceVertexAtThePointOfItsMVertexKeepsThatPoint) {
+  for (const bool both : {true, false}) {
+    SCOPED_TRACE(both);
+    Square t;
+    KelVertex* x = t.b.Vertex(1, 0);
+    t.V(1)->AssignV1(x);
+    if (both) t.V(2)->AssignV0(x);
+    unsigned short redo = 0;
+    t.Build(t.V(1), 1, t.V(2), 0, t.V(2)->GetStartMPt(), redo);
+    EXPECT_EQ(t.V(2)->GetStartKelVertex(), x);
+    EXPECT_EQ(x->GetMacroPoint(), nullptr);
+    EXPECT_TRUE(At(x, 1, 0));
+  }
+}
+
 // An earlier end that merged counts, whatever the check of a later end answers.
 TEST(KelM2TuvVContourVertices, AMergeFollowedByACheckAnsweringZeroKeepsTheRedo) {
   Square t;

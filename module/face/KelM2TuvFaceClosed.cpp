@@ -1,0 +1,235 @@
+// Closed faces at the end of their migration: the seam v-edges that run along each other are
+// merged into one host edge, and a one-patch face that wraps around its surface is cut in two
+// along an iso through the middle of its patch, the host accepting no face that meets itself
+// along a seam.
+#include "GevTkCompatCtx.h"
+#include "KelBody.h"
+#include "KelEdge.h"
+#include "KelError.h"
+#include "KelFace.h"
+#include "KelGeoFactory.h"
+#include "KelGevJournalList.h"
+#include "KelM2TuvCellManager.h"
+#include "KelM2TuvEngine.h"
+#include "KelM2TuvExoticManager.h"
+#include "KelM2TuvFace.h"
+#include "KelM2TuvPatch.h"
+#include "KelM2TuvShell.h"
+#include "KelM2TuvSurfUtility.h"
+#include "KelM2TuvSurface.h"
+#include "KelM2TuvTraceLevel.h"
+#include "KelM2TuvVContour.h"
+#include "KelM2TuvVEdge.h"
+#include "KelM2TuvVFace.h"
+#include "KelM2TuvVars.h"
+#include "KelNullTrap.h"
+#include "KelPLine.h"
+#include "KelRef.h"
+#include "KelShell.h"
+#include "KelSurLimits.h"
+#include "KelSurParam.h"
+#include "KelSurface.h"
+#include "KelTopData.h"
+#include "KelTopError.h"
+#include "KelTopologicalOperator.h"
+#include "KelUnicodeString.h"
+
+namespace {
+
+KelUnicodeString NameOf(const KelGeometry* geometry) {
+  KelUnicodeString text;
+  if (geometry) text.Append(KelTopNamed(geometry).c_str());
+  return text;
+}
+
+// The cut asked for by level 8 is a host operation like the others of the level: the module's
+// operator is the host's.
+class KelM2TuvSplitOperator : public KelTopologicalOperator {
+ public:
+  using KelTopologicalOperator::KelTopologicalOperator;
+};
+
+// Whether a face of the shell is bounded by the cell.
+bool BoundsAFaceOf(const KelShell* shell, const KelCell* cell) {
+  for (int i = 1; i <= shell->GetNbFaces(); ++i)
+    if (shell->GetFace(i)->IsBoundedBy(cell)) return true;
+  return false;
+}
+
+// Takes the faces out of the shell, then the shell out of the body and its factory.
+void RemoveShell(KelBody* body, KelShell* shell) {
+  while (shell->GetNbFaces() > 0) shell->RemoveFace(shell->GetFace(1));
+  body->RemoveDomain(shell);
+  if (KelGeoFactory* factory = shell->GetContainer()) factory->Remove(shell);
+}
+
+}  // namespace
+
+int KelM2TuvFace::SplitClosedFace(KelM2TuvVContour* contour, KelFace* face, KelIsoParameter iso, const double& t,
+                                  KelShell* targetShell, KelM2TuvShell* mShell, KelError*& error) {
+  error = nullptr;
+  static const int traceLevel = GetTraceLevel();
+  KEL_NULLTRAP(face);
+  KelM2TuvEngine* engine = GetEngine();
+  KEL_NULLTRAP(engine);
+  KelGeoFactory* factory = engine->GetFactory();
+  KEL_NULLTRAP(factory);
+  KEL_NULLTRAP(targetShell);
+  KelBody* body = engine->GetWorkingBody();
+  KEL_NULLTRAP(body);
+  KEL_NULLTRAP(contour);
+  if (traceLevel) {
+    OutMethod1("::SplitClosedFace");
+    engine->DumpJournal();
+  }
+
+  targetShell->RemoveFace(face);
+  KelShell* temporary = body->CreateShell();
+  KEL_NULLTRAP(temporary);
+  temporary->AddFace(face, 1);
+  body->AddDomain(temporary, 3);
+
+  KelM2TuvVFace* vface = contour->GetVFace();
+  KEL_NULLTRAP(vface);
+  KelM2TuvPatch* patch = vface->GetPatch();
+  KEL_NULLTRAP(patch);
+  KelSurface* surface = patch->GetSurface();
+  KEL_NULLTRAP(surface);
+  const KelSurLimits& limits = surface->GetLimits();
+  KelSurParam point;
+  point.SetParam(t, t, KelSurParam(limits.GetLowU(), limits.GetLowV()), KelSurParam(limits.GetHighU(), limits.GetHighV()));
+  KelRef<KelPLine> line(KelM2TuvSurfUtility::CreateIsopareOn(surface, point, iso));
+  KelUnicodeString name;
+  if (traceLevel) TraceThis(name, nullptr, "::SplitClosedFace");
+  KelEdge* cut = GetOrMakeCellManager()->CreateKelEdge(body, line.Get(), face, nullptr, nullptr,
+                                                        traceLevel ? name.ConvertToChar() : nullptr);
+  KelCXForceActivate(body, targetShell);
+
+  KelListPtrKelEdge pieces;
+  KelRawCollint flags;
+  KelTopData topData(engine->GetSoftwareConfigurationMMM(), engine->GetEngineJournal());
+  KelM2TuvSplitOperator splitter(factory, &topData, body);
+  const int orientation = mShell ? mShell->GetFaceOrientation(this) : 1;
+  error = GevTkCompatCtx([&] {
+    splitter.SplitEdge(cut, face, pieces, flags);
+    KelListPtrKelCell bounding;
+    face->GetBoundingCells(bounding);
+    std::vector<KelRef<KelCell>> held;
+    for (int i = 1; i <= bounding.Size(); ++i) held.emplace_back(bounding[i]);
+    splitter.DisconnectShell(temporary, 1);
+    KelGevJournalList* journal = engine->GetEngineJournal();
+    for (const KelRef<KelCell>& cell : held) {
+      if (traceLevel) OutObjectLevel("::SplitClosedFace : curCEdge = %s\n", NameOf(cell.Get()).ConvertToChar());
+      KelListPtrKelGeometry lasts;
+      if (journal) journal->FindLasts(cell.Get(), lasts);
+      KelListPtrKelEdge edges;
+      for (int i = 1; i <= lasts.Size(); ++i)
+        if (auto* edge = dynamic_cast<KelEdge*>(lasts[i])) edges.Append(edge);
+      // A cell the cut divided answers its pieces, itself among them; one left whole answers
+      // itself alone.
+      const bool kept = lasts.Size() == 1 && lasts[1] == cell.Get() && BoundsAFaceOf(temporary, cell.Get());
+      auto* edge = dynamic_cast<KelEdge*>(cell.Get());
+      if (!kept && edge) contour->SetSplitEdgesOfEdge(edge, edges);
+    }
+    splitter.CleanDisconnectInfo(temporary);
+    splitter.ForceActivate(body);
+    for (int i = 1; i <= pieces.Size(); ++i)
+      if (i <= flags.Size() && flags[i] == 1) factory->Remove(pieces[i]);
+
+    KelListPtrKelFace faces;
+    for (int i = 1; i <= temporary->GetNbFaces(); ++i) {
+      KelFace* piece = temporary->GetFace(i);
+      if (traceLevel) OutObjectLevel("::SplitClosedFace : curCFace = %s\n", NameOf(piece).ConvertToChar());
+      targetShell->AddFace(piece, orientation);
+      faces.Append(piece);
+    }
+    contour->SetSplitFaces(faces);
+  });
+  // On failure too the temporary shell leaves the body: the face stays out of the target shell
+  // and the caller fails it, so that none of its pieces stays behind.
+  RemoveShell(body, temporary);
+  if (traceLevel) {
+    engine->DumpJournal();
+    OutMethod2("::SplitClosedFace");
+  }
+  return error ? 0 : 1;
+}
+
+void KelM2TuvFace::MFSearchForConfusedVEdges(KelShell* targetShell, KelM2TuvShell* mShell) {
+  const int traceLevel = GetTraceLevelAtCreation();
+  if (_exoticManager && _exoticManager->HasUGData()) {
+    // A false answer leaves the two seam edges of the conversion apart, each valid: the face
+    // goes on, and the error trace says so.
+    if (!_exoticManager->MergeUGEdgesOnSeam())
+      ErrObjectLevel("::MFSearchForConfusedVEdges : error : MergeUGEdgesOnSeam failed : the seam edges stay apart\n");
+    return;
+  }
+  const bool closedA = _surface && _surface->IsPeriodicAlong(2);
+  const bool closedB = _surface && _surface->IsPeriodicAlong(1);
+  KelUnicodeString closure;
+  if (closedA) closure.Append(" : [U] closed");
+  if (closedB) closure.Append(" : [V] closed");
+  if (traceLevel && closure.GetLengthInChar() > 0) OutObjectLevel("%s\n", closure.ConvertToChar());
+  if (_nu != 1 || _nv != 1) {
+    if (closedA || closedB) MFSearchForConfusedVEdgesBetweenVFaces();
+    return;
+  }
+  if (!closedA && !closedB) return;
+  KelM2TuvVFace* vface = _vFaces ? _vFaces[0][0] : nullptr;
+  if (!vface) return;
+  KelM2TuvPatch* patch = vface->GetPatch();
+  KelUnicodeString surfaceName = NameOf(patch ? patch->GetSurface() : nullptr);
+  if (traceLevel) OutObjectLevel("::MFSearchForConfusedVEdges : %s : closure\n", surfaceName.ConvertToChar());
+  KelM2TuvVContour* contour = nullptr;
+  KelM2TuvVEdge* confused = vface->SearchForConfusedVEdge(this, contour);
+  if (!confused || !contour) return;
+  if (KelM2TuvVars::KelM2TuvFaceSplit == 0 && KelM2TuvVars::KelM2TuvDXSplitSurf) return;
+  if (KelM2TuvVars::KelM2TuvFaceSplit != 0)
+    ErrObjectLevel("::MFSearchForConfusedVEdges SplitClosedFace %s%s\n", surfaceName.ConvertToChar(),
+                   closure.ConvertToChar());
+  KelIsoParameter iso = KelIsoParamV;
+  if (!closedA) {
+    iso = KelIsoParamU;
+  } else if (closedB) {
+    const int side = confused->GetUVSide(this, patch);
+    iso = side == 0 || side == 2 ? KelIsoParamV : KelIsoParamU;
+  }
+  KelFace* face = contour->GetKelFace();
+  // A contour without host face has nothing to cut.
+  if (!face) {
+    ErrObjectLevel("::MFSearchForConfusedVEdges : error : the contour of the confused vedge has no KelFace : no cut\n");
+    return;
+  }
+  KelError* error = nullptr;
+  const double ratio = 0.5;
+  if (SplitClosedFace(contour, face, iso, ratio, targetShell, mShell, error)) return;
+  contour->ResetKelFace();
+  if (error) throw error;
+}
+
+unsigned char KelM2TuvFace::MFSearchForConfusedVEdgesBetweenVFaces() {
+  const int n = _nu * _nv;
+  unsigned char result = 0;
+  if (!_vFaces) return result;
+  // Linear indices as everywhere on the grid (k = i x nv + j); only the order of the pairs
+  // depends on it.
+  auto at = [&](int k) { return _vFaces[k / _nv][k % _nv]; };
+  for (int k1 = 0; k1 < n; ++k1) {
+    KelM2TuvVFace* first = at(k1);
+    if (!first) continue;
+    for (int k2 = k1; k2 < n; ++k2) {
+      KelM2TuvVFace* second = at(k2);
+      KelM2TuvVContour* contour = nullptr;
+      KelM2TuvVEdge* merged = first->SearchForConfusedVEdgeWithVFace(second, contour);
+      if (!merged) continue;
+      result = 1;
+      if (!GetTraceLevelAtCreation()) continue;
+      KelUnicodeString text("::MFSearchForConfusedVEdgesBetweenVFaces : merge vedges");
+      first->TraceThisNoData(text, " between ", nullptr);
+      if (second) second->TraceThisNoData(text, " and ", nullptr);
+      merged->TraceThisNoData(text, " returns ", nullptr);
+      OutObjectLevel("%s\n", text.ConvertToChar());
+    }
+  }
+  return result;
+}
