@@ -20,6 +20,11 @@ void KelMMMPCurve::MakeC2(KelListPtrKelPCurve& pcurves, int& orientation) {
       auto piece = static_cast<KelPCurve*>(c2);
       KelSurface* surface = piece->GetSurface();
       KEL_NULLTRAP(surface);
+      // Without an engine no grid is shared with the surface: the p-curve stays on its own.
+      if (!GetEngine()) {
+        converted.Append(piece);
+        continue;
+      }
       int nu = 0, nv = 0;
       const std::vector<KelSurface*>& grid = GetEngine()->C2GridOf(surface, nu, nv);
       if (nu * nv == 1 && grid[0] == surface) {

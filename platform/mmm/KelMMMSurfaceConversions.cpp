@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "KelFrFNurbsBipar.h"
 #include "KelGeometricError.h"
 #include "KelMMMEngine.h"
 #include "KelMMMSurface.h"
@@ -22,7 +23,9 @@ void KelMMMSurface::MakeC2(KelListPtrKelSurface& surfaces, int& nu, int& nv, sho
   for (int k = 0; k < _nu * _nv; ++k) {
     KEL_NULLTRAP(_surfaces[k + 1]);
     Cut& cut = cuts[static_cast<size_t>(k)];
-    cut.pieces = GetEngine()->C2GridOf(_surfaces[k + 1], cut.nu, cut.nv);
+    // An M surface of no engine has no grid to share with its p-curves.
+    cut.pieces = GetEngine() ? GetEngine()->C2GridOf(_surfaces[k + 1], cut.nu, cut.nv)
+                             : KelFrFNurbsBipar::MakeC2Grid(_surfaces[k + 1], cut.nu, cut.nv);
   }
   auto at = [&](int i, int j) -> const Cut& { return cuts[static_cast<size_t>(i * _nv + j)]; };
   for (int i = 0; i < _nu; ++i)
