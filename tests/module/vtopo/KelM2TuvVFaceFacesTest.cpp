@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <vector>
@@ -160,7 +161,7 @@ TEST(KelM2TuvVFaceFaces, FourPatchesOfASquareGiveFourFacesOfOneValidShell) {
 
 // A centred square hole of side 0.5 in the unit square: the hole lies inside the outer
 // contour and becomes the second loop of its face.
-TEST(KelM2TuvVFaceFaces, AHoleBecomesTheInnerLoopOfItsContainersFace) {
+void HoleInTheUnitSquare() {
   GridLoopFace f(1, 1);
   f.Polygon(0, 0, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
   f.Polygon(0, 0, {{0.25, 0.25}, {0.25, 0.75}, {0.75, 0.75}, {0.75, 0.25}});
@@ -181,6 +182,20 @@ TEST(KelM2TuvVFaceFaces, AHoleBecomesTheInnerLoopOfItsContainersFace) {
   KelFace* host = static_cast<KelM2TuvVContour*>((*contours)[1])->GetKelFace();
   EXPECT_EQ(static_cast<KelM2TuvVContour*>((*contours)[2])->GetKelFace(), host);
   EXPECT_EQ(host->GetNbLoops(), 2);
+}
+
+TEST(KelM2TuvVFaceFaces, AHoleBecomesTheInnerLoopOfItsContainersFace) { HoleInTheUnitSquare(); }
+
+// The pairwise method, read once per process, and the patch's box in place of the contours':
+// the same face.
+TEST(KelM2TuvVFaceFaces, ThePairwiseMethodGivesTheSameInnerLoop) {
+  setenv("KelM2Tuv_NOPCSExternalVCO", "1", 1);
+  HoleInTheUnitSquare();
+}
+
+TEST(KelM2TuvVFaceFaces, TheCellMethodOverThePatchBoxGivesTheSameInnerLoop) {
+  setenv("KelM2Tuv_NOinitBBox", "1", 1);
+  HoleInTheUnitSquare();
 }
 
 // Six squares side by side on one patch, one of them across the middle line of the patch:
