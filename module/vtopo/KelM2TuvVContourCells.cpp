@@ -52,8 +52,10 @@ void KelM2TuvVContour::MakeVEdge(int side, KelM2TuvVFace* adjacent) {
   auto* border = static_cast<KelM2TuvBorder*>(_border);
   if (!border || !adjacent) return;
   KelError* error = GevTkCompatCtx([&] {
-    for (int index = border->FindNextCoupleOnSide(side, 1); index != 0;
-         index = border->FindNextCoupleOnSide(side, index + 1))
+    // The search starts at a slot and answers the slot found plus one: the next search
+    // starts at that answer.
+    for (int index = border->FindNextCoupleOnSide(side, 0); index != 0;
+         index = border->FindNextCoupleOnSide(side, index))
       border->MakeVEdge(this, index - 1, side, adjacent);
   });
   if (error) throw error;

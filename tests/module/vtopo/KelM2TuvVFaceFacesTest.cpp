@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <vector>
@@ -160,7 +161,7 @@ TEST(KelM2TuvVFaceFaces, FourPatchesOfASquareGiveFourFacesOfOneValidShell) {
 
 // A centred square hole of side 0.5 in the unit square: the hole lies inside the outer
 // contour and becomes the second loop of its face.
-TEST(KelM2TuvVFaceFaces, AHoleBecomesTheInnerLoopOfItsContainersFace) {
+void HoleInTheUnitSquare() {
   GridLoopFace f(1, 1);
   f.Polygon(0, 0, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
   f.Polygon(0, 0, {{0.25, 0.25}, {0.25, 0.75}, {0.75, 0.75}, {0.75, 0.25}});
@@ -181,6 +182,20 @@ TEST(KelM2TuvVFaceFaces, AHoleBecomesTheInnerLoopOfItsContainersFace) {
   KelFace* host = static_cast<KelM2TuvVContour*>((*contours)[1])->GetKelFace();
   EXPECT_EQ(static_cast<KelM2TuvVContour*>((*contours)[2])->GetKelFace(), host);
   EXPECT_EQ(host->GetNbLoops(), 2);
+}
+
+TEST(KelM2TuvVFaceFaces, AHoleBecomesTheInnerLoopOfItsContainersFace) { HoleInTheUnitSquare(); }
+
+// The pairwise method, read once per process, and the patch's box in place of the contours':
+// the same face.
+TEST(KelM2TuvVFaceFaces, ThePairwiseMethodGivesTheSameInnerLoop) {
+  setenv("KelM2Tuv_NOPCSExternalVCO", "1", 1);
+  HoleInTheUnitSquare();
+}
+
+TEST(KelM2TuvVFaceFaces, TheCellMethodOverThePatchBoxGivesTheSameInnerLoop) {
+  setenv("KelM2Tuv_NOinitBBox", "1", 1);
+  HoleInTheUnitSquare();
 }
 
 // Six squares side by side on one patch, one of them across the middle line of the patch:
@@ -232,6 +247,42 @@ TEST(KelM2TuvVFaceFaces, AFaceThatLosesAnEdgeAfterItsGridDropsItAndFails) {
   EXPECT_STREQ(error->GetMsgId(), "InvalidDomainERR_410");
   error->Flush();
   EXPECT_FALSE(f.face->IsStillOK());
+}
+
+// A rectangle [0.5,2.5]x[0.2,0.8] over three patches in a row: on the middle patch its two
+// sides are two arcs of one region, merged at level 6 into one contour whose border runs up
+// the two inner sides; each patch then gets one face, and the three make one valid shell.
+// Every couple of a side with a neighbour gets its v-edge, the first of the border too.
+TEST(KelM2TuvVFaceFaces, TheMergedArcsOfAPatchMakeOneFace) {
+  GridLoopFace f(3, 1);
+  f.Edge({{0, 0, {0.5, 0.2}, {1, 0.2}}, {1, 0, {1, 0.2}, {2, 0.2}}, {2, 0, {2, 0.2}, {2.5, 0.2}}});
+  f.Edge({{2, 0, {2.5, 0.2}, {2.5, 0.8}}});
+  f.Edge({{2, 0, {2.5, 0.8}, {2, 0.8}}, {1, 0, {2, 0.8}, {1, 0.8}}, {0, 0, {1, 0.8}, {0.5, 0.8}}});
+  f.Edge({{0, 0, {0.5, 0.8}, {0.5, 0.2}}});
+  f.Link();
+  KelError* error = GevTkCompatCtx([&] { f.face->L6BuildVFaces(); });
+  ASSERT_EQ(error, nullptr) << error->GetMsgId() << " " << f.face->GetErrorText().ConvertToChar();
+  int nu = 0, nv = 0;
+  KelM2TuvVFace* middle = f.face->GetTVFaces(nu, nv)[1][0];
+  ASSERT_NE(middle, nullptr);
+  ASSERT_EQ(middle->GetContours()->Size(), 1);
+  EXPECT_EQ(static_cast<KelM2TuvVContour*>((*middle->GetContours())[1])->GetVEdges()->Size(), 2);
+  KelBody* working = f.b.engine->GetWorkingBody();
+  KelShell* shell = working->CreateShell(3);
+  working->AddDomain(shell, 3);
+  KelM2TuvTraceCapture capture;
+  error = f.Level7(shell);
+  if (error) {
+    std::string key = error->GetMsgId();
+    error->Flush();
+    FAIL() << key << capture.err;
+  }
+  KelTopExport x(shell);
+  EXPECT_TRUE(x.IsValid()) << x.GetFaults();
+  EXPECT_EQ(x.GetNbFaces(), 3);
+  EXPECT_EQ(x.GetNbEdges(), 10);
+  EXPECT_EQ(x.GetNbVertices(), 8);
+  EXPECT_NEAR(x.GetArea(), 1.2, 1e-9);
 }
 
 }  // namespace

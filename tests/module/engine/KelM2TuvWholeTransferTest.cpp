@@ -1,0 +1,192 @@
+// Models transferred whole through the M-model library, as a translator hands them over: one
+// valid body whose export has the counts of the model and its measure in closed form, nothing
+// reported, and every M face the father of cells of the body.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GevTkCompatCtx.h"
+#include "KelBody.h"
+#include "KelCubeGeometry.h"
+#include "KelCubeModel.h"
+#include "KelError.h"
+#include "KelGeoFactory.h"
+#include "KelListPtrs.h"
+#include "KelM2TuvVars.h"
+#include "KelMMMEngine.h"
+#include "KelMMMFace.h"
+#include "KelMMMObjects.h"
+#include "KelPlanarShellModel.h"
+#include "KelRef.h"
+#include "KelTopExport.h"
+
+namespace {
+
+// What a model is expected to become.
+struct Expected {
+  int faces, edges, vertices;
+  bool solid;  // measured by its volume, else by its area
+  double measure;
+};
+
+// A model built through the M classes: its engine, its top object and its faces.
+struct Model {
+  virtual ~Model() = default;
+  virtual KelMMMEngine& Engine() = 0;
+  virtual KelMMMObject* Top() = 0;
+  virtual std::vector<KelMMMFace*> Faces() = 0;
+};
+
+// The unit square [0, 1]^2 of the plane z = 0, one face of one loop of four straight edges.
+struct SquareSheet : Model {
+  KelPlanarShellModel model;
+  explicit SquareSheet(KelGeoFactory* factory) : model(factory) {
+    for (const auto& corner : {std::make_pair(0, 0), std::make_pair(1, 0), std::make_pair(1, 1), std::make_pair(0, 1)})
+      model.AddVertex(corner.first, corner.second);
+    for (int e = 0; e < 4; ++e) model.AddEdge(e, (e + 1) % 4);
+    model.AddFace({{{0, 1}, {1, 1}, {2, 1}, {3, 1}}});
+    model.Build();
+    EXPECT_TRUE(model.built);
+  }
+  KelMMMEngine& Engine() override { return *model.engine; }
+  // The shell itself: a sheet is no volume, and the module rightly refuses an open shell as
+  // the boundary of one.
+  KelMMMObject* Top() override { return model.shell.get(); }
+  std::vector<KelMMMFace*> Faces() override {
+    std::vector<KelMMMFace*> faces;
+    for (auto& face : model.faces) faces.push_back(face.get());
+    return faces;
+  }
+};
+
+// The unit cube [0, 1]^3, one plane per face and one p-line per edge and face.
+struct Cube : Model {
+  KelCubeModel cube;
+  KelCubeGeometry geometry;
+  explicit Cube(KelGeoFactory* factory) : cube(factory), geometry(cube, factory) {
+    EXPECT_TRUE(cube.built);
+    EXPECT_TRUE(geometry.linked);
+  }
+  KelMMMEngine& Engine() override { return *cube.engine; }
+  KelMMMObject* Top() override { return cube.body.get(); }
+  std::vector<KelMMMFace*> Faces() override {
+    std::vector<KelMMMFace*> faces;
+    for (auto& face : cube.faces) faces.push_back(face.get());
+    return faces;
+  }
+};
+
+struct Row {
+  const char* name;
+  std::unique_ptr<Model> (*make)(KelGeoFactory*);
+  Expected expected;
+};
+
+const Row Rows[] = {
+    {"SquareSheet", [](KelGeoFactory* f) -> std::unique_ptr<Model> { return std::make_unique<SquareSheet>(f); },
+     {1, 4, 4, false, 1.0}},
+    {"UnitCube", [](KelGeoFactory* f) -> std::unique_ptr<Model> { return std::make_unique<Cube>(f); },
+     {6, 12, 8, true, 1.0}},
+};
+
+// The keys of the errors handed over, whose references the caller owns and releases here.
+std::string Keys(KelListPtrKelError& errors) {
+  std::string text;
+  for (int i = 1; i <= errors.Size(); ++i) {
+    if (!errors[i]) continue;
+    text += std::string(errors[i]->GetMsgId()) + " ";
+    errors[i]->Release();
+  }
+  return text;
+}
+
+class KelM2TuvWholeTransfer : public ::testing::TestWithParam<Row> {};
+
+TEST_P(KelM2TuvWholeTransfer, GivesOneValidBodyOfTheModelsCountsAndMeasure) {
+  const Row& row = GetParam();
+  auto factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(1.0e-3));
+  std::unique_ptr<Model> model = row.make(factory.Get());
+  KelBody* body = nullptr;
+  ASSERT_TRUE(model->Engine().MakeTransfer(model->Top(), body));
+
+  KelMMMObjects failed, warned;
+  KelListPtrKelError errors, warnings;
+  KelListPtrKelGeometry geometries;
+  int count = 0;
+  model->Engine().GetUnsuccessfullObjects(failed, errors, geometries, count);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(Keys(errors), "");
+  model->Engine().GetWarnings(warned, warnings, count);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(Keys(warnings), "");
+  ASSERT_NE(body, nullptr);
+
+  std::unique_ptr<KelTopExport> exported;
+  KelError* error = GevTkCompatCtx([&] { exported = std::make_unique<KelTopExport>(body); });
+  ASSERT_EQ(error, nullptr) << error->GetMsgId();
+  EXPECT_TRUE(exported->IsValid()) << exported->GetFaults();
+  EXPECT_EQ(exported->GetNbSolids(), row.expected.solid ? 1 : 0);
+  EXPECT_EQ(exported->GetNbFaces(), row.expected.faces);
+  EXPECT_EQ(exported->GetNbEdges(), row.expected.edges);
+  EXPECT_EQ(exported->GetNbVertices(), row.expected.vertices);
+  EXPECT_NEAR(row.expected.solid ? exported->GetVolume() : exported->GetArea(), row.expected.measure, 1e-6);
+
+  for (KelMMMFace* face : model->Faces()) {
+    KelListPtrKelCell cells;
+    ASSERT_TRUE(face->GetResultingCells(cells));
+    bool inBody = false;
+    for (int i = 1; i <= cells.Size(); ++i) inBody = inBody || body->HasCell(cells[i]);
+    std::uint64_t key = 0;
+    face->GetId(key);
+    EXPECT_TRUE(inBody) << key;
+  }
+  model->Engine().LeastTransferDone();
+}
+
+// The cube with its top face forced to fail: the top face is reported with its error, the five
+// others make the body, an open shell of area 5 valid on its export, and each is in it.
+TEST(KelM2TuvWholeTransfer, ACubeWithItsTopFaceForcedToFailKeepsTheFiveOthers) {
+  // Named, not by its position in the shell: a position names the face in it at each level,
+  // and the faces that move up into it fail in turn.
+  static const std::string top = "MFA(k" + std::to_string(KelCubeModel::FaceKey(1)) + ")";
+  KelM2TuvVars::KelM2TuvFaceForceKO = top.c_str();
+  auto factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(1.0e-3));
+  Cube model(factory.Get());
+  KelBody* body = nullptr;
+  ASSERT_TRUE(model.Engine().MakeTransfer(model.Top(), body));
+
+  KelMMMObjects failed, warned;
+  KelListPtrKelError errors, warnings;
+  KelListPtrKelGeometry geometries;
+  int count = 0;
+  model.Engine().GetUnsuccessfullObjects(failed, errors, geometries, count);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(failed[1], model.cube.faces[1].get());
+  EXPECT_EQ(Keys(errors), "InvalidInputFaceERR_416 ");
+  model.Engine().GetWarnings(warned, warnings, count);
+  EXPECT_EQ(Keys(warnings), "");
+  ASSERT_NE(body, nullptr);
+
+  std::unique_ptr<KelTopExport> exported;
+  KelError* error = GevTkCompatCtx([&] { exported = std::make_unique<KelTopExport>(body); });
+  ASSERT_EQ(error, nullptr) << error->GetMsgId();
+  EXPECT_TRUE(exported->IsValid()) << exported->GetFaults();
+  EXPECT_EQ(exported->GetNbSolids(), 0);
+  EXPECT_EQ(exported->GetNbFaces(), 5);
+  EXPECT_NEAR(exported->GetArea(), 5.0, 1e-6);
+  for (int f = 0; f < KelCubeModel::NbFaces; ++f) {
+    if (f == 1) continue;
+    KelListPtrKelCell cells;
+    ASSERT_TRUE(model.cube.faces[f]->GetResultingCells(cells));
+    EXPECT_TRUE(cells.Size() > 0 && body->HasCell(cells[1])) << f;
+  }
+  model.Engine().LeastTransferDone();
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, KelM2TuvWholeTransfer, ::testing::ValuesIn(Rows),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+}  // namespace

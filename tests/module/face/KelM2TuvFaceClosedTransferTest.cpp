@@ -1,0 +1,130 @@
+// Closed faces end to end: models transferred through the M-model library, one engine and one
+// process per row, each body checked by the export's validity check.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "KelBody.h"
+#include "KelCell.h"
+#include "KelClosedCylinderModel.h"
+#include "KelError.h"
+#include "KelGeoFactory.h"
+#include "KelM2TuvEngine.h"
+#include "KelM2TuvVars.h"
+#include "KelMMMObjects.h"
+#include "KelMathConstants.h"
+#include "KelPlateWithHoleModel.h"
+#include "KelShell.h"
+#include "KelTopExport.h"
+
+namespace {
+
+struct Expected {
+  int faces, edges, vertices;
+  double volume, area;  // a negative value is not checked
+};
+
+// The transfer of the object: one body, valid on export, with the counts and measures, no
+// unsuccessful object, no warning, and every given M face the father of a face of the body.
+template <class Model>
+KelBody* TransferAndCheck(Model& model, KelMMMObject* what, const std::vector<KelMMMFace*>& faces, const Expected& e) {
+  KelBody* body = nullptr;
+  EXPECT_TRUE(model.engine->MakeTransfer(what, body));
+  KelMMMObjects objects;
+  KelListPtrKelError errors;
+  KelListPtrKelGeometry geometries;
+  int count = 0;
+  model.engine->GetUnsuccessfullObjects(objects, errors, geometries, count);
+  EXPECT_EQ(objects.Size(), 0);
+  for (int i = 1; i <= errors.Size(); ++i) {
+    ADD_FAILURE() << (errors[i] && errors[i]->GetMsgId() ? errors[i]->GetMsgId() : "?");
+    if (errors[i]) errors[i]->Release();
+  }
+  KelMMMObjects warned;
+  KelListPtrKelError warnings;
+  model.engine->GetWarnings(warned, warnings, count);
+  EXPECT_EQ(warned.Size(), 0);
+  for (int i = 1; i <= warnings.Size(); ++i)
+    if (warnings[i]) warnings[i]->Release();
+  if (!body) {
+    ADD_FAILURE() << "no body";
+    return nullptr;
+  }
+  KelTopExport exported(body);
+  EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
+  EXPECT_EQ(exported.GetNbFaces(), e.faces);
+  EXPECT_EQ(exported.GetNbEdges(), e.edges);
+  EXPECT_EQ(exported.GetNbVertices(), e.vertices);
+  if (e.volume >= 0) {
+    EXPECT_NEAR(exported.GetVolume(), e.volume, 1e-6);
+  }
+  if (e.area >= 0) {
+    EXPECT_NEAR(exported.GetArea(), e.area, 1e-6);
+  }
+  for (KelMMMFace* face : faces) {
+    KelListPtrKelCell cells;
+    EXPECT_TRUE(face->GetResultingCells(cells) && cells.Size() > 0 && body->HasCell(cells[1]));
+  }
+  return body;
+}
+
+// The cylinder: its lateral face, cut in two along U = pi at the end of its migration, with its
+// two seam edges merged, four faces about the seam, the cut and the circles in the four arcs
+// of their caps' p-curves; with "KelM2TuvFaceSplit" 0 and "KelDXSplitSurf" the lateral face
+// stays whole about its one seam.
+struct CylinderRow {
+  const char* name;
+  std::function<void()> switches;
+  Expected expected;
+};
+
+void PrintTo(const CylinderRow& row, std::ostream* os) { *os << row.name; }
+
+class KelM2TuvClosedCylinderTransfer : public testing::TestWithParam<CylinderRow> {};
+
+TEST_P(KelM2TuvClosedCylinderTransfer, GivesOneValidBodyOfItsVolume) {
+  const CylinderRow& row = GetParam();
+  KelGeoFactory* factory = new KelGeoFactory(1.0e-3);
+  {
+    KelClosedCylinderModel cylinder(factory);
+    row.switches();
+    std::vector<KelMMMFace*> faces;
+    for (auto& face : cylinder.faces) faces.push_back(face.get());
+    TransferAndCheck(cylinder, cylinder.body.get(), faces, row.expected);
+  }
+  factory->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, KelM2TuvClosedCylinderTransfer,
+    testing::Values(CylinderRow{"cut", [] {}, {4, 10, 8, 2 * KelPI, -1}},
+                    CylinderRow{"uncut",
+                                [] {
+                                  KelM2TuvVars::KelM2TuvFaceSplit = 0;
+                                  KelM2TuvVars::KelM2TuvDXSplitSurf = 1;
+                                },
+                                {3, 9, 8, 2 * KelPI, -1}}),
+    [](const testing::TestParamInfo<CylinderRow>& info) { return std::string(info.param.name); });
+
+// The plate's face transferred on its own: the engine migrates its stored faces at once, so
+// the body holds one shell of that one face, of area 4 - pi/4 (the hole's circle in the four
+// arcs of its p-curve), and the mode "LMFMigrateDone" is recorded.
+TEST(KelM2TuvFaceClosedTransfer, ThePlatesFaceTransferredOnItsOwnGivesOneShellOfItsArea) {
+  KelGeoFactory* factory = new KelGeoFactory(1.0e-3);
+  {
+    KelPlateWithHoleModel plate(factory);
+    KelBody* body = TransferAndCheck(plate, plate.face.get(), {plate.face.get()}, {1, 8, 8, -1, 4 - KelPI / 4});
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->GetNbDomains(), 1);
+    auto* shell = dynamic_cast<KelShell*>(body->GetDomain(1));
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(shell->GetNbFaces(), 1);
+    EXPECT_EQ(KelM2TuvVars::KelM2TuvLMFMigrateDoneValue, 1);
+  }
+  factory->Release();
+}
+
+}  // namespace
