@@ -13,14 +13,18 @@
 #include "KelCubeGeometry.h"
 #include "KelCubeModel.h"
 #include "KelError.h"
+#include "KelFace.h"
 #include "KelGeoFactory.h"
 #include "KelListPtrs.h"
 #include "KelM2TuvVars.h"
 #include "KelMMMEngine.h"
 #include "KelMMMFace.h"
+#include "KelMMMBody.h"
 #include "KelMMMObjects.h"
+#include "KelMMMShell.h"
 #include "KelPlanarShellModel.h"
 #include "KelRef.h"
+#include "KelShell.h"
 #include "KelTopExport.h"
 
 namespace {
@@ -184,6 +188,48 @@ TEST(KelM2TuvWholeTransfer, ACubeWithItsTopFaceForcedToFailKeepsTheFiveOthers) {
     EXPECT_TRUE(cells.Size() > 0 && body->HasCell(cells[1])) << f;
   }
   model.Engine().LeastTransferDone();
+}
+
+// The square in two shells of one body: its level 7 runs for each target shell, makes the host
+// face once and adds it to both.
+TEST(KelM2TuvWholeTransfer, AFaceInTwoShellsMakesItsHostFaceOnceForBoth) {
+  auto factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(1.0e-3));
+  SquareSheet sheet(factory.Get());
+  KelMMMEngine& engine = sheet.Engine();
+  KelMMMShell second(&engine, 50);
+  ASSERT_TRUE(second.AddFace(sheet.model.faces[0].get(), 1));
+  KelMMMBody both(&engine, 51);
+  ASSERT_TRUE(both.AddShell(sheet.model.shell.get()));
+  ASSERT_TRUE(both.AddShell(&second));
+  KelBody* body = nullptr;
+  ASSERT_TRUE(engine.MakeTransfer(&both, body));
+
+  KelMMMObjects failed, warned;
+  KelListPtrKelError errors, warnings;
+  KelListPtrKelGeometry geometries;
+  int count = 0;
+  engine.GetUnsuccessfullObjects(failed, errors, geometries, count);
+  EXPECT_EQ(Keys(errors), "");
+  engine.GetWarnings(warned, warnings, count);
+  EXPECT_EQ(Keys(warnings), "");
+  ASSERT_NE(body, nullptr);
+
+  KelListPtrKelCell cells;
+  ASSERT_TRUE(sheet.model.faces[0]->GetResultingCells(cells));
+  ASSERT_EQ(cells.Size(), 1);
+  ASSERT_EQ(body->GetNbDomains(), 2);
+  for (int d = 1; d <= 2; ++d) {
+    auto* shell = dynamic_cast<KelShell*>(body->GetDomain(d));
+    ASSERT_NE(shell, nullptr) << d;
+    EXPECT_EQ(shell->GetNbFaces(), 1) << d;
+    EXPECT_NE(shell->GetFaceOrientation(static_cast<KelFace*>(cells[1])), 0) << d;
+  }
+  std::unique_ptr<KelTopExport> exported;
+  KelError* error = GevTkCompatCtx([&] { exported = std::make_unique<KelTopExport>(body); });
+  ASSERT_EQ(error, nullptr) << error->GetMsgId();
+  EXPECT_TRUE(exported->IsValid()) << exported->GetFaults();
+  EXPECT_EQ(exported->GetNbFaces(), 1);
+  engine.LeastTransferDone();
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, KelM2TuvWholeTransfer, ::testing::ValuesIn(Rows),
