@@ -89,16 +89,13 @@ void KelM2TuvVEdge::GetMPACsForAllFaces() {
   if (verbose) OutObjectLevel("::GetMPACsForAllFaces : %d MFaces ]\n\n", GetNbFaces());
 
   KelM2TuvCurveBuilder* builder = Builder();
-  std::vector<const KelCurve*> kept, current;
+  KelListPtrKelCurve kept, current;
   for (const KelM2TuvPatchSideRecord* record : mpacs)
-    if (record) kept.push_back(record->GetPCurve());
-  KelListPtrKelCurve curves;
-  builder->GetCurves(curves);
-  for (int k = 1; k <= curves.Size(); ++k) current.push_back(curves[k]);
-  const auto less = [](const KelCurve* a, const KelCurve* b) { return CompareCurvePointers(a, b) < 0; };
-  std::sort(kept.begin(), kept.end(), less);
-  std::sort(current.begin(), current.end(), less);
-  if (kept == current) needed = false;
+    if (record) kept.Append(record->GetPCurve());
+  builder->GetCurves(current);
+  kept.Sort<&KelM2TuvVEdge::CompareCurvePointers>();
+  current.Sort<&KelM2TuvVEdge::CompareCurvePointers>();
+  if (kept.IsEqual(current)) needed = false;
   if (!needed) return;
   if (mode == 2)
     RebuildEdgeCurve(mpacs.data());

@@ -17,4 +17,9 @@ class KelListPtr : public KelRawCollPV {
   int InsertAfter(int position, T* value) { return KelRawCollPV::InsertAfter(position, value); }
   int Locate(const T* value, int from = 1) const { return KelRawCollPV::Locate(value, from); }
   int RemoveValue(const T* value) { return KelRawCollPV::RemoveValue(value); }
+  // The comparator of the members' own type, seen through the untyped list.
+  template <int (*Compare)(const T*, const T*)>
+  void Sort() {
+    KelRawCollPV::Sort([](const void* a, const void* b) { return Compare(static_cast<const T*>(a), static_cast<const T*>(b)); });
+  }
 };

@@ -70,3 +70,8 @@ void KelRawCollPV::Swap(int p1, int p2) {
 }
 
 void KelRawCollPV::Reverse() { std::reverse(_items.begin(), _items.end()); }
+
+void KelRawCollPV::Sort(int (*compare)(const void*, const void*)) {
+  KEL_NULLTRAP(compare);
+  std::stable_sort(_items.begin(), _items.end(), [compare](void* a, void* b) { return compare(a, b) < 0; });
+}

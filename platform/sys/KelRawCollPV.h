@@ -28,6 +28,11 @@ class KelRawCollPV {
   int RemoveDuplicates();
   void Swap(int p1, int p2);
   void Reverse();
+  // Orders the entries by the comparator (negative: the first goes before the second), equal
+  // entries keeping their order.
+  void Sort(int (*compare)(const void*, const void*));
+  // The same size and the same entries in the same order.
+  bool IsEqual(const KelRawCollPV& other) const { return _items == other._items; }
 
  private:
   void CheckPosition(int position, int last) const;

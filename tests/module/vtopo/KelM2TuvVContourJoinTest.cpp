@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include "KelM2TuvDegenContourBench.h"
 #include "KelM2TuvHostCellsBench.h"
 #include "KelM2TuvMergerStatus.h"
 #include "KelM2TuvObjects.h"
@@ -64,6 +67,99 @@ TEST(KelM2TuvVContourJoin, OnlyTheOldModesStopAtTheFirstMerge) {
   for (const auto& row : rows) {
     KelM2TuvVars::KelM2Tuvidicead = row.mode;
     EXPECT_EQ(KelM2TuvVContour::StopsAtFirstMerge(), row.stops) << row.mode;
+  }
+  KelM2TuvVars::KelM2Tuvidicead = 7;
+}
+
+
+// ---- Joins of degenerate contours, confused contours and seam pairs
+
+// Join closes up only a degenerate contour whose pair has a v-edge fully linked, and only
+// through the merger's pair guard: a strip of two v-edges, each also in a second M face that
+// has no host face on it yet, is refused with the second v-edge's status (10 is set for the
+// first one, then 11).
+TEST(KelM2TuvVContourJoin, JoinClosesUpOnlyADegenerateContourThroughThePairGuard) {
+  const struct {
+    const char* name;
+    double gap;
+    bool shared;
+    bool joined;
+    int status;
+  } cases[] = {
+      {"a strip too wide: not degenerate", 0.1, true, true, M2TuvMergerStatus_TuvMergeNotComputed},
+      {"a strip whose v-edges lie in no other M face", 1e-4, false, true, M2TuvMergerStatus_TuvMergeNotComputed},
+      {"a strip without host faces on its other side", 1e-4, true, false, M2TuvMergerStatus_VE2WithNoIncidentKelFace},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KelM2TuvDegenContourBench t;
+    t.Strip(c.gap, false);
+    if (c.shared) t.ShareWith(t.b.Face());
+    int status = 99;
+    EXPECT_EQ(t.contour->Join(status), c.joined);
+    EXPECT_EQ(status, c.status);
+  }
+}
+
+// Two contours flagged confused must match v-edge by v-edge: when the first v-edge of this one
+// finds no partner end to end, the walk stops there and the face fails as crossed but not
+// confused.
+TEST(KelM2TuvVContourJoin, ConfusedContoursWhoseFirstVEdgeFindsNoPartnerFailTheFace) {
+  KelM2TuvDegenContourBench t;
+  t.Strip(1e-4, false);
+  auto* other = new KelM2TuvVContour(t.vface, nullptr);
+  t.vface->GetContours()->Append(other);
+  other->InsertVEdge(t.Piece(t.outer, {5, 5}, {6, 5}), 0);
+  t.ShareWith(t.b.Face());
+  t.contour->SetConfused(1, other);
+  other->SetConfused(1, t.contour);
+  int status = 99;
+  EXPECT_EQ(ThrownKey([&] { t.contour->MergeWithConfusedContour(status, other); }), "InvalidInputFaceERR_416");
+  EXPECT_EQ(status, M2TuvMergerStatus_TuvMergeOK);
+}
+
+// A seam pair inside one contour (with a unit v-edge between them) that closes a thin loop is
+// merged only on a face of more area
+// than the v-edge's length times TolCVIN. The old modes of "KelM2Tuvidicead" (below 4) answer
+// the first such candidate even when its merge fails (here the v-edges have no host edges,
+// which the merger does not report merged); the current mode answers only a merge.
+TEST(KelM2TuvVContourJoin, ASeamPairClosingAThinLoop) {
+  const struct {
+    const char* name;
+    int mode;
+    double side;  // of the contour's square host face
+    bool answered;
+  } cases[] = {
+      {"KelM2Tuvidicead 3, a face of area 1", 3, 1.0, true},
+      {"KelM2Tuvidicead 7, the merge failed", 7, 1.0, false},
+      {"KelM2Tuvidicead 3, a face of area below length x TolCVIN", 3, 1e-3, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KelM2TuvVars::KelM2Tuvidicead = c.mode;
+    KelM2TuvDegenContourBench t;
+    t.Strip(0, false);
+    for (KelM2TuvVEdge* vedge : t.strip) vedge->GetLink(0)->records[0].SetSEA(true);
+    // The rest of the contour between the pair: one arc longer than TolCVIN.
+    KelM2TuvVEdge* between = t.Piece(t.outer, {1, 0}, {1, 1});
+    between->GetLink(0)->records[0].SetSEA(false);
+    t.contour->InsertVEdge(between, 2);
+    ASSERT_TRUE(t.strip[0]->GetUVSeamStatus(t.face));
+    const double s = c.side;
+    const std::vector<KelSurParam> corners = {{0, 0}, {s, 0}, {s, s}, {0, s}};
+    std::vector<KelVertex*> vertices;
+    for (const KelSurParam& p : corners) vertices.push_back(t.b.Vertex(p.GetParamU(), p.GetParamV()));
+    std::vector<std::pair<KelM2TuvVEdge*, int>> uses;
+    for (size_t i = 0; i < 4; ++i)
+      uses.push_back({t.b.Side(corners[i], corners[(i + 1) % 4], vertices[i], vertices[(i + 1) % 4]), 1});
+    t.contour->SetKelFace(t.b.HostFace(uses));
+    KelM2TuvVEdge* found = nullptr;
+    KelError* error = GevTkCompatCtx([&] { found = t.contour->VCSearchForConfusedVEdge(t.face); });
+    if (error) {
+      ADD_FAILURE() << error->GetMsgId() << " " << error->GetText();
+      error->Flush();
+    }
+    EXPECT_EQ(found, c.answered ? t.strip[0] : nullptr);
   }
   KelM2TuvVars::KelM2Tuvidicead = 7;
 }

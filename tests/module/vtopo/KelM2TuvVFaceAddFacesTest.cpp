@@ -269,3 +269,71 @@ TEST(KelM2TuvVFaceAddFaces, AContourWithoutFaceMustBeDegenerateOrConfused) {
 }
 
 }  // namespace
+
+// The square [0, 2] x [0, 2] of the plane on a 2 x 2 grid of patches, one virtual face of the
+// M face on each with the host face made on its contour: the four faces share their inner
+// edges and the middle vertex, each added by its own virtual face into one target shell, which
+// the validity check accepts whole.
+TEST(KelM2TuvVFaceAddFaces, TheFourFacesOfATwoByTwoGridMakeOneValidShell) {
+  KelM2TuvHostCellsBench b;
+  KelM2TuvFace* face = b.Face();
+  KelM2TuvFace* sibling = b.Face();
+  KelM2TuvShell mshell(b.engine, nullptr, 0);
+  mshell.AddFace(face, 1);
+  mshell.AddFace(sibling, 1);
+  face->SetFatherShell(&mshell);
+  KelShell* shell = b.working->CreateShell(3);
+  b.working->AddDomain(shell, 3);
+  // The 3 x 3 nodes, the edges along u (row j, from node i to i + 1) and along v (column i,
+  // from node j to j + 1), each made once.
+  KelVertex* node[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) node[i][j] = b.Vertex(i, j);
+  auto along = [&](int i, int j, int di, int dj) {
+    return b.Side(KelSurParam(i, j), KelSurParam(i + di, j + dj), node[i][j], node[i + di][j + dj]);
+  };
+  KelM2TuvVEdge* alongU[2][3];
+  KelM2TuvVEdge* alongV[3][2];
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 3; ++j) alongU[i][j] = along(i, j, 1, 0);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 2; ++j) alongV[i][j] = along(i, j, 0, 1);
+  std::vector<std::unique_ptr<KelM2TuvPatch>> patches;
+  std::vector<std::unique_ptr<KelM2TuvVFace>> vfaces;
+  std::vector<KelFace*> hosts;
+  unsigned char full = 0;
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) {
+      patches.push_back(std::make_unique<KelM2TuvPatch>(b.engine, b.plane, i, j, nullptr));
+      vfaces.push_back(std::make_unique<KelM2TuvVFace>(b.engine, face, patches.back().get(), 1, full));
+      auto* contours = new KelM2TuvObjects;
+      vfaces.back()->SetContours(contours);
+      // Counterclockwise: along u below, along v on the right, back along u above and v on the left.
+      KelFace* host = b.HostFace(
+          {{alongU[i][j], 1}, {alongV[i + 1][j], 1}, {alongU[i][j + 1], -1}, {alongV[i][j], -1}});
+      hosts.push_back(host);
+      auto* contour = new KelM2TuvVContour(vfaces.back().get(), nullptr);
+      contour->SetKelFace(host);
+      contours->Append(contour);
+    }
+  for (auto& vface : vfaces) {
+    KelError* error = GevTkCompatCtx([&] { vface->AddFacesIn(shell, &mshell); });
+    if (error) {
+      ADD_FAILURE() << error->GetMsgId();
+      error->Flush();
+    }
+  }
+  ASSERT_EQ(shell->GetNbFaces(), 4);
+  for (KelFace* host : hosts) EXPECT_EQ(shell->GetFaceOrientation(host), 1);
+  KelListPtrKelFace inverted;
+  KelRawCollint orientations;
+  EXPECT_EQ(mshell.GetInvertedFacesTuv(inverted, orientations), 0);
+  KelTopExport exported(shell);
+  EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
+  EXPECT_EQ(exported.GetNbFaces(), 4);
+  EXPECT_EQ(exported.GetNbEdges(), 12);
+  EXPECT_EQ(exported.GetNbVertices(), 9);
+  EXPECT_NEAR(exported.GetArea(), 4.0, 1e-9);
+  vfaces.clear();
+  face->SetFatherShell(nullptr);
+}

@@ -61,6 +61,38 @@ TEST(KelRawCollPV, RemoveDuplicatesKeepsTheFirstOfEach) {
   EXPECT_EQ(list[2], &b);
 }
 
+int ByAddress(const int* x, const int* y) { return x < y ? -1 : x == y ? 0 : 1; }
+int AllEqual(const int*, const int*) { return 0; }
+
+// Two lists are equal with the same entries in the same order; sorted by a comparator of the
+// members' type, equal entries keep their order.
+TEST(KelListPtr, SortedListsCompareEntryByEntry) {
+  int cells[4] = {};
+  int* a = &cells[0];
+  int* b = &cells[1];
+  int* c = &cells[2];
+  KelListPtr<int> one, other;
+  for (int* p : {c, a, b}) one.Append(p);
+  for (int* p : {b, c, a}) other.Append(p);
+  EXPECT_FALSE(one.IsEqual(other));
+  one.Sort<&ByAddress>();
+  other.Sort<&ByAddress>();
+  EXPECT_TRUE(one.IsEqual(other));
+  EXPECT_EQ(one[1], a);
+  EXPECT_EQ(one[3], c);
+  other.Append(a);
+  EXPECT_FALSE(one.IsEqual(other));
+  KelListPtr<int> empty;
+  EXPECT_TRUE(empty.IsEqual(KelListPtr<int>()));
+  // Stable: entries the comparator calls equal stay as they came.
+  KelListPtr<int> kept;
+  for (int* p : {c, a, b}) kept.Append(p);
+  kept.Sort<&AllEqual>();
+  EXPECT_EQ(kept[1], c);
+  EXPECT_EQ(kept[2], a);
+  EXPECT_EQ(kept[3], b);
+}
+
 TEST(KelRawCollVal, ValuesAreOneBasedAndGuarded) {
   KelRawColldouble values;
   values.Append(0.5);
