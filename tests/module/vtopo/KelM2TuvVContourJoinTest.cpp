@@ -6,6 +6,8 @@
 
 #include "KelM2TuvDegenContourBench.h"
 #include "KelM2TuvHostCellsBench.h"
+#include "KelTopExport.h"
+#include "KelM2TuvFace.h"
 #include "KelM2TuvMergerStatus.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPatch.h"
@@ -162,6 +164,60 @@ TEST(KelM2TuvVContourJoin, ASeamPairClosingAThinLoop) {
     EXPECT_EQ(found, c.answered ? t.strip[0] : nullptr);
   }
   KelM2TuvVars::KelM2Tuvidicead = 7;
+}
+
+// Two contours flagged confused whose v-edges meet end to end (the lower strip's top side and
+// the upper strip's bottom side, run the other way) are merged v-edge by v-edge through the
+// faces' grid: one host edge is left, and the shell of the two strips stays valid.
+TEST(KelM2TuvVContourJoin, ConfusedContoursThatMatchEndToEndAreMergedWhole) {
+  KelM2TuvHostCellsBench b;
+  KelM2TuvFace* face = b.Face();
+  const double w = 0.1;
+  KelVertex* l[4] = {b.Vertex(0, -w), b.Vertex(1, -w), b.Vertex(1, 0), b.Vertex(0, 0)};
+  KelVertex* u[4] = {b.Vertex(0, 0), b.Vertex(1, 0), b.Vertex(1, w), b.Vertex(0, w)};
+  KelM2TuvVEdge* a = b.Side({1, 0}, {0, 0}, l[2], l[3]);
+  KelM2TuvVEdge* m = b.Side({0, 0}, {1, 0}, u[0], u[1]);
+  KelFace* lower = b.HostFace({{b.Side({0, -w}, {1, -w}, l[0], l[1]), 1},
+                               {b.Side({1, -w}, {1, 0}, l[1], l[2]), 1},
+                               {a, 1},
+                               {b.Side({0, 0}, {0, -w}, l[3], l[0]), 1}});
+  KelFace* upper = b.HostFace({{m, 1},
+                               {b.Side({1, 0}, {1, w}, u[1], u[2]), 1},
+                               {b.Side({1, w}, {0, w}, u[2], u[3]), 1},
+                               {b.Side({0, w}, {0, 0}, u[3], u[0]), 1}});
+  KelShell* shell = b.Shell({lower, upper});
+  a->SetUVData(face, nullptr, nullptr);
+  m->SetUVData(face, nullptr, nullptr);
+  KelM2TuvPatch patch(b.engine, b.plane, 0, 0, nullptr);
+  unsigned char full = 0;
+  auto* vface = new KelM2TuvVFace(b.engine, face, &patch, 1, full);
+  auto* mine = new KelM2TuvVContour(vface, a);
+  auto* theirs = new KelM2TuvVContour(vface, m);
+  mine->SetKelFace(lower);
+  theirs->SetKelFace(upper);
+  auto* contours = new KelM2TuvObjects;
+  contours->Append(mine);
+  contours->Append(theirs);
+  vface->SetContours(contours);
+  face->MakeTVFaces(1, 1);
+  face->SetTVFace(0, 0, vface);
+  mine->SetConfused(1, theirs);
+  theirs->SetConfused(1, mine);
+  int status = 99;
+  bool merged = false;
+  KelError* error = GevTkCompatCtx([&] { merged = mine->MergeWithConfusedContour(status, theirs); });
+  if (error) {
+    ADD_FAILURE() << error->GetMsgId();
+    error->Flush();
+  }
+  EXPECT_TRUE(merged);
+  EXPECT_EQ(status, M2TuvMergerStatus_TuvMergeOK);
+  EXPECT_EQ(m->GetEdge(), a->GetEdge());
+  KelTopExport exported(shell);
+  EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
+  EXPECT_EQ(exported.GetNbFaces(), 2);
+  EXPECT_EQ(exported.GetNbEdges(), 7);
+  EXPECT_EQ(exported.GetNbVertices(), 6);
 }
 
 }  // namespace
