@@ -325,7 +325,9 @@ void KelM2TuvVContour::BuildVertexBetween(KelM2TuvVEdge** vedges, const int* end
     short changes = 0;
     const int done = vedges[i]->SetKelVertexAt(vertex, ResolveEnd(vedges[i], ends[i], point), changes);
     redo = static_cast<unsigned short>(redo + changes);
-    if (done) continue;
+    // A v-edge that closes on itself keeps the one vertex at both ends (the answer 0 of the
+    // check): that is its topology, not a failed assignment.
+    if (done || vedges[i]->IsClosedOnItself()) continue;
     for (int k = 0; k < n; ++k)
       if (vedges[k]) vedges[k]->RemoveFacesBuiltOn();
     ErrObjectLevel("::BVBUpdateVertexInTVE\n");

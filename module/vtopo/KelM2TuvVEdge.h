@@ -309,6 +309,10 @@ class KelM2TuvVEdge : public KelM2TuvObject {
   // end: 0 start, 1 end, -1 both.
   bool IsEdgeVertexMismatch(int end) const;
   bool IsSmall();
+  // A curve of the model that comes back to where it starts (a circle of one v-edge on a
+  // closed surface): its two ends lie within the point tolerance and it is longer than that.
+  // One host vertex at both of its ends is its right topology, not a collapse.
+  bool IsClosedOnItself();
   // After a vertex change: 1 when the ends differ; one vertex at both ends suppresses a small
   // v-edge (flag 1, answer 1) and keeps a closed one (answer 0).
   int CheckVertex(short& flag);

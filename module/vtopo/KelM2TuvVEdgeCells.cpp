@@ -129,6 +129,14 @@ bool KelM2TuvVEdge::IsSmall() {
   return 2.0 * chord > length;
 }
 
+bool KelM2TuvVEdge::IsClosedOnItself() {
+  const KelMathPoint* start = GetStartMPt();
+  const KelMathPoint* end = GetEndMPt();
+  if (!start || !end) return false;
+  const double tolerance = GetEngine() ? GetEngine()->GetTolPTIN() : 0.0;
+  return start->DistanceTo(*end) < tolerance && GetLength() > tolerance;
+}
+
 int KelM2TuvVEdge::CheckVertex(short& flag) {
   flag = 0;
   if (_v0 != _v1) return 1;
@@ -239,7 +247,7 @@ void KelM2TuvVEdge::MakeEdge() {
     ErrObjectLevel("::MakeEdge : error : missing_vertex :%s\n", text.ConvertToChar());
     KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvVEdge::MakeEdge : ! (_v0 && _v1)");
   }
-  if (v0 == v1) {
+  if (v0 == v1 && !IsClosedOnItself()) {
     KelUnicodeString text;
     text.AppendPrintf(" _v0 %p _v1 %p", static_cast<void*>(v0), static_cast<void*>(v1));
     ErrObjectLevel("::MakeEdge : error : same_vertex :%s\n", text.ConvertToChar());

@@ -175,4 +175,29 @@ TEST(KelM2TuvVEdgeCells, MakeEdge) {
   EXPECT_EQ(vedge->GetEndKelVertex(), t.X(1));
 }
 
+// A circle of one v-edge closes on itself: its host edge starts and ends on its one vertex,
+// which holds both of the edge's points on edge curve. A straight v-edge whose two ends took
+// one vertex has collapsed and still makes no edge.
+TEST(KelM2TuvVEdgeCells, ACircleOfOneVEdgeMakesAnEdgeClosedOnItsOneVertex) {
+  Cells t({{0, 0}, {1, 0}});
+  t.b.engine->SetWorkingBody(t.b.bench.cube.body);
+  auto* circle = new KelM2TuvVEdge(t.b.engine, Circle(t.b), 1, t.edge);
+  circle->AllocateAChain(t.face);
+  EXPECT_TRUE(circle->IsClosedOnItself());
+  EXPECT_FALSE(t.V(1)->IsClosedOnItself());
+  circle->AssignV0(t.X(1));
+  circle->AssignV1(t.X(1));
+  circle->MakeEdge();
+  KelEdge* edge = circle->GetEdge();
+  ASSERT_NE(edge, nullptr);
+  EXPECT_EQ(edge->GetVertex(KelEdge::StartSide), t.X(1));
+  EXPECT_EQ(edge->GetVertex(KelEdge::EndSide), t.X(1));
+  EXPECT_EQ(t.X(1)->GetPointOnEdgeCurve(edge, KelEdge::StartSide), circle->GetPoec(0));
+  EXPECT_EQ(t.X(1)->GetPointOnEdgeCurve(edge, KelEdge::EndSide), circle->GetPoec(1));
+  t.Ends(1, t.X(2), t.X(2));
+  EXPECT_EQ(ThrownKey([&] { t.V(1)->MakeEdge(); }), "MiscErrorERR_300");
+  EXPECT_EQ(t.V(1)->GetEdge(), nullptr);
+  circle->Release();
+}
+
 }  // namespace
