@@ -2,6 +2,7 @@
 // circles are v-edges that close on themselves on a one-patch surface.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -18,12 +19,19 @@
 #include "KelM2TuvVEdge.h"
 #include "KelM2TuvVFace.h"
 #include "KelM2TuvVars.h"
+#include "KelMMMObjects.h"
+#include "KelMathConstants.h"
+#include "KelTopExport.h"
 #include "KelVertex.h"
 
 namespace {
 
 struct Switches {
-  ~Switches() { KelM2TuvVars::KelM2TuvExoticManager = 0; }
+  ~Switches() {
+    KelM2TuvVars::KelM2TuvExoticManager = 0;
+    KelM2TuvVars::KelM2TuvExoticManagerUG = 0;
+    unsetenv("KelM2TuvExoticManagerUG");
+  }
 };
 
 std::string RunLevels(KelM2TuvFace* face, int first, int last) {
@@ -92,6 +100,39 @@ TEST(KelM2TuvUGBandCells, TheCirclesOfTheConvertedBandCloseOnTheirOneVertex) {
     EXPECT_EQ(closed, 2);
     EXPECT_EQ(vertices.size(), 2u);
     engine->SetWorkingBody(nullptr);
+  }
+  factory->Release();
+}
+
+// The whole transfer of the band with its two loops converted: one face whose circles are
+// closed edges and whose two seam edges came out of the merge as one, valid for the kernel's
+// check, of area 2 pi (radius 1, height 1).
+TEST(KelM2TuvUGBandCells, TheConvertedBandTransfersIntoOneValidFace) {
+  Switches switches;
+  auto* factory = new KelGeoFactory();
+  // Read from the environment when the engine is made: the conversion is on for its whole
+  // transfer (each case runs in its own process).
+  setenv("KelM2TuvExoticManagerUG", "1", 1);
+  {
+    KelCylinderBandModel band(factory);
+    ASSERT_TRUE(band.built);
+    KelBody* result = nullptr;
+    band.engine->MakeTransfer(band.shell.get(), result);
+    KelMMMObjects objects;
+    KelListPtrKelError errors;
+    KelListPtrKelGeometry geometries;
+    int count = 0;
+    band.engine->GetUnsuccessfullObjects(objects, errors, geometries, count);
+    EXPECT_EQ(count, 0);
+    for (int i = 1; i <= errors.Size(); ++i)
+      if (errors[i]) errors[i]->Release();
+    ASSERT_NE(result, nullptr);
+    KelTopExport shape(result);
+    EXPECT_TRUE(shape.IsValid()) << shape.GetFaults();
+    EXPECT_EQ(shape.GetNbFaces(), 1);
+    EXPECT_EQ(shape.GetNbEdges(), 3);
+    EXPECT_EQ(shape.GetNbVertices(), 2);
+    EXPECT_NEAR(shape.GetArea(), 2 * KelPI, 1e-6);
   }
   factory->Release();
 }
