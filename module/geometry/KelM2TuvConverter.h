@@ -52,15 +52,9 @@ class KelM2TuvConverter {
   KelGeoFactory* FactoryFor(const KelPCurve* pcurve) const;
 
   // The pieces of p-curve, a C2 p-curve of the surface, appended to onPieces; false when some
-  // part of it is on no piece.
+  // part of it is on no piece (the host's KelPutPCurveOnPieces).
   bool PutOnPieces(KelPCurve* pcurve, const KelListPtrKelSurface& pieces, int nu, int nv,
                    KelListPtrKelPCurve& onPieces) const;
-  bool CutPLineOnPieces(KelPCurve* pline, const KelListPtrKelSurface& pieces, int nu, int nv,
-                        KelListPtrKelPCurve& onPieces) const;
-  // A curved p-curve is cut where it crosses the iso lines between the pieces; each stretch
-  // keeps the p-curve's 2D geometry, the pieces having the surface's parametrisation.
-  bool CutPCurveOnPieces(KelPCurve* pcurve, const KelListPtrKelSurface& pieces, int nu, int nv,
-                         KelListPtrKelPCurve& onPieces) const;
 
   KelGeoFactory* _factory;  // not owned
   KelSurface* _surface;     // not owned

@@ -85,6 +85,7 @@ KelMMMEngine::~KelMMMEngine() {
     delete object;
   }
   for (int i = 1; i <= _errors.Size(); ++i) _errors[i]->Flush();
+  _c2Grids.reset();
 }
 
 int KelMMMEngine::TransferAdvanced() { return 0; }

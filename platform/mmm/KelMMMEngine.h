@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "KelBridgeM2Tuv.h"
 #include "KelListPtrs.h"
@@ -63,6 +65,12 @@ class KelMMMEngine {
   bool GetValidCurvesWithOri(KelListPtrKelCurve& curves, int count, double tolerance, KelCurve** validCurves,
                              int& validCount, KelCrvLimits* limits, short* orientations, int& result);
 
+  // The C2 grid of a host surface (KelFrFNurbsBipar::MakeC2Grid), piece (i, j) at index
+  // i * nv + j, made once per engine: the M objects' own conversions cut a surface and bring
+  // the p-curves drawn on it onto the same pieces. Throws a host error when the surface
+  // cannot be cut; meant for those conversions, which the module calls inside its guards.
+  const std::vector<KelSurface*>& C2GridOf(KelSurface* surface, int& nu, int& nv);
+
   // The module's traces and debug saves.
   bool GetTrace(KelTrace*& trace);
   bool GetErrorTrace(KelTrace*& trace);
@@ -92,4 +100,7 @@ class KelMMMEngine {
 
   KelM2TuvEngine* _implEngine = nullptr;
   KelListPtrKelError _errors;  // one reference each
+  struct C2Grids;  // holds a reference on each surface and piece
+  // Deleted by the function it was made with, where the grids are known.
+  std::unique_ptr<C2Grids, void (*)(C2Grids*)> _c2Grids{nullptr, nullptr};
 };

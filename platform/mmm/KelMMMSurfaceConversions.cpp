@@ -2,10 +2,12 @@
 
 #include "KelFrFNurbsBipar.h"
 #include "KelGeometricError.h"
+#include "KelMMMEngine.h"
 #include "KelMMMSurface.h"
 #include "KelNullTrap.h"
 
-// The grid held, each surface cut into its C2 pieces without moving it. The pieces make one
+// The grid held, each surface cut into its C2 pieces without moving it (the engine's grid of
+// the surface, onto which the p-curves drawn on it come too). The pieces make one
 // grid when every surface of a row of the grid is cut alike along u and every surface of a
 // column alike along v; another grid is refused with a host error.
 void KelMMMSurface::MakeC2(KelListPtrKelSurface& surfaces, int& nu, int& nv, short& orientation) {
@@ -21,7 +23,9 @@ void KelMMMSurface::MakeC2(KelListPtrKelSurface& surfaces, int& nu, int& nv, sho
   for (int k = 0; k < _nu * _nv; ++k) {
     KEL_NULLTRAP(_surfaces[k + 1]);
     Cut& cut = cuts[static_cast<size_t>(k)];
-    cut.pieces = KelFrFNurbsBipar::MakeC2Grid(_surfaces[k + 1], cut.nu, cut.nv);
+    // An M surface of no engine has no grid to share with its p-curves.
+    cut.pieces = GetEngine() ? GetEngine()->C2GridOf(_surfaces[k + 1], cut.nu, cut.nv)
+                             : KelFrFNurbsBipar::MakeC2Grid(_surfaces[k + 1], cut.nu, cut.nv);
   }
   auto at = [&](int i, int j) -> const Cut& { return cuts[static_cast<size_t>(i * _nv + j)]; };
   for (int i = 0; i < _nu; ++i)

@@ -246,7 +246,11 @@ TEST_P(KelModelCatalogueTest, ComesOutAsItsBuilderSays) {
   EXPECT_EQ(exported->GetNbFaces(), outcome.faces);
   EXPECT_EQ(exported->GetNbEdges(), outcome.edges);
   EXPECT_EQ(exported->GetNbVertices(), outcome.vertices);
-  EXPECT_NEAR(exported->GetVolume(), outcome.volume, outcome.tolerance);
+  // An open sheet encloses nothing: the kernel's volume of it is only the signed volume swept
+  // from the origin, so a volume is compared for solids alone.
+  if (outcome.solids > 0) {
+    EXPECT_NEAR(exported->GetVolume(), outcome.volume, outcome.tolerance);
+  }
   EXPECT_NEAR(exported->GetArea(), outcome.area, outcome.tolerance);
 }
 
