@@ -64,7 +64,14 @@ int KelM2TuvVolume::Make(KelLump* lump) {
     int made = 0;
     if (KelError* error = GevTkCompatCtx([&] { made = mshell->Make(shell); }))
       KelM2TuvLump::RegisterInterruptionAndThrow(this, error);
-    if (made == 1 && engine->MustCheckShellOKClosureInVolume(-1) && (!shell || !shell->IsClosed())) {
+    // A shell whose own M edges leave it open (an edge with one incident loop) is a sheet that
+    // the translator handed inside a volume: it bounds no matter, and a volume of it is refused
+    // at the body's completion, the whole body with it. It goes out of the volume as loose
+    // shells, as a shell that does not close under the closure repair does. A shell open only
+    // in the host while its M edges close it is a failed transfer and stays in for the
+    // completion to refuse.
+    const bool sheet = made == 1 && mshell->IsClosedShell() == 0;
+    if (made == 1 && (sheet || (engine->MustCheckShellOKClosureInVolume(-1) && (!shell || !shell->IsClosed())))) {
       OutObjectLevel("::Make : on %s : not closed shell %u will not be kept in volume %u\n", mshell->GetObjectName(nullptr, true).ConvertToChar(),
                      shell ? shell->GetPersistentTag() : 0u, volume->GetPersistentTag());
       made = 0;

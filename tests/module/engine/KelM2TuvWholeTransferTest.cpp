@@ -56,9 +56,37 @@ struct SquareSheet : Model {
     EXPECT_TRUE(model.built);
   }
   KelMMMEngine& Engine() override { return *model.engine; }
-  // The shell itself: a sheet is no volume, and the module rightly refuses an open shell as
-  // the boundary of one.
+  // The shell itself, as a translator hands a loose sheet.
   KelMMMObject* Top() override { return model.shell.get(); }
+  std::vector<KelMMMFace*> Faces() override {
+    std::vector<KelMMMFace*> faces;
+    for (auto& face : model.faces) faces.push_back(face.get());
+    return faces;
+  }
+};
+
+// Two unit squares of the plane z = 0 sharing the edge x = 1: [0, 1] x [0, 1] and [1, 2] x [0, 1],
+// both run counter-clockwise, so that the shared edge is used once each way. A translator may
+// hand such a sheet as a loose shell or inside a lump and a volume (as the model builds it):
+// either way it is a sheet of area 2.
+struct TwoSquareSheet : Model {
+  KelPlanarShellModel model;
+  bool throughBody;
+  TwoSquareSheet(KelGeoFactory* factory, bool body) : model(factory), throughBody(body) {
+    for (const auto& corner : {std::make_pair(0, 0), std::make_pair(1, 0), std::make_pair(2, 0), std::make_pair(2, 1),
+                               std::make_pair(1, 1), std::make_pair(0, 1)})
+      model.AddVertex(corner.first, corner.second);
+    for (int e = 0; e < 6; ++e) model.AddEdge(e, (e + 1) % 6);
+    const int shared = model.AddEdge(1, 4);
+    model.AddFace({{{0, 1}, {shared, 1}, {4, 1}, {5, 1}}});
+    model.AddFace({{{1, 1}, {2, 1}, {3, 1}, {shared, -1}}});
+    model.Build();
+    EXPECT_TRUE(model.built);
+  }
+  KelMMMEngine& Engine() override { return *model.engine; }
+  KelMMMObject* Top() override {
+    return throughBody ? static_cast<KelMMMObject*>(model.body.get()) : static_cast<KelMMMObject*>(model.shell.get());
+  }
   std::vector<KelMMMFace*> Faces() override {
     std::vector<KelMMMFace*> faces;
     for (auto& face : model.faces) faces.push_back(face.get());
@@ -92,6 +120,12 @@ struct Row {
 const Row Rows[] = {
     {"SquareSheet", [](KelGeoFactory* f) -> std::unique_ptr<Model> { return std::make_unique<SquareSheet>(f); },
      {1, 4, 4, false, 1.0}},
+    {"TwoSquareSheetInAVolume",
+     [](KelGeoFactory* f) -> std::unique_ptr<Model> { return std::make_unique<TwoSquareSheet>(f, true); },
+     {2, 7, 6, false, 2.0}},
+    {"TwoSquareSheetAsAShell",
+     [](KelGeoFactory* f) -> std::unique_ptr<Model> { return std::make_unique<TwoSquareSheet>(f, false); },
+     {2, 7, 6, false, 2.0}},
     {"UnitCube", [](KelGeoFactory* f) -> std::unique_ptr<Model> { return std::make_unique<Cube>(f); },
      {6, 12, 8, true, 1.0}},
 };
