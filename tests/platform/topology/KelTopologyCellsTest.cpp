@@ -6,6 +6,7 @@
 #include "KelBody.h"
 #include "KelDomain.h"
 #include "KelEdge.h"
+#include "KelEdgeCurve.h"
 #include "KelFace.h"
 #include "KelGeoFactory.h"
 #include "KelLoop.h"
@@ -132,6 +133,26 @@ TEST(KelTopologyCells, RuleSetFindsEachFault) {
     checker.Run(cube.body);
     EXPECT_EQ(CountRule(checker, c.rule), c.count);
     EXPECT_NE(cube.body->Check(), 0);
+  }
+}
+
+TEST(KelTopologyCells, APCurveEndingWithinItsEdgeCurvesGapIsCoveredByTheVertex) {
+  // Face y=0's p-curve of edge (0,1) ends 0.05 across the edge, where the next p-curve starts
+  // at (1, 0): the vertex covers that end only once the edge curve carries the gap, as the
+  // export gives the vertex the tolerance of the edges it bounds.
+  const struct {
+    double curveGap;
+    int open;
+  } cases[] = {{0, 1}, {0.05, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.curveGap);
+    KelTopCube cube;
+    cube.edges[0]->AddPCurve(cube.faces[2], cube.factory->CreatePLine(cube.planes[2], {0, 0}, {1, 0.05}), 1);
+    cube.edges[0]->GetCurve()->RaiseMaxGap(c.curveGap);
+    KelTopChecker checker;
+    checker.Run(cube.body);
+    EXPECT_EQ(CountRule(checker, KelTopChecker::LoopOpenInParameters), c.open);
+    EXPECT_EQ(checker.GetNbErrors(), c.open);
   }
 }
 
