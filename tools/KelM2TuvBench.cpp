@@ -148,15 +148,21 @@ struct Model {
   }
 };
 
-void BuildModel(Model& model, KelGeoFactory* factory, const Layout& layout) {
+// A closed model's shell bounds the volume of a lump; an open one (the band) stands alone in
+// the body, a sheet.
+void BuildModel(Model& model, KelGeoFactory* factory, const Layout& layout, bool closed) {
   std::uint64_t key = 1;
   KelMMMBody* body = model.Make<KelMMMBody>(key++);
-  KelMMMLump* lump = model.Make<KelMMMLump>(key++);
-  KelMMMVolume* volume = model.Make<KelMMMVolume>(key++);
   KelMMMShell* shell = model.Make<KelMMMShell>(key++);
-  model.Check(body->AddLump(lump));
-  model.Check(lump->AddVolume(volume));
-  model.Check(volume->AddShell(shell));
+  if (closed) {
+    KelMMMLump* lump = model.Make<KelMMMLump>(key++);
+    KelMMMVolume* volume = model.Make<KelMMMVolume>(key++);
+    model.Check(body->AddLump(lump));
+    model.Check(lump->AddVolume(volume));
+    model.Check(volume->AddShell(shell));
+  } else {
+    model.Check(body->AddShell(shell));
+  }
 
   std::vector<KelMMMVertex*> vertices;
   vertices.reserve(layout.vertices.size());
@@ -201,6 +207,7 @@ struct Figures {
   double buildMs = 0, transferMs = 0;
   int inResult = 0, unaccounted = 0, exportedFaces = 0;
   bool valid = false, built = false;
+  std::string firstError;  // the error of the first object reported, with its parameters
 };
 
 double Since(std::chrono::steady_clock::time_point start) {
@@ -208,7 +215,7 @@ double Since(std::chrono::steady_clock::time_point start) {
 }
 
 // One transfer of the model on fresh factory and engine.
-Figures RunTransfer(const Layout& layout) {
+Figures RunTransfer(const Layout& layout, bool closed) {
   Figures figures;
   auto factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(Resolution));
   auto configuration = KelRef<KelSoftwareConfiguration>::Adopt(new KelSoftwareConfiguration());
@@ -216,7 +223,7 @@ Figures RunTransfer(const Layout& layout) {
   Model model;
   auto start = std::chrono::steady_clock::now();
   model.engine = std::make_unique<KelMMMEngine>(factory.Get(), Resolution, Confusion, -1.0, &topData);
-  if (KelError* error = GevTkCompatCtx([&] { BuildModel(model, factory.Get(), layout); })) {
+  if (KelError* error = GevTkCompatCtx([&] { BuildModel(model, factory.Get(), layout, closed); })) {
     error->Flush();
     model.built = false;
   }
@@ -251,8 +258,15 @@ Figures RunTransfer(const Layout& layout) {
   model.engine->GetUnsuccessfullObjects(objects, reasons, geometries, count);
   std::vector<const KelMMMObject*> reported;
   for (int i = 1; i <= objects.Size(); ++i) reported.push_back(objects[i]);
-  for (int i = 1; i <= reasons.Size(); ++i)
-    if (reasons[i]) reasons[i]->Release();
+  for (int i = 1; i <= reasons.Size(); ++i) {
+    if (!reasons[i]) continue;
+    if (figures.firstError.empty()) {
+      figures.firstError = *reasons[i]->GetMsgId() ? reasons[i]->GetMsgId() : "(unnamed error)";
+      for (int k = 0; k < reasons[i]->GetNLSDiagnosticParamCount(); ++k)
+        figures.firstError += std::string(k == 0 ? " : " : ", ") + reasons[i]->GetNLSDiagnosticParam(k);
+    }
+    reasons[i]->Release();
+  }
   std::sort(reported.begin(), reported.end());
   const bool wholeBody = std::binary_search(reported.begin(), reported.end(), model.objects.front().get());
   for (const KelMMMFace* face : model.faces) {
@@ -333,7 +347,7 @@ int main(int argc, char** argv) {
   Figures last;
   bool allValid = true;
   for (int r = 0; r < runs; ++r) {
-    last = kernel ? RunKernelHealing(layout) : RunTransfer(layout);
+    last = kernel ? RunKernelHealing(layout) : RunTransfer(layout, name == "box");
     build.push_back(last.buildMs);
     transfer.push_back(last.transferMs);
     allValid = allValid && last.valid;
@@ -344,10 +358,10 @@ int main(int argc, char** argv) {
   // One line of key=value figures; times in milliseconds, the growth of the peak resident
   // memory over the program's own in kB.
   std::printf("model=%s n=%d side=%s faces=%zu runs=%d build_ms=%.3f run_ms=%.3f us_per_face=%.2f peak_kb=%ld "
-              "kb_per_face=%.2f valid=%d built=%d in_result=%d unaccounted=%d exported_faces=%d\n",
+              "kb_per_face=%.2f valid=%d built=%d in_result=%d unaccounted=%d exported_faces=%d first_error=\"%s\"\n",
               name.c_str(), n, kernel ? "occt" : "transfer", faces, runs, Median(build), Median(transfer),
               1000.0 * Median(transfer) / static_cast<double>(faces), modelKb,
               static_cast<double>(modelKb) / static_cast<double>(faces), allValid ? 1 : 0, last.built ? 1 : 0,
-              last.inResult, last.unaccounted, last.exportedFaces);
+              last.inResult, last.unaccounted, last.exportedFaces, last.firstError.c_str());
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "KelEdge.h"
+#include "KelEdgeCurve.h"
 #include "KelFace.h"
 #include "KelMathVector.h"
 #include "KelPCurve.h"
@@ -72,7 +73,13 @@ bool KelLoop::MeasurePassage(int position, KelSurParam& end, KelSurParam& start,
   KelMathVector du, dv;
   face->GetSurface()->EvalFirstDerivatives(end, du, dv);
   const double speed = std::max({du.Norm(), dv.Norm(), 1e-12});
-  covered = (vertex ? vertex->GetTolerance() : KelCell::ResolutionOf(face)) / speed;
+  // The vertex covers as much as the export gives it: no less than the edges it bounds, so
+  // that a p-curve that keeps to its edge curve within the curve's gap ends within it too.
+  double tolerance = vertex ? vertex->GetTolerance() : KelCell::ResolutionOf(face);
+  if (vertex)
+    for (int i = 1; i <= vertex->GetNbEdges(); ++i)
+      if (const KelEdgeCurve* curve = vertex->GetEdge(i)->GetCurve()) tolerance = std::max(tolerance, curve->GetMaxGap());
+  covered = tolerance / speed;
   return true;
 }
 

@@ -31,8 +31,9 @@ class KelLoop : public KelDomain {
   const KelPCurve* GetUsePCurve(int position, int& sense) const;
   // The passage from the use at the position to the next one (the last use is followed by the
   // first): where the first p-curve leaves off and the next starts in the face's parameter
-  // plane, and the gap there that the vertex between them covers (its tolerance through the
-  // surface's derivatives). False when a p-curve is missing or its sense is unknown.
+  // plane, and the gap there that the vertex between them covers (its tolerance, no less than
+  // the gaps of the edge curves it bounds, through the surface's derivatives). False when a
+  // p-curve is missing or its sense is unknown.
   bool MeasurePassage(int position, KelSurParam& end, KelSurParam& start, double& covered) const;
   // The passage crosses a side of the surface shrunk to a point (a pole, an apex) without an
   // edge: the p-curves' ends are further apart than the vertex covers, and the surface stays
