@@ -270,3 +270,53 @@ INSTANTIATE_TEST_SUITE_P(Models, KelM2TuvWholeTransfer, ::testing::ValuesIn(Rows
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A strip a tenth of the resolution high between two unit squares: the straight edge from
+// (0, 0) to (1, 0) below it and the degree-2 arc back over it (pole (0.5, 2w), so the strip's
+// area is 2w/3). Handed through its body, the strip is merged away and its two neighbours share
+// one host edge: a sheet of two faces valid on its export, of area 2 less the strip's, and
+// both neighbours in it.
+TEST(KelM2TuvWholeTransfer, AThinStripBetweenTwoSquaresLeavesAValidSheetOfTheTwo) {
+  constexpr double w = 1.0e-4;
+  auto factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(1.0e-3));
+  KelPlanarShellModel m(factory.Get());
+  const int p0 = m.AddVertex(0, 0), p1 = m.AddVertex(1, 0), b1 = m.AddVertex(1, -1), b0 = m.AddVertex(0, -1);
+  const int a1 = m.AddVertex(1, 1), a0 = m.AddVertex(0, 1);
+  const int s = m.AddEdge(p0, p1);
+  const int arc = m.AddArc(p1, p0, {0.5, 2 * w});
+  const int br = m.AddEdge(b1, p1), bb = m.AddEdge(b0, b1), bl = m.AddEdge(p0, b0);
+  const int ar = m.AddEdge(p1, a1), at = m.AddEdge(a1, a0), al = m.AddEdge(a0, p0);
+  m.AddFace({{{s, -1}, {bl, 1}, {bb, 1}, {br, 1}}});
+  m.AddFace({{{s, 1}, {arc, 1}}});
+  m.AddFace({{{arc, -1}, {ar, 1}, {at, 1}, {al, 1}}});
+  m.Build();
+  ASSERT_TRUE(m.built);
+  KelBody* body = nullptr;
+  ASSERT_TRUE(m.engine->MakeTransfer(m.body.get(), body));
+  KelMMMObjects failed;
+  KelListPtrKelError errors;
+  KelListPtrKelGeometry geometries;
+  int count = 0;
+  m.engine->GetUnsuccessfullObjects(failed, errors, geometries, count);
+  Keys(errors);
+  ASSERT_NE(body, nullptr);
+
+  std::unique_ptr<KelTopExport> exported;
+  KelError* error = GevTkCompatCtx([&] { exported = std::make_unique<KelTopExport>(body); });
+  ASSERT_EQ(error, nullptr) << error->GetMsgId();
+  EXPECT_TRUE(exported->IsValid()) << exported->GetFaults();
+  EXPECT_EQ(exported->GetNbSolids(), 0);
+  EXPECT_EQ(exported->GetNbFaces(), 2);
+  EXPECT_EQ(exported->GetNbEdges(), 7);
+  EXPECT_NEAR(exported->GetArea(), 2.0 - 2.0 * w / 3.0, 1e-6);
+  for (int f : {0, 2}) {
+    KelListPtrKelCell cells;
+    ASSERT_TRUE(m.faces[static_cast<size_t>(f)]->GetResultingCells(cells));
+    EXPECT_TRUE(cells.Size() > 0 && body->HasCell(cells[1])) << f;
+  }
+  m.engine->LeastTransferDone();
+}
+
+}  // namespace
