@@ -76,6 +76,22 @@ bool MidPoint(const KelPCurve* pcurve, KelMathPoint& point) {
   return true;
 }
 
+// The square distance from a point to its first projection on a surface; false when the
+// projection finds none.
+bool SquareDistanceToSurface(KelGeoFactory* factory, KelTopData* topData, const KelMathPoint& at, KelSurface* surface,
+                             double& distance) {
+  KelCartesianPoint* point = factory->CreateCartesianPoint(at);
+  int found = 0;
+  KelMathPoint* projections = nullptr;
+  const bool projected =
+      KelM2TuvProjectionGeomTool::ProjectPointOnSurface(factory, topData, point, surface, found, projections);
+  factory->Remove(point);
+  const bool done = projected && found >= 1;
+  if (done) distance = at.SquareDistanceTo(projections[0]);
+  delete[] projections;
+  return done;
+}
+
 }  // namespace
 
 double KelM2TuvLoop::AdjacentMPCSquareTolerance() const {
@@ -291,18 +307,8 @@ unsigned char KelM2TuvLoop::IsMPCtoInvert(KelM2TuvPCurve** mpcs, int n) {
     for (int k = 1; k <= second.Size(); ++k) {
       KelSurface* surface = second[k] ? second[k]->GetSurface() : nullptr;
       if (!surface) return 0;
-      KelCartesianPoint* point = factory->CreateCartesianPoint(middle);
-      int found = 0;
-      KelMathPoint* projections = nullptr;
-      const bool projected =
-          KelM2TuvProjectionGeomTool::ProjectPointOnSurface(factory, GetTopData(), point, surface, found, projections);
-      factory->Remove(point);
-      if (!projected || found < 1) {
-        delete[] projections;
-        return 0;
-      }
-      const double d = middle.SquareDistanceTo(projections[0]);
-      delete[] projections;
+      double d = 0;
+      if (!SquareDistanceToSurface(factory, GetTopData(), middle, surface, d)) return 0;
       if (d < best) {
         best = d;
         nearest = k;
@@ -569,18 +575,7 @@ unsigned char KelM2TuvLoop::ChangeOriForClosedLists(KelListPtrKelPCurve* list1, 
   for (int k = 0; k < 2; ++k) {
     KelSurface* surface = targets[k] ? targets[k]->GetSurface() : nullptr;
     if (!surface) return 0;
-    KelCartesianPoint* point = factory->CreateCartesianPoint(middle);
-    int found = 0;
-    KelMathPoint* projections = nullptr;
-    const bool projected =
-        KelM2TuvProjectionGeomTool::ProjectPointOnSurface(factory, GetTopData(), point, surface, found, projections);
-    factory->Remove(point);
-    if (!projected || found < 1) {
-      delete[] projections;
-      return 0;
-    }
-    distances[k] = middle.SquareDistanceTo(projections[0]);
-    delete[] projections;
+    if (!SquareDistanceToSurface(factory, GetTopData(), middle, surface, distances[k])) return 0;
   }
   if (distances[1] >= distances[0]) return 0;
   if (IsThinFaceDumpActive()) ErrObjectLevel("::SortAdjMPCinLists : change ori of first list\n");
