@@ -103,6 +103,9 @@ class KelM2TuvVContour : public KelM2TuvObject {
   // for a degenerate one. A status still not computed, or outside the type, is a fault of the
   // module ("MiscErrorERR_300").
   bool GetDegenStatus(M2TuvVCDegenStatus_t& status);
+  // Whether the two v-edges lie on the face's seam along opposite sides of the patch: closed
+  // through the patch's degenerated sides, such a contour encloses the whole patch.
+  bool EnclosesItsPatchAcrossTheSeam(KelM2TuvVEdge* first, KelM2TuvVEdge* second) const;
   // The closure and the status computed again, with the same faults.
   void RecomputeDegenStatus();
   // Whether some status of the engine's table matches the contour's shape, even when the

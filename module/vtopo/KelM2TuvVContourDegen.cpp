@@ -69,6 +69,21 @@ void KelM2TuvVContour::RecomputeDegenStatus() {
   CheckComputedStatus(_degenStatus);
 }
 
+bool KelM2TuvVContour::EnclosesItsPatchAcrossTheSeam(KelM2TuvVEdge* first, KelM2TuvVEdge* second) const {
+  // Two v-edges on the two sides of the face's seam run along the same place of space, yet
+  // the contour they close through the degenerated sides of the patch goes round the whole
+  // patch: it encloses the face, it is no strip running back and forth. Their pairing is the
+  // seam merge's, which runs on the face once made.
+  if (!first || !second || !_vface) return false;
+  KelM2TuvFace* face = _vface->GetMFace();
+  const KelM2TuvPatch* patch = _vface->GetPatch();
+  if (!face || !patch) return false;
+  if (!first->GetUVSeamStatus(face) || !second->GetUVSeamStatus(face)) return false;
+  const int side1 = first->GetUVSide(face, patch);
+  const int side2 = second->GetUVSide(face, patch);
+  return side1 <= 3 && side2 <= 3 && side1 == KelM2TuvSurfUtility::Opposite(side2);
+}
+
 bool KelM2TuvVContour::GetVCTVEdgesDegenStatus(M2TuvVCDegenStatus_t status, KelM2TuvVEdge** pair) {
   if (!pair) return false;
   pair[0] = pair[1] = nullptr;
@@ -95,6 +110,7 @@ bool KelM2TuvVContour::GetVCTVEdgesDegenStatus(M2TuvVCDegenStatus_t status, KelM
           if (KelM2TuvEdge* edge = loop->GetMED_ind(i)) count += edge->GetVEdgesSize();
         if (count == 2) return false;
       }
+      if (EnclosesItsPatchAcrossTheSeam(vedgeAt(1), vedgeAt(2))) return false;
       pair[0] = vedgeAt(1);
       pair[1] = vedgeAt(2);
       return true;

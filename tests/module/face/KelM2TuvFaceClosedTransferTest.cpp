@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "KelMathConstants.h"
 #include "KelPlateWithHoleModel.h"
 #include "KelShell.h"
+#include "KelSphereModel.h"
 #include "KelTopExport.h"
 
 namespace {
@@ -126,5 +128,24 @@ TEST(KelM2TuvFaceClosedTransfer, ThePlatesFaceTransferredOnItsOwnGivesOneShellOf
   }
   factory->Release();
 }
+
+// The sphere, with or without its pole edges: its one contour runs up one side of the seam and
+// down the other, through the poles; it encloses the whole sphere, so the face comes through:
+// one valid body of one face, of area 4 pi and volume 4 pi / 3, its two seam sides apart and
+// its pole edges degenerated.
+class KelM2TuvSphereTransfer : public testing::TestWithParam<KelSphereModel::Poles> {};
+
+TEST_P(KelM2TuvSphereTransfer, GivesOneValidBodyOfTheSpheresAreaAndVolume) {
+  KelGeoFactory* factory = new KelGeoFactory(1.0e-3);
+  {
+    KelSphereModel sphere(factory, GetParam());
+    ASSERT_TRUE(sphere.built);
+    TransferAndCheck(sphere, sphere.body.get(), {sphere.face.get()}, {1, 4, 2, 4 * KelPI / 3, 4 * KelPI});
+  }
+  factory->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Poles, KelM2TuvSphereTransfer,
+                         testing::Values(KelSphereModel::WithoutPoleEdges, KelSphereModel::WithPoleEdges));
 
 }  // namespace

@@ -220,3 +220,33 @@ TEST(KelM2TuvFaceFixtures, TheSphereWithTwoSeamEdgesPassesLevelsZeroToSix) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sphere's contour, its two seam v-edges on opposite sides of the patch closed through the
+// pole sides, encloses the whole patch: it is no degenerate contour, though both v-edges run
+// along the same meridian.
+TEST(KelM2TuvFaceFixtures, TheSpheresContourAcrossTheSeamIsNotDegenerate) {
+  Factory factory;
+  for (auto poles : {KelSphereModel::WithoutPoleEdges, KelSphereModel::WithPoleEdges}) {
+    KelSphereModel sphere(factory.factory, poles);
+    ASSERT_TRUE(sphere.built);
+    KelM2TuvFace* face = FaceOf(sphere.face.get());
+    ASSERT_EQ(RunLevels({face}, 0, 6), "") << poles;
+    int nu = 0, nv = 0;
+    auto* contour = static_cast<KelM2TuvVContour*>((*face->GetTVFaces(nu, nv)[0][0]->GetContours())[1]);
+    ASSERT_EQ(contour->GetVEdges()->Size(), 2) << poles;
+    auto* first = static_cast<KelM2TuvVEdge*>((*contour->GetVEdges())[1]);
+    auto* second = static_cast<KelM2TuvVEdge*>((*contour->GetVEdges())[2]);
+    EXPECT_TRUE(contour->EnclosesItsPatchAcrossTheSeam(first, second)) << poles;
+    KelM2TuvVEdge* pair[2] = {nullptr, nullptr};
+    EXPECT_FALSE(contour->GetVCTVEdgesDegenStatus(M2TuvVCDegenStatus_Degen2VE, pair)) << poles;
+    M2TuvVCDegenStatus_t status = M2TuvVCDegenStatus_NotComputed;
+    EXPECT_FALSE(contour->GetDegenStatus(status)) << poles;
+    EXPECT_EQ(status, M2TuvVCDegenStatus_NotDegen) << poles;
+    // One v-edge against itself lies on one side only.
+    EXPECT_FALSE(contour->EnclosesItsPatchAcrossTheSeam(first, first)) << poles;
+  }
+}
+
+}  // namespace
