@@ -9,6 +9,7 @@
 #include "KelM2TuvModule.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvSurfUtility.h"
+#include "KelM2TuvSurface.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvVContour.h"
@@ -78,6 +79,9 @@ bool KelM2TuvVContour::EnclosesItsPatchAcrossTheSeam(KelM2TuvVEdge* first, KelM2
   KelM2TuvFace* face = _vface->GetMFace();
   const KelM2TuvPatch* patch = _vface->GetPatch();
   if (!face || !patch) return false;
+  // A face on a surface that closes along neither parameter has no seam to ask about.
+  KelM2TuvSurface* surface = face->GetM2TuvSurface();
+  if (!surface || !(surface->IsPeriodicAlong(1) || surface->IsPeriodicAlong(2))) return false;
   if (!first->GetUVSeamStatus(face) || !second->GetUVSeamStatus(face)) return false;
   const int side1 = first->GetUVSide(face, patch);
   const int side2 = second->GetUVSide(face, patch);
