@@ -258,7 +258,7 @@ TEST_P(KelModelCatalogueTest, ComesOutAsItsBuilderSays) {
 // gets an edge of its own at the start of the migration): one valid solid of the volume and
 // area their builder states, every face in the result, nothing reported. The counts are the
 // migration's own: a face closed on itself is cut in two, a circle comes as the arcs of its
-// caps' p-curves.
+// caps' p-curves, each half of a sphere has its two poles.
 struct SeamedRow {
   const char* name;
   int faces, edges, vertices;
@@ -299,7 +299,7 @@ TEST_P(KelModelCatalogueSeamed, ComesOutAsOneValidSolidOfItsVolume) {
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, KelModelCatalogueSeamed,
                          ::testing::Values(SeamedRow{"cylinder", 4, 10, 8}, SeamedRow{"box-with-hole", 8, 22, 16},
-                                           SeamedRow{"cone", 3, 8, 5}),
+                                           SeamedRow{"cone", 3, 8, 5}, SeamedRow{"sphere", 2, 6, 2}),
                          [](const ::testing::TestParamInfo<SeamedRow>& info) {
                            std::string name = info.param.name;
                            for (char& c : name)
