@@ -89,6 +89,9 @@ void KelM2TuvEngine::ReportFacesNotAccountedFor(KelM2TuvMigrObject* object, KelB
   // Built once per transfer: the faces are many.
   std::unordered_set<const KelM2TuvObject*> reported;
   for (int i = 1; _globalObjects && i <= _globalObjects->Size(); ++i) reported.insert((*_globalObjects)[i]);
+  // A face with a warning went through with a reservation: a thin face merged into its
+  // neighbours is reported so, and is in the result only through them.
+  for (int i = 1; _warningObjects && i <= _warningObjects->Size(); ++i) reported.insert((*_warningObjects)[i]);
   for (int i = 1; i <= faces.Size(); ++i) {
     auto* face = static_cast<KelM2TuvFace*>(faces[i]);
     if (reported.count(face)) continue;
