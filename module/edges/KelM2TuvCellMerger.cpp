@@ -2,6 +2,7 @@
 
 #include "KelEdge.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvHiddenSeamManager.h"
 #include "KelM2TuvMergeInfos.h"
 #include "KelM2TuvMergerStatus.h"
 #include "KelM2TuvTracePrint.h"
@@ -173,6 +174,10 @@ int KelM2TuvCellMerger::ComputeMergeWithMergeInfos(KelEdge* edge1, KelEdge* edge
   infos.edge2Deleted = IsDead(edge2) ? 1 : 0;
   if (infos.edge1Deleted) AddDeletedEdge(edge1);
   if (infos.edge2Deleted) AddDeletedEdge(edge2);
+  // The seam recorded on the edge that died goes on along the edge that stays.
+  if (status == M2TuvMergerStatus_TuvMergeOK && infos.edge1Deleted != infos.edge2Deleted)
+    if (KelM2TuvHiddenSeamManager* seams = engine->GetHiddenSeamManager())
+      seams->ReplaceMergedEdge(infos.edge1Deleted ? edge1 : edge2, infos.edge1Deleted ? edge2 : edge1);
 
   // After a merge that went through, the v-edge merger knows which vertices it merged and
   // records them itself; only a merge that broke off leaves the registry to find them here.

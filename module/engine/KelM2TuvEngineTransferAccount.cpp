@@ -1,6 +1,7 @@
 // What a transfer call answers for the object it is given: an object that cannot be
 // transferred is refused with an error, and every M face reached from the object ends in the
 // result body or among the unsuccessful objects, never lost without a word.
+#include <cstring>
 #include <unordered_set>
 
 #include "GevTkCompatCtx.h"
@@ -89,9 +90,13 @@ void KelM2TuvEngine::ReportFacesNotAccountedFor(KelM2TuvMigrObject* object, KelB
   // Built once per transfer: the faces are many.
   std::unordered_set<const KelM2TuvObject*> reported;
   for (int i = 1; _globalObjects && i <= _globalObjects->Size(); ++i) reported.insert((*_globalObjects)[i]);
-  // A face with a warning went through with a reservation: a thin face merged into its
-  // neighbours is reported so, and is in the result only through them.
-  for (int i = 1; _warningObjects && i <= _warningObjects->Size(); ++i) reported.insert((*_warningObjects)[i]);
+  // A face warned thin was dropped on purpose, and the warning says so: it is no unsuccessful
+  // object as well.
+  for (int i = 1; _warningObjects && _warnings && i <= _warningObjects->Size() && i <= _warnings->Size(); ++i) {
+    const KelError* warning = (*_warnings)[i];
+    if (warning && warning->GetMsgId() && std::strcmp(warning->GetMsgId(), "ThinFaceERR_2003") == 0)
+      reported.insert((*_warningObjects)[i]);
+  }
   for (int i = 1; i <= faces.Size(); ++i) {
     auto* face = static_cast<KelM2TuvFace*>(faces[i]);
     if (reported.count(face)) continue;

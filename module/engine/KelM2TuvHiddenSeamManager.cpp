@@ -161,7 +161,20 @@ int KelM2TuvHiddenSeamManager::AddVEdgeInfo(KelM2TuvVEdge* vedge, KelM2TuvVConto
                                             KelEdge* edge, int status) {
   auto* info = new KelM2TuvHiddenSeamEdgeInfo();
   info->Set(vedge, contour, face, edge, status);
+  if (edge) _recordsByEdge.emplace(edge, info);
   return Register(info);
+}
+
+void KelM2TuvHiddenSeamManager::ReplaceMergedEdge(const KelEdge* dead, KelEdge* survivor) {
+  if (!dead || !survivor || dead == survivor) return;
+  auto range = _recordsByEdge.equal_range(dead);
+  std::vector<KelM2TuvHiddenSeamEdgeInfo*> moved;
+  for (auto it = range.first; it != range.second; ++it) moved.push_back(it->second);
+  _recordsByEdge.erase(range.first, range.second);
+  for (KelM2TuvHiddenSeamEdgeInfo* info : moved) {
+    info->SetEdge(survivor);
+    _recordsByEdge.emplace(survivor, info);
+  }
 }
 
 int KelM2TuvHiddenSeamManager::AddVertexInfo(KelM2TuvVEdge* vedge1, KelM2TuvVEdge* vedge2, KelVertex* vertex) {
@@ -184,6 +197,7 @@ void KelM2TuvHiddenSeamManager::ReleaseBuiltTransfer() {
   }
   _infos = current;
   _builtInfos = 0;
+  _recordsByEdge.clear();
 }
 
 void KelM2TuvHiddenSeamManager::BuildEdgesFromInfos() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <unordered_map>
+
 #include "KelListPtr.h"
 #include "KelM2TuvObject.h"
 
@@ -32,6 +34,7 @@ class KelM2TuvHiddenSeamEdgeInfo : public KelM2TuvHiddenSeamInfo {
   KelM2TuvVContour* GetContour() const { return _contour; }
   KelFace* GetFace() const { return _face; }
   KelEdge* GetEdge() const { return _edge; }
+  void SetEdge(KelEdge* edge) { _edge = edge; }
   int GetStatus() const { return _status; }
   void Dump(const char* prefix) const override;
 
@@ -118,6 +121,10 @@ class KelM2TuvHiddenSeamManager : public KelM2TuvObject {
   int AddVEdgeInfo(KelM2TuvVEdge* vedge, KelM2TuvVContour* contour, KelFace* face, KelEdge* edge, int status);
   int AddVertexInfo(KelM2TuvVEdge* vedge1, KelM2TuvVEdge* vedge2, KelVertex* vertex);
   int GetNbInfos() const { return _infos.Size(); }
+  // A merge of two host edges deleted `dead` and kept `survivor`, which the v-edges of both now
+  // hold: the v-edge records of the dead edge designate the survivor from then on, so that
+  // none names a dead cell, nor the cell the host may later make at its address.
+  void ReplaceMergedEdge(const KelEdge* dead, KelEdge* survivor);
 
   void BuildEdgesFromInfos();
   int GetFacesKelM2TuvHiddenSeamEdge(KelBody* body);
@@ -140,4 +147,6 @@ class KelM2TuvHiddenSeamManager : public KelM2TuvObject {
   KelGevHashTableWithAssoc* _edgeTable;       // owned; host edge -> hidden-seam edge
   int _deletedCount = -1;
   int _builtInfos = 0;  // the first records, grouped by the last BuildEdgesFromInfos
+  // The v-edge records not yet grouped, by the host edge each designates; not owned.
+  std::unordered_multimap<const KelEdge*, KelM2TuvHiddenSeamEdgeInfo*> _recordsByEdge;
 };

@@ -31,7 +31,8 @@ KelM2TuvVertex::~KelM2TuvVertex() {
 }
 
 // The host vertex is made in the engine's working body, which the transfer makes, at the
-// point the caller gave for the M vertex.
+// point the caller gave for the M vertex; it keeps that point only until it bounds an edge,
+// then it stands where its edges end (KelM2TuvVEdge::MakeEdge).
 KelVertex* KelM2TuvVertex::GetVertex() {
   KelVertex*& held = HostVertex();
   if (held) return held;

@@ -198,7 +198,12 @@ KelM2TuvVEdge* KelM2TuvVContour::VCSearchForConfusedVEdge(KelM2TuvFace* face) {
       KelM2TuvVEdge* b = VEdgeAt(*_vedges, j);
       if (!b || !b->GetUVSeamStatus(face)) continue;
       if (KelM2TuvMerger::DetectThinLoop(tolcvin, b, this, a, nullptr) == 0) continue;
-      if (GetLengthBetween(i, j) <= tolcvin && GetLengthBetween(j, i) <= tolcvin) continue;
+      // Two arcs of nothing between them make a strip running back and forth, unless the two
+      // lie on opposite sides of the patch: then the arcs pass the degenerated sides, and the
+      // contour goes round the whole patch (a sphere's meridian, up and down the seam).
+      if (GetLengthBetween(i, j) <= tolcvin && GetLengthBetween(j, i) <= tolcvin &&
+          !EnclosesItsPatchAcrossTheSeam(a, b))
+        continue;
       KEL_NULLTRAP(_kelFace);
       if (_kelFace->GetArea() <= a->GetLength() * tolcvin) continue;
       KelM2TuvMerger merger(GetEngine());

@@ -1,5 +1,7 @@
 // Which side of a patch a v-edge's p-curve runs along, decided only when three tests agree
 // enough, since a p-curve that nearly follows a side is the usual case at a patch border.
+#include <functional>
+
 #include "KelEdgeCurve.h"
 #include "KelGeoFactory.h"
 #include "KelGevOutput.h"
@@ -148,17 +150,28 @@ int KelM2TuvVEdge::GetPatchFromEdgeCurve(KelM2TuvFace* face, KelM2TuvPatch** pat
   const KelM2TuvPatchService* service = face ? face->GetPatchService() : nullptr;
   if (!edgeCurve || !service) return 0;
   int n = 0;
-  for (int i = 1; i <= edgeCurve->GetNumberOfCurves() && n < 2; ++i) {
-    KelCurve* curve = edgeCurve->GetCurve(i);
-    if (!curve || !curve->IsATypeOf(KelPCurveTypeCode)) continue;
-    auto* pcurve = static_cast<KelPCurve*>(curve);
-    int row = 0, column = 0;
-    KelM2TuvPatch* patch = service->GetPatchFromKey(pcurve->GetSurface(), row, column);
-    if (!patch) continue;
-    patches[n] = patch;
-    pcurves[n] = pcurve;
-    ++n;
-  }
+  // The p-curve lists of an edge of three faces or more are merged two by two, the result of
+  // the first ones with the next list: the p-curves of the first faces are then curves of a
+  // member that is itself an edge curve, and they lie on this face as much as a member does.
+  std::function<void(const KelEdgeCurve*)> walk = [&](const KelEdgeCurve* curves) {
+    for (int i = 1; i <= curves->GetNumberOfCurves() && n < 2; ++i) {
+      KelCurve* curve = curves->GetCurve(i);
+      if (!curve) continue;
+      if (curve->IsATypeOf(KelEdgeCurveTypeCode)) {
+        if (curve != curves) walk(static_cast<const KelEdgeCurve*>(curve));
+        continue;
+      }
+      if (!curve->IsATypeOf(KelPCurveTypeCode)) continue;
+      auto* pcurve = static_cast<KelPCurve*>(curve);
+      int row = 0, column = 0;
+      KelM2TuvPatch* patch = service->GetPatchFromKey(pcurve->GetSurface(), row, column);
+      if (!patch) continue;
+      patches[n] = patch;
+      pcurves[n] = pcurve;
+      ++n;
+    }
+  };
+  walk(edgeCurve);
   if (IsTraceLevel2()) {
     KelUnicodeString text("::GetPatchFromEdgeCurve");
     AddStrTypTag(edgeCurve, text, " ", "");

@@ -208,8 +208,12 @@ void KelTopChecker::CheckShell(const KelShell* shell) {
       }
     }
   }
+  // A loose shell may carry an edge of three faces or more (a sheet of fins along one edge, as
+  // translators give it and the export's own checker takes it); the boundary of a volume's
+  // matter may not.
+  const bool loose = shell->GetLocation() == KelDomain::LooseLocation;
   for (const auto& u : uses) {
-    if (u.second.second > 2)
+    if (u.second.second > 2 && !loose)
       Report(ShellNonManifold, true, u.first, "used by " + std::to_string(u.second.second) + " faces of " + KelTopNamed(shell));
     else if (u.second.second == 2 && u.second.first != 0)
       Report(ShellEdgeSense, true, u.first, "run along in the same sense by its two faces in " + KelTopNamed(shell));

@@ -32,7 +32,8 @@ struct KelTopAnomaly {
 //  LoopNotClosed     the oriented edges of a loop do not chain into a closed cycle;
 //  EdgeWithoutVertex an edge lacks its start or end vertex;
 //  WireNotChained    the oriented edges of a wire do not chain;
-//  ShellNonManifold  an edge is used by more than two faces of a shell;
+//  ShellNonManifold  an edge is used by more than two faces of a shell of a volume (a loose
+//                    shell may have such edges);
 //  ShellEdgeSense    two faces of a shell run along their shared edge in the same sense, once
 //                    their orientations in the shell are applied (they disagree on the matter);
 //  VolumeShellOpen   a shell of a volume is not closed.

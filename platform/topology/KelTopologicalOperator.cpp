@@ -97,10 +97,14 @@ KelEdgeCurve* KelTopologicalOperator::ComputeMerge(KelEdge* kept, KelEdge* merge
                             m.front().DistanceTo(k.back()) + m.back().DistanceTo(k.front())
                         ? 1
                         : -1;
-  for (const KelMathPoint& p : m)
-    if (DistanceToEdge(p, kept) > tolerance)
+  double deviation = 0;
+  for (const KelMathPoint& p : m) {
+    const double distance = DistanceToEdge(p, kept);
+    if (distance > tolerance)
       KEL_TOP_THROW(KelTopError::InvalidBodyId, "edges " + std::to_string(kept->GetPersistentTag()) + " and " +
                                                     std::to_string(merged->GetPersistentTag()) + " are not confused");
+    deviation = std::max(deviation, distance);
+  }
   KelRef<KelEdge> hold(merged);
   // Ends first: the kept edge's vertices take the merged edge's ends.
   for (int side = KelEdge::StartSide; side >= KelEdge::EndSide; side -= 2) {
@@ -128,6 +132,9 @@ KelEdgeCurve* KelTopologicalOperator::ComputeMerge(KelEdge* kept, KelEdge* merge
     merged->GetPCurve(1, &face);
     merged->RemovePCurves(face);
   }
+  // The merged edge's p-curves now bound faces along the kept edge's curve, as far from it as
+  // the merged edge ran: the kept edge's tolerance grows to cover them.
+  kept->GetCurve()->RaiseMaxGap(deviation);
   merged->SetVertex(nullptr, KelEdge::StartSide);
   merged->SetVertex(nullptr, KelEdge::EndSide);
   Journal(merged, kept);

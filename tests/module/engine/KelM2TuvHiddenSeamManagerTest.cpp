@@ -46,6 +46,35 @@ TEST(KelM2TuvHiddenSeamManager, GroupsTheVEdgeRecordsOfAHostEdgeAndTakesTheFaces
   EXPECT_EQ(manager.FindHiddenSeamEdge(cube.edges[2]), nullptr);
 }
 
+// A merge that deleted edge 1 into edge 0: its records go with the edge that stays, the two sides
+// of the seam on one edge; a merge of an edge without records, or of one already grouped in an
+// earlier transfer, moves nothing.
+TEST(KelM2TuvHiddenSeamManager, TheRecordsOfAMergedEdgeFollowTheEdgeThatStays) {
+  KelM2TuvCubeBench bench;
+  KelTopCube& cube = bench.cube;
+  KelM2TuvHiddenSeamManager manager(bench.engine.get());
+  manager.AddVEdgeInfo(VEdge(0), nullptr, cube.faces[0], cube.edges[0], OnSeam);
+  manager.AddVEdgeInfo(VEdge(1), nullptr, cube.faces[2], cube.edges[1], OnSeam);
+  manager.AddVEdgeInfo(VEdge(2), nullptr, cube.faces[3], cube.edges[3], OnSeam);
+  manager.ReplaceMergedEdge(cube.edges[1], cube.edges[0]);
+  manager.ReplaceMergedEdge(cube.edges[2], cube.edges[3]);
+  manager.ReplaceMergedEdge(cube.edges[3], nullptr);
+  manager.BuildEdgesFromInfos();
+  ASSERT_EQ(manager.GetNbHiddenSeamEdges(), 2);
+  EXPECT_EQ(manager.FindHiddenSeamEdge(cube.edges[1]), nullptr);
+  KelM2TuvHiddenSeamEdge* merged = manager.FindHiddenSeamEdge(cube.edges[0]);
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(merged->FillTfaces(), 2);
+  EXPECT_EQ(merged->GetFace1(), cube.faces[0]);
+  EXPECT_EQ(merged->GetFace2(), cube.faces[2]);
+  ASSERT_NE(manager.FindHiddenSeamEdge(cube.edges[3]), nullptr);
+  EXPECT_EQ(manager.FindHiddenSeamEdge(cube.edges[3])->GetInfos().Size(), 1);
+
+  manager.ReplaceMergedEdge(cube.edges[0], cube.edges[4]);
+  manager.BuildEdgesFromInfos();
+  EXPECT_EQ(manager.GetNbHiddenSeamEdges(), 0);
+}
+
 TEST(KelM2TuvHiddenSeamManager, RecordsBelongToTheTransferThatMadeThem) {
   KelM2TuvCubeBench bench;
   KelTopCube& cube = bench.cube;

@@ -3,6 +3,7 @@
 // reported, and every M face the father of cells of the body.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "KelFace.h"
 #include "KelGeoFactory.h"
 #include "KelListPtrs.h"
+#include "KelMathPoint.h"
 #include "KelM2TuvVars.h"
 #include "KelMMMEngine.h"
 #include "KelMMMFace.h"
@@ -27,6 +29,7 @@
 #include "KelShell.h"
 #include "KelThinStripModels.h"
 #include "KelTopExport.h"
+#include "KelVertex.h"
 
 namespace {
 
@@ -222,6 +225,38 @@ TEST(KelM2TuvWholeTransfer, ACubeWithItsTopFaceForcedToFailKeepsTheFiveOthers) {
     ASSERT_TRUE(model.cube.faces[f]->GetResultingCells(cells));
     EXPECT_TRUE(cells.Size() > 0 && body->HasCell(cells[1])) << f;
   }
+  model.Engine().LeastTransferDone();
+}
+
+// The cube whose M vertex at the origin is given ten times the resolution away from the corner
+// where its three edges end: its host vertex stands where the edges end, on their points, and
+// the cube comes out valid and whole; the vertex at the opposite corner is where it was given.
+TEST(KelM2TuvWholeTransfer, AVertexGivenOffItsEdgesStandsWhereTheyEnd) {
+  auto factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(1.0e-3));
+  Cube model(factory.Get());
+  const double d = 1.0e-2 / std::sqrt(3.0);
+  ASSERT_TRUE(model.cube.vertices[0]->SetPoint(KelMathPoint(-d, -d, -d)));
+  KelBody* body = nullptr;
+  ASSERT_TRUE(model.Engine().MakeTransfer(model.Top(), body));
+  ASSERT_NE(body, nullptr);
+  for (int v : {0, 6}) {
+    SCOPED_TRACE(v);
+    KelListPtrKelCell cells;
+    ASSERT_TRUE(model.cube.vertices[v]->GetResultingCells(cells));
+    ASSERT_EQ(cells.Size(), 1);
+    ASSERT_TRUE(cells[1]->IsATypeOf(KelVertex::TypeCode));
+    const auto* vertex = static_cast<const KelVertex*>(cells[1]);
+    KelMathPoint at;
+    ASSERT_TRUE(vertex->GetCoord(at));
+    EXPECT_LT(at.DistanceTo(KelCubeModel::Corner(v)), 1.0e-9);
+    EXPECT_LE(vertex->GetTolerance(), 1.0e-3);
+  }
+  std::unique_ptr<KelTopExport> exported;
+  KelError* error = GevTkCompatCtx([&] { exported = std::make_unique<KelTopExport>(body); });
+  ASSERT_EQ(error, nullptr) << error->GetMsgId();
+  EXPECT_TRUE(exported->IsValid()) << exported->GetFaults();
+  EXPECT_EQ(exported->GetNbSolids(), 1);
+  EXPECT_NEAR(exported->GetVolume(), 1.0, 1e-9);
   model.Engine().LeastTransferDone();
 }
 

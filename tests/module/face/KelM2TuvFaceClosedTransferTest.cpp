@@ -130,22 +130,50 @@ TEST(KelM2TuvFaceClosedTransfer, ThePlatesFaceTransferredOnItsOwnGivesOneShellOf
 }
 
 // The sphere, with or without its pole edges: its one contour runs up one side of the seam and
-// down the other, through the poles; it encloses the whole sphere, so the face comes through:
-// one valid body of one face, of area 4 pi and volume 4 pi / 3, its two seam sides apart and
-// its pole edges degenerated.
-class KelM2TuvSphereTransfer : public testing::TestWithParam<KelSphereModel::Poles> {};
+// down the other, through the poles, and encloses the whole sphere. At the end of its
+// migration the two seam sides are merged into one host edge and the face, wrapping around
+// its surface, is cut along U = pi into two hemispheres: two faces about the seam and the cut,
+// the two poles, four degenerated edges on export. With "KelM2TuvFaceSplit" 0 and
+// "KelDXSplitSurf" the face stays whole about its one seam edge. Each row: one valid body of
+// area 4 pi and volume 4 pi / 3, and the body's own edges (seam, cut) apart from the
+// degenerated ones of the export.
+struct SphereRow {
+  const char* name;
+  KelSphereModel::Poles poles;
+  bool cut;
+};
 
-TEST_P(KelM2TuvSphereTransfer, GivesOneValidBodyOfTheSpheresAreaAndVolume) {
+void PrintTo(const SphereRow& row, std::ostream* os) { *os << row.name; }
+
+class KelM2TuvSphereTransfer : public testing::TestWithParam<SphereRow> {};
+
+TEST_P(KelM2TuvSphereTransfer, GivesOneValidBodyAboutOneSeamEdge) {
+  const SphereRow& row = GetParam();
   KelGeoFactory* factory = new KelGeoFactory(1.0e-3);
   {
-    KelSphereModel sphere(factory, GetParam());
+    KelSphereModel sphere(factory, row.poles);
     ASSERT_TRUE(sphere.built);
-    TransferAndCheck(sphere, sphere.body.get(), {sphere.face.get()}, {1, 4, 2, 4 * KelPI / 3, 4 * KelPI});
+    if (!row.cut) {
+      KelM2TuvVars::KelM2TuvFaceSplit = 0;
+      KelM2TuvVars::KelM2TuvDXSplitSurf = 1;
+    }
+    // Each face reaches each pole through a degenerated edge of its own on export.
+    const int faces = row.cut ? 2 : 1;
+    KelBody* body = TransferAndCheck(sphere, sphere.body.get(), {sphere.face.get()},
+                                     {faces, faces + 2 * faces, 2, 4 * KelPI / 3, 4 * KelPI});
+    ASSERT_NE(body, nullptr);
+    KelListPtrKelCell edges;
+    body->GetCells(1, edges);
+    EXPECT_EQ(edges.Size(), faces);
   }
   factory->Release();
 }
 
-INSTANTIATE_TEST_SUITE_P(Poles, KelM2TuvSphereTransfer,
-                         testing::Values(KelSphereModel::WithoutPoleEdges, KelSphereModel::WithPoleEdges));
+INSTANTIATE_TEST_SUITE_P(Rows, KelM2TuvSphereTransfer,
+                         testing::Values(SphereRow{"Cut", KelSphereModel::WithoutPoleEdges, true},
+                                         SphereRow{"CutWithPoleEdges", KelSphereModel::WithPoleEdges, true},
+                                         SphereRow{"Uncut", KelSphereModel::WithoutPoleEdges, false},
+                                         SphereRow{"UncutWithPoleEdges", KelSphereModel::WithPoleEdges, false}),
+                         [](const testing::TestParamInfo<SphereRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

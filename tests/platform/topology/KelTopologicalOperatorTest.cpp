@@ -94,6 +94,22 @@ TEST(KelTopologicalOperator, MergeOfTwoConfusedEdgesLeavesOne) {
   }
 }
 
+// Edges merged within a tolerance wider than the resolution: the faces of the merged edge now
+// lie along the kept edge's curve with their p-curves as far from it as the merged edge ran,
+// and the kept edge's tolerance covers them (its curve's gap), so that the body stays valid.
+TEST(KelTopologicalOperator, AMergeWithinTheToleranceCoversTheMergedEdgesPCurves) {
+  constexpr double offset = 2e-3;  // twice the cube's resolution
+  KelTopCube cube;
+  KelEdge* copy = SplitOffEdge01(cube, true, offset);
+  KelRef<KelEdge> held(copy);
+  KelTopologicalOperator op(cube.factory, nullptr, cube.body);
+  KelEdge* kept = cube.EdgeBetween(0, 1);
+  ASSERT_NE(op.ComputeMerge(kept, copy, 1e-2, 1), nullptr);
+  EXPECT_NEAR(kept->GetCurve()->GetMaxGap(), offset, 1e-9);
+  KelTopExport exported(cube.body);
+  EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
+}
+
 TEST(KelTopologicalOperator, EdgesApartAreNotMerged) {
   KelTopCube cube;
   KelEdge* copy = SplitOffEdge01(cube, false, 0.1);

@@ -156,6 +156,30 @@ TEST(KelTopologyCells, APCurveEndingWithinItsEdgeCurvesGapIsCoveredByTheVertex) 
   }
 }
 
+TEST(KelTopologyCells, AnEdgeOfThreeFacesIsRefusedOnlyOnTheBoundaryOfAVolume) {
+  // A sheet of fins along one edge is a valid loose shell, for the export's checker as for
+  // ours; the same fin on the cube's closed shell leaves the matter without a boundary.
+  {
+    KelTopCube cube;
+    KelFace* fin = cube.AddFinBelowEdge01();
+    KelShell* sheet = cube.body->CreateShell(KelDomain::LooseLocation);
+    for (KelFace* face : {cube.faces[0], cube.faces[2], fin}) sheet->AddFace(face, 1);
+    KelTopChecker checker;
+    EXPECT_EQ(checker.Run(sheet), 0) << (checker.GetNbAnomalies() ? checker.GetAnomaly(1).text : "");
+    KelListPtrKelFace faces;
+    cube.EdgeBetween(0, 1)->GetFaces(faces);
+    EXPECT_EQ(faces.Size(), 3);
+  }
+  {
+    KelTopCube cube;
+    cube.shell->AddFace(cube.AddFinBelowEdge01(), 1);
+    KelTopChecker checker;
+    checker.Run(cube.body);
+    EXPECT_EQ(CountRule(checker, KelTopChecker::ShellNonManifold), 1);
+    EXPECT_NE(cube.body->Check(), 0);
+  }
+}
+
 TEST(KelTopologyCells, ConnectedGroupsOfFaces) {
   KelTopCube cube;
   // Two opposite faces share nothing; with a side face between them they form one group.
