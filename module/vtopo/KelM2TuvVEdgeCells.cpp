@@ -14,6 +14,7 @@
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvVars.h"
 #include "KelM2TuvVertex.h"
+#include "KelMacroPoint.h"
 #include "KelMathPoint.h"
 #include "KelNullTrap.h"
 #include "KelTolerance.h"
@@ -62,6 +63,27 @@ bool IsCellTraceOn() {
 double LengthTolerance(const KelM2TuvVEdge& vedge) {
   const KelGeoFactory* factory = vedge.GetFactory();
   return factory ? factory->GetTolerance().GetResolution() : KelGetDefaultTolerance().GetResolution();
+}
+
+// The host vertex of an M vertex stands where its edges end, not where the caller put the M
+// vertex: once it bounds an edge it is on the macro point of its edges' points on edge curve,
+// which this end joins. A caller's point off those ends (further than its tolerance) would
+// leave the vertex off its edges.
+void StandOnItsEdgeEnds(KelVertex* vertex, KelPointOnEdgeCurve* point, KelGeoFactory* factory) {
+  if (!vertex || !point) return;
+  if (KelMacroPoint* macro = vertex->GetMacroPoint()) {
+    macro->AddPoint(point);
+    return;
+  }
+  KEL_NULLTRAP(factory);
+  KelMacroPoint* macro = factory->CreateMacroPoint();
+  KEL_NULLTRAP(macro);
+  for (int i = 1; i <= vertex->GetNbEdges(); ++i) {
+    int side = 0;
+    const KelEdge* edge = vertex->GetEdge(i, &side);
+    if (KelPointOnEdgeCurve* end = vertex->GetPointOnEdgeCurve(edge, side)) macro->AddPoint(end);
+  }
+  vertex->SetPoint(macro, 1);
 }
 
 }  // namespace
@@ -279,6 +301,11 @@ void KelM2TuvVEdge::MakeEdge() {
   edge->SetVertex(_v1, KelEdge::EndSide);
   _v0->SetPointOnEdgeCurve(edge, builder->GetStartPoec(), KelEdge::StartSide);
   _v1->SetPointOnEdgeCurve(edge, builder->GetEndPoec(), KelEdge::EndSide);
+  KelGeoFactory* factory = body ? body->GetContainer() : nullptr;
+  if (_startVertexObject && _startVertexObject->GetVertexIfAny() == _v0)
+    StandOnItsEdgeEnds(_v0, builder->GetStartPoec(), factory);
+  if (_endVertexObject && _endVertexObject->GetVertexIfAny() == _v1)
+    StandOnItsEdgeEnds(_v1, builder->GetEndPoec(), factory);
   curve->Release();
   Report(KelGevJournal::Creation, curve, edge, nullptr);
   if (GetTraceLevel() != 0) VEDump("::MakeEdge ");

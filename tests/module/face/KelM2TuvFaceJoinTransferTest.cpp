@@ -1,6 +1,7 @@
 // The join of degenerate contours at the end of a face's migration, on models transferred
-// whole through the M-model library: a strip of two edges whose contour is degenerate on its
-// patch is closed up into one host edge, refused, or found to be the whole face.
+// whole through the M-model library: a strip or lens of two edges, whose contour is degenerate
+// on its patch, is closed up into one host edge, refused, rescued as a face of its own, or
+// found to be the whole face.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "KelMMMObjects.h"
 #include "KelPlanarShellModel.h"
 #include "KelM2TuvTraceCapture.h"
+#include "KelM2TuvVars.h"
 #include "KelRef.h"
 #include "KelTopExport.h"
 
@@ -89,16 +91,16 @@ struct Outcome {
   KelBody* body = nullptr;
 };
 
-Outcome Transfer(StripModel& t) {
+Outcome Transfer(KelPlanarShellModel& m) {
   Outcome out;
-  EXPECT_TRUE(t.m.engine->MakeTransfer(t.m.body.get(), out.body));
+  EXPECT_TRUE(m.engine->MakeTransfer(m.body.get(), out.body));
   KelMMMObjects failed, warned;
   KelListPtrKelError errors, warnings;
   KelListPtrKelGeometry geometries;
   int count = 0;
-  t.m.engine->GetUnsuccessfullObjects(failed, errors, geometries, count);
+  m.engine->GetUnsuccessfullObjects(failed, errors, geometries, count);
   out.failed = Keyed(failed, errors);
-  t.m.engine->GetWarnings(warned, warnings, count);
+  m.engine->GetWarnings(warned, warnings, count);
   out.warned = Keyed(warned, warnings);
   return out;
 }
@@ -113,7 +115,7 @@ TEST(KelM2TuvFaceJoinTransfer, AStripBetweenTwoSquaresIsJoinedIntoTheirSharedEdg
     SCOPED_TRACE(arcAlong ? "arc along the straight edge" : "arc against the straight edge");
     KelM2TuvTraceCapture capture;
     StripModel t(Beside::TwoSquares, arcAlong);
-    Outcome out = Transfer(t);
+    Outcome out = Transfer(t.m);
     EXPECT_TRUE(Has(capture.out, "::Join : oMergerStatus"));
     EXPECT_TRUE(Has(capture.out, "_status = 1 = M2TuvAnalyserStatus_MFTHIN\n"));
     EXPECT_EQ(out.failed, std::vector<std::string>{});
@@ -152,7 +154,7 @@ TEST(KelM2TuvFaceJoinTransfer, AStripBetweenTwoSquaresIsJoinedIntoTheirSharedEdg
 TEST(KelM2TuvFaceJoinTransfer, AStripOnTheBorderOfTheShellIsRefusedAndReportedThin) {
   KelM2TuvTraceCapture capture;
   StripModel t(Beside::OneSquare, false);
-  Outcome out = Transfer(t);
+  Outcome out = Transfer(t.m);
   EXPECT_TRUE(Has(capture.out, "_status = 2 = M2TuvAnalyserStatus_MFTHIN1"));
   EXPECT_EQ(out.failed, std::vector<std::string>{});
   EXPECT_EQ(out.warned, std::vector<std::string>{Named("ThinFaceERR_2003", t.strip)});
@@ -173,12 +175,78 @@ TEST(KelM2TuvFaceJoinTransfer, AStripOnTheBorderOfTheShellIsRefusedAndReportedTh
 // it, and the face fails as thin; its shell, empty, is the warning.
 TEST(KelM2TuvFaceJoinTransfer, AStripAloneInItsShellFailsAsAThinFace) {
   StripModel t(Beside::Nothing, false);
-  Outcome out = Transfer(t);
+  Outcome out = Transfer(t.m);
   EXPECT_EQ(out.failed, std::vector<std::string>{Named("ThinFaceERR_414", t.strip)});
   ASSERT_EQ(out.warned.size(), 1u);
   EXPECT_EQ(out.warned[0].rfind("EmptyShellERR_2002", 0), 0u) << out.warned[0];
   EXPECT_FALSE(out.body && InBody(t.Face(t.strip), out.body));
   t.m.engine->LeastTransferDone();
+}
+
+// The square [-1, 2] x [-1, 1] (face 0) with a hole of two edges, the straight s from (0, 0) to
+// (1, 0) and the arc back over it, which the lens (face 1) fills.
+struct LensModel {
+  KelRef<KelGeoFactory> factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(1.0e-3));
+  KelPlanarShellModel m{factory.Get()};
+  LensModel() {
+    const int p0 = m.AddVertex(0, 0), p1 = m.AddVertex(1, 0);
+    const int c0 = m.AddVertex(-1, -1), c1 = m.AddVertex(2, -1), c2 = m.AddVertex(2, 1), c3 = m.AddVertex(-1, 1);
+    const int s = m.AddEdge(p0, p1);
+    const int arc = m.AddArc(p1, p0, {0.5, 2 * kHeight});
+    const int e0 = m.AddEdge(c0, c1), e1 = m.AddEdge(c1, c2), e2 = m.AddEdge(c2, c3), e3 = m.AddEdge(c3, c0);
+    m.AddFace({{{e0, 1}, {e1, 1}, {e2, 1}, {e3, 1}}, {{arc, -1}, {s, -1}}});
+    m.AddFace({{{s, 1}, {arc, 1}}});
+    m.Build();
+    EXPECT_TRUE(m.built);
+  }
+};
+
+// The lens's contour is degenerate. With the hole check of the switch "KelM2TuvVCDegenHole"
+// 2, the square's hole, a whole inner loop of two v-edges, is not: the square's face is made
+// with its hole, which is the one host face on both sides of the lens's v-edges, so the
+// merger's guard refuses the join (status 12); the lens, wider than the factory's resolution,
+// is rescued as a face of its own, added to the shell: a valid sheet of the two faces, nothing
+// reported. With the default switch (the check only for models given on specification) the
+// hole is degenerate too: neither join finds a host face across, both faces are reported thin
+// (the corrector's warnings), and the square's face, made without its hole, covers the lens.
+TEST(KelM2TuvFaceJoinTransfer, ALensFillingAHoleOfTwoEdges) {
+  struct Case {
+    const char* name;
+    int holeCheck;
+    std::vector<std::string> warned;
+    int faces, edges, vertices;
+    bool lensInBody;
+    const char* trace;
+  };
+  const Case cases[] = {
+      {"hole check always", 2, {}, 2, 6, 6, true, "M2TuvMergerStatus_SameIncidentKelFace"},
+      {"default hole check", 1, {Named("ThinFaceERR_2003", 0), Named("ThinFaceERR_2003", 1)}, 1, 4, 4, false,
+       "_status = 2 = M2TuvAnalyserStatus_MFTHIN1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KelM2TuvVars::KelM2TuvVCDegenHole = c.holeCheck;
+    KelM2TuvTraceCapture capture;
+    LensModel t;
+    Outcome out = Transfer(t.m);
+    EXPECT_EQ(out.failed, std::vector<std::string>{});
+    EXPECT_EQ(out.warned, c.warned);
+    EXPECT_TRUE(Has(capture.out, c.trace));
+    EXPECT_EQ(Has(capture.out, " : KelFace created"), c.lensInBody);
+    ASSERT_NE(out.body, nullptr);
+    std::unique_ptr<KelTopExport> exported;
+    KelError* error = GevTkCompatCtx([&] { exported = std::make_unique<KelTopExport>(out.body); });
+    ASSERT_EQ(error, nullptr) << error->GetMsgId();
+    EXPECT_TRUE(exported->IsValid()) << exported->GetFaults();
+    EXPECT_EQ(exported->GetNbFaces(), c.faces);
+    EXPECT_EQ(exported->GetNbEdges(), c.edges);
+    EXPECT_EQ(exported->GetNbVertices(), c.vertices);
+    EXPECT_NEAR(exported->GetArea(), 6.0, 1e-6);
+    EXPECT_TRUE(InBody(t.m.faces[0].get(), out.body));
+    EXPECT_EQ(InBody(t.m.faces[1].get(), out.body), c.lensInBody);
+    t.m.engine->LeastTransferDone();
+  }
+  KelM2TuvVars::KelM2TuvVCDegenHole = 1;
 }
 
 }  // namespace
