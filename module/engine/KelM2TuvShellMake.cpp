@@ -147,6 +147,10 @@ bool KelM2TuvShell::RunFaceLevel(KelM2TuvObject* face, int level, int position, 
   if (thin >= 1 && thin <= 5) {
     if (((thin == 2 || thin == 5) && level == kPatchLevel) || (thin != 5 && level == kLastThinLevel + 1))
       OutPrintf("KelM2TuvShell::Make thin face with status %i : ignore for the rest of import\n", thin);
+    // The first level the face is skipped at: it is merged away, neither in the result nor
+    // failed, and is reported thin after all levels rather than lost unnoticed.
+    const bool scar = thin == 2 || thin == 5;
+    if ((scar && level == kPatchLevel) || (!scar && level == kLastThinLevel + 1)) services.AnalyseAsThin(face);
     if (thin == 2 || thin == 5 || level > kLastThinLevel) return false;
   }
   if (level == kPatchLevel && matterSide && services.HasNonManifoldEdge(face)) matterSide = false;

@@ -6,6 +6,7 @@
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvPCurve.h"
+#include "KelM2TuvObjectAnalyser.h"
 #include "KelM2TuvObjectAnalyserCorrector.h"
 #include "KelM2TuvThrowError.h"
 
@@ -32,6 +33,9 @@ void KelM2TuvShellServices::GetLoops(KelM2TuvObject* face, KelM2TuvObjects& loop
 }
 
 int KelM2TuvShellServices::GetThinStatus(KelM2TuvObject* face) { return Face(face)->GetThinStatus(); }
+void KelM2TuvShellServices::AnalyseAsThin(KelM2TuvObject* face) {
+  Face(face)->AnalyseAsThin(nullptr, M2TuvAnalyserStatus_MFTHIN);
+}
 
 bool KelM2TuvShellServices::HasNonManifoldEdge(KelM2TuvObject* face) { return Face(face)->HasNonManifoldEdge() != 0; }
 

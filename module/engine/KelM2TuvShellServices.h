@@ -33,6 +33,9 @@ class KelM2TuvShellServices {
   // -1 until level 0 computed it; 1 to 5 mark a thin face.
   virtual int GetThinStatus(KelM2TuvObject* face);
   virtual bool HasNonManifoldEdge(KelM2TuvObject* face);
+  // The face stops early as thin, merged into its neighbours: a thin-face finding for the
+  // corrections after all levels, which report it.
+  virtual void AnalyseAsThin(KelM2TuvObject* face);
   // One migration level of the face into the target shell; throws what the level throws.
   virtual void MakeFace(KelM2TuvObject* face, int level, KelShell* target, KelM2TuvShell* shell);
   virtual void ManageDiagnosis(KelM2TuvObject* face, KelError* error);

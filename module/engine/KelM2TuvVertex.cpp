@@ -16,6 +16,15 @@ KelM2TuvVertex::KelM2TuvVertex(KelM2TuvEngine* engine, KelMMMVertex* mvertex, ui
     : KelM2TuvMigrObject(engine, mvertex, KelM2TuvTypeMVX, key) {}
 
 KelM2TuvVertex::~KelM2TuvVertex() {
+  if (_shared) {
+    std::vector<KelM2TuvVertex*>& members = _shared->members;
+    for (auto it = members.begin(); it != members.end(); ++it)
+      if (*it == this) {
+        members.erase(it);
+        break;
+      }
+    _shared.reset();
+  }
   _vertex = nullptr;
   _tolerance = 0.0;
   _hasTolerance = 0;
@@ -25,33 +34,62 @@ KelM2TuvVertex::~KelM2TuvVertex() {
 // point the caller gave for the M vertex; it keeps that point only until it bounds an edge,
 // then it stands where its edges end (KelM2TuvVEdge::MakeEdge).
 KelVertex* KelM2TuvVertex::GetVertex() {
-  if (_vertex) return _vertex;
+  KelVertex*& held = HostVertex();
+  if (held) return held;
   KelM2TuvEngine* engine = GetEngine();
   KelBody* workingBody = engine ? engine->GetWorkingBody() : nullptr;
   KelGeoFactory* factory = workingBody ? workingBody->GetContainer() : nullptr;
   if (!factory) return nullptr;
   KelCartesianPoint* point = factory->CreateCartesianPoint(_point);
   if (!point) return nullptr;
-  _vertex = workingBody->CreateVertex();
-  if (_vertex) _vertex->SetPoint(point, 1);
-  return _vertex;
+  held = workingBody->CreateVertex();
+  if (held) held->SetPoint(point, 1);
+  return held;
 }
 
 void KelM2TuvVertex::CheckVertex(KelVertex* vertex) {
-  if (!_vertex) {
-    _vertex = vertex;
+  KelVertex*& held = HostVertex();
+  if (!held) {
+    held = vertex;
     return;
   }
-  if (vertex == _vertex) return;
+  if (vertex == held) return;
   ErrObjectLevelNoData("KelM2TuvVertex::CheckVertex : cannot accept vertex\n");
   KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvVertex::CheckVertex : cannot accept vertex");
 }
 
+bool KelM2TuvVertex::ShareHostVertexWith(KelM2TuvVertex* other) {
+  if (!other || SharesHostVertexWith(other)) return true;
+  KelVertex* mine = GetVertexIfAny();
+  KelVertex* theirs = other->GetVertexIfAny();
+  if (mine && theirs && mine != theirs) return false;
+  if (!_shared) {
+    _shared = std::make_shared<SharedHostVertex>();
+    _shared->vertex = _vertex;
+    _shared->members.push_back(this);
+    _vertex = nullptr;
+  }
+  _shared->vertex = mine ? mine : theirs;
+  // The other's whole group joins, so that every vertex brought together holds one slot.
+  std::vector<KelM2TuvVertex*> joining;
+  if (other->_shared)
+    joining = other->_shared->members;
+  else
+    joining.push_back(other);
+  for (KelM2TuvVertex* member : joining) {
+    member->_shared = _shared;
+    member->_vertex = nullptr;
+    _shared->members.push_back(member);
+  }
+  return true;
+}
+
 // After healing, the last images of the host vertex in the healing report.
 void KelM2TuvVertex::GetResultingCells(KelListPtrKelCell& cells) {
-  if (!_vertex) return;
+  KelVertex* vertex = GetVertexIfAny();
+  if (!vertex) return;
   KelM2TuvEngine* engine = GetEngine();
-  AppendLastImages(_vertex, engine ? engine->GetHealingReport() : nullptr, cells);
+  AppendLastImages(vertex, engine ? engine->GetHealingReport() : nullptr, cells);
 }
 
 void KelM2TuvVertex::AppendLastImages(KelCell* cell, const KelGevJournalList* report, KelListPtrKelCell& cells) {

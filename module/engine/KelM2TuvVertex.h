@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "KelM2TuvMigrObject.h"
 #include "KelMathPoint.h"
@@ -33,13 +35,22 @@ class KelM2TuvVertex : public KelM2TuvMigrObject {
   // The host vertex, made in the working body on the first call.
   KelVertex* GetVertex();
   // The host vertex when one is held; nothing is made (for traces and dumps).
-  KelVertex* GetVertexIfAny() const { return _vertex; }
+  KelVertex* GetVertexIfAny() const { return _shared ? _shared->vertex : _vertex; }
   // Takes the host vertex when none is held, accepts the held one again, and refuses any
   // other with the internal error "MiscErrorERR_300": two host vertices for one M vertex
   // would split the topology at that corner.
   void CheckVertex(KelVertex* vertex);
   // After a merge of host vertices, without any test.
-  void ReplaceVertex(KelVertex* vertex) { _vertex = vertex; }
+  void ReplaceVertex(KelVertex* vertex) { HostVertex() = vertex; }
+
+  // M vertices that a repair brings onto one point (those of a thin face merged away that
+  // lie within the resolution of each other) share one host vertex from then on: what one makes, accepts or is given, the
+  // others hold too. False, and nothing shared, when both already hold different host
+  // vertices.
+  bool ShareHostVertexWith(KelM2TuvVertex* other);
+  bool SharesHostVertexWith(const KelM2TuvVertex* other) const {
+    return other == this || (_shared && _shared == other->_shared);
+  }
 
   // A vertex is never migrated by itself.
   void Migrate(KelBody*) override {}
@@ -50,8 +61,16 @@ class KelM2TuvVertex : public KelM2TuvMigrObject {
   static void AppendLastImages(KelCell* cell, const KelGevJournalList* report, KelListPtrKelCell& cells);
 
  private:
-  KelVertex* _vertex = nullptr;  // not owned
+  // The host vertex of M vertices brought together, and who they are.
+  struct SharedHostVertex {
+    KelVertex* vertex = nullptr;              // not owned
+    std::vector<KelM2TuvVertex*> members;     // not owned; a vertex leaves on deletion
+  };
+  KelVertex*& HostVertex() { return _shared ? _shared->vertex : _vertex; }
+
+  KelVertex* _vertex = nullptr;  // not owned; unused while shared
   double _tolerance = 0.0;
   unsigned char _hasTolerance = 0;
   KelMathPoint _point;
+  std::shared_ptr<SharedHostVertex> _shared;
 };

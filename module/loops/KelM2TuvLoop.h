@@ -377,6 +377,10 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   // The artificial MED lets go of its v-edges once the new MEDs hold them; one no new MED took
   // is deleted.
   void ReleaseArtificialVEdges(KelM2TuvEdge* artificial);
+  // The M vertices of a thin loop merged away that lie within the resolution of each other
+  // (across the face, or the two ends of a side as short as the face is wide) become one
+  // corner of the neighbours: they share one host vertex.
+  void ShareConfusedVertices();
   // Out of the loops holding it and of its ancestor's children, then deleted.
   static void DiscardArtificialMED(KelM2TuvEdge*& artificial);
 

@@ -454,7 +454,9 @@ int KelM2TuvLoop::CorrectMPClist(KelM2TuvPCurve** mpcs, int n, KelListPtrKelPCur
   int keptCount = 0;
   const int answer = KelM2TuvTools::GetValidCurvesWithOri(curves, count, GetFactory()->GetResolution(), kept.data(),
                                                           keptCount, limits.data(), chainOrientations.data());
-  if (answer <= 0 || keptCount == 0) return 0;
+  // -1: a curve too short to keep was left out and the others were chained; the short side of
+  // a thin face ends so, its length being below the resolution.
+  if (answer == 0 || keptCount == 0) return 0;
   if (answer == 2) ErrObjectLevel("::CorrectMPClist : warning : closed MPC list\n");
   for (int k = 0; k < keptCount; ++k) {
     auto* pcurve = dynamic_cast<KelPCurve*>(kept[static_cast<size_t>(k)]);
@@ -467,7 +469,7 @@ int KelM2TuvLoop::CorrectMPClist(KelM2TuvPCurve** mpcs, int n, KelListPtrKelPCur
   }
   ends[0] = ChainEnd((*out)[1], orientations[1], false);
   ends[1] = ChainEnd((*out)[out->Size()], orientations[orientations.Size()], true);
-  return answer;
+  return answer < 0 ? 1 : answer;
 }
 
 void KelM2TuvLoop::SortAdjMPCinLists(KelListPtrKelPCurve* thin1, KelListPtrKelPCurve* thin2,

@@ -2,11 +2,13 @@
 // its two sides become one artificial MED; its v-edges become the neighbours' shared edges,
 // either as the artificial MED itself (a loop of two MEDs) or as new MEDs, one per pair of old
 // MEDs across the face, which take the place of the old MEDs in the neighbouring loops.
+#include <utility>
 #include <vector>
 
 #include "GevTkCompatCtx.h"
 #include "KelEdgeCurve.h"
 #include "KelError.h"
+#include "KelGeoFactory.h"
 #include "KelGevHashTable.h"
 #include "KelGevHashTableWithAssoc.h"
 #include "KelM2TuvEdge.h"
@@ -14,9 +16,11 @@
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
+#include "KelM2TuvPCurve.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvVEdge.h"
+#include "KelM2TuvVertex.h"
 #include "KelNullTrap.h"
 #include "KelPCurve.h"
 
@@ -161,6 +165,7 @@ void KelM2TuvLoop::MergeThinSides(KelM2TuvEdge* artificial, std::vector<KelM2Tuv
         ErrObjectLevel("::MakeEdgesFromInvalidLoop : error : no new MED created\n");
         KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvLoop::MakeEdgesFromInvalidLoop : error : no new MED created");
       }
+      ShareConfusedVertices();
       ReplaceOldMEDsInAdjMLOs(artificial, &oldToNew);
       degenerated = RelinkVEDsFromNewMEDs(&oldToNew) != 0;
     });
@@ -190,6 +195,44 @@ void KelM2TuvLoop::ReleaseArtificialVEdges(KelM2TuvEdge* artificial) {
     }
   }
   artificial->SetVEdges(nullptr);
+}
+
+void KelM2TuvLoop::ShareConfusedVertices() {
+  const double resolution = GetFactory()->GetResolution();
+  // The vertices of the loop, each at its point when its MED's p-curve on the thin face ends
+  // there: a point the caller did not give is not taken for a place.
+  std::vector<std::pair<KelM2TuvVertex*, KelMathPoint>> placed;
+  for (int i = 1; i <= GetNbEdges(); ++i) {
+    KelM2TuvEdge* med = GetMED_ind(i);
+    if (!med) continue;
+    KelM2TuvPCurve* own = nullptr;
+    for (int r = 1; med->GetLPC() && r <= med->GetLPC()->Size() && !own; ++r) {
+      auto* mpc = static_cast<KelM2TuvPCurve*>((*med->GetLPC())[r]);
+      if (mpc && mpc->GetM2TuvFace() == _fatherFace) own = mpc;
+    }
+    if (!own) continue;
+    KelMathPoint ends[2];
+    own->GetStartPoint(ends[0]);
+    own->GetEndPoint(ends[1]);
+    KelM2TuvVertex* vertices[2] = {nullptr, nullptr};
+    med->GetVertices(vertices[0], vertices[1]);
+    for (KelM2TuvVertex* vertex : vertices) {
+      if (!vertex) continue;
+      const KelMathPoint& point = vertex->GetPoint();
+      if (point.DistanceTo(ends[0]) > resolution && point.DistanceTo(ends[1]) > resolution) continue;
+      bool known = false;
+      for (const auto& entry : placed) known = known || entry.first == vertex;
+      if (!known) placed.emplace_back(vertex, point);
+    }
+  }
+  // A thin loop has few vertices: each pair is looked at.
+  for (size_t a = 0; a < placed.size(); ++a)
+    for (size_t b = a + 1; b < placed.size(); ++b) {
+      if (placed[a].second.DistanceTo(placed[b].second) > resolution) continue;
+      if (!placed[a].first->ShareHostVertexWith(placed[b].first))
+        ErrObjectLevel("::MakeEdgesFromInvalidLoop : error : confused vertices k%i and k%i hold two host vertices\n",
+                       KeyOf(placed[a].first), KeyOf(placed[b].first));
+    }
 }
 
 void KelM2TuvLoop::DiscardArtificialMED(KelM2TuvEdge*& artificial) {

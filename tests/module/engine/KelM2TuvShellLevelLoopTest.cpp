@@ -102,7 +102,7 @@ TEST(KelM2TuvShell, LevelLoop) {
         {4, "LowMemoryERR_310"}},
        12, true},
       // Level 0 finds the thin status: 2 and 5 stop after level 0, 1 and 3 after level 3, and
-      // skipped levels give no progress.
+      // skipped levels give no progress. Each is analysed thin once, when first skipped.
       {"thin faces stop early",
        [](LoopShell& s) {
          const int status[] = {-1, 1, 2, 3, 5};
@@ -127,7 +127,11 @@ TEST(KelM2TuvShell, LevelLoop) {
     LoopShell s(5);
     c.setup(s);
     EXPECT_EQ(s.shell.Make(s.target), c.ok);
-    for (int f = 0; f < 5; ++f) EXPECT_EQ(s.faces.faces[f]->levelsRun, c.levels[f]) << "face " << f;
+    for (int f = 0; f < 5; ++f) {
+      EXPECT_EQ(s.faces.faces[f]->levelsRun, c.levels[f]) << "face " << f;
+      const int thin = s.faces.faces[f]->thinStatus;
+      EXPECT_EQ(s.faces.faces[f]->thinAnalyses, thin >= 1 && thin <= 5 ? 1 : 0) << "face " << f;
+    }
     EXPECT_EQ(s.Unsuccessful(), c.unsuccessful);
     EXPECT_EQ(s.faces.progressSteps, c.progress);
     EXPECT_EQ(s.shell.GetNbFaces(), 5 - static_cast<int>(c.unsuccessful.size()));

@@ -35,6 +35,7 @@ class KelM2TuvShellTestFaces : public KelM2TuvShellServices {
     bool unlinked = false;  // the edges forgot the face
     std::vector<int> levelsRun;
     int diagnoses = 0;
+    int thinAnalyses = 0;  // reported thin once stopped early
     int links = 0;
     int vedgeUnlinks = 0;
     KelShell* targetShell = nullptr;
@@ -97,6 +98,7 @@ class KelM2TuvShellTestFaces : public KelM2TuvShellServices {
   }
   int GetThinStatus(KelM2TuvObject* face) override { return At(face).thinStatus; }
   bool HasNonManifoldEdge(KelM2TuvObject* face) override { return At(face).nonManifold; }
+  void AnalyseAsThin(KelM2TuvObject* face) override { ++At(face).thinAnalyses; }
   void MakeFace(KelM2TuvObject* face, int level, KelShell* target, KelM2TuvShell* shell) override {
     Face& f = At(face);
     f.father = shell;

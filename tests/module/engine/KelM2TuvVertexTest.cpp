@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "GevTkCompatCtx.h"
 #include "KelBody.h"
+#include "KelVertex.h"
 #include "KelGeoFactory.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvVertex.h"
@@ -44,6 +47,45 @@ TEST(KelM2TuvVertex, AcceptsOneHostVertexOnly) {
   EXPECT_EQ(vertex.GetVertex(), first);
   vertex.ReplaceVertex(second);
   EXPECT_EQ(vertex.GetVertex(), second);
+}
+
+// M vertices brought onto one point share one host vertex: the one either makes, accepts or is
+// given is the other's too, also after one of them is gone; two already holding different host
+// vertices are not brought together.
+TEST(KelM2TuvVertex, VerticesBroughtTogetherShareOneHostVertex) {
+  auto factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(0.001));
+  KelBody* body = KelBody::Create(factory.Get());
+  KelVertex* first = body->CreateVertex();
+  KelVertex* second = body->CreateVertex();
+  KelM2TuvVertex a(nullptr, nullptr, 0), b(nullptr, nullptr, 0);
+  auto c = std::make_unique<KelM2TuvVertex>(nullptr, nullptr, 0);
+  EXPECT_FALSE(a.SharesHostVertexWith(&b));
+  EXPECT_TRUE(a.ShareHostVertexWith(&b));
+  EXPECT_TRUE(b.SharesHostVertexWith(&a));
+  EXPECT_EQ(a.GetVertexIfAny(), nullptr);
+  b.CheckVertex(first);
+  EXPECT_EQ(a.GetVertex(), first);
+  a.CheckVertex(first);
+  // A third joins with the host vertex it already holds only when it is the same.
+  c->CheckVertex(second);
+  EXPECT_FALSE(c->ShareHostVertexWith(&a));
+  EXPECT_FALSE(c->SharesHostVertexWith(&a));
+  KelError* error = GevTkCompatCtx([&] { b.CheckVertex(second); });
+  ASSERT_NE(error, nullptr);
+  EXPECT_STREQ(error->GetMsgId(), "MiscErrorERR_300");
+  error->Flush();
+  c->ReplaceVertex(first);
+  EXPECT_TRUE(c->ShareHostVertexWith(&a));
+  // A merge of host vertices moves them all.
+  c->ReplaceVertex(second);
+  EXPECT_EQ(a.GetVertex(), second);
+  EXPECT_EQ(b.GetVertex(), second);
+  c.reset();
+  EXPECT_EQ(a.GetVertex(), second);
+  KelListPtrKelCell cells;
+  b.GetResultingCells(cells);
+  ASSERT_EQ(cells.Size(), 1);
+  EXPECT_EQ(cells[1], static_cast<KelCell*>(second));
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "KelPlanarShellModel.h"
 #include "KelRef.h"
 #include "KelShell.h"
+#include "KelThinStripModels.h"
 #include "KelTopExport.h"
 #include "KelVertex.h"
 
@@ -308,34 +309,70 @@ INSTANTIATE_TEST_SUITE_P(Models, KelM2TuvWholeTransfer, ::testing::ValuesIn(Rows
 
 namespace {
 
-// A strip a tenth of the resolution high between two unit squares: the straight edge from
-// (0, 0) to (1, 0) below it and the degree-2 arc back over it (pole (0.5, 2w), so the strip's
-// area is 2w/3). Handed through its body, the strip is merged away and its two neighbours share
-// one host edge: a sheet of two faces valid on its export, of area 2 less the strip's, and
-// both neighbours in it.
-TEST(KelM2TuvWholeTransfer, AThinStripBetweenTwoSquaresLeavesAValidSheetOfTheTwo) {
-  constexpr double w = 1.0e-4;
+// Thin strips between planar faces, a tenth of the resolution wide unless said, handed through
+// their body: a strip narrower than the resolution is merged away, its neighbours sharing its
+// merged sides as one host edge, and it is reported by the warning "ThinFaceERR_2003" alone;
+// the sheet left is valid on its export, of the counts of its neighbours and of their area
+// within the strip's, and every neighbour is in it. A strip wider than the resolution is a
+// face the host builds: it stays, and nothing is reported.
+struct StripRow {
+  const char* name;
+  void (*build)(KelPlanarShellModel&);
+  int faces, edges, vertices;
+  double area, tolerance;
+  int thin;  // the strip's face, -1 when none is merged away
+};
+
+constexpr double kThin = 1.0e-4;
+// Wider than the resolution of 1e-3, narrower than the confusion of 1e-2.
+constexpr double kNarrow = 5.0e-3;
+
+const StripRow StripRows[] = {
+    // Its arc pole at 2w, so that the strip's area is 2w/3.
+    {"TwoEdgeStripBetweenTwoSquares", [](KelPlanarShellModel& m) { KelBuildTwoEdgeStrip(m, kThin); }, 2, 7, 6,
+     2.0 - 2.0 * kThin / 3.0, 1e-6, 1},
+    {"TwoEdgeStripRunningAlongItsSide", [](KelPlanarShellModel& m) { KelBuildTwoEdgeStrip(m, kThin, true); }, 2, 7, 6,
+     2.0 - 2.0 * kThin / 3.0, 1e-6, 1},
+    // Alone with the square in a two-face shell: the edge they share is made in the square.
+    {"TwoEdgeStripOnTheBorderOfASquare", [](KelPlanarShellModel& m) { KelBuildTwoEdgeStrip(m, kThin, false, false); },
+     1, 4, 4, 1.0, 1e-6, 1},
+    {"FourEdgeStripBetweenTwoSquares", [](KelPlanarShellModel& m) { KelBuildFourEdgeStrip(m, kThin); }, 2, 7, 6,
+     2.0, 2 * kThin, 1},
+    {"FourEdgeStripWithItsSidesRunningAlike", [](KelPlanarShellModel& m) { KelBuildFourEdgeStrip(m, kThin, true); },
+     2, 7, 6, 2.0, 2 * kThin, 1},
+    // The merged sides are cut where either side turns: at x = 0.01, 0.5 and 0.99, so that the
+    // shared edges are four, with their three inner vertices.
+    {"StripWhoseSidesMeetTwoFacesEach", [](KelPlanarShellModel& m) { KelBuildPointedStrip(m, kThin); }, 4, 14, 11, 2.0,
+     2 * kThin, 2},
+    {"TwoEdgeStripWiderThanTheResolution", [](KelPlanarShellModel& m) { KelBuildTwoEdgeStrip(m, kNarrow); }, 3, 8, 6,
+     2.0, 1e-6, -1},
+};
+
+class KelM2TuvThinStripTransfer : public ::testing::TestWithParam<StripRow> {};
+
+TEST_P(KelM2TuvThinStripTransfer, LeavesAValidSheetOfItsNeighbours) {
+  const StripRow& row = GetParam();
   auto factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(1.0e-3));
   KelPlanarShellModel m(factory.Get());
-  const int p0 = m.AddVertex(0, 0), p1 = m.AddVertex(1, 0), b1 = m.AddVertex(1, -1), b0 = m.AddVertex(0, -1);
-  const int a1 = m.AddVertex(1, 1), a0 = m.AddVertex(0, 1);
-  const int s = m.AddEdge(p0, p1);
-  const int arc = m.AddArc(p1, p0, {0.5, 2 * w});
-  const int br = m.AddEdge(b1, p1), bb = m.AddEdge(b0, b1), bl = m.AddEdge(p0, b0);
-  const int ar = m.AddEdge(p1, a1), at = m.AddEdge(a1, a0), al = m.AddEdge(a0, p0);
-  m.AddFace({{{s, -1}, {bl, 1}, {bb, 1}, {br, 1}}});
-  m.AddFace({{{s, 1}, {arc, 1}}});
-  m.AddFace({{{arc, -1}, {ar, 1}, {at, 1}, {al, 1}}});
+  row.build(m);
   m.Build();
   ASSERT_TRUE(m.built);
   KelBody* body = nullptr;
   ASSERT_TRUE(m.engine->MakeTransfer(m.body.get(), body));
-  KelMMMObjects failed;
-  KelListPtrKelError errors;
+  KelMMMObjects failed, warned;
+  KelListPtrKelError errors, warnings;
   KelListPtrKelGeometry geometries;
   int count = 0;
   m.engine->GetUnsuccessfullObjects(failed, errors, geometries, count);
-  Keys(errors);
+  EXPECT_EQ(Keys(errors), "");
+  m.engine->GetWarnings(warned, warnings, count);
+  if (row.thin >= 0) {
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(warned[1], m.faces[static_cast<size_t>(row.thin)].get());
+    EXPECT_EQ(Keys(warnings), "ThinFaceERR_2003 ");
+  } else {
+    EXPECT_EQ(Keys(warnings), "");
+  }
   ASSERT_NE(body, nullptr);
 
   std::unique_ptr<KelTopExport> exported;
@@ -343,15 +380,20 @@ TEST(KelM2TuvWholeTransfer, AThinStripBetweenTwoSquaresLeavesAValidSheetOfTheTwo
   ASSERT_EQ(error, nullptr) << error->GetMsgId();
   EXPECT_TRUE(exported->IsValid()) << exported->GetFaults();
   EXPECT_EQ(exported->GetNbSolids(), 0);
-  EXPECT_EQ(exported->GetNbFaces(), 2);
-  EXPECT_EQ(exported->GetNbEdges(), 7);
-  EXPECT_NEAR(exported->GetArea(), 2.0 - 2.0 * w / 3.0, 1e-6);
-  for (int f : {0, 2}) {
+  EXPECT_EQ(exported->GetNbFaces(), row.faces);
+  EXPECT_EQ(exported->GetNbEdges(), row.edges);
+  EXPECT_EQ(exported->GetNbVertices(), row.vertices);
+  EXPECT_NEAR(exported->GetArea(), row.area, row.tolerance);
+  for (size_t f = 0; f < m.faces.size(); ++f) {
+    if (static_cast<int>(f) == row.thin) continue;
     KelListPtrKelCell cells;
-    ASSERT_TRUE(m.faces[static_cast<size_t>(f)]->GetResultingCells(cells));
+    ASSERT_TRUE(m.faces[f]->GetResultingCells(cells));
     EXPECT_TRUE(cells.Size() > 0 && body->HasCell(cells[1])) << f;
   }
   m.engine->LeastTransferDone();
 }
+
+INSTANTIATE_TEST_SUITE_P(Strips, KelM2TuvThinStripTransfer, ::testing::ValuesIn(StripRows),
+                         [](const ::testing::TestParamInfo<StripRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

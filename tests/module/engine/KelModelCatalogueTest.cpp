@@ -103,6 +103,11 @@ struct Transfer {
       if (r.object == object) return &r;
     return nullptr;
   }
+  const Reported* WarningOf(const KelMMMObject* object) const {
+    for (const Reported& r : warnings)
+      if (r.object == object) return &r;
+    return nullptr;
+  }
 };
 
 class KelModelCatalogueTest : public ::testing::TestWithParam<KelCatalogueEntry> {};
@@ -180,7 +185,8 @@ TEST_P(KelModelCatalogueTest, BuildsAConsistentModel) {
 }
 
 // Whatever the face levels make of it today, the transfer runs and returns, and every face
-// given is in the result or reported with the error that stopped it, never lost.
+// given is in the result, reported with the error that stopped it, or warned of (a thin face
+// merged into its neighbours), never lost.
 TEST_P(KelModelCatalogueTest, TransferAccountsForEveryFace) {
   Transfer t(GetParam());
   ASSERT_EQ(t.buildError, "");
@@ -188,7 +194,8 @@ TEST_P(KelModelCatalogueTest, TransferAccountsForEveryFace) {
   EXPECT_TRUE(t.answered);
   for (const Reported& r : t.unsuccessful) EXPECT_NE(r.key, "") << r.text;
   for (const KelMMMFace* face : t.model.GetFaces()) {
-    EXPECT_TRUE(t.InResult(face) || t.ReportOf(face)) << "a face is neither in the result nor reported";
+    EXPECT_TRUE(t.InResult(face) || t.ReportOf(face) || t.WarningOf(face))
+        << "a face is neither in the result nor reported";
   }
 }
 

@@ -17,6 +17,7 @@
 #include "KelM2TuvThinShellBench.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVEdge.h"
+#include "KelThinStripModels.h"
 
 namespace {
 
@@ -37,82 +38,16 @@ std::vector<int> Sides(const KelM2TuvLoop* loop) {
   return sides;
 }
 
-// A strip of two edges, the straight s from (0, 0) to (1, 0) and the arc back over it to w
-// high, between the square [0, 1] x [-1, 0] below (face 0, s its top) and the face above
-// (face 2, the arc its bottom); the strip is face 1. Edges: s 0, arc 1, below 2-4, above 5-7.
-// The arc runs from (1, 0) back to (0, 0), against s, unless arcAlong; withAbove false leaves
-// the arc on the border of the shell.
+// The fixtures' strips, a tenth of the resolution wide.
 void TwoEdgeStrip(KelPlanarShellModel& m, bool arcAlong = false, bool withAbove = true) {
-  const int p0 = m.AddVertex(0, 0), p1 = m.AddVertex(1, 0), b1 = m.AddVertex(1, -1), b0 = m.AddVertex(0, -1);
-  const int a1 = m.AddVertex(1, 1), a0 = m.AddVertex(0, 1);
-  const int s = m.AddEdge(p0, p1);
-  const int arc = arcAlong ? m.AddArc(p0, p1, {0.5, 2 * kWidth}) : m.AddArc(p1, p0, {0.5, 2 * kWidth});
-  const short inStrip = arcAlong ? -1 : 1;
-  const int br = m.AddEdge(b1, p1), bb = m.AddEdge(b0, b1), bl = m.AddEdge(p0, b0);
-  const int ar = m.AddEdge(p1, a1), at = m.AddEdge(a1, a0), al = m.AddEdge(a0, p0);
-  m.AddFace({{{s, -1}, {bl, 1}, {bb, 1}, {br, 1}}});
-  m.AddFace({{{s, 1}, {arc, inStrip}}});
-  if (withAbove) m.AddFace({{{arc, static_cast<short>(-inStrip)}, {ar, 1}, {at, 1}, {al, 1}}});
+  KelBuildTwoEdgeStrip(m, kWidth, arcAlong, withAbove);
 }
-
-// The strip [0, 1] x [0, w] of four edges between the face [0, 1] x [-1, 0] below (face 0) and
-// the face [0, 1] x [w, 1 + w] above (face 2); the strip is face 1, its edges 2, 4, 5, 6, its
-// long sides 2 (shared below) and 5 (shared above), its short sides 4 and 6 on the border.
-// With topRightward the top side runs from (0, w) to (1, w), the way the bottom runs; without
-// neighbours the strip is the shell's one face, without withAbove the face above is missing.
 void FourEdgeStrip(KelPlanarShellModel& m, bool topRightward = false, bool withNeighbours = true,
                    bool withAbove = true) {
-  const int v0 = m.AddVertex(0, -1), v1 = m.AddVertex(1, -1), p0 = m.AddVertex(0, 0), p1 = m.AddVertex(1, 0);
-  const int q1 = m.AddVertex(1, kWidth), q0 = m.AddVertex(0, kWidth), u1 = m.AddVertex(1, 1 + kWidth),
-            u0 = m.AddVertex(0, 1 + kWidth);
-  const int e0 = m.AddEdge(v0, v1), e1 = m.AddEdge(v1, p1), e2 = m.AddEdge(p0, p1), e3 = m.AddEdge(p0, v0);
-  const int e4 = m.AddEdge(p1, q1), e5 = topRightward ? m.AddEdge(q0, q1) : m.AddEdge(q1, q0),
-            e6 = m.AddEdge(q0, p0);
-  const int e7 = m.AddEdge(q1, u1), e8 = m.AddEdge(u1, u0), e9 = m.AddEdge(u0, q0);
-  const short top = topRightward ? -1 : 1;
-  if (withNeighbours) m.AddFace({{{e0, 1}, {e1, 1}, {e2, -1}, {e3, 1}}});
-  m.AddFace({{{e2, 1}, {e4, 1}, {e5, top}, {e6, 1}}});
-  if (withNeighbours && withAbove) m.AddFace({{{e5, static_cast<short>(-top)}, {e7, 1}, {e8, 1}, {e9, 1}}});
+  KelBuildFourEdgeStrip(m, kWidth, topRightward, withNeighbours, withAbove);
 }
-
-// A strip whose two sides are in two edges each, meeting at its two tips (0, 0) and (1, 0):
-// below b1 (to (0.5, 0)) and b2, above t1 from (1, 0) up to w and along to (0.5, w), and t2 on
-// to (0, w) and down to (0, 0). Faces: 0 below left, 1 below right, 2 the strip, 3 above right,
-// 4 above left. Edges: b1 0, b2 1, t1 2, t2 3, then the others.
-void PointedStrip(KelPlanarShellModel& m) {
-  const int p0 = m.AddVertex(0, 0), mb = m.AddVertex(0.5, 0), p1 = m.AddVertex(1, 0), mt = m.AddVertex(0.5, kWidth);
-  const int c0 = m.AddVertex(0, -1), cm = m.AddVertex(0.5, -1), c1 = m.AddVertex(1, -1);
-  const int d1 = m.AddVertex(1, 1), dm = m.AddVertex(0.5, 1), d0 = m.AddVertex(0, 1);
-  const int b1 = m.AddEdge(p0, mb), b2 = m.AddEdge(mb, p1);
-  const int t1 = m.AddEdge(p1, mt, {{0.99, kWidth}}), t2 = m.AddEdge(mt, p0, {{0.01, kWidth}});
-  const int l0 = m.AddEdge(c0, p0), lb = m.AddEdge(c0, cm), lm = m.AddEdge(cm, mb), rb = m.AddEdge(cm, c1),
-            r0 = m.AddEdge(c1, p1);
-  const int ur = m.AddEdge(p1, d1), ut = m.AddEdge(d1, dm), um = m.AddEdge(dm, mt), ul = m.AddEdge(dm, d0),
-            u0 = m.AddEdge(d0, p0);
-  m.AddFace({{{lb, 1}, {lm, 1}, {b1, -1}, {l0, -1}}});
-  m.AddFace({{{rb, 1}, {r0, 1}, {b2, -1}, {lm, -1}}});
-  m.AddFace({{{b1, 1}, {b2, 1}, {t1, 1}, {t2, 1}}});
-  m.AddFace({{{t1, -1}, {ur, 1}, {ut, 1}, {um, 1}}});
-  m.AddFace({{{t2, -1}, {um, -1}, {ul, 1}, {u0, 1}}});
-}
-
-// Two strips of two edges along the shared s from (0, 0) to (1, 0): strip 1 (face 1) closed
-// above by an arc to w, strip 2 (face 2) below by an arc to -w; face 0 above strip 1, face 3
-// below strip 2. Edges: s 0, top arc 1, the above face's 2-4, bottom arc 5, then 6-8.
-void TwoAdjacentStrips(KelPlanarShellModel& m) {
-  const int p0 = m.AddVertex(0, 0), p1 = m.AddVertex(1, 0), a1 = m.AddVertex(1, 1), a0 = m.AddVertex(0, 1);
-  const int b0 = m.AddVertex(0, -1), b1 = m.AddVertex(1, -1);
-  const int s = m.AddEdge(p0, p1);
-  const int top = m.AddArc(p1, p0, {0.5, 2 * kWidth});
-  const int ar = m.AddEdge(p1, a1), at = m.AddEdge(a1, a0), al = m.AddEdge(a0, p0);
-  const int bottom = m.AddArc(p0, p1, {0.5, -2 * kWidth});
-  const int bb = m.AddEdge(b0, b1), br = m.AddEdge(b1, p1), bl = m.AddEdge(p0, b0);
-  m.AddFace({{{top, -1}, {ar, 1}, {at, 1}, {al, 1}}});
-  m.AddFace({{{s, 1}, {top, 1}}});
-  m.AddFace({{{bottom, 1}, {s, -1}}});
-  m.AddFace({{{bb, 1}, {br, 1}, {bottom, -1}, {bl, 1}}});
-}
-
+void PointedStrip(KelPlanarShellModel& m) { KelBuildPointedStrip(m, kWidth); }
+void TwoAdjacentStrips(KelPlanarShellModel& m) { KelBuildTwoAdjacentStrips(m, kWidth); }
 
 // Every MED of the loop names it among its incident loops.
 void ExpectIncidentTo(const KelM2TuvLoop* loop) {
