@@ -393,6 +393,37 @@ TEST_P(KelM2TuvThinStripTransfer, LeavesAValidSheetOfItsNeighbours) {
   m.engine->LeastTransferDone();
 }
 
+// With "KelM2TuvForceThinFaceKO" the strip merged away is the unsuccessful face
+// "ThinFaceERR_414" instead of a warning; its neighbours make the same valid sheet.
+TEST(KelM2TuvThinStripTransferForcedKO, ReportsTheStripUnsuccessfulAndKeepsItsNeighbours) {
+  KelM2TuvVars::KelM2TuvForceThinFaceKO = 1;
+  auto factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(1.0e-3));
+  KelPlanarShellModel m(factory.Get());
+  KelBuildFourEdgeStrip(m, kThin);
+  m.Build();
+  ASSERT_TRUE(m.built);
+  KelBody* body = nullptr;
+  ASSERT_TRUE(m.engine->MakeTransfer(m.body.get(), body));
+  KelMMMObjects failed, warned;
+  KelListPtrKelError errors, warnings;
+  KelListPtrKelGeometry geometries;
+  int count = 0;
+  m.engine->GetUnsuccessfullObjects(failed, errors, geometries, count);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(failed[1], m.faces[1].get());
+  EXPECT_EQ(Keys(errors), "ThinFaceERR_414 ");
+  m.engine->GetWarnings(warned, warnings, count);
+  EXPECT_EQ(Keys(warnings), "");
+  ASSERT_NE(body, nullptr);
+  std::unique_ptr<KelTopExport> exported;
+  KelError* error = GevTkCompatCtx([&] { exported = std::make_unique<KelTopExport>(body); });
+  ASSERT_EQ(error, nullptr) << error->GetMsgId();
+  EXPECT_TRUE(exported->IsValid()) << exported->GetFaults();
+  EXPECT_EQ(exported->GetNbFaces(), 2);
+  EXPECT_EQ(exported->GetNbEdges(), 7);
+  m.engine->LeastTransferDone();
+}
+
 INSTANTIATE_TEST_SUITE_P(Strips, KelM2TuvThinStripTransfer, ::testing::ValuesIn(StripRows),
                          [](const ::testing::TestParamInfo<StripRow>& info) { return std::string(info.param.name); });
 
