@@ -10,17 +10,21 @@
 
 #include "KelBody.h"
 #include "KelCell.h"
+#include "KelEdge.h"
 #include "KelClosedCylinderModel.h"
 #include "KelError.h"
 #include "KelGeoFactory.h"
+#include "KelHalfTorusModel.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvVars.h"
 #include "KelMMMObjects.h"
 #include "KelMathConstants.h"
+#include "KelMathPoint.h"
 #include "KelPlateWithHoleModel.h"
 #include "KelShell.h"
 #include "KelSphereModel.h"
 #include "KelTopExport.h"
+#include "KelVertex.h"
 
 namespace {
 
@@ -73,6 +77,24 @@ KelBody* TransferAndCheck(Model& model, KelMMMObject* what, const std::vector<Ke
   return body;
 }
 
+// Whether the body holds an edge from a to b, either way: the cut of a face closed along one
+// parameter runs along the other, through the middle of the patch.
+bool HasEdgeBetween(KelBody* body, const KelMathPoint& a, const KelMathPoint& b) {
+  KelListPtrKelCell edges;
+  body->GetCells(1, edges);
+  for (int i = 1; i <= edges.Size(); ++i) {
+    auto* edge = dynamic_cast<KelEdge*>(edges[i]);
+    if (!edge) continue;
+    KelMathPoint start, end;
+    if (!edge->GetVertex(KelEdge::StartSide)->GetCoord(start) || !edge->GetVertex(KelEdge::EndSide)->GetCoord(end))
+      continue;
+    const double near = 1e-6;
+    if ((start.DistanceTo(a) < near && end.DistanceTo(b) < near) || (start.DistanceTo(b) < near && end.DistanceTo(a) < near))
+      return true;
+  }
+  return false;
+}
+
 // The cylinder: its lateral face, cut in two along U = pi at the end of its migration, with its
 // two seam edges merged, four faces about the seam, the cut and the circles in the four arcs
 // of their caps' p-curves; with "KelM2TuvFaceSplit" 0 and "KelDXSplitSurf" the lateral face
@@ -95,7 +117,10 @@ TEST_P(KelM2TuvClosedCylinderTransfer, GivesOneValidBodyOfItsVolume) {
     row.switches();
     std::vector<KelMMMFace*> faces;
     for (auto& face : cylinder.faces) faces.push_back(face.get());
-    TransferAndCheck(cylinder, cylinder.body.get(), faces, row.expected);
+    KelBody* body = TransferAndCheck(cylinder, cylinder.body.get(), faces, row.expected);
+    ASSERT_NE(body, nullptr);
+    // Closed along U, the face is cut along the line U = pi, from (-1, 0, 0) up to (-1, 0, 2).
+    EXPECT_EQ(HasEdgeBetween(body, {-1, 0, 0}, {-1, 0, KelClosedCylinderModel::Height}), row.expected.faces == 4);
   }
   factory->Release();
 }
@@ -109,6 +134,41 @@ INSTANTIATE_TEST_SUITE_P(
                                   KelM2TuvVars::KelM2TuvDXSplitSurf = 1;
                                 },
                                 {3, 9, 8, 2 * KelPI, -1}}),
+    [](const testing::TestParamInfo<CylinderRow>& info) { return std::string(info.param.name); });
+
+// The half torus: its tube's face closes along V only, the other parameter of the cylinder's.
+// It is cut along the line V = pi, the inner half equator from (1, 0, 0) to (-1, 0, 0), its
+// two seam edges merged: four faces about the seam and the cut, the two circles in the four
+// arcs of their discs' p-curves. With "KelM2TuvFaceSplit" 0 and "KelDXSplitSurf" the tube's
+// face stays whole about its one seam. Volume 2 pi^2 either way.
+class KelM2TuvHalfTorusTransfer : public testing::TestWithParam<CylinderRow> {};
+
+TEST_P(KelM2TuvHalfTorusTransfer, GivesOneValidBodyOfItsVolume) {
+  const CylinderRow& row = GetParam();
+  KelGeoFactory* factory = new KelGeoFactory(1.0e-3);
+  {
+    KelHalfTorusModel torus(factory);
+    ASSERT_TRUE(torus.built);
+    row.switches();
+    std::vector<KelMMMFace*> faces;
+    for (auto& face : torus.faces) faces.push_back(face.get());
+    KelBody* body = TransferAndCheck(torus, torus.body.get(), faces, row.expected);
+    ASSERT_NE(body, nullptr);
+    const double inner = KelHalfTorusModel::MajorRadius - KelHalfTorusModel::MinorRadius;
+    EXPECT_EQ(HasEdgeBetween(body, {inner, 0, 0}, {-inner, 0, 0}), row.expected.faces == 4);
+  }
+  factory->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, KelM2TuvHalfTorusTransfer,
+    testing::Values(CylinderRow{"cut", [] {}, {4, 10, 8, 2 * KelPI * KelPI, -1}},
+                    CylinderRow{"uncut",
+                                [] {
+                                  KelM2TuvVars::KelM2TuvFaceSplit = 0;
+                                  KelM2TuvVars::KelM2TuvDXSplitSurf = 1;
+                                },
+                                {3, 9, 8, 2 * KelPI * KelPI, -1}}),
     [](const testing::TestParamInfo<CylinderRow>& info) { return std::string(info.param.name); });
 
 // The plate's face transferred on its own: the engine migrates its stored faces at once, so
