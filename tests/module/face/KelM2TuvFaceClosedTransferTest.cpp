@@ -128,6 +128,9 @@ TEST_P(KelM2TuvClosedCylinderTransfer, GivesOneValidBodyOfItsVolume) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, KelM2TuvClosedCylinderTransfer,
     testing::Values(CylinderRow{"cut", [] {}, {4, 10, 8, 2 * KelPI, -1}},
+                    // Without "KelDXSplitSurf" the switch alone does not keep the face whole.
+                    CylinderRow{"cutWithoutSplitSurfaces", [] { KelM2TuvVars::KelM2TuvFaceSplit = 0; },
+                                {4, 10, 8, 2 * KelPI, -1}},
                     CylinderRow{"uncut",
                                 [] {
                                   KelM2TuvVars::KelM2TuvFaceSplit = 0;
