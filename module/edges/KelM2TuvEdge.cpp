@@ -34,6 +34,9 @@ KelM2TuvEdge::KelM2TuvEdge(KelM2TuvEngine* engine, KelMMMEdge* medge, uint64_t k
       _LEDC(new KelM2TuvObjects) {}
 
 KelM2TuvEdge::~KelM2TuvEdge() {
+  // First, as the bridge does for the caller's objects: whoever holds a twin forgets it while
+  // it is whole.
+  ReleaseSeamTwin();
   delete _MPCList;
   _MPCList = nullptr;
   delete _LEDC;
@@ -828,6 +831,11 @@ void KelM2TuvEdge::GetResultingCells(KelListPtrKelCell& cells) {
       static_cast<KelM2TuvEdge*>((*_childrenSplit)[i])->GetResultingCells(cells);
   } else {
     AppendVEdgesCells(cells);
+  }
+  // The second use of a seam is this edge's too; both sides may end as one host edge.
+  if (_seamTwin) {
+    _seamTwin->GetResultingCells(cells);
+    cells.RemoveDuplicates();
   }
   if (KelM2TuvEngine* engine = GetEngine()) engine->CheckGRC(this, cells);
 }

@@ -213,6 +213,18 @@ class KelM2TuvEdge : public KelM2TuvMigrObject {
   void SetChildrenSplit(KelM2TuvObjects* children);
   KelM2TuvObjects* GetChildrenSplit() const { return _childrenSplit; }
 
+  // The twin of a seam that one loop uses twice, once each way (KelM2TuvEdgeSeamTwin.cpp):
+  // the MED of the loop's second use, made during the migration without M edge nor key. It
+  // takes the M p-curve of that use out of this edge, and shares this edge's vertices,
+  // sharpness and edge curves, so that each use runs along a MED of its own as when the
+  // caller gives each side of the seam its own edge. The edge owns its twin; the twin
+  // answers for it (its M object, the results). Null, with nothing changed, once the
+  // p-curve tables are made, when the p-curve is not the edge's or the edge is a twin or
+  // has one already.
+  KelM2TuvEdge* MakeSeamTwin(KelM2TuvPCurve* pcurve);
+  KelM2TuvEdge* GetSeamTwin() const { return _seamTwin; }
+  KelM2TuvEdge* GetSeamTwinOf() const { return _seamTwinOf; }
+
   // Dumps of the table, while the edge traces; the entries only with method traces.
   void MED_DumpPCurves_T(const char* prefix);
   void MED_DumpPCurvesPriv_T(KelListPtrKelPCurve* const* table, const int* orientations, int n,
@@ -267,6 +279,9 @@ class KelM2TuvEdge : public KelM2TuvMigrObject {
   KelM2TuvVEdge* VEdgeAt(int position) const;
   void AppendVEdgesCells(KelListPtrKelCell& cells);
   void DestroyChildrenSplit();
+  // The twin deleted with its edge; a twin deleted on its own first leaves its edge and the
+  // engine's links.
+  void ReleaseSeamTwin();
 
   KelM2TuvPCurve* _correctTuvGeometryMPC = nullptr;  // not owned
   unsigned char _degenerated = 0;
@@ -292,4 +307,6 @@ class KelM2TuvEdge : public KelM2TuvMigrObject {
   int _nbThinLoops = 0;
   KelM2TuvLoop* _thinLoops[2] = {nullptr, nullptr};  // not owned
   int _toFilterForMatterSideCheck = 0;
+  KelM2TuvEdge* _seamTwin = nullptr;    // owned
+  KelM2TuvEdge* _seamTwinOf = nullptr;  // not owned: the edge this one is the twin of
 };

@@ -49,6 +49,9 @@ KelBridgeM2TuvImpl*& Holder() {
 // objects, any other has no M object to give.
 KelMMMObject* MObjectOf(KelM2TuvObject* member) {
   if (!member || !member->IsAKindOf("KelM2TuvMigrObject")) return nullptr;
+  // The second use of a seam is the caller's seam edge: its twin answers with it.
+  if (member->IsAKindOf("KelM2TuvEdge"))
+    if (KelM2TuvEdge* of = static_cast<KelM2TuvEdge*>(member)->GetSeamTwinOf()) member = of;
   return static_cast<KelM2TuvMigrObject*>(member)->GetInterface();
 }
 

@@ -9,6 +9,8 @@
 #include "KelM2TuvObjectAnalyser.h"
 #include "KelM2TuvObjectAnalyserCorrector.h"
 #include "KelM2TuvThrowError.h"
+#include "KelPCurve.h"
+#include "KelSurface.h"
 
 KelM2TuvShellServices& KelM2TuvShellServices::Default() {
   static KelM2TuvShellServices services;
@@ -81,6 +83,38 @@ void KelM2TuvShellServices::GetLoopEdges(KelM2TuvObject* loop, KelM2TuvObjects& 
 }
 
 int KelM2TuvShellServices::GetNbIncidentLoop(KelM2TuvObject* edge) { return Edge(edge)->GetNbIncidentLoop(); }
+
+bool KelM2TuvShellServices::IsClosedBySeamTwin(KelM2TuvObject* edge) {
+  // Asked of every boundary edge, which a shell's own doubles may stand in for.
+  const auto* med = dynamic_cast<const KelM2TuvEdge*>(edge);
+  if (!med) return false;
+  const KelM2TuvEdge* other = med->GetSeamTwin() ? med->GetSeamTwin() : med->GetSeamTwinOf();
+  return other && med->GetNbIncidentLoop() == 1 && other->GetNbIncidentLoop() == 1 &&
+         other->GetIncidentFace(1) && other->GetIncidentFace(1) == med->GetIncidentFace(1);
+}
+
+bool KelM2TuvShellServices::IsDegeneratedOnItsSurfaces(KelM2TuvObject* edge) {
+  const auto* med = dynamic_cast<const KelM2TuvEdge*>(edge);
+  const KelM2TuvObjects* mpcs = med ? med->GetPCurvesConst() : nullptr;
+  int seen = 0;
+  for (int m = 1; mpcs && m <= mpcs->Size(); ++m) {
+    const auto* mpc = dynamic_cast<const KelM2TuvPCurve*>((*mpcs)[m]);
+    if (!mpc) continue;
+    KelListPtrKelPCurve pcurves;
+    KelRawCollint orientations;
+    mpc->GetTuvPCurves(pcurves, orientations);
+    for (int k = 1; k <= pcurves.Size(); ++k) {
+      const KelPCurve* pcurve = pcurves[k];
+      const KelSurface* surface = pcurve->GetSurface();
+      if (!surface ||
+          !surface->IsDegenerateBetween(pcurve->EvalSurParam(pcurve->GetStartParam()),
+                                        pcurve->EvalSurParam(pcurve->GetEndParam())))
+        return false;
+      ++seen;
+    }
+  }
+  return seen > 0;
+}
 
 KelM2TuvObject* KelM2TuvShellServices::GetIncidentFace(KelM2TuvObject* edge, int side) {
   return Edge(edge)->GetIncidentFace(side);

@@ -59,6 +59,12 @@ class KelM2TuvShellServices {
   virtual int GetNbIncidentLoop(KelM2TuvObject* edge);
   // The face of the incident loop of side 1 or 2; null for another side or a missing loop.
   virtual KelM2TuvObject* GetIncidentFace(KelM2TuvObject* edge, int side);
+  // An edge of one loop whose seam twin (or the edge it is the twin of) is used by that face
+  // too: the two run along both sides of the seam and close the face there.
+  virtual bool IsClosedBySeamTwin(KelM2TuvObject* edge);
+  // An edge every p-curve of which runs along a degenerated side of its surface (a pole, an
+  // apex): it closes its face there on its own.
+  virtual bool IsDegeneratedOnItsSurfaces(KelM2TuvObject* edge);
   // Above 0 keeps the edge out of the matter-side check.
   virtual int IsToFilterForMatterSideCheck(KelM2TuvObject* edge);
   virtual void ResetIncidentLoopData(KelM2TuvObject* edge);

@@ -107,7 +107,9 @@ void KelM2TuvShell::AddEdgeListFromIOFaceListByIncidentMFA(WalkState& walk, KelM
         const int k = services.GetNbIncidentLoop(e);
         if (k == 1) {
           walk.edges.Append(e);
-          walk.closed = 0;
+          // The two sides of a seam used twice by the face close it between them; a pole or
+          // an apex closes it on its own.
+          if (!services.IsClosedBySeamTwin(e) && !services.IsDegeneratedOnItsSurfaces(e)) walk.closed = 0;
           continue;
         }
         for (int side = 1; side <= k; ++side) {

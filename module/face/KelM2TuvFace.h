@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "KelIsoParameter.h"
 #include "KelListPtrs.h"
@@ -13,8 +15,11 @@
 
 class KelError;
 class KelListPtrKelM2TuvSurfaceSkip;
+class KelListValPCurveDataElement;
 class KelMMMFace;
 class KelMathPoint;
+class KelMultiSurface;
+class KelPositionLoop;
 class KelM2TuvEdge;
 class KelM2TuvExoticManager;
 class KelM2TuvLoop;
@@ -223,6 +228,12 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   // The types of the loop position operator stored on the loops (KelM2TuvFacePositionLoop.cpp);
   // a failed classification changes nothing.
   void RunPositionLoop();
+  // The position operator on the face's inputs: the grid of its surface's patches (empty cells
+  // without patch service), one list per loop and the degenerated-bounds mask (0x80, not
+  // computed, without patch service). The grid and the lists, made here, are the caller's and
+  // must outlive the operator; null when no operator could be made.
+  KelPositionLoop* CreatePositionLoopOperator(std::unique_ptr<KelMultiSurface>& grid,
+                                              std::vector<std::unique_ptr<KelListValPCurveDataElement>>& lists);
   // "MFAk" and the low 32 bits of the key: the face's name for the position operator.
   std::string PositionLoopFaceName() const;
   // Whether every side record of the loops' v-edges for this face lies on the face's own

@@ -150,6 +150,7 @@ void KelM2TuvFace::L0MakeC2PCurve() {
     KelM2TuvLoop* loop = GetLoop(i);
     if (!loop) continue;
     if (KelM2TuvVars::GetExoticManager()) loop->SetIsInternal(i > 1 ? 1 : 0);
+    loop->MakeSeamTwins();
     loop->MakeC2PCurve();
   }
   if (framed) OutMethod2("::L0MakeC2PCurve");

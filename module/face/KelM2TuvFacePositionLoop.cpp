@@ -21,6 +21,7 @@
 #include "KelM2TuvVEdge.h"
 #include "KelM2TuvVars.h"
 #include "KelMultiSurface.h"
+#include "KelNullTrap.h"
 #include "KelPositionLoop.h"
 #include "KelSurface.h"
 #include "KelUnicodeString.h"
@@ -65,6 +66,37 @@ bool KelM2TuvFace::AreVEdgeRecordsOnOwnGrid() {
   return true;
 }
 
+KelPositionLoop* KelM2TuvFace::CreatePositionLoopOperator(
+    std::unique_ptr<KelMultiSurface>& grid, std::vector<std::unique_ptr<KelListValPCurveDataElement>>& lists) {
+  KEL_NULLTRAP(_surface);
+  // The grid of the surface's pieces, each with the limits in use; without patch service it
+  // stays empty, and the operator knows nothing of the degenerated sides.
+  const int nu = _surface->GetNu(), nv = _surface->GetNv();
+  grid = std::make_unique<KelMultiSurface>(nu, nv);
+  const KelM2TuvPatchService* patches = _surface->GetPatchService();
+  for (int i = 0; patches && i < nu; ++i)
+    for (int j = 0; j < nv; ++j) {
+      const KelM2TuvPatch* patch = patches->GetPatchFromCoord(i, j);
+      KelSurface* piece = patch ? patch->GetSurface() : nullptr;
+      if (piece) grid->SetSurface(i, j, piece, piece->GetLimits());
+    }
+  // The closure is known from the patch grid's seams: without grid, none is known.
+  if (patches) grid->SetClosure(_surface->IsPeriodicAlong(1), _surface->IsPeriodicAlong(2));
+  const unsigned char degeneracy = patches ? patches->GetDegenBounds() : 0x80;
+
+  const int n = GetNbLoop();
+  lists.clear();
+  lists.resize(static_cast<size_t>(n));
+  std::vector<KelListValPCurveDataElement*> raw(static_cast<size_t>(n), nullptr);
+  for (int i = 0; i < n; ++i) {
+    KelM2TuvLoop* loop = GetLoop(i + 1);
+    lists[static_cast<size_t>(i)].reset(loop ? loop->GetPositionLoopData() : nullptr);
+    raw[static_cast<size_t>(i)] = lists[static_cast<size_t>(i)].get();
+  }
+  return KelCreatePositionLoop(GetFactory(), GetSoftwareConfiguration(), grid.get(), raw.data(),
+                               static_cast<unsigned int>(n), degeneracy);
+}
+
 void KelM2TuvFace::RunPositionLoop() {
   const int n = GetNbLoop();
   if (!_loops || n == 0 || !_surface) return;
@@ -77,32 +109,10 @@ void KelM2TuvFace::RunPositionLoop() {
     KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvFace::RunPositionLoop : VED_records_not_on_the_MSU_patches");
   }
 
-  // The grid of the surface's pieces, each with the limits in use; without patch service it
-  // stays empty, and the operator knows nothing of the degenerated sides.
-  const int nu = _surface->GetNu(), nv = _surface->GetNv();
-  KelMultiSurface grid(nu, nv);
-  const KelM2TuvPatchService* patches = _surface->GetPatchService();
-  for (int i = 0; patches && i < nu; ++i)
-    for (int j = 0; j < nv; ++j) {
-      const KelM2TuvPatch* patch = patches->GetPatchFromCoord(i, j);
-      KelSurface* piece = patch ? patch->GetSurface() : nullptr;
-      if (piece) grid.SetSurface(i, j, piece, piece->GetLimits());
-    }
-  // The closure is known from the patch grid's seams: without grid, none is known.
-  if (patches) grid.SetClosure(_surface->IsPeriodicAlong(1), _surface->IsPeriodicAlong(2));
-  const unsigned char degeneracy = patches ? patches->GetDegenBounds() : 0x80;
-
-  std::vector<std::unique_ptr<KelListValPCurveDataElement>> owned(static_cast<size_t>(n));
-  std::vector<KelListValPCurveDataElement*> lists(static_cast<size_t>(n), nullptr);
   ReplayPrefixScope prefix("_" + name);
-  for (int i = 0; i < n; ++i) {
-    KelM2TuvLoop* loop = GetLoop(i + 1);
-    owned[static_cast<size_t>(i)].reset(loop ? loop->GetPositionLoopData() : nullptr);
-    lists[static_cast<size_t>(i)] = owned[static_cast<size_t>(i)].get();
-  }
-
-  std::unique_ptr<KelPositionLoop> op(KelCreatePositionLoop(GetFactory(), GetSoftwareConfiguration(), &grid,
-                                                            lists.data(), static_cast<unsigned int>(n), degeneracy));
+  std::unique_ptr<KelMultiSurface> grid;
+  std::vector<std::unique_ptr<KelListValPCurveDataElement>> lists;
+  std::unique_ptr<KelPositionLoop> op(CreatePositionLoopOperator(grid, lists));
   if (!op) return;
   KelPositionLoop::SetFaceName(KelUnicodeString(name.c_str()));
   // A classification that failed leaves the loops as they were: the migration goes on

@@ -36,8 +36,8 @@ enum {
 // known), inside one father M face. During its face's levels 0 to 4 it also holds what the
 // loop steps compute: seam, thin, non-manifold and position status.
 //
-// A MED stands at most once in a loop, and the edge and side lists always have the same
-// length. The loop owns its lists, not its MEDs nor its face.
+// A MED stands at most once in a loop once its face's level 0 has given a seam used twice its
+// twin (MakeSeamTwins), and the edge and side lists always have the same length. The loop owns its lists, not its MEDs nor its face.
 class KelM2TuvLoop : public KelM2TuvMigrObject {
   KEL_DECLARE_CLASS(KelM2TuvLoop)
 
@@ -122,6 +122,12 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   void UpdateDupMedIndList(KelM2TuvEdge* med);
 
   // Steps of the face levels.
+  // Level 0, before the p-curves are made (KelM2TuvLoopSeamTwin.cpp): a MED the loop uses
+  // twice, once each way, whose two M p-curves lie apart in the parameter plane of the face's
+  // closed surface (the two sides of its seam), gives the use that its second p-curve follows
+  // a twin MED of its own (KelM2TuvEdge::MakeSeamTwin), so that the loop holds each MED once.
+  // A MED used twice any other way stays as given. Answers the twins made.
+  int MakeSeamTwins();
   void MakeC2PCurve();
   void CheckPCurves();
   // Makes every MED in the face; a MED that cannot be made is dropped when its neighbours

@@ -31,6 +31,7 @@ namespace {
 struct Expected {
   int faces, edges, vertices;
   double volume, area;  // a negative value is not checked
+  int solids = -1;      // not checked unless given
 };
 
 // The transfer of the object: one body, valid on export, with the counts and measures, no
@@ -64,6 +65,9 @@ KelBody* TransferAndCheck(Model& model, KelMMMObject* what, const std::vector<Ke
   EXPECT_EQ(exported.GetNbFaces(), e.faces);
   EXPECT_EQ(exported.GetNbEdges(), e.edges);
   EXPECT_EQ(exported.GetNbVertices(), e.vertices);
+  if (e.solids >= 0) {
+    EXPECT_EQ(exported.GetNbSolids(), e.solids);
+  }
   if (e.volume >= 0) {
     EXPECT_NEAR(exported.GetVolume(), e.volume, 1e-6);
   }
@@ -99,10 +103,15 @@ bool HasEdgeBetween(KelBody* body, const KelMathPoint& a, const KelMathPoint& b)
 // two seam edges merged, four faces about the seam, the cut and the circles in the four arcs
 // of their caps' p-curves; with "KelM2TuvFaceSplit" 0 and "KelDXSplitSurf" the lateral face
 // stays whole about its one seam.
+//
+// With its seam given as one edge used twice by the lateral loop, the cylinder comes out the
+// same, a solid; the caller's loop still answers its seam edge twice, and the seam edge's
+// results are in the body.
 struct CylinderRow {
   const char* name;
   std::function<void()> switches;
   Expected expected;
+  KelClosedCylinderModel::SeamForm form = KelClosedCylinderModel::TwoSeamEdges;
 };
 
 void PrintTo(const CylinderRow& row, std::ostream* os) { *os << row.name; }
@@ -113,7 +122,7 @@ TEST_P(KelM2TuvClosedCylinderTransfer, GivesOneValidBodyOfItsVolume) {
   const CylinderRow& row = GetParam();
   KelGeoFactory* factory = new KelGeoFactory(1.0e-3);
   {
-    KelClosedCylinderModel cylinder(factory);
+    KelClosedCylinderModel cylinder(factory, 1.0e-3, 1.0e-2, row.form);
     row.switches();
     std::vector<KelMMMFace*> faces;
     for (auto& face : cylinder.faces) faces.push_back(face.get());
@@ -121,6 +130,18 @@ TEST_P(KelM2TuvClosedCylinderTransfer, GivesOneValidBodyOfItsVolume) {
     ASSERT_NE(body, nullptr);
     // Closed along U, the face is cut along the line U = pi, from (-1, 0, 0) up to (-1, 0, 2).
     EXPECT_EQ(HasEdgeBetween(body, {-1, 0, 0}, {-1, 0, KelClosedCylinderModel::Height}), row.expected.faces == 4);
+    if (row.form != KelClosedCylinderModel::TwoSeamEdges) {
+      KelMMMObjects edges;
+      ASSERT_TRUE(cylinder.loops[KelClosedCylinderModel::Lateral]->GetEdges(edges));
+      ASSERT_EQ(edges.Size(), 4);
+      KelMMMEdge* seam = cylinder.edges[KelClosedCylinderModel::Seam].get();
+      EXPECT_EQ(edges[2], seam);
+      EXPECT_EQ(edges[4], seam);
+      KelListPtrKelCell cells;
+      EXPECT_TRUE(seam->GetResultingCells(cells));
+      EXPECT_GT(cells.Size(), 0);
+      for (int i = 1; i <= cells.Size(); ++i) EXPECT_TRUE(body->HasCell(cells[i])) << i;
+    }
   }
   factory->Release();
 }
@@ -128,12 +149,24 @@ TEST_P(KelM2TuvClosedCylinderTransfer, GivesOneValidBodyOfItsVolume) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, KelM2TuvClosedCylinderTransfer,
     testing::Values(CylinderRow{"cut", [] {}, {4, 10, 8, 2 * KelPI, -1}},
+                    // Without "KelDXSplitSurf" the switch alone does not keep the face whole.
+                    CylinderRow{"cutWithoutSplitSurfaces", [] { KelM2TuvVars::KelM2TuvFaceSplit = 0; },
+                                {4, 10, 8, 2 * KelPI, -1}},
                     CylinderRow{"uncut",
                                 [] {
                                   KelM2TuvVars::KelM2TuvFaceSplit = 0;
                                   KelM2TuvVars::KelM2TuvDXSplitSurf = 1;
                                 },
-                                {3, 9, 8, 2 * KelPI, -1}}),
+                                {3, 9, 8, 2 * KelPI, -1}},
+                    CylinderRow{"seamUsedTwiceCut", [] {}, {4, 10, 8, 2 * KelPI, -1, 1},
+                                KelClosedCylinderModel::SeamUsedTwice},
+                    CylinderRow{"seamUsedTwiceUncut",
+                                [] {
+                                  KelM2TuvVars::KelM2TuvFaceSplit = 0;
+                                  KelM2TuvVars::KelM2TuvDXSplitSurf = 1;
+                                },
+                                {3, 9, 8, 2 * KelPI, -1, 1},
+                                KelClosedCylinderModel::SeamUsedTwice}),
     [](const testing::TestParamInfo<CylinderRow>& info) { return std::string(info.param.name); });
 
 // The half torus: its tube's face closes along V only, the other parameter of the cylinder's.

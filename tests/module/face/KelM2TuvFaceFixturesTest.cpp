@@ -250,3 +250,75 @@ TEST(KelM2TuvFaceFixtures, TheSpheresContourAcrossTheSeamIsNotDegenerate) {
 }
 
 }  // namespace
+
+namespace {
+
+KelM2TuvEdge* EdgeOf(const std::unique_ptr<KelMMMEdge>& edge) { return dynamic_cast<KelM2TuvEdge*>(edge->GetM2Tuv()); }
+
+// The seam used twice by the lateral loop, once each way, with one p-line per use: level 0
+// gives the second use a seam edge of its own, the twin, holding the p-line of that use (found
+// by the loop's neighbours whatever the order of the seam's p-lines), and the cylinder then
+// passes levels 0 to 5 with every loop linked, sided and classified, as with two seam edges.
+TEST(KelM2TuvFaceFixtures, TheCylinderWithItsSeamUsedTwicePassesLevelsZeroToFive) {
+  Factory factory;
+  for (auto form : {KelClosedCylinderModel::SeamUsedTwice, KelClosedCylinderModel::SeamUsedTwiceBackFirst}) {
+    KelClosedCylinderModel cylinder(factory.factory, 1.0e-3, 1.0e-2, form);
+    ASSERT_TRUE(cylinder.built);
+    std::vector<KelM2TuvFace*> faces;
+    for (auto& face : cylinder.faces) faces.push_back(FaceOf(face.get()));
+    ASSERT_EQ(RunLevels(faces, 0, 0), "") << form;
+    KelM2TuvLoop* loop = faces[KelClosedCylinderModel::Lateral]->GetLoop(1);
+    KelM2TuvEdge* seam = EdgeOf(cylinder.edges[KelClosedCylinderModel::Seam]);
+    ASSERT_EQ(loop->GetNbEdges(), 4);
+    KelM2TuvEdge* twin = loop->GetMED_ind(4);
+    EXPECT_EQ(loop->GetMED_ind(2), seam);
+    ASSERT_NE(twin, seam);
+    EXPECT_EQ(seam->GetSeamTwin(), twin);
+    EXPECT_EQ(twin->GetSeamTwinOf(), seam);
+    EXPECT_EQ(twin->GetInterface(), nullptr);
+    EXPECT_EQ(twin->GetId(), 0u);
+    EXPECT_EQ(loop->GetMEDside_ind(2), 1);
+    EXPECT_EQ(loop->GetMEDside_ind(4), -1);
+    for (KelM2TuvEdge* med : {seam, twin}) {
+      EXPECT_EQ(med->GetNbIncidentLoop(), 1);
+      EXPECT_EQ(med->GetIncidentLoop(1), loop);
+      ASSERT_EQ(med->GetPCurvesSize(), 1);
+    }
+    // The up side along u = 2 pi stays the seam's, the side along u = 0 is the twin's.
+    const bool backFirst = form == KelClosedCylinderModel::SeamUsedTwiceBackFirst;
+    EXPECT_EQ((*seam->GetLPC())[1], cylinder.pcurves[backFirst ? 3 : 2]->GetM2Tuv());
+    EXPECT_EQ((*twin->GetLPC())[1], cylinder.pcurves[backFirst ? 2 : 3]->GetM2Tuv());
+    EXPECT_EQ(twin->GetVEdgesSize(), 0);
+
+    ASSERT_EQ(RunLevels(faces, 1, 5), "") << form;
+    for (KelM2TuvFace* face : faces) {
+      EXPECT_EQ(face->GetLoop(1)->GetLoopType(), KelPositionLoop::External) << form;
+      ExpectLinkedAndSided(face);
+    }
+    for (KelM2TuvEdge* med : {seam, twin}) {
+      ASSERT_EQ(med->GetVEdgesSize(), 1);
+      EXPECT_TRUE(med->First(loop)->GetUVSeamStatus(faces[KelClosedCylinderModel::Lateral])) << form;
+    }
+  }
+}
+
+// Both p-lines of the seam on one place of the parameter plane: no seam to give two sides to.
+// The loop keeps the seam twice, and the face stops at the linking of its edges as it did
+// before the twin was made for a real seam.
+TEST(KelM2TuvFaceFixtures, ASeamUsedTwiceOnOnePlaceOfThePlaneIsLeftAsGiven) {
+  Factory factory;
+  KelClosedCylinderModel cylinder(factory.factory, 1.0e-3, 1.0e-2, KelClosedCylinderModel::SeamUsedTwiceOnOneSide);
+  ASSERT_TRUE(cylinder.built);
+  KelM2TuvFace* lateral = FaceOf(cylinder.faces[KelClosedCylinderModel::Lateral].get());
+  ASSERT_EQ(RunLevels({lateral}, 0, 0), "");
+  KelM2TuvLoop* loop = lateral->GetLoop(1);
+  KelM2TuvEdge* seam = EdgeOf(cylinder.edges[KelClosedCylinderModel::Seam]);
+  EXPECT_EQ(loop->GetMED_ind(2), seam);
+  EXPECT_EQ(loop->GetMED_ind(4), seam);
+  EXPECT_EQ(seam->GetSeamTwin(), nullptr);
+  EXPECT_EQ(seam->GetPCurvesSize(), 2);
+  EXPECT_EQ(seam->GetNbIncidentLoop(), 2);
+  EXPECT_EQ(RunLevels({lateral}, 1, 5), "InvalidDomainERR_410 at level 4");
+}
+
+}  // namespace

@@ -249,4 +249,60 @@ TEST(KelM2TuvFaceJoinTransfer, ALensFillingAHoleOfTwoEdges) {
   KelM2TuvVars::KelM2TuvVCDegenHole = 1;
 }
 
+// A ring between the unit square (the outer loop) and four degree-2 arcs on the same corners,
+// each bowing in by d below the resolution (its middle pole 2d in): the ring (face 1) lies in
+// the hole of the square [-1, 2]^2 (face 0), around the face of the four arcs (face 2). Its
+// outer and inner contours cross at the corners and are confused side by side: the join merges
+// them v-edge by v-edge, so that the faces around and inside share the four edges, and the
+// ring, joined away, is reported thin. The sheet left has the area of the big square less the
+// ring's four crescents of 2d/3 each.
+TEST(KelM2TuvFaceJoinTransfer, AConfusedRingIsJoinedIntoTheEdgesOfTheFacesAroundAndInside) {
+  constexpr double d = 4e-4;
+  KelM2TuvTraceCapture capture;
+  KelRef<KelGeoFactory> factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(1.0e-3));
+  KelPlanarShellModel m{factory.Get()};
+  const double qx[4] = {0, 1, 1, 0}, qy[4] = {0, 0, 1, 1};
+  const double cx[4] = {-1, 2, 2, -1}, cy[4] = {-1, -1, 2, 2};
+  const double inward[4][2] = {{0, 1}, {-1, 0}, {0, -1}, {1, 0}};
+  int q[4], c[4], side[4], arc[4], big[4];
+  for (int k = 0; k < 4; ++k) q[k] = m.AddVertex(qx[k], qy[k]);
+  for (int k = 0; k < 4; ++k) c[k] = m.AddVertex(cx[k], cy[k]);
+  for (int k = 0; k < 4; ++k) {
+    const int n = (k + 1) % 4;
+    side[k] = m.AddEdge(q[k], q[n]);
+    arc[k] = m.AddArc(q[k], q[n], {(qx[k] + qx[n]) / 2 + 2 * d * inward[k][0], (qy[k] + qy[n]) / 2 + 2 * d * inward[k][1]});
+    big[k] = m.AddEdge(c[k], c[n]);
+  }
+  m.AddFace({{{big[0], 1}, {big[1], 1}, {big[2], 1}, {big[3], 1}}, {{side[3], -1}, {side[2], -1}, {side[1], -1}, {side[0], -1}}});
+  m.AddFace({{{side[0], 1}, {side[1], 1}, {side[2], 1}, {side[3], 1}}, {{arc[3], -1}, {arc[2], -1}, {arc[1], -1}, {arc[0], -1}}});
+  m.AddFace({{{arc[0], 1}, {arc[1], 1}, {arc[2], 1}, {arc[3], 1}}});
+  m.Build();
+  ASSERT_TRUE(m.built);
+  Outcome out = Transfer(m);
+  EXPECT_EQ(out.failed, std::vector<std::string>{});
+  EXPECT_EQ(out.warned, std::vector<std::string>{Named("ThinFaceERR_2003", 1)});
+  EXPECT_TRUE(Has(capture.out, "_status = 1 = M2TuvAnalyserStatus_MFTHIN\n"));
+  ASSERT_NE(out.body, nullptr);
+  for (int k = 0; k < 4; ++k) {
+    KelListPtrKelCell outer, inner;
+    ASSERT_TRUE(m.edges[static_cast<size_t>(side[k])]->GetResultingCells(outer));
+    ASSERT_TRUE(m.edges[static_cast<size_t>(arc[k])]->GetResultingCells(inner));
+    ASSERT_EQ(outer.Size(), 1);
+    ASSERT_EQ(inner.Size(), 1);
+    EXPECT_EQ(outer[1], inner[1]) << k;
+  }
+  std::unique_ptr<KelTopExport> exported;
+  KelError* error = GevTkCompatCtx([&] { exported = std::make_unique<KelTopExport>(out.body); });
+  ASSERT_EQ(error, nullptr) << error->GetMsgId();
+  EXPECT_TRUE(exported->IsValid()) << exported->GetFaults();
+  EXPECT_EQ(exported->GetNbFaces(), 2);
+  EXPECT_EQ(exported->GetNbEdges(), 8);
+  EXPECT_EQ(exported->GetNbVertices(), 8);
+  EXPECT_NEAR(exported->GetArea(), 9.0 - 4 * 2.0 * d / 3.0, 1e-6);
+  EXPECT_TRUE(InBody(m.faces[0].get(), out.body));
+  EXPECT_TRUE(InBody(m.faces[2].get(), out.body));
+  EXPECT_FALSE(InBody(m.faces[1].get(), out.body));
+  m.engine->LeastTransferDone();
+}
+
 }  // namespace

@@ -11,6 +11,8 @@
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvMFaceBench.h"
+#include "KelM2TuvPatchService.h"
+#include "KelM2TuvSurface.h"
 #include "KelM2TuvStreamFactory.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVars.h"
@@ -20,6 +22,7 @@
 #include "KelPNurbs.h"
 #include "KelPositionLoop.h"
 #include "KelPositionLoopImp.h"
+#include "KelListValPCurveDataElement.h"
 #include "KelMathConstants.h"
 #include "KelSurLimits.h"
 
@@ -149,6 +152,69 @@ TEST(KelM2TuvFacePositionLoop, TheOperatorGetsTheFacesGridAndName) {
     EXPECT_EQ(grid->GetNbV(), 1);
     EXPECT_EQ(grid->GetSurface(0, 0) != nullptr, patched == 1);
     EXPECT_EQ(face.LoopOf(1)->GetLoopType(), KelPositionLoop::External);
+  }
+}
+
+// What the face hands the operator: on a patched plane its one patch and a mask of no
+// degenerated side; on a patched sphere the mask of its patch service, both poles; without
+// patch service an empty grid of the surface's size and the mask 0x80, not computed.
+TEST(KelM2TuvFacePositionLoop, TheOperatorReceivesTheGridAndTheDegeneratedBoundsMask) {
+  for (const char* surface : {"plane", "sphere", "unpatched"}) {
+    SCOPED_TRACE(surface);
+    const std::string kind(surface);
+    KelM2TuvMFaceBench bench;
+    KelSurface* host = nullptr;
+    if (kind == "sphere") {
+      const KelSurLimits limits(0, 2 * KelPI, -KelPI / 2, KelPI / 2);
+      host = bench.factory->CreateSphere({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, &limits);
+      bench.SetSurface(host);
+      bench.Loop({KelCreatePCircle(bench.factory, host, {1, 0.3}, 0.2, {1, 0}, {0, 1})});
+    } else {
+      const KelSurLimits limits(-2, 2, -2, 2);
+      host = bench.factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, &limits);
+      bench.SetSurface(host);
+      bench.Loop({KelCreatePCircle(bench.factory, host, {0, 0}, 1, {1, 0}, {0, 1})});
+    }
+    KelM2TuvLoop empty(nullptr, bench.Face(), nullptr, 0);
+    // Out of the face before it goes, whatever way the case ends.
+    struct Unhook {
+      KelM2TuvFace* face;
+      KelM2TuvLoop* loop;
+      ~Unhook() { face->GetLoops()->RemoveEvery(loop); }
+    } unhook{bench.Face(), &empty};
+    if (kind == "unpatched") {
+      // Converted but without grid: the loop has no edges to walk.
+      bench.Face()->L0MakeC2Surface();
+      bench.Face()->GetLoops()->RemoveAll();
+      bench.Face()->AddLoop(&empty, 0);
+    } else {
+      ASSERT_EQ(bench.Run(0, 3), "");
+    }
+    KelM2TuvSurface* msurface = bench.Face()->GetM2TuvSurface();
+    ASSERT_NE(msurface, nullptr);
+    const KelM2TuvPatchService* patches = msurface->GetPatchService();
+    ASSERT_EQ(patches == nullptr, kind == "unpatched");
+
+    std::unique_ptr<KelMultiSurface> grid;
+    std::vector<std::unique_ptr<KelListValPCurveDataElement>> lists;
+    std::unique_ptr<KelPositionLoop> op;
+    KelError* error = GevTkCompatCtx([&] { op.reset(bench.Face()->CreatePositionLoopOperator(grid, lists)); });
+    ASSERT_EQ(error, nullptr);
+    auto* imp = dynamic_cast<KelPositionLoopImp*>(op.get());
+    ASSERT_NE(imp, nullptr);
+    ASSERT_EQ(imp->GetMultiSurface(), grid.get());
+    EXPECT_EQ(grid->GetNbU(), msurface->GetNu());
+    EXPECT_EQ(grid->GetNbV(), msurface->GetNv());
+    EXPECT_EQ(lists.size(), 1u);
+    if (kind == "unpatched") {
+      EXPECT_EQ(imp->GetDegeneracy(), 0x80);
+      EXPECT_EQ(grid->GetSurface(0, 0), nullptr);
+    } else {
+      EXPECT_EQ(imp->GetDegeneracy(), patches->GetDegenBounds());
+      EXPECT_EQ(imp->GetDegeneracy() != 0, kind == "sphere");
+      EXPECT_NE(grid->GetSurface(0, 0), nullptr);
+    }
+    op.reset();
   }
 }
 

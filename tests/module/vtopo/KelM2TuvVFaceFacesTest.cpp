@@ -8,10 +8,13 @@
 #include "GevTkCompatCtx.h"
 #include "KelBody.h"
 #include "KelFace.h"
+#include "KelM2TuvBorder.h"
+#include "KelM2TuvCouple.h"
 #include "KelM2TuvGridFaceBench.h"
 #include "KelM2TuvHostCellsBench.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvTraceCapture.h"
+#include "KelM2TuvVars.h"
 #include "KelShell.h"
 #include "KelTopExport.h"
 #include "KelVertex.h"
@@ -283,6 +286,70 @@ TEST(KelM2TuvVFaceFaces, TheMergedArcsOfAPatchMakeOneFace) {
   EXPECT_EQ(x.GetNbEdges(), 10);
   EXPECT_EQ(x.GetNbVertices(), 8);
   EXPECT_NEAR(x.GetArea(), 1.2, 1e-9);
+}
+
+// The square [0.2, 1.8]^2 over four patches of unit side, with a notch cut up from its bottom
+// side whose tip (0.5, 1) touches the side between the first patch and the one above it: on the
+// first patch the face is pinched at that point into two parts. Level 6 splits the first
+// patch's contour there and offers the point to the neighbour above; level 7 cuts that
+// neighbour's couple along the shared side at it, so that the five faces meet edge to edge in
+// one valid shell. With "KelM2TuvNONMANLoopSplit" 0 nothing is split: the first patch keeps
+// one contour that touches itself, and one face, and no couple is cut.
+TEST(KelM2TuvVFaceFaces, APinchOfALoopOnASideCutsTheNeighboursCoupleAtLevelSeven) {
+  struct Case {
+    int split;
+    int pinchedContours, couplesAbove, faces;
+  };
+  const Case cases[] = {{1, 2, 2, 5}, {0, 1, 1, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.split);
+    GridLoopFace f(2, 2);
+    f.Edge({{0, 0, {0.2, 0.2}, {0.4, 0.2}}});
+    f.Edge({{0, 0, {0.4, 0.2}, {0.5, 1}}});
+    f.Edge({{0, 0, {0.5, 1}, {0.6, 0.2}}});
+    f.Edge({{0, 0, {0.6, 0.2}, {1, 0.2}}, {1, 0, {1, 0.2}, {1.8, 0.2}}});
+    f.Edge({{1, 0, {1.8, 0.2}, {1.8, 1}}, {1, 1, {1.8, 1}, {1.8, 1.8}}});
+    f.Edge({{1, 1, {1.8, 1.8}, {1, 1.8}}, {0, 1, {1, 1.8}, {0.2, 1.8}}});
+    f.Edge({{0, 1, {0.2, 1.8}, {0.2, 1}}, {0, 0, {0.2, 1}, {0.2, 0.2}}});
+    f.Link();
+    KelM2TuvTraceCapture capture;
+    KelM2TuvVars::KelM2TuvNONMANLoopSplit = c.split;
+    KelError* error = GevTkCompatCtx([&] { f.face->L6BuildVFaces(); });
+    ASSERT_EQ(error, nullptr) << error->GetMsgId() << " " << f.face->GetErrorText().ConvertToChar();
+    int nu = 0, nv = 0;
+    KelM2TuvVFace*** grid = f.face->GetTVFaces(nu, nv);
+    KelM2TuvVFace* pinched = grid[0][0];
+    KelM2TuvVFace* above = grid[0][1];
+    ASSERT_NE(pinched, nullptr);
+    ASSERT_NE(above, nullptr);
+    EXPECT_EQ(pinched->GetContours()->Size(), c.pinchedContours);
+    ASSERT_EQ(above->GetContours()->Size(), 1);
+    // The couples of the upper patch's border along its side towards the first patch.
+    auto couplesAbove = [&] {
+      auto* border = static_cast<KelM2TuvBorder*>(
+          static_cast<KelM2TuvVContour*>((*above->GetContours())[1])->GetBorderObject());
+      int n = 0;
+      for (int slot = 0; border && slot < border->GetCount(); ++slot) n += border->GetCouple(slot)->GetSide() == 0;
+      return n;
+    };
+    EXPECT_EQ(couplesAbove(), 1);
+    KelBody* working = f.b.engine->GetWorkingBody();
+    KelShell* shell = working->CreateShell(3);
+    working->AddDomain(shell, 3);
+    error = GevTkCompatCtx([&] { f.face->L7MigrateVFaces(shell, nullptr); });
+    KelM2TuvVars::KelM2TuvNONMANLoopSplit = 1;
+    EXPECT_EQ(couplesAbove(), c.couplesAbove);
+    ASSERT_EQ(error, nullptr) << error->GetMsgId() << capture.err;
+    EXPECT_EQ(shell->GetNbFaces(), c.faces);
+    if (!c.split) continue;
+    KelTopExport x(shell);
+    EXPECT_TRUE(x.IsValid()) << x.GetFaults();
+    EXPECT_EQ(x.GetNbFaces(), 5);
+    EXPECT_EQ(x.GetNbEdges(), 16);
+    EXPECT_EQ(x.GetNbVertices(), 12);
+    // The square less the notch, a triangle of base 0.2 and height 0.8.
+    EXPECT_NEAR(x.GetArea(), 1.6 * 1.6 - 0.08, 1e-9);
+  }
 }
 
 }  // namespace
