@@ -162,6 +162,10 @@ void KelM2TuvVFace::AddFacesIn(KelShell* shell, KelM2TuvShell* mshell) {
     auto* contour = static_cast<KelM2TuvVContour*>((*_contours)[i]);
     KelFace* face = contour->GetKelFace();
     if (face && handled.Locate(face) > 0) continue;
+    // A face this shell already holds was checked and added by an earlier call (the join's
+    // rescue adds the faces of a virtual face again for the one it made): a second use of
+    // one face would make the shell invalid.
+    if (face && shell && shell->GetFaceOrientation(face) != 0) continue;
     if (!face) {
       M2TuvVCDegenStatus_t status = M2TuvVCDegenStatus_NotComputed;
       const bool degenerated = contour->GetDegenStatus(status);

@@ -305,4 +305,45 @@ TEST(KelM2TuvFaceJoinTransfer, AConfusedRingIsJoinedIntoTheEdgesOfTheFacesAround
   m.engine->LeastTransferDone();
 }
 
+// One face of two lenses, side by side (0.5 apart), that fill two holes of the rectangle
+// [-1, 2] x [-1, 1.5] (face 0), under the hole check "KelM2TuvVCDegenHole" 2. The lens face's
+// second loop, a whole inner loop of two v-edges, is no strip: it makes a face of its own at
+// level 7. Its first is degenerate; its join is refused for the one host face around it and
+// the rescue makes its face, which the virtual face adds to the shell beside the first one,
+// added once: three faces in one valid sheet of the rectangle's area, nothing reported.
+TEST(KelM2TuvFaceJoinTransfer, ARescuedLensIsAddedBesideTheFaceItsVirtualFaceMadeBefore) {
+  KelM2TuvVars::KelM2TuvVCDegenHole = 2;
+  KelRef<KelGeoFactory> factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(1.0e-3));
+  KelPlanarShellModel m{factory.Get()};
+  const int p0 = m.AddVertex(0, 0), p1 = m.AddVertex(1, 0), p2 = m.AddVertex(0, 0.5), p3 = m.AddVertex(1, 0.5);
+  const int c0 = m.AddVertex(-1, -1), c1 = m.AddVertex(2, -1), c2 = m.AddVertex(2, 1.5), c3 = m.AddVertex(-1, 1.5);
+  const int s1 = m.AddEdge(p0, p1), arc1 = m.AddArc(p1, p0, {0.5, 2 * kHeight});
+  const int s2 = m.AddEdge(p2, p3), arc2 = m.AddArc(p3, p2, {0.5, 0.5 + 2 * kHeight});
+  const int e0 = m.AddEdge(c0, c1), e1 = m.AddEdge(c1, c2), e2 = m.AddEdge(c2, c3), e3 = m.AddEdge(c3, c0);
+  m.AddFace({{{e0, 1}, {e1, 1}, {e2, 1}, {e3, 1}}, {{arc1, -1}, {s1, -1}}, {{arc2, -1}, {s2, -1}}});
+  m.AddFace({{{s1, 1}, {arc1, 1}}, {{s2, 1}, {arc2, 1}}});
+  m.Build();
+  ASSERT_TRUE(m.built);
+  KelM2TuvTraceCapture capture;
+  Outcome out = Transfer(m);
+  KelM2TuvVars::KelM2TuvVCDegenHole = 1;
+  EXPECT_EQ(out.failed, std::vector<std::string>{});
+  EXPECT_EQ(out.warned, std::vector<std::string>{});
+  EXPECT_TRUE(Has(capture.out, "M2TuvMergerStatus_SameIncidentKelFace"));
+  EXPECT_TRUE(Has(capture.out, " : KelFace created"));
+  ASSERT_NE(out.body, nullptr);
+  KelListPtrKelCell lenses;
+  ASSERT_TRUE(m.faces[1]->GetResultingCells(lenses));
+  EXPECT_EQ(lenses.Size(), 2);
+  std::unique_ptr<KelTopExport> exported;
+  KelError* error = GevTkCompatCtx([&] { exported = std::make_unique<KelTopExport>(out.body); });
+  ASSERT_EQ(error, nullptr) << error->GetMsgId();
+  EXPECT_TRUE(exported->IsValid()) << exported->GetFaults();
+  EXPECT_EQ(exported->GetNbFaces(), 3);
+  EXPECT_EQ(exported->GetNbEdges(), 8);
+  EXPECT_EQ(exported->GetNbVertices(), 8);
+  EXPECT_NEAR(exported->GetArea(), 3.0 * 2.5, 1e-6);
+  m.engine->LeastTransferDone();
+}
+
 }  // namespace

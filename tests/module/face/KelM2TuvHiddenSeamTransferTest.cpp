@@ -15,6 +15,7 @@
 #include "KelClosedCylinderModel.h"
 #include "KelEdge.h"
 #include "KelGeoFactory.h"
+#include "KelHalfTorusModel.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvHiddenSeamManager.h"
@@ -30,7 +31,7 @@ namespace {
 
 struct SeamRow {
   const char* name;
-  const char* model;   // "cylinder" or "sphere"
+  const char* model;  // "cylinder", "half torus" or "sphere"
   const char* switchName;  // the environment switch set to 1 before the engine reads its switches
   bool cut;
   double volume;
@@ -92,6 +93,11 @@ TEST_P(KelM2TuvHiddenSeamTransfer, MarksTheMergedSeamEdgeAlone) {
     ASSERT_TRUE(cylinder.built);
     CheckHiddenSeam(*cylinder.engine, cylinder.body.get(), cylinder.edges[KelClosedCylinderModel::Seam].get(),
                     cylinder.faces[KelClosedCylinderModel::Lateral].get(), row);
+  } else if (std::string(row.model) == "half torus") {
+    KelHalfTorusModel torus(factory);
+    ASSERT_TRUE(torus.built);
+    CheckHiddenSeam(*torus.engine, torus.body.get(), torus.edges[KelHalfTorusModel::Seam].get(),
+                    torus.faces[KelHalfTorusModel::Tube].get(), row);
   } else {
     KelSphereModel sphere(factory, KelSphereModel::WithPoleEdges);
     ASSERT_TRUE(sphere.built);
@@ -107,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SeamRow{"CutCylinder", "cylinder", "KelM2TuvHIDDENSEAM", true, 2 * KelPI},
                     SeamRow{"CutCylinderThroughTheHostSwitch", "cylinder", "KelTopHiddenSeamCell", true, 2 * KelPI},
                     SeamRow{"WholeCylinder", "cylinder", "KelM2TuvHIDDENSEAM", false, 2 * KelPI},
+                    SeamRow{"CutHalfTorus", "half torus", "KelM2TuvHIDDENSEAM", true, 2 * KelPI * KelPI},
                     SeamRow{"CutSphere", "sphere", "KelM2TuvHIDDENSEAM", true, 4 * KelPI / 3},
                     SeamRow{"WholeSphere", "sphere", "KelM2TuvHIDDENSEAM", false, 4 * KelPI / 3}),
     [](const testing::TestParamInfo<SeamRow>& info) { return std::string(info.param.name); });

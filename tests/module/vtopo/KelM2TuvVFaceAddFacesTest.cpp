@@ -115,6 +115,22 @@ TEST(KelM2TuvVFaceAddFaces, AFaceSharedByAnOuterContourAndItsTwoHolesIsAddedOnce
   EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
 }
 
+// A second call into the same shell (as the join's rescue makes for the face it made beside the
+// others of its virtual face) leaves the faces the shell holds as they are: none is checked,
+// inverted, recorded or used twice.
+TEST(KelM2TuvVFaceAddFaces, AFaceTheShellAlreadyHoldsIsNotAddedAgain) {
+  AddFaces t(-1);
+  KelFace* host = t.Face(kClockwise);
+  t.Contour(host);
+  EXPECT_EQ(t.Run(t.shell, t.mshell.get()), "");
+  EXPECT_EQ(t.Run(t.shell, t.mshell.get()), "");
+  EXPECT_EQ(t.shell->GetNbFaces(), 1);
+  EXPECT_GT(OuterArea(host), 0);
+  EXPECT_EQ(t.Inverted(t.mshell.get()), 1);
+  KelTopExport exported(t.shell);
+  EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
+}
+
 TEST(KelM2TuvVFaceAddFaces, AValidFaceTakesTheMFaceOrientationInTheMShellOr1WithoutOne) {
   for (int orientation : {1, -1}) {
     AddFaces t(orientation);
