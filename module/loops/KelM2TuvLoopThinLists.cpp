@@ -7,9 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "GevTkCompatCtx.h"
 #include "KelCartesianPoint.h"
 #include "KelCrvLimits.h"
 #include "KelCurve.h"
+#include "KelDistanceMinPtCrv.h"
+#include "KelError.h"
 #include "KelGeoFactory.h"
 #include "KelGetEnv.h"
 #include "KelGevHashTableWithAssoc.h"
@@ -22,9 +25,11 @@
 #include "KelM2TuvTools.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelMathPoint.h"
+#include "KelMathVector.h"
 #include "KelNullTrap.h"
 #include "KelPCurve.h"
 #include "KelSurface.h"
+#include "KelTopData.h"
 
 namespace {
 
@@ -90,6 +95,42 @@ bool SquareDistanceToSurface(KelGeoFactory* factory, KelTopData* topData, const 
   if (done) distance = at.SquareDistanceTo(projections[0]);
   delete[] projections;
   return done;
+}
+
+// The direction in which the M p-curve runs at its point nearest to at (each host piece taken
+// with its orientation); false when no piece answers.
+bool DirectionNearest(KelGeoFactory* factory, KelTopData* topData, KelM2TuvPCurve* mpc, const KelMathPoint& at,
+                      KelMathVector& direction) {
+  KelListPtrKelPCurve pieces;
+  KelRawCollint orientations;
+  mpc->GetTuvPCurves(pieces, orientations);
+  KelCartesianPoint* point = factory->CreateCartesianPoint(at);
+  bool found = false;
+  double best = 0;
+  KelError* failure = GevTkCompatCtx([&] {
+    for (int k = 1; k <= pieces.Size(); ++k) {
+      if (!pieces[k]) continue;
+      KelDistanceMinPtCrv* op = KelCreateDistanceMin(factory, topData ? topData->GetSoftwareConfiguration() : nullptr,
+                                                     point, pieces[k]);
+      if (!op) continue;
+      KelError* error = GevTkCompatCtx([&] { op->Run(); });
+      if (!error && (!found || op->GetDistance() < best)) {
+        found = true;
+        best = op->GetDistance();
+        KelMathVector d1;
+        pieces[k]->Eval(op->GetParam(), nullptr, &d1);
+        direction = k <= orientations.Size() && orientations[k] < 0 ? d1 * -1.0 : d1;
+      }
+      if (error) error->Flush();
+      op->Remove();
+    }
+  });
+  factory->Remove(point);
+  if (failure) {
+    failure->Flush();
+    return false;
+  }
+  return found;
 }
 
 }  // namespace
@@ -283,10 +324,10 @@ unsigned char KelM2TuvLoop::IsMPCtoInvert(KelM2TuvPCurve** mpcs, int n) {
   mpcs[1]->GetStartPoint(s2);
   mpcs[1]->GetEndPoint(e2);
   if (s1.SquareDistanceTo(e1) < t || s2.SquareDistanceTo(e2) < t) {
-    // Closed: the ends tell nothing; the piece of the second nearest to the middle of the
+    // Closed: the ends tell nothing; the way the second runs across from the middle of the
     // first does.
-    KelListPtrKelPCurve first, second;
-    KelRawCollint o1, o2;
+    KelListPtrKelPCurve first;
+    KelRawCollint o1;
     mpcs[0]->GetTuvPCurves(first, o1);
     KelPCurve* pc1 = first.Size() > 0 ? first[1] : nullptr;
     if (!pc1) {
@@ -298,24 +339,21 @@ unsigned char KelM2TuvLoop::IsMPCtoInvert(KelM2TuvPCurve** mpcs, int n) {
       ErrObjectLevel("::IsMPCtoInvert : no csu associated with pc. exit method\n");
       return 0;
     }
-    mpcs[1]->GetTuvPCurves(second, o2);
-    if (second.Size() != first.Size()) return 0;
     KelGeoFactory* factory = GetFactory();
     KEL_NULLTRAP(factory);
-    int nearest = 0;
-    double best = std::numeric_limits<double>::infinity();
-    for (int k = 1; k <= second.Size(); ++k) {
-      KelSurface* surface = second[k] ? second[k]->GetSurface() : nullptr;
-      if (!surface) return 0;
-      double d = 0;
-      if (!SquareDistanceToSurface(factory, GetTopData(), middle, surface, d)) return 0;
-      if (d < best) {
-        best = d;
-        nearest = k;
-        if (traced) OutObjectLevel("::IsMPCtoInvert : nearest pc %i of mpc2 at %g\n", k, std::sqrt(d));
-      }
-    }
-    return nearest != 1 ? 1 : 0;
+    // Which piece of the second lies nearest tells nothing when the neighbours lie on one
+    // surface (every piece is then at distance 0 of it) nor when each side is one piece: the
+    // two closed sides run the same way when they do so across from the middle of the first.
+    KelMathVector along;
+    KelCrvParam half;
+    half.SetParam(0.5, pc1->GetStartParam(), pc1->GetEndParam());
+    pc1->Eval(half, nullptr, &along);
+    if (o1.Size() > 0 && o1[1] < 0) along = along * -1.0;
+    KelMathVector across;
+    if (!DirectionNearest(factory, GetTopData(), mpcs[1], middle, across)) return 0;
+    const bool opposite = along * across < 0;
+    if (traced) OutObjectLevel("::IsMPCtoInvert : closed sides run %s\n", opposite ? "opposite ways : invert" : "alike : keep");
+    return opposite ? 1 : 0;
   }
   const double startToStart = s1.SquareDistanceTo(s2);
   const double startToEnd = s1.SquareDistanceTo(e2);

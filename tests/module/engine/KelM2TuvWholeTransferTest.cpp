@@ -344,6 +344,11 @@ const StripRow StripRows[] = {
     // shared edges are four, with their three inner vertices.
     {"StripWhoseSidesMeetTwoFacesEach", [](KelPlanarShellModel& m) { KelBuildPointedStrip(m, kThin); }, 4, 14, 11, 2.0,
      2 * kThin, 2},
+    // Two closed edges: whether they run alike is read across from the middle of the first.
+    {"ThinCrescentOfTwoClosedEdges", [](KelPlanarShellModel& m) { KelBuildThinCrescent(m, kThin); }, 2, 12, 12,
+     16.0 - 2.0 * std::sqrt(2.0) * (1.0 - (1.0 - kThin / 2) * (1.0 - kThin / 2)), 1e-6, 1},
+    {"ThinCrescentOfClosedEdgesRunningOppositeWays", [](KelPlanarShellModel& m) { KelBuildThinCrescent(m, kThin, true); },
+     2, 12, 12, 16.0 - 2.0 * std::sqrt(2.0) * (1.0 - (1.0 - kThin / 2) * (1.0 - kThin / 2)), 1e-6, 1},
     {"TwoEdgeStripWiderThanTheResolution", [](KelPlanarShellModel& m) { KelBuildTwoEdgeStrip(m, kNarrow); }, 3, 8, 6,
      2.0, 1e-6, -1},
 };
