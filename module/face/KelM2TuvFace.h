@@ -385,6 +385,7 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   void L4SplitClosedEdges(KelM2TuvLoop* loop, bool newer);
   // Step 4 of level 5: recognition, then conversion or the Exotic flag.
   void L5ManageExoticTopology();
+  bool IsUGFaceLeftAlone();
   void MarkExoticAfterManagerFailure();
   int NonManifoldAnswer(int answer, const char* reason) const;
   // The loops leave the loop list (the positions stored in the later loops stay).

@@ -254,8 +254,32 @@ void KelM2TuvFace::L5MakeFaceOnSpec() {
   if (!exoticManager && separations > 0)
     KelGevOutput::GetOut() << "RTE1_EXOTIC_" << separations << "\tMFAk" << static_cast<int>(static_cast<uint32_t>(GetId()))
                            << "\n";
-  if (exoticManager || separations > 0) L5ManageExoticTopology();
+  if (exoticManager || separations > 0) {
+    L5ManageExoticTopology();
+  } else if (IsUGFaceLeftAlone()) {
+    // Its two loops each run across the seam without an edge along it: only the exotic manager
+    // would close them, and the host would refuse the face as it stands, and with it the body.
+    ErrObjectLevel("::L5MakeFaceOnSpec : UG_face_without_exotic_manager\n");
+    KelM2TuvThrowError_InputErrorInvalidDomain_MFA(this,
+                                                   "KelM2TuvFace::L5MakeFaceOnSpec : UG_face_without_exotic_manager");
+  }
   if (framed) OutMethod2("::L5MakeFaceOnSpec");
+}
+
+// A face of UG topology (two loops on a closed surface, neither closing in the parameter plane)
+// that no manager converts and that is not marked exotic for its virtual faces.
+bool KelM2TuvFace::IsUGFaceLeftAlone() {
+  static const char* const Method = "::L5MakeFaceOnSpec";
+  KelM2TuvEngine* engine = GetEngine();
+  if (!engine || !engine->GetExoticTopologyManagement() || KelM2TuvVars::GetDXSplitSurf() != 0) return false;
+  if (IsExotic() || GetNbLoop() < 2) return false;
+  const bool closedU = _surface && _surface->IsPeriodicAlong(1);
+  const bool closedV = _surface && _surface->IsPeriodicAlong(2);
+  if (!closedU && !closedV) return false;
+  KelM2TuvLoop* first = GetLoop(1);
+  KelM2TuvLoop* second = GetLoop(2);
+  if (!first || !second || first->GetNbEdges() == 0 || second->GetNbEdges() == 0) return false;
+  return !first->IsClosedInUV(Method) && !second->IsClosedInUV(Method);
 }
 
 void KelM2TuvFace::MarkExoticAfterManagerFailure() {

@@ -42,6 +42,13 @@ KelPLine* MakePLine(KelM2TuvPatch* patch, const KelM2TuvPatchParam& a, const Kel
 KelPLine* KelM2TuvPatchUtility::CreateSidePLine(KelM2TuvPatch* patch, int side) {
   KelM2TuvPatchParam first, second;
   GetSideEnds(patch, side, first, second);
+  // A side that runs once around a periodic direction ends on the parameter it starts from,
+  // modulo the period: it is a whole circle (a torus' side), not a degenerated one.
+  KelSurface* surface = patch ? patch->GetSurface() : nullptr;
+  const KelSurParam& a = first.GetSurParamRaw();
+  const KelSurParam& b = second.GetSurParamRaw();
+  if (surface && KelM2TuvPatch::Compare(first, second) == 0 && !surface->IsDegenerateBetween(a, b))
+    return MakePLine(patch, first, second);
   return CreatePLineBetween(patch, first, second, 0);
 }
 

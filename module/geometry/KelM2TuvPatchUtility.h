@@ -14,7 +14,8 @@ class KelM2TuvPatchUtility {
   // The ends of side 0 to 3 with their corner positions; side 4 or 5 leaves both untouched.
   static void GetSideEnds(KelM2TuvPatch* patch, int side, KelM2TuvPatchParam& first, KelM2TuvPatchParam& second);
   // The p-line along the side, in the factory of the patch's surface; null when the side is
-  // degenerated (its ends cannot be told apart).
+  // degenerated (its ends cannot be told apart). A side once around a period is a whole
+  // circle: its p-line is made.
   static KelPLine* CreateSidePLine(KelM2TuvPatch* patch, int side);
   // The p-line from a to b on the patch's surface. Ends that cannot be told apart give null, or
   // "MiscErrorERR_300" when required; an end off the patch's surface is "MiscErrorERR_300".

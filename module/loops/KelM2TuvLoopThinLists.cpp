@@ -97,28 +97,25 @@ bool SquareDistanceToSurface(KelGeoFactory* factory, KelTopData* topData, const 
   return done;
 }
 
-// The direction in which the M p-curve runs at its point nearest to at (each host piece taken
-// with its orientation); false when no piece answers.
-bool DirectionNearest(KelGeoFactory* factory, KelTopData* topData, KelM2TuvPCurve* mpc, const KelMathPoint& at,
-                      KelMathVector& direction) {
-  KelListPtrKelPCurve pieces;
-  KelRawCollint orientations;
-  mpc->GetTuvPCurves(pieces, orientations);
+// The direction in which a chain of host p-curves runs at its point nearest to at (each curve
+// taken with its orientation); false when no curve answers.
+bool DirectionNearest(KelGeoFactory* factory, KelTopData* topData, const KelListPtrKelPCurve& chain,
+                      const KelRawCollint& orientations, const KelMathPoint& at, KelMathVector& direction) {
   KelCartesianPoint* point = factory->CreateCartesianPoint(at);
   bool found = false;
   double best = 0;
   KelError* failure = GevTkCompatCtx([&] {
-    for (int k = 1; k <= pieces.Size(); ++k) {
-      if (!pieces[k]) continue;
+    for (int k = 1; k <= chain.Size(); ++k) {
+      if (!chain[k]) continue;
       KelDistanceMinPtCrv* op = KelCreateDistanceMin(factory, topData ? topData->GetSoftwareConfiguration() : nullptr,
-                                                     point, pieces[k]);
+                                                     point, chain[k]);
       if (!op) continue;
       KelError* error = GevTkCompatCtx([&] { op->Run(); });
       if (!error && (!found || op->GetDistance() < best)) {
         found = true;
         best = op->GetDistance();
         KelMathVector d1;
-        pieces[k]->Eval(op->GetParam(), nullptr, &d1);
+        chain[k]->Eval(op->GetParam(), nullptr, &d1);
         direction = k <= orientations.Size() && orientations[k] < 0 ? d1 * -1.0 : d1;
       }
       if (error) error->Flush();
@@ -131,6 +128,25 @@ bool DirectionNearest(KelGeoFactory* factory, KelTopData* topData, KelM2TuvPCurv
     return false;
   }
   return found;
+}
+
+// Whether two closed chains run opposite ways: the direction of the first at the middle of its
+// first curve against that of the second at its point nearest there. Their ends, all at one
+// point, tell nothing; nor does which piece of the second lies nearest when both lie on one
+// surface or are one curve each. False when a direction cannot be had.
+bool ClosedChainsRunOpposite(KelGeoFactory* factory, KelTopData* topData, const KelListPtrKelPCurve& first,
+                             const KelRawCollint& firstOrientations, const KelListPtrKelPCurve& second,
+                             const KelRawCollint& secondOrientations) {
+  KelPCurve* curve = first.Size() > 0 ? first[1] : nullptr;
+  KelMathPoint middle;
+  if (!MidPoint(curve, middle)) return false;
+  KelCrvParam half;
+  half.SetParam(0.5, curve->GetStartParam(), curve->GetEndParam());
+  KelMathVector along, across;
+  curve->Eval(half, nullptr, &along);
+  if (firstOrientations.Size() > 0 && firstOrientations[1] < 0) along = along * -1.0;
+  if (!DirectionNearest(factory, topData, second, secondOrientations, middle, across)) return false;
+  return along * across < 0;
 }
 
 }  // namespace
@@ -341,17 +357,10 @@ unsigned char KelM2TuvLoop::IsMPCtoInvert(KelM2TuvPCurve** mpcs, int n) {
     }
     KelGeoFactory* factory = GetFactory();
     KEL_NULLTRAP(factory);
-    // Which piece of the second lies nearest tells nothing when the neighbours lie on one
-    // surface (every piece is then at distance 0 of it) nor when each side is one piece: the
-    // two closed sides run the same way when they do so across from the middle of the first.
-    KelMathVector along;
-    KelCrvParam half;
-    half.SetParam(0.5, pc1->GetStartParam(), pc1->GetEndParam());
-    pc1->Eval(half, nullptr, &along);
-    if (o1.Size() > 0 && o1[1] < 0) along = along * -1.0;
-    KelMathVector across;
-    if (!DirectionNearest(factory, GetTopData(), mpcs[1], middle, across)) return 0;
-    const bool opposite = along * across < 0;
+    KelListPtrKelPCurve second;
+    KelRawCollint o2;
+    mpcs[1]->GetTuvPCurves(second, o2);
+    const bool opposite = ClosedChainsRunOpposite(factory, GetTopData(), first, o1, second, o2);
     if (traced) OutObjectLevel("::IsMPCtoInvert : closed sides run %s\n", opposite ? "opposite ways : invert" : "alike : keep");
     return opposite ? 1 : 0;
   }

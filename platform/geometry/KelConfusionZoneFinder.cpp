@@ -53,6 +53,21 @@ std::vector<KelConfusionZone> KelConfusionZoneFinder::Find(const KelCurve* curve
   }
   const double span2 = std::fabs(limits2.GetLength());
   auto isEnd2 = [&](double v, double end) { return std::fabs(v - end) <= 1.0e-9 * std::max(1.0, span2); };
+  // A second curve closed on itself starts and ends at one point: the nearest parameter found
+  // for it may be either end. At the first and last samples the end that goes on from the
+  // neighbouring sample is the one, so that a zone running the whole loop covers it whole.
+  const double low2 = limits2.GetLow(), high2 = limits2.GetHigh();
+  const bool closed2 =
+      curve2->EvalPoint(KelCrvParam(low2)).DistanceTo(curve2->EvalPoint(KelCrvParam(high2))) <= tolerance;
+  auto keepEnd = [&](int k, int neighbour) {
+    if (!isEnd2(t2[k], low2) && !isEnd2(t2[k], high2)) return;
+    const double other = isEnd2(t2[k], low2) ? high2 : low2;
+    if (std::fabs(t2[neighbour] - other) < std::fabs(t2[neighbour] - t2[k])) t2[k] = other;
+  };
+  if (closed2 && span2 > 0) {
+    keepEnd(0, 1);
+    keepEnd(kSamples, kSamples - 1);
+  }
   for (int k = 0; k <= kSamples; ++k) {
     if (!in[k] || (k > 0 && in[k - 1])) continue;
     int last = k;

@@ -3,6 +3,7 @@
 // reported, and every M face the father of cells of the body.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -320,7 +321,7 @@ struct StripRow {
   void (*build)(KelPlanarShellModel&);
   int faces, edges, vertices;
   double area, tolerance;
-  int thin;  // the strip's face, -1 when none is merged away
+  std::vector<int> thin;  // the faces merged away
 };
 
 constexpr double kThin = 1.0e-4;
@@ -330,27 +331,31 @@ constexpr double kNarrow = 5.0e-3;
 const StripRow StripRows[] = {
     // Its arc pole at 2w, so that the strip's area is 2w/3.
     {"TwoEdgeStripBetweenTwoSquares", [](KelPlanarShellModel& m) { KelBuildTwoEdgeStrip(m, kThin); }, 2, 7, 6,
-     2.0 - 2.0 * kThin / 3.0, 1e-6, 1},
+     2.0 - 2.0 * kThin / 3.0, 1e-6, {1}},
     {"TwoEdgeStripRunningAlongItsSide", [](KelPlanarShellModel& m) { KelBuildTwoEdgeStrip(m, kThin, true); }, 2, 7, 6,
-     2.0 - 2.0 * kThin / 3.0, 1e-6, 1},
+     2.0 - 2.0 * kThin / 3.0, 1e-6, {1}},
     // Alone with the square in a two-face shell: the edge they share is made in the square.
     {"TwoEdgeStripOnTheBorderOfASquare", [](KelPlanarShellModel& m) { KelBuildTwoEdgeStrip(m, kThin, false, false); },
-     1, 4, 4, 1.0, 1e-6, 1},
+     1, 4, 4, 1.0, 1e-6, {1}},
     {"FourEdgeStripBetweenTwoSquares", [](KelPlanarShellModel& m) { KelBuildFourEdgeStrip(m, kThin); }, 2, 7, 6,
-     2.0, 2 * kThin, 1},
+     2.0, 2 * kThin, {1}},
     {"FourEdgeStripWithItsSidesRunningAlike", [](KelPlanarShellModel& m) { KelBuildFourEdgeStrip(m, kThin, true); },
-     2, 7, 6, 2.0, 2 * kThin, 1},
+     2, 7, 6, 2.0, 2 * kThin, {1}},
     // The merged sides are cut where either side turns: at x = 0.01, 0.5 and 0.99, so that the
     // shared edges are four, with their three inner vertices.
     {"StripWhoseSidesMeetTwoFacesEach", [](KelPlanarShellModel& m) { KelBuildPointedStrip(m, kThin); }, 4, 14, 11, 2.0,
-     2 * kThin, 2},
+     2 * kThin, {2}},
+    // Two strips along one edge, whose union is thin too: both merged away, the faces around
+    // them sharing one edge; each face keeps its own arc, so each lacks its strip's 2w/3.
+    {"TwoAdjacentStrips", [](KelPlanarShellModel& m) { KelBuildTwoAdjacentStrips(m, kThin); }, 2, 7, 6,
+     2.0 - 4.0 * kThin / 3.0, 1e-6, {1, 2}},
     // Two closed edges: whether they run alike is read across from the middle of the first.
     {"ThinCrescentOfTwoClosedEdges", [](KelPlanarShellModel& m) { KelBuildThinCrescent(m, kThin); }, 2, 12, 12,
-     16.0 - 2.0 * std::sqrt(2.0) * (1.0 - (1.0 - kThin / 2) * (1.0 - kThin / 2)), 1e-6, 1},
+     16.0 - 2.0 * std::sqrt(2.0) * (1.0 - (1.0 - kThin / 2) * (1.0 - kThin / 2)), 1e-6, {1}},
     {"ThinCrescentOfClosedEdgesRunningOppositeWays", [](KelPlanarShellModel& m) { KelBuildThinCrescent(m, kThin, true); },
-     2, 12, 12, 16.0 - 2.0 * std::sqrt(2.0) * (1.0 - (1.0 - kThin / 2) * (1.0 - kThin / 2)), 1e-6, 1},
+     2, 12, 12, 16.0 - 2.0 * std::sqrt(2.0) * (1.0 - (1.0 - kThin / 2) * (1.0 - kThin / 2)), 1e-6, {1}},
     {"TwoEdgeStripWiderThanTheResolution", [](KelPlanarShellModel& m) { KelBuildTwoEdgeStrip(m, kNarrow); }, 3, 8, 6,
-     2.0, 1e-6, -1},
+     2.0, 1e-6, {}},
 };
 
 class KelM2TuvThinStripTransfer : public ::testing::TestWithParam<StripRow> {};
@@ -371,13 +376,13 @@ TEST_P(KelM2TuvThinStripTransfer, LeavesAValidSheetOfItsNeighbours) {
   m.engine->GetUnsuccessfullObjects(failed, errors, geometries, count);
   EXPECT_EQ(Keys(errors), "");
   m.engine->GetWarnings(warned, warnings, count);
-  if (row.thin >= 0) {
-    ASSERT_EQ(count, 1);
-    EXPECT_EQ(warned[1], m.faces[static_cast<size_t>(row.thin)].get());
-    EXPECT_EQ(Keys(warnings), "ThinFaceERR_2003 ");
-  } else {
-    EXPECT_EQ(Keys(warnings), "");
+  ASSERT_EQ(count, static_cast<int>(row.thin.size()));
+  std::string expectedKeys;
+  for (size_t k = 0; k < row.thin.size(); ++k) {
+    EXPECT_EQ(warned[static_cast<int>(k) + 1], m.faces[static_cast<size_t>(row.thin[k])].get());
+    expectedKeys += "ThinFaceERR_2003 ";
   }
+  EXPECT_EQ(Keys(warnings), expectedKeys);
   ASSERT_NE(body, nullptr);
 
   std::unique_ptr<KelTopExport> exported;
@@ -390,7 +395,7 @@ TEST_P(KelM2TuvThinStripTransfer, LeavesAValidSheetOfItsNeighbours) {
   EXPECT_EQ(exported->GetNbVertices(), row.vertices);
   EXPECT_NEAR(exported->GetArea(), row.area, row.tolerance);
   for (size_t f = 0; f < m.faces.size(); ++f) {
-    if (static_cast<int>(f) == row.thin) continue;
+    if (std::find(row.thin.begin(), row.thin.end(), static_cast<int>(f)) != row.thin.end()) continue;
     KelListPtrKelCell cells;
     ASSERT_TRUE(m.faces[f]->GetResultingCells(cells));
     EXPECT_TRUE(cells.Size() > 0 && body->HasCell(cells[1])) << f;

@@ -218,6 +218,35 @@ TEST(KelM2TuvFaceExotic, LevelFiveMarksARecognisedFaceItCannotConvert) {
   }
 }
 
+// Without the exotic manager, a band of two circles running once round the cylinder, each
+// across the seam with no edge along it, is refused at level 5: no other step closes its loops,
+// and the host would refuse the face, and the body with it. A band whose engine does not manage
+// exotic topology, or one of a single circle, goes on.
+TEST(KelM2TuvFaceExotic, LevelFiveRefusesATwoLoopFaceNoManagerConverts) {
+  KelM2TuvTraceCapture capture;
+  Switches switches;
+  const struct {
+    const char* name;
+    int circles;
+    bool managed;
+    const char* stop;
+  } cases[] = {{"two circles", 2, true, "InvalidDomainERR_410 at level 5"},
+               {"two circles, exotic topology not managed", 2, false, ""},
+               {"one circle", 1, true, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Band band;
+    band.Circle(0, 1);
+    if (c.circles == 2) band.Circle(1, -1);
+    band.Made();
+    band.Engine()->SetExoticTopologyManagement(c.managed ? 1 : 0);
+    capture.Clear();
+    EXPECT_EQ(band.Run(5, 5), c.stop);
+    EXPECT_EQ(Has(capture.err, "::L5MakeFaceOnSpec : UG_face_without_exotic_manager"), *c.stop != 0) << capture.err;
+    EXPECT_FALSE(band.Face()->IsExotic());
+  }
+}
+
 // With the separation loops counted and no exotic manager asked for, the host output names
 // the face and its count; recognition then goes on (here refused by the engine).
 TEST(KelM2TuvFaceExotic, SeparationLoopsAreReportedOnTheHostOutput) {

@@ -322,3 +322,25 @@ TEST(KelM2TuvFaceFixtures, ASeamUsedTwiceOnOnePlaceOfThePlaneIsLeftAsGiven) {
 }
 
 }  // namespace
+
+namespace {
+
+// The caller may delete the seam edge while its loop lives on: the loop then forgets both
+// uses, the edge's and its twin's, and nothing points at the twin the edge took with it.
+TEST(KelM2TuvFaceFixtures, DeletingTheSeamEdgeTakesItsTwinOutOfTheLoop) {
+  Factory factory;
+  KelClosedCylinderModel cylinder(factory.factory, 1.0e-3, 1.0e-2, KelClosedCylinderModel::SeamUsedTwice);
+  ASSERT_TRUE(cylinder.built);
+  std::vector<KelM2TuvFace*> faces;
+  for (auto& face : cylinder.faces) faces.push_back(FaceOf(face.get()));
+  ASSERT_EQ(RunLevels(faces, 0, 3), "");
+  KelM2TuvLoop* loop = faces[KelClosedCylinderModel::Lateral]->GetLoop(1);
+  ASSERT_EQ(loop->GetNbEdges(), 4);
+  ASSERT_NE(EdgeOf(cylinder.edges[KelClosedCylinderModel::Seam])->GetSeamTwin(), nullptr);
+  cylinder.edges[KelClosedCylinderModel::Seam].reset();
+  ASSERT_EQ(loop->GetNbEdges(), 2);
+  EXPECT_EQ(loop->GetMED_ind(1), EdgeOf(cylinder.edges[KelClosedCylinderModel::BottomCircle]));
+  EXPECT_EQ(loop->GetMED_ind(2), EdgeOf(cylinder.edges[KelClosedCylinderModel::TopCircle]));
+}
+
+}  // namespace

@@ -67,6 +67,21 @@ TEST(KelM2TuvSurface, ClosureFlagsOfOnePieceSurfaces) {
       {"full cylinder", [](KelGeoFactory* f) { return Cylinder(f, 2 * KelPI); }, 0, 1},
       {"half cylinder", [](KelGeoFactory* f) { return Cylinder(f, KelPI); }, 0, 0},
       {"tube closed along V", [](KelGeoFactory* f) { return Tube(f, 0, true); }, 1, 0},
+      // Each side of a torus goes once around a period and ends where it starts: a whole
+      // circle over the opposite one, closed both ways.
+      {"torus",
+       [](KelGeoFactory* f) {
+         const KelSurLimits limits(0, 2 * KelPI, 0, 2 * KelPI);
+         return f->CreateTorus({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 2, 0.5, &limits);
+       },
+       1, 1},
+      // The sides of a sphere's poles are degenerated: it closes along U only.
+      {"sphere",
+       [](KelGeoFactory* f) {
+         const KelSurLimits limits(0, 2 * KelPI, -KelPI / 2, KelPI / 2);
+         return f->CreateSphere({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, &limits);
+       },
+       0, 1},
       // Its long sides lie within the tolerance of each other, but it makes no loop.
       {"sliver",
        [](KelGeoFactory* f) {

@@ -17,6 +17,7 @@
 #include "KelM2TuvThinShellBench.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVEdge.h"
+#include "KelM2TuvVertex.h"
 #include "KelThinStripModels.h"
 
 namespace {
@@ -160,6 +161,14 @@ TEST(KelM2TuvLoopThinMerge, AFourEdgeStripGivesOneNewMedPerPairOfOldMeds) {
   for (int f : {0, 1, 2}) ExpectIncidentTo(t.Loop(f));
   for (int f : {0, 2}) ExpectChained(t.Loop(f));
   EXPECT_EQ(t.RunLevels(4, 6, {0, 2}), std::vector<std::string>(2, ""));
+  // The short sides went to points: each one's ends, w apart, now share one host vertex; the
+  // strip's ends, a unit apart, and the squares' far corners keep their own.
+  auto vertex = [&](int v) { return dynamic_cast<KelM2TuvVertex*>(t.model.vertices[static_cast<size_t>(v)]->GetM2Tuv()); };
+  EXPECT_TRUE(vertex(2)->SharesHostVertexWith(vertex(5)));
+  EXPECT_TRUE(vertex(3)->SharesHostVertexWith(vertex(4)));
+  EXPECT_FALSE(vertex(2)->SharesHostVertexWith(vertex(3)));
+  for (int far : {0, 1, 6, 7})
+    for (int corner : {2, 3}) EXPECT_FALSE(vertex(far)->SharesHostVertexWith(vertex(corner))) << far << " " << corner;
 }
 
 // Sides of two edges each, meeting two neighbours each: the left halves make one new MED for

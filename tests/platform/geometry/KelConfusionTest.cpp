@@ -99,4 +99,26 @@ TEST(KelTryConfusionCrvCrv, FindsTheCommonArcOfTwoArcsOfOneCircle) {
   factory->Release();
 }
 
+// Two whole circles, one over the other: the zone runs the whole of each, though the second
+// circle starts and ends at one point, whichever way it runs.
+TEST(KelTryConfusionCrvCrv, TwoWholeCirclesAreConfusedWhole) {
+  for (double turn : {1.0, -1.0}) {
+    KelGeoFactory* factory = new KelGeoFactory();
+    KelCurve* a = factory->CreateCircle({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 2, 0, 2 * KelPI);
+    KelCurve* b = factory->CreateCircle({0, 0, 0}, {0, 0, turn}, {1, 0, 0}, 2, 0, 2 * KelPI);
+    KelTryConfusionCrvCrv* op =
+        KelCreateTryConfusionCrvCrv(factory, nullptr, a, a->GetLimits(), b, b->GetLimits(), 0.001);
+    op->Run();
+    KelCrvLimits l1, l2;
+    ASSERT_EQ(op->NextConfusion(l1, l2), 1) << turn;
+    EXPECT_NEAR(l1.GetLow(), 0, 1e-9) << turn;
+    EXPECT_NEAR(l1.GetHigh(), 2 * KelPI, 1e-9) << turn;
+    EXPECT_NEAR(l2.GetLow(), 0, 1e-9) << turn;
+    EXPECT_NEAR(l2.GetHigh(), 2 * KelPI, 1e-9) << turn;
+    EXPECT_EQ(op->NextConfusion(l1, l2), 0) << turn;
+    op->Remove();
+    factory->Release();
+  }
+}
+
 }  // namespace
