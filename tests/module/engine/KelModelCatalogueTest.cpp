@@ -308,7 +308,7 @@ TEST_P(KelModelCatalogueSeamed, ComesOutAsOneValidSolidOfItsVolume) {
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, KelModelCatalogueSeamed,
                          ::testing::Values(SeamedRow{"cylinder", 4, 10, 8}, SeamedRow{"box-with-hole", 8, 22, 16},
-                                           SeamedRow{"cone", 3, 8, 5}, SeamedRow{"sphere", 2, 6, 2}),
+                                           SeamedRow{"cone", 3, 8, 5}, SeamedRow{"sphere", 2, 6, 2}, SeamedRow{"torus", 2, 4, 2}),
                          [](const ::testing::TestParamInfo<SeamedRow>& info) {
                            std::string name = info.param.name;
                            for (char& c : name)
