@@ -312,6 +312,48 @@ TEST(KelM2TuvFaceFixtures, TheCylinderWithItsSeamUsedTwicePassesLevelsZeroToFive
   }
 }
 
+// The lateral surface handed as four quarters, none of which closes on itself while the grid
+// does: the seam used twice gets its twin at level 0 all the same, each use with the p-line
+// of its side, on the last quarter and on the first, and the face passes levels 1 to 5 as the
+// form with two seam edges does. Both p-lines on one side are left as given.
+TEST(KelM2TuvFaceFixtures, OnAClosedGridOfPiecesTheSeamUsedTwiceGetsItsTwin) {
+  Factory factory;
+  for (auto form : {KelClosedCylinderModel::TwoSeamEdges, KelClosedCylinderModel::SeamUsedTwice,
+                    KelClosedCylinderModel::SeamUsedTwiceBackFirst, KelClosedCylinderModel::SeamUsedTwiceOnOneSide}) {
+    KelClosedCylinderModel cylinder(factory.factory, 1.0e-3, 1.0e-2, form, KelClosedCylinderModel::FourQuarters);
+    ASSERT_TRUE(cylinder.built);
+    KelM2TuvFace* lateral = FaceOf(cylinder.faces[KelClosedCylinderModel::Lateral].get());
+    ASSERT_EQ(RunLevels({lateral}, 0, 0), "") << form;
+    KelM2TuvLoop* loop = lateral->GetLoop(1);
+    KelM2TuvEdge* seam = EdgeOf(cylinder.edges[KelClosedCylinderModel::Seam]);
+    ASSERT_EQ(loop->GetNbEdges(), 4);
+    EXPECT_EQ(loop->GetMED_ind(2), seam);
+    if (form == KelClosedCylinderModel::SeamUsedTwiceOnOneSide) {
+      EXPECT_EQ(loop->GetMED_ind(4), seam);
+      EXPECT_EQ(seam->GetSeamTwin(), nullptr);
+      EXPECT_EQ(RunLevels({lateral}, 1, 5), "InvalidDomainERR_410 at level 4");
+      continue;
+    }
+    KelM2TuvEdge* back = form == KelClosedCylinderModel::TwoSeamEdges
+                             ? EdgeOf(cylinder.edges[KelClosedCylinderModel::SeamBack])
+                             : seam->GetSeamTwin();
+    ASSERT_NE(back, nullptr) << form;
+    EXPECT_EQ(loop->GetMED_ind(4), back);
+    EXPECT_EQ(loop->GetMEDside_ind(4), -1);
+    if (form != KelClosedCylinderModel::TwoSeamEdges) {
+      const bool backFirst = form == KelClosedCylinderModel::SeamUsedTwiceBackFirst;
+      EXPECT_EQ((*seam->GetLPC())[1], cylinder.pcurves[backFirst ? 3 : 2]->GetM2Tuv()) << form;
+      EXPECT_EQ((*back->GetLPC())[1], cylinder.pcurves[backFirst ? 2 : 3]->GetM2Tuv()) << form;
+    }
+    ASSERT_EQ(RunLevels({lateral}, 1, 5), "") << form;
+    EXPECT_EQ(loop->GetLoopType(), KelPositionLoop::External) << form;
+    for (KelM2TuvEdge* med : {seam, back}) {
+      EXPECT_EQ(med->GetNbIncidentLoop(), 1);
+      ASSERT_EQ(med->GetVEdgesSize(), 1);
+    }
+  }
+}
+
 // Both p-lines of the seam on one place of the parameter plane: no seam to give two sides to.
 // The loop keeps the seam twice, and the face stops at the linking of its edges as it did
 // before the twin was made for a real seam.
