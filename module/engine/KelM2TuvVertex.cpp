@@ -4,8 +4,10 @@
 #include "KelCartesianPoint.h"
 #include "KelGeoFactory.h"
 #include "KelGevJournalList.h"
+#include "KelM2TuvCellMerger.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvThrowError.h"
+#include "KelM2TuvVars.h"
 #include "KelNullTrap.h"
 #include "KelVertex.h"
 #include "KelMMMVertex.h"
@@ -43,7 +45,12 @@ KelVertex* KelM2TuvVertex::GetVertex() {
   KelCartesianPoint* point = factory->CreateCartesianPoint(_point);
   if (!point) return nullptr;
   held = workingBody->CreateVertex();
-  if (held) held->SetPoint(point, 1);
+  if (!held) return nullptr;
+  held->SetPoint(point, 1);
+  // The host hands the memory of a vertex that a merge removed to the next one it makes: the
+  // new vertex must not pass for the dead one.
+  KelM2TuvCellMerger* merger = engine->GetCellMerger();
+  if (merger && KelM2TuvVars::KelM2Tuvidicead >= 1) merger->DropReincarnatedVertex(held);
   return held;
 }
 

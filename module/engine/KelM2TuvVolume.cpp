@@ -70,7 +70,11 @@ int KelM2TuvVolume::Make(KelLump* lump) {
     // shells, as a shell that does not close under the closure repair does. A shell open only
     // in the host while its M edges close it is a failed transfer and stays in for the
     // completion to refuse.
-    const bool sheet = made == 1 && mshell->IsClosedShell() == 0;
+    // The M edges may leave open what the host closes: a seam given as two M edges, one per
+    // side of a closed surface, is one border each to the M shell, and the face's migration
+    // merges the two sides into one host edge used twice. Where the M edges say open, the host
+    // shell made from them has the last word; a true sheet is open there too.
+    const bool sheet = made == 1 && mshell->IsClosedShell() == 0 && !(shell && shell->IsClosed());
     if (made == 1 && (sheet || (engine->MustCheckShellOKClosureInVolume(-1) && (!shell || !shell->IsClosed())))) {
       OutObjectLevel("::Make : on %s : not closed shell %u will not be kept in volume %u\n", mshell->GetObjectName(nullptr, true).ConvertToChar(),
                      shell ? shell->GetPersistentTag() : 0u, volume->GetPersistentTag());

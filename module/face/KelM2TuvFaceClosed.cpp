@@ -183,6 +183,12 @@ void KelM2TuvFace::MFSearchForConfusedVEdges(KelShell* targetShell, KelM2TuvShel
   KelM2TuvVContour* contour = nullptr;
   KelM2TuvVEdge* confused = vface->SearchForConfusedVEdge(this, contour);
   if (!confused || !contour) return;
+  // A face closed both ways has a seam in each direction: the two sides of the other seam are
+  // the same circles too, and the host face is closed only once both pairs are one edge each.
+  if (closedA && closedB) {
+    KelM2TuvVContour* other = nullptr;
+    vface->SearchForConfusedVEdge(this, other);
+  }
   if (KelM2TuvVars::KelM2TuvFaceSplit == 0 && KelM2TuvVars::KelM2TuvDXSplitSurf) return;
   if (KelM2TuvVars::KelM2TuvFaceSplit != 0)
     ErrObjectLevel("::MFSearchForConfusedVEdges SplitClosedFace %s%s\n", surfaceName.ConvertToChar(),

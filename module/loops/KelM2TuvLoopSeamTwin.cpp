@@ -85,14 +85,32 @@ KelMathPoint Middle(const Chain& chain) {
 }
 
 // Whether the surface closes on itself: the face's own pieces, or the one surface its caller
-// gave before it was made C2.
+// gave before it was made C2, or else the grid of several pieces, whose first and last rows
+// (or columns) meet. The grid's closure is the one the face's migration judges it by, from the
+// confused sides of its patches; the patches are made here for it, a level early, and the
+// face's own step finds them made.
 bool IsClosed(KelM2TuvSurface* surface, const KelListPtrKelSurface& pieces) {
   for (int s = 1; s <= pieces.Size(); ++s)
     if (pieces[s] && (pieces[s]->IsClosedU() || pieces[s]->IsClosedV())) return true;
   const auto* given = dynamic_cast<const KelMMMSurface*>(surface->GetInterface());
-  if (!given || given->GetSurfaces().Size() != 1) return false;
-  const KelSurface* whole = given->GetSurfaces()[1];
-  return whole && (whole->IsClosedU() || whole->IsClosedV());
+  if (given && given->GetSurfaces().Size() == 1) {
+    const KelSurface* whole = given->GetSurfaces()[1];
+    return whole && (whole->IsClosedU() || whole->IsClosedV());
+  }
+  if (pieces.Size() < 2) return false;
+  surface->MakePatch();
+  if (!surface->GetPatchService()) return false;
+  surface->SetSurfacesRevolution();
+  return surface->IsPeriodicAlong(1) || surface->IsPeriodicAlong(2);
+}
+
+// Whether a MED of the loop stands in it more than once: the only loops a twin is made in.
+bool HasMEDUsedTwice(KelM2TuvLoop& loop) {
+  const int n = loop.GetNbEdges();
+  for (int i = 1; i <= n; ++i)
+    for (int k = i + 1; k <= n; ++k)
+      if (loop.GetMED_ind(i) && loop.GetMED_ind(i) == loop.GetMED_ind(k)) return true;
+  return false;
 }
 
 // The smaller extent of the parameter box of the face's pieces.
@@ -121,7 +139,7 @@ double Distance(const KelMathPoint& a, const KelMathPoint& b) { return std::sqrt
 int KelM2TuvLoop::MakeSeamTwins() {
   KelM2TuvSurface* surface = _fatherFace ? _fatherFace->GetM2TuvSurface() : nullptr;
   const int n = GetNbEdges();
-  if (!surface || n < 2) return 0;
+  if (!surface || n < 2 || !HasMEDUsedTwice(*this)) return 0;
   KelListPtrKelSurface pieces;
   surface->GetAvailableGeometry(pieces);
   if (pieces.Size() == 0 || !IsClosed(surface, pieces)) return 0;

@@ -197,6 +197,9 @@ KelM2TuvVEdge* KelM2TuvVContour::VCSearchForConfusedVEdge(KelM2TuvFace* face) {
     for (int j = i + 1; j <= (follow ? _vedges->Size() : fixed) && j <= _vedges->Size(); ++j) {
       KelM2TuvVEdge* b = VEdgeAt(*_vedges, j);
       if (!b || !b->GetUVSeamStatus(face)) continue;
+      // A pair already merged into one host edge has nothing left to merge: a second search
+      // on the face goes on to the other seam.
+      if (a->GetEdge() && a->GetEdge() == b->GetEdge()) continue;
       if (KelM2TuvMerger::DetectThinLoop(tolcvin, b, this, a, nullptr) == 0) continue;
       // Two arcs of nothing between them make a strip running back and forth, unless the two
       // lie on opposite sides of the patch: then the arcs pass the degenerated sides, and the

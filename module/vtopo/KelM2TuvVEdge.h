@@ -372,6 +372,10 @@ class KelM2TuvVEdge : public KelM2TuvObject {
   void MergeEndVertices();
   void TraceReplacedCell(const char* operation, const char* field, const KelGeometry* oldCell,
                          const KelGeometry* newCell) const;
+  // The same for an end's host vertex, which a merge may have killed: a dead one is printed
+  // by its address only.
+  void TraceReplacedVertex(const char* operation, const char* field, const KelVertex* oldVertex,
+                           const KelVertex* newVertex) const;
 
   std::unique_ptr<KelM2TuvCurveBuilder> _crvB;  // null without implicit factory
   std::vector<KelM2TuvVEdgeFaceLink> _links;

@@ -101,13 +101,29 @@ KelVertex* KelM2TuvVEdge::GetKelVertexNearestTo(const KelMathPoint& point) {
 // The analysers that follow a vertex change are read by the face analysers; the trace here
 // reads nothing else, so that it never changes the transfer.
 void KelM2TuvVEdge::AssignV0(KelVertex* vertex) {
-  if (IsCellTraceOn()) TraceReplacedCell("AssignV0", "_v0", _v0, vertex);
+  if (IsCellTraceOn()) TraceReplacedVertex("AssignV0", "_v0", _v0, vertex);
   _v0 = vertex;
 }
 
 void KelM2TuvVEdge::AssignV1(KelVertex* vertex) {
-  if (IsCellTraceOn()) TraceReplacedCell("AssignV1", "_v1", _v1, vertex);
+  if (IsCellTraceOn()) TraceReplacedVertex("AssignV1", "_v1", _v1, vertex);
   _v1 = vertex;
+}
+
+void KelM2TuvVEdge::TraceReplacedVertex(const char* operation, const char* field, const KelVertex* oldVertex,
+                                        const KelVertex* newVertex) const {
+  const KelM2TuvCellMerger* merger = GetEngine() ? GetCellMerger() : nullptr;
+  if (!merger) {
+    TraceReplacedCell(operation, field, oldVertex, newVertex);
+    return;
+  }
+  KelUnicodeString line;
+  line.AppendPrintf("::%s : ", operation);
+  merger->AddStrVertexStatus(line, oldVertex, "", "");
+  line.AppendPrintf(" %s_%s ", field,
+                    !oldVertex ? "IS_REMPLACED_FROM_NULL_by" : oldVertex == newVertex ? "IS_REMPLACED_ASIS_by" : "IS_REMPLACED_by");
+  merger->AddStrVertexStatus(line, newVertex, "", "\n");
+  OutObjectLevelNoData(line);
 }
 
 void KelM2TuvVEdge::UpdateVertices() {
@@ -198,6 +214,10 @@ bool KelM2TuvVEdge::ReplaceKelVertexAtEnds(KelVertex* oldVertex, KelVertex* newV
   const bool atStart = _v0 == oldVertex;
   const bool atEnd = _v1 == oldVertex;
   if (!atStart && !atEnd) return false;
+  // The old vertex has been merged into the new one: an M vertex that held it holds the new
+  // one from now on, so that its ends accept it. One that holds a third vertex still refuses.
+  for (KelM2TuvVertex* object : {atStart ? _startVertexObject : nullptr, atEnd ? _endVertexObject : nullptr})
+    if (object && object->GetVertexIfAny() == oldVertex) object->ReplaceVertex(newVertex);
   if (atStart) {
     if (_startVertexObject) _startVertexObject->CheckVertex(newVertex);
     AssignV0(newVertex);

@@ -273,7 +273,15 @@ bool KelM2TuvVEdge::MigrOnPatch(KelM2TuvPatch* oldPatch, int oldSide, KelM2TuvPa
   const KelMathPoint* end = builder->GetEndMPt();
   KEL_NULLTRAP(start);
   KEL_NULLTRAP(end);
-  if (a.SquareDistanceTo(b) < r2 && (b.SquareDistanceTo(*start) < r2 || b.SquareDistanceTo(*end) < r2)) {
+  // A side whose two ends are one point in space is a pole only when the surface stays at that
+  // point along it; a side running once round a period (a torus' side) is a whole circle, and a
+  // v-edge closed on that point runs round all of it.
+  KelSurface* newSurface = newPatch->GetSurface();
+  const bool wholePeriod = a.SquareDistanceTo(b) < r2 && newSurface &&
+                           !newSurface->IsDegenerateBetween(pa.GetSurParamRaw(), pb.GetSurParamRaw());
+  const bool roundTheSide = wholePeriod && start->SquareDistanceTo(*end) < r2;
+  if (!wholePeriod && a.SquareDistanceTo(b) < r2 &&
+      (b.SquareDistanceTo(*start) < r2 || b.SquareDistanceTo(*end) < r2)) {
     const KelM2TuvPatchSideRecord* record = GetSideRecordOnPatch(face, oldPatch);
     KelPCurve* old = record ? record->GetPCurve() : nullptr;
     if (!old) {
@@ -288,7 +296,8 @@ bool KelM2TuvVEdge::MigrOnPatch(KelM2TuvPatch* oldPatch, int oldSide, KelM2TuvPa
     ShrinkDegenerateSide(box, newSide, pa, pb);
   }
 
-  KelPLine* pline = KelM2TuvPatchUtility::CreatePLineBetween(newPatch, pa, pb, 0);
+  KelPLine* pline = wholePeriod ? KelM2TuvPatchUtility::CreateSidePLine(newPatch, newSide)
+                                 : KelM2TuvPatchUtility::CreatePLineBetween(newPatch, pa, pb, 0);
   if (traced) {
     KelUnicodeString text;
     if (pline)
@@ -310,11 +319,34 @@ bool KelM2TuvVEdge::MigrOnPatch(KelM2TuvPatch* oldPatch, int oldSide, KelM2TuvPa
   }
 
   KelSoftwareConfiguration* configuration = engine->GetSoftwareConfigurationMMM();
+  // Start and end of a closed v-edge are one point: the nearest parameters cannot tell the two
+  // ends of the side apart. The v-edge takes the whole side, in the way its old p-curve runs,
+  // which a point a quarter of the way along it shows on the new p-line.
+  const auto WholeSideParams = [&](KelGeoFactory* f, KelSoftwareConfiguration* c, KelPLine* line, double& q0,
+                                   double& q1) {
+    const KelM2TuvPatchSideRecord* record = GetSideRecordOnPatch(face, oldPatch);
+    KelPCurve* old = record ? record->GetPCurve() : nullptr;
+    KelEdgeCurve* curve = builder->GetEdgeCurve();
+    if (!old || !curve) return false;
+    const int sense = curve->GetRelativeOrientation(old) * builder->GetOrientation();
+    const KelCrvLimits& oldLimits = old->GetLimits();
+    const double quarter = oldLimits.GetLow() + (sense < 0 ? 0.75 : 0.25) * oldLimits.GetLength();
+    double q = 0;
+    if (!NearestParam(f, c, old->EvalPoint(KelCrvParam(quarter)), line, q)) return false;
+    const KelCrvLimits& limits = line->GetLimits();
+    const bool forward = q < 0.5 * (limits.GetLow() + limits.GetHigh());
+    q0 = forward ? limits.GetLow() : limits.GetHigh();
+    q1 = forward ? limits.GetHigh() : limits.GetLow();
+    return true;
+  };
   double p0 = 0, p1 = 0;
   bool found = false;
   try {
-    found = NearestParam(factory, configuration, *start, pline, p0) &&
-            NearestParam(factory, configuration, *end, pline, p1);
+    if (roundTheSide)
+      found = WholeSideParams(factory, configuration, pline, p0, p1);
+    else
+      found = NearestParam(factory, configuration, *start, pline, p0) &&
+              NearestParam(factory, configuration, *end, pline, p1);
   } catch (KelError*) {
     ErrObjectLevel("::MigrOnPatch : bug KelCreateDistanceMin : Throw\n");
     factory->Remove(pline);

@@ -75,6 +75,41 @@ double DistanceToEdge(const KelMathPoint& p, const KelEdge* edge) {
   return distance;
 }
 
+// The squared distance in the parameter plane, taken as given (no period folded).
+double SquareDistanceUV(const KelSurParam& p, const KelSurParam& q) {
+  const double du = p.GetParamU() - q.GetParamU(), dv = p.GetParamV() - q.GetParamV();
+  return du * du + dv * dv;
+}
+
+// The position in the loop of the use that starts at the vertex and whose p-curve on the face
+// comes nearest to the point of the parameter plane (a seam's use takes its own p-curve, the one
+// of its orientation); 0 when no use starts at the vertex.
+int FindUseNear(KelLoop* loop, KelFace* face, const KelVertex* vertex, const KelSurParam& where) {
+  int best = 0;
+  double nearest = 0;
+  for (int i = 1; i <= loop->GetNbEdges(); ++i) {
+    int o = 0;
+    const KelEdge* e = loop->GetEdge(i, &o);
+    if (e->GetOrientedStart(o) != vertex) continue;
+    const KelPCurve* own = nullptr;
+    for (int k = 1; k <= e->GetNbPCurves(); ++k) {
+      KelFace* on = nullptr;
+      int orientation = 0;
+      const KelPCurve* pc = e->GetPCurve(k, &on, &orientation);
+      if (on != face) continue;
+      if (!own || orientation == o) own = pc;
+    }
+    if (!own) continue;
+    const double d = std::min(SquareDistanceUV(own->EvalSurParam(own->GetStartParam()), where),
+                              SquareDistanceUV(own->EvalSurParam(own->GetEndParam()), where));
+    if (!best || d < nearest) {
+      best = i;
+      nearest = d;
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 KelTopologicalOperator::KelTopologicalOperator(KelGeoFactory* factory, const KelTopData* topData, KelBody* body)
@@ -318,6 +353,20 @@ void KelTopologicalOperator::Disconnect(KelShell* shell, KelFace* face, KelEdge*
     if (ia && ib) loop = candidate;
   }
   if (!loop) KEL_TOP_THROW(KelTopError::InvalidBodyId, "no loop of " + KelTopNamed(face) + " runs through both ends of its cut");
+  // A cut closed on one vertex (across a face closed both ways) meets the loop where the vertex
+  // stands twice: at the cut's start on one side of the seam and at its end on the other. The
+  // two places are told apart in the parameter plane.
+  if (a == b) {
+    KelPCurve* along = cut->GetPCurve(face);
+    if (!along) KEL_TOP_THROW(KelTopError::InvalidBodyId, "the cut " + KelTopNamed(cut) + " has no p-curve on " + KelTopNamed(face));
+    const KelSurParam from = along->EvalSurParam(along->GetStartParam());
+    const KelSurParam to = along->EvalSurParam(along->GetEndParam());
+    const int at = FindUseNear(loop, face, a, from), back = FindUseNear(loop, face, a, to);
+    if (!at || !back || at == back)
+      KEL_TOP_THROW(KelTopError::InvalidBodyId, "the closed cut " + KelTopNamed(cut) + " does not divide " + KelTopNamed(face));
+    ia = at;
+    ib = back;
+  }
   // The uses from a to b, and from b back to a.
   struct Use {
     KelRef<KelEdge> edge;

@@ -6,6 +6,7 @@
 #include "KelBody.h"
 #include "KelVertex.h"
 #include "KelGeoFactory.h"
+#include "KelM2TuvCellMerger.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvVertex.h"
 #include "KelRef.h"
@@ -86,6 +87,24 @@ TEST(KelM2TuvVertex, VerticesBroughtTogetherShareOneHostVertex) {
   b.GetResultingCells(cells);
   ASSERT_EQ(cells.Size(), 1);
   EXPECT_EQ(cells[1], static_cast<KelCell*>(second));
+}
+
+// The host hands the memory of a vertex that a merge removed to the next vertex it makes: the
+// host vertex an M vertex makes is alive, whatever the cell merger listed at its address.
+TEST(KelM2TuvVertex, TheHostVertexItMakesIsNeverTakenForADeadOne) {
+  auto factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(0.001));
+  KelBody* body = KelBody::Create(factory.Get());
+  KelM2TuvEngine engine;
+  engine.SetWorkingBody(body);
+  KelM2TuvCellMerger* merger = engine.GetOrMakeCellMerger();
+  KelVertex* gone = body->CreateVertex();
+  merger->AddDeletedVertexByMerge(gone);
+  factory->Remove(gone);
+  KelM2TuvVertex vertex(&engine, nullptr, 0);
+  KelVertex* made = vertex.GetVertex();
+  ASSERT_NE(made, nullptr);
+  EXPECT_FALSE(merger->IsDeletedOrMergeDeletedVertex(made));
+  EXPECT_FALSE(merger->IsDeletedVertex(made));
 }
 
 }  // namespace

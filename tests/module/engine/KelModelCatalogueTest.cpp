@@ -250,9 +250,11 @@ TEST_P(KelModelCatalogueTest, ComesOutAsItsBuilderSays) {
   }
   EXPECT_TRUE(exported->IsValid()) << exported->GetFaults();
   EXPECT_EQ(exported->GetNbSolids(), outcome.solids);
-  EXPECT_EQ(exported->GetNbFaces(), outcome.faces);
-  EXPECT_EQ(exported->GetNbEdges(), outcome.edges);
-  EXPECT_EQ(exported->GetNbVertices(), outcome.vertices);
+  const bool divided = outcome.madeFaces >= 0;
+  const std::string why = divided ? "the host's own division: " + outcome.madeBecause : "the model's own counts";
+  EXPECT_EQ(exported->GetNbFaces(), divided ? outcome.madeFaces : outcome.faces) << why;
+  EXPECT_EQ(exported->GetNbEdges(), divided ? outcome.madeEdges : outcome.edges) << why;
+  EXPECT_EQ(exported->GetNbVertices(), divided ? outcome.madeVertices : outcome.vertices) << why;
   // An open sheet encloses nothing: the kernel's volume of it is only the signed volume swept
   // from the origin, so a volume is compared for solids alone.
   if (outcome.solids > 0) {
@@ -306,7 +308,7 @@ TEST_P(KelModelCatalogueSeamed, ComesOutAsOneValidSolidOfItsVolume) {
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, KelModelCatalogueSeamed,
                          ::testing::Values(SeamedRow{"cylinder", 4, 10, 8}, SeamedRow{"box-with-hole", 8, 22, 16},
-                                           SeamedRow{"cone", 3, 8, 5}, SeamedRow{"sphere", 2, 6, 2}),
+                                           SeamedRow{"cone", 3, 8, 5}, SeamedRow{"sphere", 2, 6, 2}, SeamedRow{"torus", 2, 4, 2}),
                          [](const ::testing::TestParamInfo<SeamedRow>& info) {
                            std::string name = info.param.name;
                            for (char& c : name)

@@ -148,16 +148,16 @@ TEST_P(KelM2TuvClosedCylinderTransfer, GivesOneValidBodyOfItsVolume) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, KelM2TuvClosedCylinderTransfer,
-    testing::Values(CylinderRow{"cut", [] {}, {4, 10, 8, 2 * KelPI, -1}},
+    testing::Values(CylinderRow{"cut", [] {}, {4, 10, 8, 2 * KelPI, -1, 1}},
                     // Without "KelDXSplitSurf" the switch alone does not keep the face whole.
                     CylinderRow{"cutWithoutSplitSurfaces", [] { KelM2TuvVars::KelM2TuvFaceSplit = 0; },
-                                {4, 10, 8, 2 * KelPI, -1}},
+                                {4, 10, 8, 2 * KelPI, -1, 1}},
                     CylinderRow{"uncut",
                                 [] {
                                   KelM2TuvVars::KelM2TuvFaceSplit = 0;
                                   KelM2TuvVars::KelM2TuvDXSplitSurf = 1;
                                 },
-                                {3, 9, 8, 2 * KelPI, -1}},
+                                {3, 9, 8, 2 * KelPI, -1, 1}},
                     CylinderRow{"seamUsedTwiceCut", [] {}, {4, 10, 8, 2 * KelPI, -1, 1},
                                 KelClosedCylinderModel::SeamUsedTwice},
                     CylinderRow{"seamUsedTwiceUncut",
@@ -195,13 +195,13 @@ TEST_P(KelM2TuvHalfTorusTransfer, GivesOneValidBodyOfItsVolume) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, KelM2TuvHalfTorusTransfer,
-    testing::Values(CylinderRow{"cut", [] {}, {4, 10, 8, 2 * KelPI * KelPI, -1}},
+    testing::Values(CylinderRow{"cut", [] {}, {4, 10, 8, 2 * KelPI * KelPI, -1, 1}},
                     CylinderRow{"uncut",
                                 [] {
                                   KelM2TuvVars::KelM2TuvFaceSplit = 0;
                                   KelM2TuvVars::KelM2TuvDXSplitSurf = 1;
                                 },
-                                {3, 9, 8, 2 * KelPI * KelPI, -1}}),
+                                {3, 9, 8, 2 * KelPI * KelPI, -1, 1}}),
     [](const testing::TestParamInfo<CylinderRow>& info) { return std::string(info.param.name); });
 
 // The plate's face transferred on its own: the engine migrates its stored faces at once, so
@@ -253,7 +253,7 @@ TEST_P(KelM2TuvSphereTransfer, GivesOneValidBodyAboutOneSeamEdge) {
     // Each face reaches each pole through a degenerated edge of its own on export.
     const int faces = row.cut ? 2 : 1;
     KelBody* body = TransferAndCheck(sphere, sphere.body.get(), {sphere.face.get()},
-                                     {faces, faces + 2 * faces, 2, 4 * KelPI / 3, 4 * KelPI});
+                                     {faces, faces + 2 * faces, 2, 4 * KelPI / 3, 4 * KelPI, 1});
     ASSERT_NE(body, nullptr);
     KelListPtrKelCell edges;
     body->GetCells(1, edges);

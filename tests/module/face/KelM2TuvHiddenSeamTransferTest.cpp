@@ -54,6 +54,7 @@ void CheckHiddenSeam(KelMMMEngine& mengine, KelMMMObject* what, KelMMMEdge* seam
   KelTopExport exported(body);
   EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
   EXPECT_NEAR(exported.GetVolume(), row.volume, 1e-6);
+  EXPECT_EQ(exported.GetNbSolids(), 1);
 
   KelListPtrKelCell seamCells;
   ASSERT_TRUE(seam->GetResultingCells(seamCells));

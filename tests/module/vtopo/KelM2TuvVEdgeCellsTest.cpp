@@ -2,9 +2,15 @@
 
 #include "KelBasicCurve.h"
 #include "KelBody.h"
+#include "GevTkCompatCtx.h"
 #include "KelEdge.h"
+#include "KelError.h"
 #include "KelM2TuvVEdgeTestBench.h"
+#include "KelM2TuvCellMerger.h"
+#include "KelM2TuvEngine.h"
+#include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVars.h"
+#include "KelM2TuvVertex.h"
 #include "KelVertex.h"
 
 namespace {
@@ -99,6 +105,49 @@ TEST(KelM2TuvVEdgeCells, VertexReplacement) {
     Cells t(kThree);
     c.check(t);
   }
+}
+
+// The replaced vertex is gone into the new one: an end's M vertex that held it takes the new
+// one with the end (else the merge of two corners given as two M vertices, say across a tiny
+// edge dropped from the loop, fails the face); one that holds a third vertex still refuses.
+TEST(KelM2TuvVEdgeCells, AnEndsMVertexFollowsTheVertexItHeld) {
+  Cells t(kThree);
+  KelM2TuvVertex held(t.b.engine, nullptr, 0), third(t.b.engine, nullptr, 0);
+  held.CheckVertex(t.X(1));
+  third.CheckVertex(t.X(5));
+  t.Ends(1, t.X(0), t.X(1));
+  t.Ends(2, t.X(1), t.X(2));
+  t.Ends(3, t.X(2), t.X(3));
+  t.V(2)->SetStartVertexObject(&held);
+  t.V(3)->SetStartVertexObject(&third);
+  short count = 5;
+  EXPECT_TRUE(t.V(1)->ReplaceKelVertex(t.X(1), t.X(7), count));
+  EXPECT_EQ(t.V(2)->GetStartKelVertex(), t.X(7));
+  EXPECT_EQ(held.GetVertexIfAny(), t.X(7));
+  KelError* error = GevTkCompatCtx([&] { t.V(2)->ReplaceKelVertex(t.X(2), t.X(6), count); });
+  ASSERT_NE(error, nullptr);
+  EXPECT_STREQ(error->GetMsgId(), "MiscErrorERR_300");
+  error->Flush();
+  EXPECT_EQ(third.GetVertexIfAny(), t.X(5));
+  t.V(2)->SetStartVertexObject(nullptr);
+  t.V(3)->SetStartVertexObject(nullptr);
+}
+
+// A merge removes the merged vertex while an end still holds it: the trace of the end's new
+// vertex prints the dead one by its address only, never reading it.
+TEST(KelM2TuvVEdgeCells, AnEndsDeadVertexIsTracedByItsAddressOnly) {
+  KelM2TuvTraceCapture capture;
+  KelM2TuvVars::KelM2TuvTracesActive = 2;
+  Cells t(kThree);
+  t.b.engine->SetWorkingBody(t.b.bench.cube.body);
+  KelVertex* dead = t.b.bench.cube.body->CreateVertex();
+  t.V(1)->AssignV0(dead);
+  bool keptGone = true, mergedGone = false;
+  ASSERT_EQ(t.b.engine->GetOrMakeCellMerger()->MergeKelVertices(t.X(0), dead, 1, keptGone, mergedGone), 0);
+  ASSERT_TRUE(mergedGone);
+  t.V(1)->AssignV0(t.X(0));
+  EXPECT_TRUE(Has(capture.out, "::AssignV0 : @ [KelVertex DELETED (Merge)]")) << capture.out;
+  EXPECT_EQ(t.V(1)->GetStartKelVertex(), t.X(0));
 }
 
 // Both ends of a one-v-edge circle hold the old vertex: both take the new one, and the circle,
