@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "GevTkCompatCtx.h"
+#include "KelBasicCurve.h"
+#include "KelBody.h"
+#include "KelCatalogueModel.h"
+#include "KelError.h"
+#include "KelGeoFactory.h"
+#include "KelListPtrs.h"
+#include "KelMMMEngine.h"
+#include "KelMMMFace.h"
+#include "KelMMMObjects.h"
+#include "KelMathConstants.h"
+#include "KelModelCatalogue.h"
+#include "KelNurbsSurface.h"
+#include "KelPLine.h"
+#include "KelPNurbs.h"
+#include "KelRef.h"
+#include "KelSoftwareConfiguration.h"
+#include "KelSurLimits.h"
+#include "KelSurface.h"
+#include "KelTopData.h"
+#include "KelTopExport.h"
+
+// The closed models of the catalogue as other systems write them: the same solid, but the
+// seam's two uses in the other order, the loop starting elsewhere, the seam's p-curves given
+// in the other order, the lateral surface as a surface of revolution, of extrusion or as a
+// rational B-spline, the poles and the apex with or without their degenerated edges. Whatever
+// the variant, every face given is in the result or reported; a valid variant comes out as
+// one valid solid of the model's volume.
+namespace {
+
+using Use = KelCatalogueModel::Use;
+constexpr double r = 1.0, h = 2.0;
+const double turn = 2 * KelPI;
+
+KelPCurve* PLine(KelCatalogueModel& m, KelSurface* surface, double u0, double v0, double u1, double v1) {
+  return m.GetFactory()->CreatePLine(surface, {u0, v0}, {u1, v1});
+}
+
+// The exact circle of radius r about the origin of a plane's parameters, from a towards b
+// (the images there of the circle's two axes), as four rational quadratic quarters.
+KelPNurbs* PCircle(KelCatalogueModel& m, KelSurface* plane, const KelMathPoint2D& a, const KelMathPoint2D& b) {
+  static const double unit[9][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
+  std::vector<KelMathPoint2D> poles;
+  std::vector<double> weights;
+  for (int k = 0; k < 9; ++k) {
+    poles.emplace_back(r * (unit[k][0] * a.x + unit[k][1] * b.x), r * (unit[k][0] * a.y + unit[k][1] * b.y));
+    weights.push_back(k % 2 ? std::sqrt(0.5) : 1.0);
+  }
+  return m.GetFactory()->CreatePNurbs(plane, 2, poles, weights, {0, KelPI / 2, KelPI, 3 * KelPI / 2, turn},
+                                      {3, 2, 2, 2, 3});
+}
+
+// The loop's uses from slot start on, as a translator may begin a loop at any edge.
+std::vector<Use> StartingAt(std::vector<Use> uses, int start) {
+  std::rotate(uses.begin(), uses.begin() + start, uses.end());
+  return uses;
+}
+
+// The cylinder of radius 1 about Z from z = 0 to 2 with its two discs, as the catalogue's,
+// whose lateral face comes in one of these forms.
+enum class Lateral { Cylinder, Revolution, RevolutionDown, Extrusion, RationalNurbs };
+struct CylinderForm {
+  Lateral lateral = Lateral::Cylinder;
+  bool seamDown = false;       // the seam edge runs from the top vertex down
+  int start = 0;               // the lateral loop starts at this slot
+  bool pcurvesSwapped = false;  // the seam's second use gives its p-curve first
+};
+
+// The lateral surface, of U the angle (but for the rational form, whose quarters meet the
+// angle at each quarter turn) and V the height; RevolutionDown has V running down from the
+// top, so its normal points at the axis and its face stands -1 on it.
+KelSurface* LateralSurface(KelCatalogueModel& m, Lateral lateral) {
+  KelGeoFactory* f = m.GetFactory();
+  const KelSurLimits limits(0, turn, 0, h);
+  switch (lateral) {
+    case Lateral::Cylinder:
+      return f->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, r, &limits);
+    case Lateral::Revolution:
+      return f->CreateRevolutionSurface(f->CreateLine({r, 0, 0}, {r, 0, h}), {0, 0, 0}, {0, 0, 1}, &limits);
+    case Lateral::RevolutionDown:
+      return f->CreateRevolutionSurface(f->CreateLine({r, 0, h}, {r, 0, 0}), {0, 0, 0}, {0, 0, 1}, &limits);
+    case Lateral::Extrusion:
+      return f->CreateExtrusionSurface(f->CreateCircle({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, r, 0, turn), {0, 0, 1},
+                                       &limits);
+    case Lateral::RationalNurbs: {
+      static const double unit[9][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
+      std::vector<KelMathPoint> poles;
+      std::vector<double> weights;
+      for (int i = 0; i < 9; ++i)
+        for (double z : {0.0, h}) {
+          poles.emplace_back(r * unit[i][0], r * unit[i][1], z);
+          weights.push_back(i % 2 ? std::sqrt(0.5) : 1.0);
+        }
+      return f->CreateNurbsSurface(2, 1, 9, 2, poles, weights, {0, KelPI / 2, KelPI, 3 * KelPI / 2, turn},
+                                   {3, 2, 2, 2, 3}, {0, h}, {2, 2}, &limits);
+    }
+  }
+  return nullptr;
+}
+
+void BuildCylinderForm(KelCatalogueModel& m, const CylinderForm& form) {
+  KelGeoFactory* f = m.GetFactory();
+  const KelSurLimits disc(-r, r, -r, r);
+  KelSurface* bottomPlane = f->CreatePlane({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, &disc);
+  KelSurface* topPlane = f->CreatePlane({0, 0, h}, {1, 0, 0}, {0, 1, 0}, &disc);
+  KelMMMFace* bottom = m.Face(bottomPlane);
+  KelMMMFace* top = m.Face(topPlane);
+  KelMMMVertex* low = m.Vertex({r, 0, 0});
+  KelMMMVertex* high = m.Vertex({r, 0, h});
+  KelMMMEdge* bottomCircle = m.Edge(low, low);
+  KelMMMEdge* topCircle = m.Edge(high, high);
+  KelMMMEdge* seam = form.seamDown ? m.Edge(high, low) : m.Edge(low, high);
+  KelSurface* side = LateralSurface(m, form.lateral);
+  const bool down = form.lateral == Lateral::RevolutionDown;
+  KelMMMFace* lateral = m.Face(side, down ? -1 : 1);
+  // Counterclockwise about the outward normal: counterclockwise in (angle, height), whatever
+  // way the surface's V runs; each p-curve from its edge's start vertex to its end vertex.
+  const double v0 = down ? h : 0, v1 = down ? 0 : h;
+  const short s = form.seamDown ? -1 : 1;
+  auto seamAt = [&](double u) {
+    return form.seamDown ? PLine(m, side, u, v1, u, v0) : PLine(m, side, u, v0, u, v1);
+  };
+  std::vector<Use> uses = {{bottomCircle, 1, {PLine(m, side, 0, v0, turn, v0)}},
+                           {seam, s, {seamAt(turn)}},
+                           {topCircle, -1, {PLine(m, side, 0, v1, turn, v1)}},
+                           {seam, static_cast<short>(-s), {seamAt(0)}}};
+  if (down) {
+    // On the surface, counterclockwise about the outward normal is clockwise in (u, v).
+    std::reverse(uses.begin(), uses.end());
+    for (Use& use : uses) use.orientation = static_cast<short>(-use.orientation);
+  }
+  uses = StartingAt(uses, form.start);
+  std::vector<int> order;
+  if (form.pcurvesSwapped) {
+    // Each edge's p-curves in loop order, but the seam's second use first.
+    std::vector<int> seamSlots;
+    for (int k = 0; k < 4; ++k) (uses[static_cast<std::size_t>(k)].edge == seam ? seamSlots : order).push_back(k);
+    order.insert(order.begin(), seamSlots.rbegin(), seamSlots.rend());
+  }
+  m.Loop(lateral, uses, order);
+  m.Loop(bottom, {{bottomCircle, -1, {PCircle(m, bottomPlane, {0, 1}, {1, 0})}}});
+  m.Loop(top, {{topCircle, 1, {PCircle(m, topPlane, {1, 0}, {0, 1})}}});
+  m.Solid(m.Shell({bottom, top, lateral}));
+  m.ExpectBody(1, 3, 3, 2, KelPI * r * r * h, 2 * KelPI * r * h + 2 * KelPI * r * r, 1.0e-6);
+}
+
+// The unit sphere: one face over its whole parameter box, closed by its seam, with its poles
+// as degenerated edges along the box's bottom and top sides, or without them (the seam's two
+// uses alone, meeting at the poles), or with the pole p-lines run the other way.
+enum class Poles { Edges, EdgesRunBack, None };
+void BuildSphereForm(KelCatalogueModel& m, Poles poles, int start) {
+  const double top = KelPI / 2;
+  const KelSurLimits limits(0, turn, -top, top);
+  KelSurface* sphere = m.GetFactory()->CreateSphere({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0, &limits);
+  KelMMMVertex* south = m.Vertex({0, 0, -1});
+  KelMMMVertex* north = m.Vertex({0, 0, 1});
+  KelMMMEdge* seam = m.Edge(south, north);
+  KelMMMFace* face = m.Face(sphere);
+  std::vector<Use> uses;
+  if (poles == Poles::None) {
+    uses = {{seam, 1, {PLine(m, sphere, turn, -top, turn, top)}}, {seam, -1, {PLine(m, sphere, 0, -top, 0, top)}}};
+  } else {
+    KelMMMEdge* southPole = m.Edge(south, south);
+    KelMMMEdge* northPole = m.Edge(north, north);
+    m.AllowUnpairedEdge(southPole);
+    m.AllowUnpairedEdge(northPole);
+    const bool back = poles == Poles::EdgesRunBack;
+    const short o = back ? -1 : 1;
+    uses = {{southPole, o, {back ? PLine(m, sphere, turn, -top, 0, -top) : PLine(m, sphere, 0, -top, turn, -top)}},
+            {seam, 1, {PLine(m, sphere, turn, -top, turn, top)}},
+            {northPole, static_cast<short>(-o), {back ? PLine(m, sphere, turn, top, 0, top) : PLine(m, sphere, 0, top, turn, top)}},
+            {seam, -1, {PLine(m, sphere, 0, -top, 0, top)}}};
+  }
+  m.Loop(face, StartingAt(uses, start));
+  m.Solid(m.Shell({face}));
+  m.ExpectBody(1, 1, 3, 2, 4 * KelPI / 3, 4 * KelPI, 1.0e-6);
+}
+
+// The catalogue's cone (base radius 1 on z = 0, apex (0, 0, 1)), with its apex as a
+// degenerated edge along the top side of its parameter box or without it.
+void BuildConeForm(KelCatalogueModel& m, bool apexEdge, int start) {
+  KelGeoFactory* f = m.GetFactory();
+  const double l = std::sqrt(2.0);
+  const KelSurLimits limits(0, turn, 0, l), disc(-1, 1, -1, 1);
+  KelSurface* cone = f->CreateCone({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0, -KelPI / 4, &limits);
+  KelSurface* base = f->CreatePlane({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, &disc);
+  KelMMMVertex* rim = m.Vertex({1, 0, 0});
+  KelMMMVertex* apex = m.Vertex({0, 0, 1});
+  KelMMMEdge* circle = m.Edge(rim, rim);
+  KelMMMEdge* seam = m.Edge(rim, apex);
+  KelMMMFace* side = m.Face(cone);
+  std::vector<Use> uses = {{circle, 1, {PLine(m, cone, 0, 0, turn, 0)}}, {seam, 1, {PLine(m, cone, turn, 0, turn, l)}}};
+  if (apexEdge) {
+    KelMMMEdge* point = m.Edge(apex, apex);
+    m.AllowUnpairedEdge(point);
+    uses.push_back({point, -1, {PLine(m, cone, 0, l, turn, l)}});
+  }
+  uses.push_back({seam, -1, {PLine(m, cone, 0, 0, 0, l)}});
+  m.Loop(side, StartingAt(uses, start));
+  KelMMMFace* bottom = m.Face(base);
+  m.Loop(bottom, {{circle, -1, {PCircle(m, base, {0, 1}, {1, 0})}}});
+  m.Solid(m.Shell({side, bottom}));
+  m.ExpectBody(1, 2, 3, 2, KelPI / 3, KelPI * (1 + l), 1.0e-6);
+}
+
+struct VariantRow {
+  const char* name;
+  std::function<void(KelCatalogueModel&)> build;
+  // What the transfer gives today where the variant does not come out as one valid solid yet.
+  const char* pending = "";
+};
+
+void PrintTo(const VariantRow& row, std::ostream* out) { *out << row.name; }
+
+const char* const kSweptCircles =
+    "the circles' p-curves on the caps and on the swept lateral surface do not merge (KelM2TuvMergerNYI::MergeAllLists : empty result, MiscErrorERR_300 at level 3): no body";
+
+auto Cylinder(CylinderForm form) {
+  return [form](KelCatalogueModel& m) { BuildCylinderForm(m, form); };
+}
+
+const std::vector<VariantRow>& Rows() {
+  static const std::vector<VariantRow> rows = {
+      {"cylinder-loop-at-seam", Cylinder({Lateral::Cylinder, false, 1, false})},
+      {"cylinder-loop-at-top", Cylinder({Lateral::Cylinder, false, 2, false})},
+      {"cylinder-seam-back-use-first", Cylinder({Lateral::Cylinder, false, 3, false})},
+      {"cylinder-seam-down", Cylinder({Lateral::Cylinder, true, 0, false})},
+      {"cylinder-seam-pcurves-swapped", Cylinder({Lateral::Cylinder, false, 0, true})},
+      {"cylinder-seam-down-pcurves-swapped", Cylinder({Lateral::Cylinder, true, 3, true})},
+      {"cylinder-of-revolution", Cylinder({Lateral::Revolution, false, 0, false}), kSweptCircles},
+      {"cylinder-reversed-on-revolution", Cylinder({Lateral::RevolutionDown, false, 0, false}), kSweptCircles},
+      {"cylinder-of-extrusion", Cylinder({Lateral::Extrusion, false, 0, false}), kSweptCircles},
+      {"cylinder-rational-nurbs", Cylinder({Lateral::RationalNurbs, false, 0, false})},
+      {"sphere-loop-at-seam", [](KelCatalogueModel& m) { BuildSphereForm(m, Poles::Edges, 1); }},
+      {"sphere-poles-run-back", [](KelCatalogueModel& m) { BuildSphereForm(m, Poles::EdgesRunBack, 0); }},
+      {"sphere-without-pole-edges", [](KelCatalogueModel& m) { BuildSphereForm(m, Poles::None, 0); }},
+      {"cone-loop-at-apex", [](KelCatalogueModel& m) { BuildConeForm(m, true, 2); }},
+      {"cone-without-apex-edge", [](KelCatalogueModel& m) { BuildConeForm(m, false, 0); }},
+  };
+  return rows;
+}
+
+// An object reported, with its error's key and text.
+struct Reported {
+  const KelMMMObject* object;
+  std::string key, text;
+};
+
+std::string TextOf(const KelError* error) {
+  std::string text = error->GetMsgId();
+  for (int i = 0; i < error->GetNLSDiagnosticParamCount(); ++i)
+    text += std::string(i ? ", " : " : ") + error->GetNLSDiagnosticParam(i);
+  return text;
+}
+
+std::vector<Reported> Take(const KelMMMObjects& objects, const KelListPtrKelError& errors) {
+  std::vector<Reported> taken;
+  for (int i = 1; i <= objects.Size(); ++i) {
+    const KelError* error = i <= errors.Size() ? errors[i] : nullptr;
+    taken.push_back({objects[i], error ? error->GetMsgId() : "", error ? TextOf(error) : "(no error)"});
+  }
+  for (int i = 1; i <= errors.Size(); ++i)
+    if (errors[i]) errors[i]->Release();
+  return taken;
+}
+
+class KelModelVariantsTest : public ::testing::TestWithParam<VariantRow> {};
+
+TEST_P(KelModelVariantsTest, EveryFaceIsAccountedForAndAValidVariantIsOneSolid) {
+  KelRef<KelGeoFactory> factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(KelModelResolution));
+  KelRef<KelSoftwareConfiguration> configuration = KelRef<KelSoftwareConfiguration>::Adopt(new KelSoftwareConfiguration());
+  KelTopData topData{configuration.Get()};
+  KelCatalogueModel m{factory.Get(), KelModelResolution, KelModelConfusion, &topData};
+  struct Done {
+    KelCatalogueModel& m;
+    ~Done() { m.GetEngine().LeastTransferDone(); }
+  } done{m};
+  if (KelError* error = GevTkCompatCtx([&] { GetParam().build(m); })) {
+    ADD_FAILURE() << "the builder fails: " << TextOf(error);
+    error->Flush();
+    return;
+  }
+  ASSERT_TRUE(m.IsBuilt());
+  KelBody* body = nullptr;
+  EXPECT_TRUE(m.GetEngine().MakeTransfer(m.GetRoot(), body));
+  KelMMMObjects objects, warned;
+  KelListPtrKelError errors, warningErrors;
+  KelListPtrKelGeometry geometries;
+  int count = 0;
+  m.GetEngine().GetUnsuccessfullObjects(objects, errors, geometries, count);
+  const std::vector<Reported> unsuccessful = Take(objects, errors);
+  m.GetEngine().GetWarnings(warned, warningErrors, count);
+  const std::vector<Reported> warnings = Take(warned, warningErrors);
+  std::string stops;
+  for (const KelMMMFace* face : m.GetFaces()) {
+    KelListPtrKelCell cells;
+    const bool inResult = body && face->GetResultingCells(cells) && cells.Size() > 0 && body->HasCell(cells[1]);
+    auto reports = [face](const Reported& r) { return r.object == face; };
+    const auto report = std::find_if(unsuccessful.begin(), unsuccessful.end(), reports);
+    const bool warnedOf = std::any_of(warnings.begin(), warnings.end(), reports);
+    EXPECT_TRUE(inResult || report != unsuccessful.end() || warnedOf) << "a face is neither in the result nor reported";
+    if (!inResult && report != unsuccessful.end()) stops += report->text + "; ";
+  }
+  for (const Reported& r : unsuccessful) EXPECT_NE(r.key, "") << r.text;
+
+  const std::string pending = GetParam().pending;
+  if (!pending.empty()) GTEST_SKIP() << "today: " << pending << (stops.empty() ? "" : " (faces stop at: " + stops + ")");
+  for (const Reported& r : unsuccessful) ADD_FAILURE() << "unsuccessful: " << r.text;
+  for (const Reported& r : warnings) ADD_FAILURE() << "warning: " << r.text;
+  ASSERT_NE(body, nullptr);
+  std::unique_ptr<KelTopExport> exported;
+  if (KelError* error = GevTkCompatCtx([&] { exported = std::make_unique<KelTopExport>(body); })) {
+    ADD_FAILURE() << "the body cannot be exported: " << TextOf(error);
+    error->Flush();
+    return;
+  }
+  const KelCatalogueModel::Outcome& outcome = m.GetOutcome();
+  EXPECT_TRUE(exported->IsValid()) << exported->GetFaults();
+  EXPECT_EQ(exported->GetNbSolids(), 1);
+  EXPECT_NEAR(exported->GetVolume(), outcome.volume, outcome.tolerance);
+  EXPECT_NEAR(exported->GetArea(), outcome.area, outcome.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, KelModelVariantsTest, ::testing::ValuesIn(Rows()),
+                         [](const ::testing::TestParamInfo<VariantRow>& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+}  // namespace
