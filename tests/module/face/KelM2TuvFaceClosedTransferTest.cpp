@@ -114,11 +114,16 @@ bool HasEdgeBetween(KelBody* body, const KelMathPoint& a, const KelMathPoint& b)
 // With its seam given as one edge used twice by the lateral loop, the cylinder comes out the
 // same, a solid; the caller's loop still answers its seam edge twice, and the seam edge's
 // results are in the body.
+//
+// With its lateral surface handed as four quarters, in either seam form, each quarter gives a
+// face of its own, the seam's two sides merged into one edge between the last and the first,
+// and the circles in the quarters' arcs: six faces, twelve edges, one solid.
 struct CylinderRow {
   const char* name;
   std::function<void()> switches;
   Expected expected;
   KelClosedCylinderModel::SeamForm form = KelClosedCylinderModel::TwoSeamEdges;
+  KelClosedCylinderModel::LateralForm lateral = KelClosedCylinderModel::OneCylinder;
 };
 
 void PrintTo(const CylinderRow& row, std::ostream* os) { *os << row.name; }
@@ -129,14 +134,15 @@ TEST_P(KelM2TuvClosedCylinderTransfer, GivesOneValidBodyOfItsVolume) {
   const CylinderRow& row = GetParam();
   KelGeoFactory* factory = new KelGeoFactory(1.0e-3);
   {
-    KelClosedCylinderModel cylinder(factory, 1.0e-3, 1.0e-2, row.form);
+    KelClosedCylinderModel cylinder(factory, 1.0e-3, 1.0e-2, row.form, row.lateral);
     row.switches();
     std::vector<KelMMMFace*> faces;
     for (auto& face : cylinder.faces) faces.push_back(face.get());
     KelBody* body = TransferAndCheck(cylinder, cylinder.body.get(), faces, row.expected);
     ASSERT_NE(body, nullptr);
-    // Closed along U, the face is cut along the line U = pi, from (-1, 0, 0) up to (-1, 0, 2).
-    EXPECT_EQ(HasEdgeBetween(body, {-1, 0, 0}, {-1, 0, KelClosedCylinderModel::Height}), row.expected.faces == 4);
+    // Closed along U, the face is cut along the line U = pi, from (-1, 0, 0) up to (-1, 0, 2);
+    // on the quarters, that line is where the second piece meets the third.
+    EXPECT_EQ(HasEdgeBetween(body, {-1, 0, 0}, {-1, 0, KelClosedCylinderModel::Height}), row.expected.faces > 3);
     if (row.form != KelClosedCylinderModel::TwoSeamEdges) {
       KelMMMObjects edges;
       ASSERT_TRUE(cylinder.loops[KelClosedCylinderModel::Lateral]->GetEdges(edges));
@@ -173,7 +179,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   KelM2TuvVars::KelM2TuvDXSplitSurf = 1;
                                 },
                                 {3, 9, 8, 2 * KelPI, -1, 1},
-                                KelClosedCylinderModel::SeamUsedTwice}),
+                                KelClosedCylinderModel::SeamUsedTwice},
+                    CylinderRow{"quarters", [] {}, {6, 12, 8, 2 * KelPI, -1, 1},
+                                KelClosedCylinderModel::TwoSeamEdges, KelClosedCylinderModel::FourQuarters},
+                    CylinderRow{"quartersSeamUsedTwice", [] {}, {6, 12, 8, 2 * KelPI, -1, 1},
+                                KelClosedCylinderModel::SeamUsedTwice, KelClosedCylinderModel::FourQuarters}),
     [](const testing::TestParamInfo<CylinderRow>& info) { return std::string(info.param.name); });
 
 // The half torus: its tube's face closes along V only, the other parameter of the cylinder's.
