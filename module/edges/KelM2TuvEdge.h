@@ -60,6 +60,8 @@ class KelM2TuvEdge : public KelM2TuvMigrObject {
   void Stream(KelGevStream& stream) override;
   void Unstream(KelGevStream& stream, KelMMMEngine* engine) override;
   void ResetStreamBooleanFlag() override;
+  // The p-curves of a record, each with the orientation of its rank.
+  void UnstreamPCurves(KelGevStream& stream, KelMMMEngine* engine, const KelRawCollint& orientations);
   // Replay checks: valid when it holds something to transfer and all of it is valid; its
   // geometry, made C2 on the way.
   int CheckMObject() override;

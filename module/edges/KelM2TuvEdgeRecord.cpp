@@ -1,9 +1,70 @@
+#include <string>
+
 #include "KelGevStream.h"
+#include "KelGevStreamError.h"
 #include "KelM2TuvEdge.h"
+#include "KelM2TuvEngine.h"
+#include "KelM2TuvVertex.h"
+#include "KelMMMEngine.h"
+#include "KelMMMObjectTMP.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPCurve.h"
 #include "KelM2TuvRecordIO.h"
 #include "KelM2TuvReplayCheck.h"
+
+namespace {
+
+// The edge's vertices follow its p-curves. A vertex is shared by the edges that meet there,
+// so it is written whole at its first end, then by its id, like a p-curve: a replay without
+// them would migrate edges the caller had closed on vertices as free ones, and come to
+// another body.
+void WriteVertex(KelGevStream& stream, KelM2TuvVertex* vertex) {
+  KelMathStreamImpl* m = stream.GetMathStreamImpl();
+  m->WriteBoolean("Null vertex", vertex ? 0 : 1);
+  if (!vertex) return;
+  m->WriteBoolean("Vertex streamed", vertex->IsStreamed());
+  m->WriteLong("Vertex ID", vertex->GetM2TuvObjectId());
+  if (vertex->IsStreamed()) return;
+  m->WriteULONG64("Vertex key", vertex->GetId());
+  const KelMathPoint& point = vertex->GetPoint();
+  m->WriteDouble("Vertex x", point.x);
+  m->WriteDouble("Vertex y", point.y);
+  m->WriteDouble("Vertex z", point.z);
+  m->WriteBoolean("Vertex tolerance given", vertex->HasVertexTolerance() ? 1 : 0);
+  if (vertex->HasVertexTolerance()) m->WriteDouble("Vertex tolerance", vertex->GetVertexTolerance());
+  vertex->SetStreamed();
+}
+
+KelM2TuvVertex* ReadVertex(KelGevStream& stream, KelMMMEngine* engine) {
+  KelMathStreamImpl* m = stream.GetMathStreamImpl();
+  if (KelM2TuvRecordIO::ReadBool(stream, "Null vertex")) return nullptr;
+  const bool streamed = KelM2TuvRecordIO::ReadBool(stream, "Vertex streamed");
+  int id = 0;
+  m->ReadLong("Vertex ID", id);
+  if (streamed)
+    return static_cast<KelM2TuvVertex*>(KelM2TuvRecordIO::FindChild(engine, id, KelM2TuvTypeMVX, "KelM2TuvEdge", "Vertex"));
+  std::uint64_t key = 0;
+  double x = 0, y = 0, z = 0;
+  m->ReadULONG64("Vertex key", key);
+  m->ReadDouble("Vertex x", x);
+  m->ReadDouble("Vertex y", y);
+  m->ReadDouble("Vertex z", z);
+  const bool hasTolerance = KelM2TuvRecordIO::ReadBool(stream, "Vertex tolerance given");
+  double tolerance = 0;
+  if (hasTolerance) m->ReadDouble("Vertex tolerance", tolerance);
+  // The writer writes each vertex whole once.
+  KelM2TuvEngine* implementation = engine->GetImplEngine();
+  if (implementation && implementation->FindMObjectByID(id))
+    KEL_THROW(new KelGevStreamError(KelGevStreamError::BadValue,
+                                    "a second object under the id " + std::to_string(id) + " reading \"Vertex ID\""));
+  auto* vertex = dynamic_cast<KelM2TuvVertex*>((new KelMMMVertexTMP(engine, key, id))->GetM2Tuv());
+  if (!vertex) return nullptr;
+  vertex->SetPoint(KelMathPoint(x, y, z));
+  if (hasTolerance) vertex->SetVertexTolerance(tolerance);
+  return vertex;
+}
+
+}  // namespace
 
 void KelM2TuvEdge::Stream(KelGevStream& stream) {
   const KelM2TuvRecordTrace trace("Stream", "Edge");
@@ -11,10 +72,15 @@ void KelM2TuvEdge::Stream(KelGevStream& stream) {
   m->WriteBoolean("Null pCurvesOrient", _MPCLori.Size() == 0 ? 1 : 0);
   if (_MPCLori.Size() != 0) KelM2TuvRecordIO::WriteValues(stream, "Number of pCurvesOrient", "pCurvesOrient", _MPCLori);
   m->WriteBoolean("Null pCurves", _MPCList ? 0 : 1);
-  if (!_MPCList) return;
-  m->WriteLong("Number of pCurves", _MPCList->Size());
-  for (int i = 1; i <= _MPCList->Size(); ++i)
-    KelM2TuvRecordIO::WriteShared(stream, KelM2TuvRecordIO::AsRecord((*_MPCList)[i]), "PCurve streamed", "PCurve ID");
+  if (_MPCList) {
+    m->WriteLong("Number of pCurves", _MPCList->Size());
+    for (int i = 1; i <= _MPCList->Size(); ++i)
+      KelM2TuvRecordIO::WriteShared(stream, KelM2TuvRecordIO::AsRecord((*_MPCList)[i]), "PCurve streamed", "PCurve ID");
+  }
+  m->WriteBoolean("Null vertices", _vertex1 || _vertex2 ? 0 : 1);
+  if (!_vertex1 && !_vertex2) return;
+  WriteVertex(stream, _vertex1);
+  WriteVertex(stream, _vertex2);
 }
 
 // A p-curve beyond the orientations read is linked without one: the orientation list holds
@@ -28,7 +94,16 @@ void KelM2TuvEdge::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
   KelRawCollint orientations;
   if (!KelM2TuvRecordIO::ReadBool(stream, "Null pCurvesOrient"))
     KelM2TuvRecordIO::ReadValues(stream, "Number of pCurvesOrient", "pCurvesOrient", orientations);
-  if (KelM2TuvRecordIO::ReadBool(stream, "Null pCurves")) return;
+  if (!KelM2TuvRecordIO::ReadBool(stream, "Null pCurves")) UnstreamPCurves(stream, engine, orientations);
+  if (KelM2TuvRecordIO::ReadBool(stream, "Null vertices")) return;
+  KelM2TuvVertex* start = ReadVertex(stream, engine);
+  KelM2TuvVertex* end = ReadVertex(stream, engine);
+  for (KelM2TuvVertex* vertex : {start, end})
+    if (vertex) KelM2TuvRecordIO::RecordLink(this, vertex);
+  SetVertices(start, end);
+}
+
+void KelM2TuvEdge::UnstreamPCurves(KelGevStream& stream, KelMMMEngine* engine, const KelRawCollint& orientations) {
   const int count = KelM2TuvRecordIO::ReadCount(stream, "Number of pCurves", 2);
   for (int i = 1; i <= count; ++i) {
     KelM2TuvMigrObject* child =
@@ -49,6 +124,8 @@ void KelM2TuvEdge::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
 
 void KelM2TuvEdge::ResetStreamBooleanFlag() {
   KelM2TuvMigrObject::ResetStreamBooleanFlag();
+  if (_vertex1) _vertex1->ResetStreamBooleanFlag();
+  if (_vertex2) _vertex2->ResetStreamBooleanFlag();
   if (!_MPCList) return;
   for (int i = 1; i <= _MPCList->Size(); ++i)
     if ((*_MPCList)[i]) KelM2TuvRecordIO::AsRecord((*_MPCList)[i])->ResetStreamBooleanFlag();

@@ -130,6 +130,12 @@ KelMMMEdgeTMP::KelMMMEdgeTMP(KelMMMEngine* engine, std::uint64_t key, int id) : 
           "edge", KelM2TuvTypeMED, "KelMMMSurfaceTMP::KelMMMEdgeTMP"});
 }
 
+KelMMMVertexTMP::KelMMMVertexTMP(KelMMMEngine* engine, std::uint64_t key, int id) : KelMMMVertex(engine, key) {
+  Settle(this, id,
+         {"KelMMMVertexTMP::KelMMMVertexTMP", "MVertex implementation not found",
+          "Storing MVertex inside HashTable with id : ", "vertex", KelM2TuvTypeMVX, nullptr});
+}
+
 KelMMMEdgeTMP::~KelMMMEdgeTMP() {
   auto* edge = dynamic_cast<KelM2TuvEdge*>(GetM2Tuv());
   if (!edge || IsEngineDeleting(edge)) return;

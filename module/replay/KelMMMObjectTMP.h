@@ -12,6 +12,7 @@
 #include "KelMMMPCurveConverter.h"
 #include "KelMMMShell.h"
 #include "KelMMMSurface.h"
+#include "KelMMMVertex.h"
 #include "KelMMMVolume.h"
 #include "KelMMMWire.h"
 
@@ -87,6 +88,14 @@ class KelMMMSurfaceTMP : public KelMMMSurface {
   ~KelMMMSurfaceTMP() override = default;
   KelMMMType GetType() const override { return KelMMMSurface::GetType(); }
   void MakeC2(KelListPtrKelSurface&, int&, int&, short&) override {}
+};
+
+// A vertex comes inside its edges' records, shared by id like the p-curves.
+class KelMMMVertexTMP : public KelMMMVertex {
+ public:
+  KelMMMVertexTMP(KelMMMEngine* engine, std::uint64_t key, int id);
+  ~KelMMMVertexTMP() override = default;
+  KelMMMType GetType() const override { return KelMMMVertex::GetType(); }
 };
 
 class KelMMMEdgeTMP : public KelMMMEdge {

@@ -19,6 +19,16 @@
 #include "KelM2TuvVFace.h"
 #include "KelPlateWithHoleModel.h"
 #include "KelSphereModel.h"
+#include "KelCatalogueModel.h"
+#include "KelM2TuvPatchSideRecord.h"
+#include "KelModelCatalogue.h"
+#include "KelPCurve.h"
+#include "KelRef.h"
+#include "KelSoftwareConfiguration.h"
+#include "KelTopData.h"
+#include "KelMathConstants.h"
+#include "KelMathPoint.h"
+#include <cmath>
 
 namespace {
 
@@ -383,6 +393,62 @@ TEST(KelM2TuvFaceFixtures, DeletingTheSeamEdgeTakesItsTwinOutOfTheLoop) {
   ASSERT_EQ(loop->GetNbEdges(), 2);
   EXPECT_EQ(loop->GetMED_ind(1), EdgeOf(cylinder.edges[KelClosedCylinderModel::BottomCircle]));
   EXPECT_EQ(loop->GetMED_ind(2), EdgeOf(cylinder.edges[KelClosedCylinderModel::TopCircle]));
+}
+
+}  // namespace
+
+namespace {
+
+// The catalogue's torus (R 2, r 0.5, one face over [0, 2 pi]^2, its two seams each used once
+// each way): every side of its patch runs once round a circle and ends where it starts, which
+// is no pole. Each of the four seam v-edges, a closed circle along a side, is on the seam: it
+// is moved onto the opposite side of the patch, whose p-line runs the whole period, and lies
+// along both sides of the seam. The middle of the moved p-line is the middle of the circle:
+// (-2.5, 0, 0) for the circles along U (V = 0 or 2 pi), (1.5, 0, 0) for those along V.
+TEST(KelM2TuvFaceFixtures, TheSeamsOfTheTorusAreWholeCirclesOnBothSidesOfThePatch) {
+  const KelCatalogueEntry* entry = KelFindCatalogueModel("torus");
+  ASSERT_NE(entry, nullptr);
+  KelRef<KelGeoFactory> factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(KelModelResolution));
+  KelRef<KelSoftwareConfiguration> configuration =
+      KelRef<KelSoftwareConfiguration>::Adopt(new KelSoftwareConfiguration());
+  KelTopData topData{configuration.Get()};
+  KelCatalogueModel model{factory.Get(), KelModelResolution, KelModelConfusion, &topData};
+  KelError* built = GevTkCompatCtx([&] { entry->build(model); });
+  ASSERT_EQ(built, nullptr);
+  ASSERT_EQ(model.GetFaces().size(), 1u);
+  KelM2TuvFace* face = FaceOf(model.GetFaces()[0]);
+  ASSERT_NE(face, nullptr);
+  ASSERT_EQ(RunLevels({face}, 0, 3), "");
+  KelM2TuvLoop* loop = face->GetLoop(1);
+  ASSERT_EQ(loop->GetNbEdges(), 4);
+  const double t = 2 * KelPI;
+  int alongU = 0, alongV = 0;
+  for (int e = 1; e <= 4; ++e) {
+    KelM2TuvVEdge* vedge = loop->GetMED_ind(e)->First(loop);
+    ASSERT_NE(vedge, nullptr);
+    EXPECT_EQ(vedge->GetUVSeamStatus(face), 1) << e;
+    KelM2TuvPatchSideRecord* given = vedge->GetSideRecord(face, 0);
+    KelM2TuvPatchSideRecord* moved = vedge->GetSideRecord(face, 1);
+    ASSERT_TRUE(given && moved && moved->GetPCurve()) << e;
+    EXPECT_TRUE(moved->IsMOP()) << e;
+    EXPECT_EQ(moved->GetSide(), (given->GetSide() + 2) % 4) << e;
+    const KelPCurve* pline = moved->GetPCurve();
+    const KelSurParam a = pline->EvalSurParam(pline->GetStartParam());
+    const KelSurParam b = pline->EvalSurParam(pline->GetEndParam());
+    const bool uRuns = std::fabs(a.GetParamV() - b.GetParamV()) < 1e-9;
+    (uRuns ? alongU : alongV) += 1;
+    const double span = uRuns ? b.GetParamU() - a.GetParamU() : b.GetParamV() - a.GetParamV();
+    EXPECT_NEAR(std::fabs(span), t, 1e-9) << e;
+    const double fixed = uRuns ? a.GetParamV() : a.GetParamU();
+    EXPECT_TRUE(std::fabs(fixed) < 1e-9 || std::fabs(fixed - t) < 1e-9) << e << " at " << fixed;
+    KelCrvParam middle;
+    middle.SetParam(0.5, pline->GetStartParam(), pline->GetEndParam());
+    const KelMathPoint p = pline->EvalPoint(middle);
+    const KelMathPoint expected = uRuns ? KelMathPoint(-2.5, 0, 0) : KelMathPoint(1.5, 0, 0);
+    EXPECT_NEAR(p.DistanceTo(expected), 0.0, 1e-9) << e;
+  }
+  EXPECT_EQ(alongU, 2);
+  EXPECT_EQ(alongV, 2);
 }
 
 }  // namespace

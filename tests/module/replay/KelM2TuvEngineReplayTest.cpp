@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "KelBody.h"
+#include "KelClosedCylinderModel.h"
 #include "KelCubeGeometry.h"
 #include "KelCubeModel.h"
 #include "GevTkCompatCtx.h"
@@ -33,6 +34,7 @@
 #include "KelM2TuvModule.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvStreamFactory.h"
+#include "KelPlateWithHoleModel.h"
 #include "KelTopCheckJournal.h"
 
 namespace {
@@ -70,13 +72,14 @@ class KelM2TuvEngineReplay : public ::testing::Test {
     return records;
   }
   // One recorded transfer of the object; the record kept.
-  static KelGevReplayRecord Record(KelMMMEngine& engine, KelMMMObject* object) {
+  static KelGevReplayRecord Record(KelMMMEngine& engine, KelMMMObject* object, KelBody** made = nullptr) {
     const std::size_t before = EngineRecords().size();
     KelBody* result = nullptr;
     EXPECT_TRUE(engine.MakeTransfer(object, result)) << (engine.GetLastError() ? std::string(engine.GetLastError()->GetMsgId()) + " " + engine.GetLastError()->GetText() : "");
     EXPECT_EQ(KelGevReplayRecord::GetLastDroppedError(), nullptr);
     const std::vector<KelGevReplayRecord> records = EngineRecords();
     EXPECT_EQ(records.size(), before + 1);
+    if (made) *made = result;
     return records.empty() ? KelGevReplayRecord() : records.back();
   }
 };
@@ -265,6 +268,57 @@ TEST_P(KelM2TuvEngineRoundTrip, TheReplayValidatesAgainstTheRecord) {
 
 INSTANTIATE_TEST_SUITE_P(Models, KelM2TuvEngineRoundTrip,
                          ::testing::Values(Model::Cube, Model::FaceWithoutSurface, Model::Settings), ModelName);
+
+// Models whose edges close on their vertices: the closed cylinder, its seam as two edges or
+// as one used twice, and the plate with its round hole. The replay migrates them as the
+// record did only when the edges' vertices come back with them.
+enum class CurvedModel { CylinderTwoSeamEdges, CylinderSeamUsedTwice, PlateWithHole };
+
+std::string CurvedModelName(const ::testing::TestParamInfo<CurvedModel>& info) {
+  static const char* const names[] = {"CylinderTwoSeamEdges", "CylinderSeamUsedTwice", "PlateWithHole"};
+  return names[static_cast<int>(info.param)];
+}
+
+class KelM2TuvCurvedRoundTrip : public KelM2TuvEngineReplay, public ::testing::WithParamInterface<CurvedModel> {};
+
+TEST_P(KelM2TuvCurvedRoundTrip, TheReplayValidatesAgainstTheRecord) {
+  if (InParent()) return;
+  Factory factory;
+  std::unique_ptr<KelClosedCylinderModel> cylinder;
+  std::unique_ptr<KelPlateWithHoleModel> plate;
+  KelMMMEngine* engine = nullptr;
+  KelMMMObject* top = nullptr;
+  if (GetParam() == CurvedModel::PlateWithHole) {
+    plate = std::make_unique<KelPlateWithHoleModel>(factory.factory);
+    ASSERT_TRUE(plate->built);
+    engine = plate->engine.get();
+    top = plate->shell.get();
+  } else {
+    cylinder = std::make_unique<KelClosedCylinderModel>(
+        factory.factory, 1.0e-3, 1.0e-2,
+        GetParam() == CurvedModel::CylinderTwoSeamEdges ? KelClosedCylinderModel::TwoSeamEdges
+                                                        : KelClosedCylinderModel::SeamUsedTwice);
+    ASSERT_TRUE(cylinder->built);
+    engine = cylinder->engine.get();
+    top = cylinder->body.get();
+  }
+  KelBody* made = nullptr;
+  const KelGevReplayRecord record = Record(*engine, top, &made);
+  ASSERT_NE(made, nullptr);
+  std::string text;
+  EXPECT_TRUE(Replay(record, text)) << text;
+  // The record made a body, and so did the replay: the same counts and check verdict.
+  EXPECT_NE(text.find("IsOKBody : TRUE \n"), std::string::npos) << text;
+  EXPECT_NE(text.find("IsOKUnsuccessfullObjects : TRUE \n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("FALSE"), std::string::npos) << text;
+  EXPECT_EQ(text.find("HasResultBody"), std::string::npos) << text;
+  EXPECT_EQ(Occurrences(text, "UnsuccessfullObject ["), 0) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, KelM2TuvCurvedRoundTrip,
+                         ::testing::Values(CurvedModel::CylinderTwoSeamEdges, CurvedModel::CylinderSeamUsedTwice,
+                                           CurvedModel::PlateWithHole),
+                         CurvedModelName);
 
 // The stream needs nothing of the recording process.
 TEST_F(KelM2TuvEngineReplay, AnotherProcessReplaysTheRecordFromAFile) {

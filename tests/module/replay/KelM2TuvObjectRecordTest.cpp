@@ -253,6 +253,7 @@ TEST(KelM2TuvObjectRecord, AnEdgeReadsItsPCurvesById) {
     m->WriteBoolean("PCurve streamed", 1);
     m->WriteLong("PCurve ID", id);
   }
+  m->WriteBoolean("Null vertices", 1);
   m->WriteLong("After", 5);
   KelM2TuvEdge edge(engine, nullptr, 0);
   KelGevStream in(out.GetBytes());

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GevTkCompatCtx.h"
@@ -22,6 +23,7 @@
 #include "KelM2TuvRecordBench.h"
 #include "KelM2TuvShell.h"
 #include "KelM2TuvSurface.h"
+#include "KelM2TuvVertex.h"
 #include "KelM2TuvVolume.h"
 #include "KelM2TuvWire.h"
 #include "KelMMMCurveConverter.h"
@@ -145,7 +147,7 @@ TEST(KelMMMObjectTMP, TheCubeRoundTripRebuildsTheSameTree) {
   ExpectSameObject(originalShell, shell);
   ASSERT_EQ(shell->GetNbFaces(), KelCubeModel::NbFaces);
 
-  std::set<const KelM2TuvObject*> edges, pcurves, surfaces;
+  std::set<const KelM2TuvObject*> edges, pcurves, surfaces, vertices;
   int loops = 0, edgeUses = 0;
   for (int f = 1; f <= KelCubeModel::NbFaces; ++f) {
     SCOPED_TRACE(f);
@@ -176,8 +178,22 @@ TEST(KelMMMObjectTMP, TheCubeRoundTripRebuildsTheSameTree) {
         ExpectSamePCurve(At<KelM2TuvPCurve>(originalEdge->GetPCurves(), p), At<KelM2TuvPCurve>(edge->GetPCurves(), p));
         pcurves.insert(At<KelM2TuvPCurve>(edge->GetPCurves(), p));
       }
+      // The edge's vertices come back, one object for each corner whatever edge brings it.
+      KelM2TuvVertex *start = nullptr, *end = nullptr, *originalStart = nullptr, *originalEnd = nullptr;
+      edge->GetVertices(start, end);
+      originalEdge->GetVertices(originalStart, originalEnd);
+      for (auto [a, b] : {std::pair{originalStart, start}, std::pair{originalEnd, end}}) {
+        ExpectSameObject(a, b);
+        if (!a || !b) continue;
+        EXPECT_EQ(b->GetPoint().DistanceTo(a->GetPoint()), 0.0);
+        EXPECT_EQ(b->HasVertexTolerance(), a->HasVertexTolerance());
+        EXPECT_EQ(b->GetVertexTolerance(), a->GetVertexTolerance());
+        EXPECT_EQ(b->GetEngine(), replay.Impl());
+        vertices.insert(b);
+      }
     }
   }
+  EXPECT_EQ(vertices.size(), 8u);
   EXPECT_EQ(loops, 6);
   EXPECT_EQ(edgeUses, 24);
   EXPECT_EQ(edges.size(), 12u);
@@ -413,9 +429,33 @@ TEST(KelMMMObjectTMP, CorruptedCubeRecordsEndInAHostErrorOrLeaveTheirChildOut) {
     Replayed replay(c.record);
     EXPECT_EQ(replay.error, c.error);
   }
-  // The second shell's body, its faces given by id, reads as an edge's: the edge is read
-  // through and left out, and the rest of the tree stands.
+  // The second shell's body, its faces given by id, reads as an edge's up to the edge's
+  // vertices, which the shell's body, the last of the record, does not hold: the read ends
+  // in a host error.
   Replayed edgeForShell(WithLong(bytes, "Object type", KelM2TuvTypeMSH, KelM2TuvTypeMED, 1));
+  EXPECT_EQ(edgeForShell.error, KelGevStreamError::Truncated);
+}
+
+// The same shell's body followed by the field that closes an edge without vertices reads as
+// an edge's whole: the edge is read through and left out, and the rest of the tree stands.
+TEST(KelMMMObjectTMP, AShellBodyReadAsAnEdgesIsLeftOut) {
+  Cube cube;
+  KelMMMShell second(cube.model->engine.get(), 9);
+  ASSERT_TRUE(second.AddFace(cube.model->faces[0].get(), -1));
+  ASSERT_TRUE(cube.model->body->AddShell(&second));
+  std::vector<unsigned char> bytes = WithLong(Record(cube.factory, cube.Body()), "Object type", KelM2TuvTypeMSH, KelM2TuvTypeMED, 1);
+  {
+    KelGevStream closing;
+    closing.GetMathStreamImpl()->WriteBoolean("Null vertices", 1);
+    const std::vector<unsigned char>& tail = closing.GetBytes();
+    // After the shell's last face id, the last of the tree.
+    size_t end = 0;
+    for (const Field& field : Fields(bytes))
+      if (field.label == "Face ID") end = field.end;
+    ASSERT_GT(end, 0u);
+    bytes.insert(bytes.begin() + static_cast<long>(end), tail.begin(), tail.end());
+  }
+  Replayed edgeForShell(bytes);
   ASSERT_EQ(edgeForShell.error, "");
   KelM2TuvBody* body = edgeForShell.Top<KelM2TuvBody>();
   EXPECT_EQ(body->GetShells()->Size(), 0);

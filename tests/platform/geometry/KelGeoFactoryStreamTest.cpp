@@ -20,6 +20,7 @@
 #include "KelListPtrs.h"
 #include "KelMathConstants.h"
 #include "KelNurbsSurface.h"
+#include "KelPCircle.h"
 #include "KelPLine.h"
 #include "KelPNurbs.h"
 #include "KelRef.h"
@@ -222,6 +223,59 @@ TEST(KelGeoFactoryStream, EveryKindComesBackAsTheSameKindInAnotherFactory) {
     const bool onSurface = dynamic_cast<KelPCurve*>(copy) != nullptr;
     EXPECT_EQ(reader->GetObjectCount(), onSurface ? 2 : 1);
   }
+}
+
+// The exact rational circle of four quarter arcs, on a plane of indirect frame as a cap of a
+// solid is: its nine poles, nine weights and five knots of multiplicities 3 2 2 2 3 come back
+// as they were written, and so does every point, on the circle to the last bits.
+TEST(KelGeoFactoryStream, ARationalPCircleComesBackEqual) {
+  KelRef<KelGeoFactory> writer = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(0.001));
+  KelRef<KelGeoFactory> reader = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(0.001));
+  const KelSurLimits disc(-1, 1, -1, 1);
+  KelSurface* plane = writer->CreatePlane(KelMathPoint(0, 0, 0), KelMathVector(0, 1, 0), KelMathVector(1, 0, 0), &disc);
+  KelPCurve* circle = KelCreatePCircle(writer.Get(), plane, KelSurParam(0, 0), 1.0, {0, 1}, {1, 0});
+  KelListPtrKelGeometry list;
+  list.Append(circle);
+  const std::vector<unsigned char> written = WriteSection(writer.Get(), list);
+  auto longAt = [&written](const std::string& label) {
+    const size_t at = ValueOffset(written, label);
+    unsigned int value = 0;
+    for (int i = 0; i < 4; ++i) value |= static_cast<unsigned int>(written[at + i]) << (8 * i);
+    return static_cast<int>(value);
+  };
+  EXPECT_EQ(longAt("Degree"), 2);
+  EXPECT_EQ(longAt("Number of poles"), 9);
+  EXPECT_EQ(longAt("Number of weights"), 9);
+  EXPECT_EQ(longAt("Number of knots"), 5);
+
+  KelListPtrKelGeometry read = ReadSection(reader.Get(), written);
+  ASSERT_EQ(read.Size(), 1);
+  auto copy = dynamic_cast<KelPCurve*>(read[1]);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetTypeId(), KelPNurbsTypeCode);
+  ExpectSameLimits(circle, copy);
+  // Written again from the other factory, the definition is the same bytes: the same poles,
+  // weights, knots and multiplicities, not only close ones.
+  KelListPtrKelGeometry again;
+  again.Append(copy);
+  EXPECT_EQ(WriteSection(reader.Get(), again), written);
+  for (double t : {0.0, KelPI / 4, KelPI / 2, 1.0, KelPI, 4.0, 7 * KelPI / 4, 2 * KelPI}) {
+    SCOPED_TRACE(t);
+    KelMathPoint2D a, b;
+    circle->Eval2D(KelCrvParam(t), &a);
+    copy->Eval2D(KelCrvParam(t), &b);
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(a.y, b.y);
+    EXPECT_NEAR(std::hypot(b.x, b.y), 1.0, 1e-15);
+  }
+  // The quarter points, where the arcs meet: (0, 1) of U = y, V = x is the circle's start.
+  KelMathPoint2D start, quarter;
+  copy->Eval2D(KelCrvParam(0.0), &start);
+  copy->Eval2D(KelCrvParam(KelPI / 2), &quarter);
+  EXPECT_NEAR(start.x, 0.0, 1e-15);
+  EXPECT_NEAR(start.y, 1.0, 1e-15);
+  EXPECT_NEAR(quarter.x, 1.0, 1e-15);
+  EXPECT_NEAR(quarter.y, 0.0, 1e-15);
 }
 
 TEST(KelGeoFactoryStream, ASurfaceSharedByTwoPCurvesIsRebuiltOnce) {
