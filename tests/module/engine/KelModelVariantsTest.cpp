@@ -75,6 +75,7 @@ struct CylinderForm {
   bool seamDown = false;       // the seam edge runs from the top vertex down
   int start = 0;               // the lateral loop starts at this slot
   bool pcurvesSwapped = false;  // the seam's second use gives its p-curve first
+  bool edgeCurves = false;      // each edge has its 3D curve as well
 };
 
 // The lateral surface, of U the angle (but for the rational form, whose quarters meet the
@@ -121,6 +122,12 @@ void BuildCylinderForm(KelCatalogueModel& m, const CylinderForm& form) {
   KelMMMEdge* bottomCircle = m.Edge(low, low);
   KelMMMEdge* topCircle = m.Edge(high, high);
   KelMMMEdge* seam = form.seamDown ? m.Edge(high, low) : m.Edge(low, high);
+  if (form.edgeCurves) {
+    // Both circles run counterclockwise about Z, as the lateral face's p-lines do.
+    m.EdgeCurve(bottomCircle, f->CreateCircle({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, r, 0, turn));
+    m.EdgeCurve(topCircle, f->CreateCircle({0, 0, h}, {0, 0, 1}, {1, 0, 0}, r, 0, turn));
+    m.EdgeCurve(seam, f->CreateLine({r, 0, 0}, {r, 0, h}), form.seamDown ? -1 : 1);
+  }
   KelSurface* side = LateralSurface(m, form.lateral);
   const bool down = form.lateral == Lateral::RevolutionDown;
   KelMMMFace* lateral = m.Face(side, down ? -1 : 1);
@@ -159,17 +166,23 @@ void BuildCylinderForm(KelCatalogueModel& m, const CylinderForm& form) {
 // as degenerated edges along the box's bottom and top sides, or without them (the seam's two
 // uses alone, meeting at the poles), or with the pole p-lines run the other way.
 enum class Poles { Edges, EdgesRunBack, None };
-void BuildSphereForm(KelCatalogueModel& m, Poles poles, int start) {
-  const double top = KelPI / 2;
-  const KelSurLimits limits(0, turn, -top, top);
-  KelSurface* sphere = m.GetFactory()->CreateSphere({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0, &limits);
+// With revolution, the sphere is the surface of revolution of its half meridian from the south
+// pole to the north pole, of V the meridian's angle from the south pole.
+void BuildSphereForm(KelCatalogueModel& m, Poles poles, int start, bool revolution = false) {
+  KelGeoFactory* f = m.GetFactory();
+  const double bottom = revolution ? 0 : -KelPI / 2, top = bottom + KelPI;
+  const KelSurLimits limits(0, turn, bottom, top);
+  KelSurface* sphere =
+      revolution ? f->CreateRevolutionSurface(f->CreateCircle({0, 0, 0}, {0, -1, 0}, {0, 0, -1}, 1.0, 0, KelPI),
+                                              {0, 0, 0}, {0, 0, 1}, &limits)
+                 : f->CreateSphere({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0, &limits);
   KelMMMVertex* south = m.Vertex({0, 0, -1});
   KelMMMVertex* north = m.Vertex({0, 0, 1});
   KelMMMEdge* seam = m.Edge(south, north);
   KelMMMFace* face = m.Face(sphere);
   std::vector<Use> uses;
   if (poles == Poles::None) {
-    uses = {{seam, 1, {PLine(m, sphere, turn, -top, turn, top)}}, {seam, -1, {PLine(m, sphere, 0, -top, 0, top)}}};
+    uses = {{seam, 1, {PLine(m, sphere, turn, bottom, turn, top)}}, {seam, -1, {PLine(m, sphere, 0, bottom, 0, top)}}};
   } else {
     KelMMMEdge* southPole = m.Edge(south, south);
     KelMMMEdge* northPole = m.Edge(north, north);
@@ -177,10 +190,10 @@ void BuildSphereForm(KelCatalogueModel& m, Poles poles, int start) {
     m.AllowUnpairedEdge(northPole);
     const bool back = poles == Poles::EdgesRunBack;
     const short o = back ? -1 : 1;
-    uses = {{southPole, o, {back ? PLine(m, sphere, turn, -top, 0, -top) : PLine(m, sphere, 0, -top, turn, -top)}},
-            {seam, 1, {PLine(m, sphere, turn, -top, turn, top)}},
+    uses = {{southPole, o, {back ? PLine(m, sphere, turn, bottom, 0, bottom) : PLine(m, sphere, 0, bottom, turn, bottom)}},
+            {seam, 1, {PLine(m, sphere, turn, bottom, turn, top)}},
             {northPole, static_cast<short>(-o), {back ? PLine(m, sphere, turn, top, 0, top) : PLine(m, sphere, 0, top, turn, top)}},
-            {seam, -1, {PLine(m, sphere, 0, -top, 0, top)}}};
+            {seam, -1, {PLine(m, sphere, 0, bottom, 0, top)}}};
   }
   m.Loop(face, StartingAt(uses, start));
   m.Solid(m.Shell({face}));
@@ -188,12 +201,15 @@ void BuildSphereForm(KelCatalogueModel& m, Poles poles, int start) {
 }
 
 // The catalogue's cone (base radius 1 on z = 0, apex (0, 0, 1)), with its apex as a
-// degenerated edge along the top side of its parameter box or without it.
-void BuildConeForm(KelCatalogueModel& m, bool apexEdge, int start) {
+// degenerated edge along the top side of its parameter box or without it; with revolution, on
+// the surface of revolution of its generatrix from the base to the apex, of the same parameters.
+void BuildConeForm(KelCatalogueModel& m, bool apexEdge, int start, bool revolution = false) {
   KelGeoFactory* f = m.GetFactory();
   const double l = std::sqrt(2.0);
   const KelSurLimits limits(0, turn, 0, l), disc(-1, 1, -1, 1);
-  KelSurface* cone = f->CreateCone({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0, -KelPI / 4, &limits);
+  KelSurface* cone = revolution
+                         ? f->CreateRevolutionSurface(f->CreateLine({1, 0, 0}, {0, 0, 1}), {0, 0, 0}, {0, 0, 1}, &limits)
+                         : f->CreateCone({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0, -KelPI / 4, &limits);
   KelSurface* base = f->CreatePlane({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, &disc);
   KelMMMVertex* rim = m.Vertex({1, 0, 0});
   KelMMMVertex* apex = m.Vertex({0, 0, 1});
@@ -235,6 +251,8 @@ const std::vector<VariantRow>& Rows() {
       {"cylinder-seam-down", Cylinder({Lateral::Cylinder, true, 0, false})},
       {"cylinder-seam-pcurves-swapped", Cylinder({Lateral::Cylinder, false, 0, true})},
       {"cylinder-seam-down-pcurves-swapped", Cylinder({Lateral::Cylinder, true, 3, true})},
+      {"cylinder-with-edge-curves", Cylinder({Lateral::Cylinder, false, 0, false, true})},
+      {"cylinder-seam-down-with-edge-curves", Cylinder({Lateral::Cylinder, true, 0, false, true})},
       {"cylinder-of-revolution", Cylinder({Lateral::Revolution, false, 0, false})},
       {"cylinder-reversed-on-revolution", Cylinder({Lateral::RevolutionDown, false, 0, false})},
       {"cylinder-of-extrusion", Cylinder({Lateral::Extrusion, false, 0, false})},
@@ -242,6 +260,10 @@ const std::vector<VariantRow>& Rows() {
       {"sphere-loop-at-seam", [](KelCatalogueModel& m) { BuildSphereForm(m, Poles::Edges, 1); }},
       {"sphere-poles-run-back", [](KelCatalogueModel& m) { BuildSphereForm(m, Poles::EdgesRunBack, 0); }},
       {"sphere-without-pole-edges", [](KelCatalogueModel& m) { BuildSphereForm(m, Poles::None, 0); }},
+      {"sphere-of-revolution", [](KelCatalogueModel& m) { BuildSphereForm(m, Poles::Edges, 0, true); }},
+      {"sphere-of-revolution-without-pole-edges", [](KelCatalogueModel& m) { BuildSphereForm(m, Poles::None, 0, true); }},
+      {"cone-of-revolution", [](KelCatalogueModel& m) { BuildConeForm(m, true, 0, true); }},
+      {"cone-of-revolution-without-apex-edge", [](KelCatalogueModel& m) { BuildConeForm(m, false, 0, true); }},
       {"cone-loop-at-apex", [](KelCatalogueModel& m) { BuildConeForm(m, true, 2); }},
       {"cone-without-apex-edge", [](KelCatalogueModel& m) { BuildConeForm(m, false, 0); }},
   };
