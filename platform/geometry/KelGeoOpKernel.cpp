@@ -80,9 +80,11 @@ double KelOpDistancePointCurve(const KelCurve* curve, const KelMathPoint& point,
       oParam = t;
     }
   };
-  consider(low, point.DistanceTo(curve->EvalPoint(KelCrvParam(low))));
-  consider(high, point.DistanceTo(curve->EvalPoint(KelCrvParam(high))));
+  auto distanceAt = [&](double t) { return point.DistanceTo(curve->EvalPoint(KelCrvParam(t))); };
+  consider(low, distanceAt(low));
+  consider(high, distanceAt(high));
   Handle(Adaptor3d_Curve) adaptor = KelOpCurveAdaptor(curve);
+  bool interior = false;
   if (!adaptor.IsNull() && high > low) {
     try {
       Extrema_ExtPC extrema(KelToOcct3d<gp_Pnt>(point), *adaptor, low, high);
@@ -90,9 +92,55 @@ double KelOpDistancePointCurve(const KelCurve* curve, const KelMathPoint& point,
       // circle) has no isolated extremum: its ends already give the answer.
       if (extrema.IsDone())
         for (int i = 1; i <= extrema.NbExt(); ++i)
-          if (extrema.IsMin(i)) consider(extrema.Point(i).Parameter(), std::sqrt(extrema.SquareDistance(i)));
+          if (extrema.IsMin(i)) {
+            consider(extrema.Point(i).Parameter(), std::sqrt(extrema.SquareDistance(i)));
+            interior = true;
+          }
     }
     KEL_OCCT_CATCH("the distance from a point to a curve")
+  }
+  // The kernel finds no minimum on some curves on surfaces it only knows as general ones (a
+  // p-line round a surface of revolution or of extrusion): the nearest of samples along the
+  // curve, refined between its two neighbours, then stands for it, so that the answer is
+  // never merely the nearer end.
+  if (!interior && high > low) {
+    constexpr int samples = 64;
+    const double step = (high - low) / samples;
+    double nearest = low, nearestDistance = distanceAt(low);
+    for (int k = 1; k <= samples; ++k) {
+      const double t = k == samples ? high : low + k * step;
+      const double d = distanceAt(t);
+      if (d < nearestDistance) nearest = t, nearestDistance = d;
+    }
+    double a = std::max(low, nearest - step), b = std::min(high, nearest + step);
+    const double ratio = (std::sqrt(5.0) - 1) / 2;
+    double x1 = b - ratio * (b - a), x2 = a + ratio * (b - a);
+    double d1 = distanceAt(x1), d2 = distanceAt(x2);
+    for (int i = 0; i < 100 && b - a > 1.0e-12 * (1 + std::fabs(a) + std::fabs(b)); ++i) {
+      if (d1 <= d2) {
+        b = x2, x2 = x1, d2 = d1;
+        x1 = b - ratio * (b - a), d1 = distanceAt(x1);
+      } else {
+        a = x1, x1 = x2, d1 = d2;
+        x2 = a + ratio * (b - a), d2 = distanceAt(x2);
+      }
+    }
+    double t = d1 <= d2 ? x1 : x2, d = std::min(d1, d2);
+    // The distance is flat at its minimum: a few Newton steps on its derivative give the
+    // foot's parameter to the precision the samples cannot.
+    for (int i = 0; i < 4; ++i) {
+      KelMathPoint at;
+      KelMathVector d1v, d2v;
+      curve->Eval(KelCrvParam(t), &at, &d1v, &d2v);
+      const KelMathVector gap = at - point;
+      const double slope = gap * d1v, curvature = d1v * d1v + gap * d2v;
+      if (!(curvature > 0)) break;
+      const double next = std::min(high, std::max(low, t - slope / curvature));
+      const double dn = distanceAt(next);
+      if (!(dn <= d)) break;
+      t = next, d = dn;
+    }
+    consider(t, d);
   }
   return best;
 }

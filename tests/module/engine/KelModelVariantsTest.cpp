@@ -223,9 +223,6 @@ struct VariantRow {
 
 void PrintTo(const VariantRow& row, std::ostream* out) { *out << row.name; }
 
-const char* const kSweptCircles =
-    "the circles' p-curves on the caps and on the swept lateral surface do not merge (KelM2TuvMergerNYI::MergeAllLists : empty result, MiscErrorERR_300 at level 3): no body";
-
 auto Cylinder(CylinderForm form) {
   return [form](KelCatalogueModel& m) { BuildCylinderForm(m, form); };
 }
@@ -238,9 +235,9 @@ const std::vector<VariantRow>& Rows() {
       {"cylinder-seam-down", Cylinder({Lateral::Cylinder, true, 0, false})},
       {"cylinder-seam-pcurves-swapped", Cylinder({Lateral::Cylinder, false, 0, true})},
       {"cylinder-seam-down-pcurves-swapped", Cylinder({Lateral::Cylinder, true, 3, true})},
-      {"cylinder-of-revolution", Cylinder({Lateral::Revolution, false, 0, false}), kSweptCircles},
-      {"cylinder-reversed-on-revolution", Cylinder({Lateral::RevolutionDown, false, 0, false}), kSweptCircles},
-      {"cylinder-of-extrusion", Cylinder({Lateral::Extrusion, false, 0, false}), kSweptCircles},
+      {"cylinder-of-revolution", Cylinder({Lateral::Revolution, false, 0, false})},
+      {"cylinder-reversed-on-revolution", Cylinder({Lateral::RevolutionDown, false, 0, false})},
+      {"cylinder-of-extrusion", Cylinder({Lateral::Extrusion, false, 0, false})},
       {"cylinder-rational-nurbs", Cylinder({Lateral::RationalNurbs, false, 0, false})},
       {"sphere-loop-at-seam", [](KelCatalogueModel& m) { BuildSphereForm(m, Poles::Edges, 1); }},
       {"sphere-poles-run-back", [](KelCatalogueModel& m) { BuildSphereForm(m, Poles::EdgesRunBack, 0); }},

@@ -8,7 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "GevTkCompatCtx.h"
 #include "KelBody.h"
+#include "KelCatalogueModel.h"
+#include "KelMMMEngine.h"
+#include "KelModelCatalogue.h"
+#include "KelRef.h"
+#include "KelSoftwareConfiguration.h"
+#include "KelTopData.h"
 #include "KelCell.h"
 #include "KelEdge.h"
 #include "KelClosedCylinderModel.h"
@@ -107,11 +114,16 @@ bool HasEdgeBetween(KelBody* body, const KelMathPoint& a, const KelMathPoint& b)
 // With its seam given as one edge used twice by the lateral loop, the cylinder comes out the
 // same, a solid; the caller's loop still answers its seam edge twice, and the seam edge's
 // results are in the body.
+//
+// With its lateral surface handed as four quarters, in either seam form, each quarter gives a
+// face of its own, the seam's two sides merged into one edge between the last and the first,
+// and the circles in the quarters' arcs: six faces, twelve edges, one solid.
 struct CylinderRow {
   const char* name;
   std::function<void()> switches;
   Expected expected;
   KelClosedCylinderModel::SeamForm form = KelClosedCylinderModel::TwoSeamEdges;
+  KelClosedCylinderModel::LateralForm lateral = KelClosedCylinderModel::OneCylinder;
 };
 
 void PrintTo(const CylinderRow& row, std::ostream* os) { *os << row.name; }
@@ -122,14 +134,15 @@ TEST_P(KelM2TuvClosedCylinderTransfer, GivesOneValidBodyOfItsVolume) {
   const CylinderRow& row = GetParam();
   KelGeoFactory* factory = new KelGeoFactory(1.0e-3);
   {
-    KelClosedCylinderModel cylinder(factory, 1.0e-3, 1.0e-2, row.form);
+    KelClosedCylinderModel cylinder(factory, 1.0e-3, 1.0e-2, row.form, row.lateral);
     row.switches();
     std::vector<KelMMMFace*> faces;
     for (auto& face : cylinder.faces) faces.push_back(face.get());
     KelBody* body = TransferAndCheck(cylinder, cylinder.body.get(), faces, row.expected);
     ASSERT_NE(body, nullptr);
-    // Closed along U, the face is cut along the line U = pi, from (-1, 0, 0) up to (-1, 0, 2).
-    EXPECT_EQ(HasEdgeBetween(body, {-1, 0, 0}, {-1, 0, KelClosedCylinderModel::Height}), row.expected.faces == 4);
+    // Closed along U, the face is cut along the line U = pi, from (-1, 0, 0) up to (-1, 0, 2);
+    // on the quarters, that line is where the second piece meets the third.
+    EXPECT_EQ(HasEdgeBetween(body, {-1, 0, 0}, {-1, 0, KelClosedCylinderModel::Height}), row.expected.faces > 3);
     if (row.form != KelClosedCylinderModel::TwoSeamEdges) {
       KelMMMObjects edges;
       ASSERT_TRUE(cylinder.loops[KelClosedCylinderModel::Lateral]->GetEdges(edges));
@@ -166,7 +179,15 @@ INSTANTIATE_TEST_SUITE_P(
                                   KelM2TuvVars::KelM2TuvDXSplitSurf = 1;
                                 },
                                 {3, 9, 8, 2 * KelPI, -1, 1},
-                                KelClosedCylinderModel::SeamUsedTwice}),
+                                KelClosedCylinderModel::SeamUsedTwice},
+                    CylinderRow{"quarters", [] {}, {6, 12, 8, 2 * KelPI, -1, 1},
+                                KelClosedCylinderModel::TwoSeamEdges, KelClosedCylinderModel::FourQuarters},
+                    CylinderRow{"spans", [] {}, {6, 12, 8, 2 * KelPI, -1, 1},
+                                KelClosedCylinderModel::TwoSeamEdges, KelClosedCylinderModel::FourSpans},
+                    CylinderRow{"spansSeamUsedTwice", [] {}, {6, 12, 8, 2 * KelPI, -1, 1},
+                                KelClosedCylinderModel::SeamUsedTwice, KelClosedCylinderModel::FourSpans},
+                    CylinderRow{"quartersSeamUsedTwice", [] {}, {6, 12, 8, 2 * KelPI, -1, 1},
+                                KelClosedCylinderModel::SeamUsedTwice, KelClosedCylinderModel::FourQuarters}),
     [](const testing::TestParamInfo<CylinderRow>& info) { return std::string(info.param.name); });
 
 // The half torus: its tube's face closes along V only, the other parameter of the cylinder's.
@@ -202,6 +223,50 @@ INSTANTIATE_TEST_SUITE_P(
                                   KelM2TuvVars::KelM2TuvDXSplitSurf = 1;
                                 },
                                 {3, 9, 8, 2 * KelPI * KelPI, -1, 1}}),
+    [](const testing::TestParamInfo<CylinderRow>& info) { return std::string(info.param.name); });
+
+// The catalogue's torus, R 2 and r 0.5: one face closed both ways, its two seams each used once
+// each way. The sides of both seams are merged, one host edge each; the face is then cut along
+// the iso that crosses the seam it found first (the circle along U): the line V = pi, the inner
+// equator, a circle of radius 1.5 closed on (1.5, 0, 0). The cut divides the other seam's
+// circle there: two faces, the seam along U, the two halves of the seam along V and the cut,
+// the two vertices. With "KelM2TuvFaceSplit" 0 and "KelDXSplitSurf" the face stays whole
+// about its two seam edges on its one vertex. Volume 2 pi^2 R r^2 = pi^2 either way.
+struct CatalogueEngine {
+  KelMMMEngine* engine;
+};
+
+class KelM2TuvTorusTransfer : public testing::TestWithParam<CylinderRow> {};
+
+TEST_P(KelM2TuvTorusTransfer, MergesBothSeamsIntoOneValidSolidOfItsVolume) {
+  const CylinderRow& row = GetParam();
+  const KelCatalogueEntry* entry = KelFindCatalogueModel("torus");
+  ASSERT_NE(entry, nullptr);
+  KelRef<KelGeoFactory> factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(KelModelResolution));
+  KelRef<KelSoftwareConfiguration> configuration =
+      KelRef<KelSoftwareConfiguration>::Adopt(new KelSoftwareConfiguration());
+  KelTopData topData{configuration.Get()};
+  KelCatalogueModel model{factory.Get(), KelModelResolution, KelModelConfusion, &topData};
+  KelError* built = GevTkCompatCtx([&] { entry->build(model); });
+  ASSERT_EQ(built, nullptr);
+  row.switches();
+  CatalogueEngine torus{&model.GetEngine()};
+  KelBody* body = TransferAndCheck(torus, model.GetRoot(), model.GetFaces(), row.expected);
+  if (body) {
+    EXPECT_EQ(HasEdgeBetween(body, {1.5, 0, 0}, {1.5, 0, 0}), row.expected.faces == 2);
+  }
+  model.GetEngine().LeastTransferDone();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, KelM2TuvTorusTransfer,
+    testing::Values(CylinderRow{"cut", [] {}, {2, 4, 2, KelPI * KelPI, 4 * KelPI * KelPI, 1}},
+                    CylinderRow{"uncut",
+                                [] {
+                                  KelM2TuvVars::KelM2TuvFaceSplit = 0;
+                                  KelM2TuvVars::KelM2TuvDXSplitSurf = 1;
+                                },
+                                {1, 2, 1, KelPI * KelPI, 4 * KelPI * KelPI, 1}}),
     [](const testing::TestParamInfo<CylinderRow>& info) { return std::string(info.param.name); });
 
 // The plate's face transferred on its own: the engine migrates its stored faces at once, so

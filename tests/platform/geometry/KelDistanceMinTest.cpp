@@ -26,13 +26,24 @@ struct PtCrvCase {
   double distance, param;
 };
 
-// Feet inside the limits, ends that win, the centre of a circle, a p-line on a cylinder.
+// Feet inside the limits, ends that win, the centre of a circle, p-lines on a cylinder and round
+// swept surfaces.
 TEST(KelDistanceMinPtCrv, AnswersClosedFormDistancesAndParameters) {
   auto line = [](KelGeoFactory* f) { return f->CreateLine({0, 0, 0}, {10, 0, 0}); };
   auto circle = [](KelGeoFactory* f) { return f->CreateCircle({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 2, 0, KelPI); };
   auto onCylinder = [](KelGeoFactory* f) {
     KelSurface* cylinder = f->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 2);
     return f->CreatePLine(cylinder, {0, 1}, {KelPI, 1});  // half a circle of radius 2 at z = 1, param = angle
+  };
+  // The same half circle round surfaces the kernel only knows as general ones.
+  auto onRevolution = [](KelGeoFactory* f) {
+    KelSurface* swept = f->CreateRevolutionSurface(f->CreateLine({2, 0, 0}, {2, 0, 2}), {0, 0, 0}, {0, 0, 1});
+    return f->CreatePLine(swept, {0, 1}, {KelPI, 1});
+  };
+  auto onExtrusion = [](KelGeoFactory* f) {
+    KelSurface* swept = f->CreateExtrusionSurface(f->CreateCircle({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 2, 0, 2 * KelPI),
+                                                  {0, 0, 1});
+    return f->CreatePLine(swept, {0, 1}, {KelPI, 1});
   };
   const PtCrvCase cases[] = {
       {"foot inside a segment", line, {3, 4, 0}, false, {}, false, 0, 4, 3},
@@ -43,6 +54,9 @@ TEST(KelDistanceMinPtCrv, AnswersClosedFormDistancesAndParameters) {
       {"centre of a circle: the seed picks the end", circle, {0, 0, 0}, false, {}, true, 3.0, 2, KelPI},
       {"p-line on a cylinder", onCylinder, {-3, 0, 1}, false, {}, false, 0, 1, KelPI},
       {"axis point of a p-line on a cylinder", onCylinder, {0, 0, 4}, false, {}, false, 0, std::sqrt(13.0), 0},
+      {"foot inside a p-line round a surface of revolution", onRevolution, {0, 3, 1}, false, {}, false, 0, 1, KelPI / 2},
+      {"foot inside a p-line round a surface of extrusion", onExtrusion, {-1, 1, 1}, false, {}, false, 0,
+       2 - std::sqrt(2.0), 3 * KelPI / 4},
   };
   for (const PtCrvCase& c : cases) {
     KelGeoFactory* factory = new KelGeoFactory();

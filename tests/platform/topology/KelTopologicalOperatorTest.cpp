@@ -202,3 +202,63 @@ TEST(KelTopologicalOperator, CutOfACylinderBandAlongAnIsoMakesTwoFaces) {
   skin->Remove();
   factory->Release();
 }
+
+namespace {
+
+// A face closed both ways (the whole torus of radii 2 and 0.5, its skin about the two seams on
+// one vertex) cut along U = pi: the cut is a circle closed on (-2.5, 0, 0), and its one vertex
+// stands where the cut leaves the seam along U at V = 0 and where it comes back at V = 2 pi.
+// The loop is divided at those two places, not at one: two faces, each half the torus's area
+// 4 pi^2 R r, valid on export.
+TEST(KelTopologicalOperator, AClosedCutDividesAFaceClosedBothWaysInTwo) {
+  KelGeoFactory* factory = new KelGeoFactory(1e-3);
+  const double R = 2.0, r = 0.5, t = 2 * M_PI;
+  const KelSurLimits whole(0, t, 0, t);
+  KelSurface* torus = factory->CreateTorus({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, R, r, &whole);
+  KelTopSkinOperator* skin = KelCreateTopSkin(factory, nullptr, torus, &whole);
+  skin->SetFreezeMode(0);
+  skin->Run();
+  KelBody* body = skin->GetResult();
+  KelShell* shell = skin->GetShell();
+  ASSERT_EQ(shell->GetNbFaces(), 1);
+  KelFace* face = shell->GetFace(1);
+
+  KelPLine* iso = factory->CreatePLine(torus, {M_PI, 0}, {M_PI, t});
+  KelEdgeCurve* curve = factory->GetProtectedInterface()->CreateSimCurve(iso);
+  KelEdge* cut = body->CreateEdge();
+  cut->SetCurve(curve, 1);
+  KelVertex* from = body->CreateVertex();
+  KelVertex* to = body->CreateVertex();
+  KelPointOnEdgeCurve* p0 = factory->CreatePointOnEdgeCurve(curve, curve->GetStartParam());
+  KelPointOnEdgeCurve* p1 = factory->CreatePointOnEdgeCurve(curve, curve->GetEndParam());
+  for (auto [vertex, point, side] : {std::make_tuple(from, p0, 1), std::make_tuple(to, p1, -1)}) {
+    KelMacroPoint* macro = factory->CreateMacroPoint();
+    macro->AddPoint(point);
+    vertex->SetPoint(macro, 1);
+    cut->SetVertex(vertex, side);
+    vertex->SetPointOnEdgeCurve(cut, point, side);
+  }
+  cut->AddPCurve(face, iso, 1, p0, p1);
+
+  KelGevJournalList journal;
+  KelTopData topData(nullptr, &journal);
+  KelTopologicalOperator op(factory, &topData, body);
+  KelListPtrKelEdge pieces;
+  KelRawCollint flags;
+  op.SplitEdge(cut, face, pieces, flags);
+  EXPECT_EQ(cut->GetVertex(KelEdge::StartSide), cut->GetVertex(KelEdge::EndSide));
+  op.DisconnectShell(shell, 1);
+  op.CleanDisconnectInfo(shell);
+
+  ASSERT_EQ(shell->GetNbFaces(), 2);
+  EXPECT_EQ(body->Check(), 0);
+  KelTopExport exported(body);
+  EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
+  const double area = 4 * M_PI * M_PI * R * r;
+  EXPECT_NEAR(exported.GetArea(), area, 1e-6);
+  for (int i = 1; i <= 2; ++i) EXPECT_NEAR(shell->GetFace(i)->GetArea(), area / 2, 1e-6);
+  skin->Remove();
+  factory->Release();
+}
+
+}  // namespace
