@@ -77,6 +77,9 @@ void KelM2TuvEdge::Stream(KelGevStream& stream) {
     for (int i = 1; i <= _MPCList->Size(); ++i)
       KelM2TuvRecordIO::WriteShared(stream, KelM2TuvRecordIO::AsRecord((*_MPCList)[i]), "PCurve streamed", "PCurve ID");
   }
+  // The sharpness the caller gave goes to the host edges the replay makes, as in the record.
+  m->WriteShort("Sharpness 1", _sharpness1);
+  m->WriteShort("Sharpness 2", _sharpness2);
   m->WriteBoolean("Null vertices", _vertex1 || _vertex2 ? 0 : 1);
   if (!_vertex1 && !_vertex2) return;
   WriteVertex(stream, _vertex1);
@@ -95,6 +98,10 @@ void KelM2TuvEdge::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
   if (!KelM2TuvRecordIO::ReadBool(stream, "Null pCurvesOrient"))
     KelM2TuvRecordIO::ReadValues(stream, "Number of pCurvesOrient", "pCurvesOrient", orientations);
   if (!KelM2TuvRecordIO::ReadBool(stream, "Null pCurves")) UnstreamPCurves(stream, engine, orientations);
+  short sharpness1 = 0, sharpness2 = 0;
+  stream.GetMathStreamImpl()->ReadShort("Sharpness 1", sharpness1);
+  stream.GetMathStreamImpl()->ReadShort("Sharpness 2", sharpness2);
+  SetSharpness(sharpness1, sharpness2);
   if (KelM2TuvRecordIO::ReadBool(stream, "Null vertices")) return;
   KelM2TuvVertex* start = ReadVertex(stream, engine);
   KelM2TuvVertex* end = ReadVertex(stream, engine);

@@ -1,4 +1,5 @@
 #include "KelGevStream.h"
+#include "KelGevStreamError.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
@@ -16,10 +17,16 @@ void KelM2TuvLoop::Stream(KelGevStream& stream) {
   m->WriteBoolean("Null sidesEdges", _sidesEdges ? 0 : 1);
   if (_sidesEdges) KelM2TuvRecordIO::WriteValues(stream, "Number of sidesEdges", "SideEdge", *_sidesEdges);
   m->WriteBoolean("Null edges", _edges ? 0 : 1);
-  if (!_edges) return;
-  m->WriteLong("Number of edges", _edges->Size());
-  for (int i = 1; i <= _edges->Size(); ++i)
-    KelM2TuvRecordIO::WriteShared(stream, KelM2TuvRecordIO::AsRecord((*_edges)[i]), "Edge streamed", "Edge ID");
+  if (_edges) {
+    m->WriteLong("Number of edges", _edges->Size());
+    for (int i = 1; i <= _edges->Size(); ++i)
+      KelM2TuvRecordIO::WriteShared(stream, KelM2TuvRecordIO::AsRecord((*_edges)[i]), "Edge streamed", "Edge ID");
+  }
+  // The ranks of the edges the caller gave as used twice, two by two: the replay's loop
+  // migrates them as the record's did.
+  const bool couples = _dupEdCouples && _dupEdCouples->Size() > 0;
+  m->WriteBoolean("Null dupEdCouples", couples ? 0 : 1);
+  if (couples) KelM2TuvRecordIO::WriteValues(stream, "Number of dupEdCouples", "DupEdCouple", *_dupEdCouples);
 }
 
 // An edge beyond the sides read gets the side 0; the side list holds what was recorded.
@@ -29,15 +36,23 @@ void KelM2TuvLoop::Unstream(KelGevStream& stream, KelMMMEngine* engine) {
   KelRawCollint sides;
   if (!KelM2TuvRecordIO::ReadBool(stream, "Null sidesEdges"))
     KelM2TuvRecordIO::ReadValues(stream, "Number of sidesEdges", "SideEdge", sides);
-  if (KelM2TuvRecordIO::ReadBool(stream, "Null edges")) return;
-  const int count = KelM2TuvRecordIO::ReadCount(stream, "Number of edges", 2);
-  for (int i = 1; i <= count; ++i) {
-    KelM2TuvMigrObject* edge = KelM2TuvRecordIO::ReadShared(stream, engine, nullptr, KelM2TuvTypeMLO, "Edge streamed", "Edge ID",
-                                                            KelMMMEdgeType, KelM2TuvTypeMED, "KelM2TuvLoop", "Edge");
-    if (!edge) continue;
-    AddEdge(static_cast<KelM2TuvEdge*>(edge), static_cast<short>(i <= sides.Size() ? sides[i] : 0));
-    KelM2TuvRecordIO::RecordLink(this, edge);
+  if (!KelM2TuvRecordIO::ReadBool(stream, "Null edges")) {
+    const int count = KelM2TuvRecordIO::ReadCount(stream, "Number of edges", 2);
+    for (int i = 1; i <= count; ++i) {
+      KelM2TuvMigrObject* edge = KelM2TuvRecordIO::ReadShared(stream, engine, nullptr, KelM2TuvTypeMLO, "Edge streamed",
+                                                              "Edge ID", KelMMMEdgeType, KelM2TuvTypeMED, "KelM2TuvLoop", "Edge");
+      if (!edge) continue;
+      AddEdge(static_cast<KelM2TuvEdge*>(edge), static_cast<short>(i <= sides.Size() ? sides[i] : 0));
+      KelM2TuvRecordIO::RecordLink(this, edge);
+    }
   }
+  if (KelM2TuvRecordIO::ReadBool(stream, "Null dupEdCouples")) return;
+  KelRawCollint couples;
+  KelM2TuvRecordIO::ReadValues(stream, "Number of dupEdCouples", "DupEdCouple", couples);
+  if (couples.Size() % 2)
+    KEL_THROW(new KelGevStreamError(KelGevStreamError::BadValue,
+                                    "an odd number of ranks reading \"Number of dupEdCouples\""));
+  for (int i = 1; i < couples.Size(); i += 2) AddDupEdCouple(couples[i], couples[i + 1]);
 }
 
 void KelM2TuvLoop::ResetStreamBooleanFlag() {

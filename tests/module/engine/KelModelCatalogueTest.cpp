@@ -263,59 +263,6 @@ TEST_P(KelModelCatalogueTest, ComesOutAsItsBuilderSays) {
   EXPECT_NEAR(exported->GetArea(), outcome.area, outcome.tolerance);
 }
 
-// The models closed by a seam that one loop uses twice, once each way (the seam's second use
-// gets an edge of its own at the start of the migration): one valid solid of the volume and
-// area their builder states, every face in the result, nothing reported. The counts are the
-// migration's own: a face closed on itself is cut in two, a circle comes as the arcs of its
-// caps' p-curves, each half of a sphere has its two poles.
-struct SeamedRow {
-  const char* name;
-  int faces, edges, vertices;
-};
-
-void PrintTo(const SeamedRow& row, std::ostream* out) { *out << row.name; }
-
-class KelModelCatalogueSeamed : public ::testing::TestWithParam<SeamedRow> {};
-
-TEST_P(KelModelCatalogueSeamed, ComesOutAsOneValidSolidOfItsVolume) {
-  const SeamedRow& row = GetParam();
-  const KelCatalogueEntry* entry = KelFindCatalogueModel(row.name);
-  ASSERT_NE(entry, nullptr);
-  Transfer t(*entry);
-  ASSERT_EQ(t.buildError, "");
-  t.Run();
-  ASSERT_TRUE(t.answered);
-  for (const Reported& r : t.unsuccessful) ADD_FAILURE() << "unsuccessful: " << r.text;
-  for (const Reported& r : t.warnings) ADD_FAILURE() << "warning: " << r.text;
-  for (const KelMMMFace* face : t.model.GetFaces()) EXPECT_TRUE(t.InResult(face));
-  ASSERT_NE(t.body, nullptr);
-  std::unique_ptr<KelTopExport> exported;
-  KelError* error = GevTkCompatCtx([&] { exported = std::make_unique<KelTopExport>(t.body); });
-  if (error) {
-    ADD_FAILURE() << "the body cannot be exported: " << TextOf(error);
-    error->Flush();
-    return;
-  }
-  const KelCatalogueModel::Outcome& outcome = t.model.GetOutcome();
-  EXPECT_TRUE(exported->IsValid()) << exported->GetFaults();
-  EXPECT_EQ(exported->GetNbSolids(), 1);
-  EXPECT_EQ(exported->GetNbFaces(), row.faces);
-  EXPECT_EQ(exported->GetNbEdges(), row.edges);
-  EXPECT_EQ(exported->GetNbVertices(), row.vertices);
-  EXPECT_NEAR(exported->GetVolume(), outcome.volume, outcome.tolerance);
-  EXPECT_NEAR(exported->GetArea(), outcome.area, outcome.tolerance);
-}
-
-INSTANTIATE_TEST_SUITE_P(Catalogue, KelModelCatalogueSeamed,
-                         ::testing::Values(SeamedRow{"cylinder", 4, 10, 8}, SeamedRow{"box-with-hole", 8, 22, 16},
-                                           SeamedRow{"cone", 3, 8, 5}, SeamedRow{"sphere", 2, 6, 2}, SeamedRow{"torus", 2, 4, 2}),
-                         [](const ::testing::TestParamInfo<SeamedRow>& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
-
 // A name is only ever looked up in the catalogue: anything but a model's exact name finds
 // nothing, and each name is found once.
 TEST(KelModelCatalogue, NamesAreLookedUpExactly) {

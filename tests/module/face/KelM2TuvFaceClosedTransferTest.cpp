@@ -182,6 +182,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 KelClosedCylinderModel::SeamUsedTwice},
                     CylinderRow{"quarters", [] {}, {6, 12, 8, 2 * KelPI, -1, 1},
                                 KelClosedCylinderModel::TwoSeamEdges, KelClosedCylinderModel::FourQuarters},
+                    CylinderRow{"spans", [] {}, {6, 12, 8, 2 * KelPI, -1, 1},
+                                KelClosedCylinderModel::TwoSeamEdges, KelClosedCylinderModel::FourSpans},
+                    CylinderRow{"spansSeamUsedTwice", [] {}, {6, 12, 8, 2 * KelPI, -1, 1},
+                                KelClosedCylinderModel::SeamUsedTwice, KelClosedCylinderModel::FourSpans},
                     CylinderRow{"quartersSeamUsedTwice", [] {}, {6, 12, 8, 2 * KelPI, -1, 1},
                                 KelClosedCylinderModel::SeamUsedTwice, KelClosedCylinderModel::FourQuarters}),
     [](const testing::TestParamInfo<CylinderRow>& info) { return std::string(info.param.name); });

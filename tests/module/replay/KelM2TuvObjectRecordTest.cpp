@@ -253,6 +253,8 @@ TEST(KelM2TuvObjectRecord, AnEdgeReadsItsPCurvesById) {
     m->WriteBoolean("PCurve streamed", 1);
     m->WriteLong("PCurve ID", id);
   }
+  m->WriteShort("Sharpness 1", 0);
+  m->WriteShort("Sharpness 2", 0);
   m->WriteBoolean("Null vertices", 1);
   m->WriteLong("After", 5);
   KelM2TuvEdge edge(engine, nullptr, 0);

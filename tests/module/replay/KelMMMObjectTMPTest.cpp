@@ -436,7 +436,7 @@ TEST(KelMMMObjectTMP, CorruptedCubeRecordsEndInAHostErrorOrLeaveTheirChildOut) {
   EXPECT_EQ(edgeForShell.error, KelGevStreamError::Truncated);
 }
 
-// The same shell's body followed by the field that closes an edge without vertices reads as
+// The same shell's body followed by the fields that close an edge without vertices reads as
 // an edge's whole: the edge is read through and left out, and the rest of the tree stands.
 TEST(KelMMMObjectTMP, AShellBodyReadAsAnEdgesIsLeftOut) {
   Cube cube;
@@ -446,6 +446,8 @@ TEST(KelMMMObjectTMP, AShellBodyReadAsAnEdgesIsLeftOut) {
   std::vector<unsigned char> bytes = WithLong(Record(cube.factory, cube.Body()), "Object type", KelM2TuvTypeMSH, KelM2TuvTypeMED, 1);
   {
     KelGevStream closing;
+    closing.GetMathStreamImpl()->WriteShort("Sharpness 1", 0);
+    closing.GetMathStreamImpl()->WriteShort("Sharpness 2", 0);
     closing.GetMathStreamImpl()->WriteBoolean("Null vertices", 1);
     const std::vector<unsigned char>& tail = closing.GetBytes();
     // After the shell's last face id, the last of the tree.
@@ -464,4 +466,38 @@ TEST(KelMMMObjectTMP, AShellBodyReadAsAnEdgesIsLeftOut) {
   EXPECT_EQ(faces, 6);
   EXPECT_EQ(edges, 24);
   EXPECT_TRUE(body->CheckMObject());
+}
+
+// What the caller gave the edges and loops beyond their children comes back: an edge's
+// sharpness, and a loop's couples of ranks of an edge used twice. Another loop and edge keep
+// none.
+TEST(KelMMMObjectTMP, SharpnessAndDuplicateCouplesComeBack) {
+  Cube cube;
+  ASSERT_TRUE(cube.model->edges[0]->SetSharpness(2, -1));
+  ASSERT_TRUE(cube.model->loops[0]->AddDupEdCouple(1, 3));
+  ASSERT_TRUE(cube.model->loops[0]->AddDupEdCouple(2, 4));
+  auto* originalEdge = Cube::Impl<KelM2TuvEdge>(cube.model->edges[0]);
+  auto* originalLoop = Cube::Impl<KelM2TuvLoop>(cube.model->loops[0]);
+  auto* otherLoop = Cube::Impl<KelM2TuvLoop>(cube.model->loops[1]);
+  Replayed replay(Record(cube.factory, cube.Body()));
+  ASSERT_EQ(replay.error, "");
+  auto* edge = dynamic_cast<KelM2TuvEdge*>(replay.Impl()->FindMObjectByID(originalEdge->GetM2TuvObjectId()));
+  ASSERT_NE(edge, nullptr);
+  short s1 = 0, s2 = 0;
+  edge->GetSharpness(s1, s2);
+  EXPECT_EQ(s1, 2);
+  EXPECT_EQ(s2, -1);
+  // The loops are found through their faces, which the engine stores by id.
+  auto loopOf = [&](const KelM2TuvLoop* original) {
+    auto* face = dynamic_cast<KelM2TuvFace*>(replay.Impl()->FindMObjectByID(original->GetFatherFace()->GetM2TuvObjectId()));
+    return face ? At<KelM2TuvLoop>(face->GetLoops(), 1) : nullptr;
+  };
+  KelM2TuvLoop* loop = loopOf(originalLoop);
+  ASSERT_NE(loop, nullptr);
+  ASSERT_NE(loop->GetDupEdCouples(), nullptr);
+  ExpectSameValues(*originalLoop->GetDupEdCouples(), *loop->GetDupEdCouples());
+  EXPECT_TRUE(loop->GetFatherFace()->HasDupMED());
+  KelM2TuvLoop* other = loopOf(otherLoop);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->hasDupMed(), 0);
 }
