@@ -47,18 +47,25 @@ KelPCurve* PLine(KelCatalogueModel& m, KelSurface* surface, double u0, double v0
   return m.GetFactory()->CreatePLine(surface, {u0, v0}, {u1, v1});
 }
 
-// The exact circle of radius r about the origin of a plane's parameters, from a towards b
-// (the images there of the circle's two axes), as four rational quadratic quarters.
-KelPNurbs* PCircle(KelCatalogueModel& m, KelSurface* plane, const KelMathPoint2D& a, const KelMathPoint2D& b) {
-  static const double unit[9][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
+// The exact arc of radius r about the origin of a plane's parameters over the given quarters
+// from the start of quarter firstQuarter (the angle a quarter turn each, from a towards b,
+// the images there of the circle's two axes), as rational quadratic quarters.
+KelPNurbs* PArc(KelCatalogueModel& m, KelSurface* plane, const KelMathPoint2D& a, const KelMathPoint2D& b,
+                int quarters = 4, int firstQuarter = 0) {
+  static const double unit[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
   std::vector<KelMathPoint2D> poles;
-  std::vector<double> weights;
-  for (int k = 0; k < 9; ++k) {
-    poles.emplace_back(r * (unit[k][0] * a.x + unit[k][1] * b.x), r * (unit[k][0] * a.y + unit[k][1] * b.y));
+  std::vector<double> weights, knots;
+  std::vector<int> mults;
+  for (int k = 2 * firstQuarter; k <= 2 * (firstQuarter + quarters); ++k) {
+    const double* e = unit[(k % 8 + 8) % 8];
+    poles.emplace_back(r * (e[0] * a.x + e[1] * b.x), r * (e[0] * a.y + e[1] * b.y));
     weights.push_back(k % 2 ? std::sqrt(0.5) : 1.0);
   }
-  return m.GetFactory()->CreatePNurbs(plane, 2, poles, weights, {0, KelPI / 2, KelPI, 3 * KelPI / 2, turn},
-                                      {3, 2, 2, 2, 3});
+  for (int q = 0; q <= quarters; ++q) {
+    knots.push_back((firstQuarter + q) * KelPI / 2);
+    mults.push_back(q == 0 || q == quarters ? 3 : 2);
+  }
+  return m.GetFactory()->CreatePNurbs(plane, 2, poles, weights, knots, mults);
 }
 
 // The loop's uses from slot start on, as a translator may begin a loop at any edge.
@@ -76,14 +83,16 @@ struct CylinderForm {
   int start = 0;               // the lateral loop starts at this slot
   bool pcurvesSwapped = false;  // the seam's second use gives its p-curve first
   bool edgeCurves = false;      // each edge has its 3D curve as well
+  bool halves = false;          // each circle comes as two edges, split at its opposite point
+  bool fromMinusPi = false;     // the lateral surface's angles run over [-pi, pi], the seam at x = -1
 };
 
 // The lateral surface, of U the angle (but for the rational form, whose quarters meet the
 // angle at each quarter turn) and V the height; RevolutionDown has V running down from the
 // top, so its normal points at the axis and its face stands -1 on it.
-KelSurface* LateralSurface(KelCatalogueModel& m, Lateral lateral) {
+KelSurface* LateralSurface(KelCatalogueModel& m, Lateral lateral, double u0 = 0) {
   KelGeoFactory* f = m.GetFactory();
-  const KelSurLimits limits(0, turn, 0, h);
+  const KelSurLimits limits(u0, u0 + turn, 0, h);
   switch (lateral) {
     case Lateral::Cylinder:
       return f->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, r, &limits);
@@ -117,18 +126,28 @@ void BuildCylinderForm(KelCatalogueModel& m, const CylinderForm& form) {
   KelSurface* topPlane = f->CreatePlane({0, 0, h}, {1, 0, 0}, {0, 1, 0}, &disc);
   KelMMMFace* bottom = m.Face(bottomPlane);
   KelMMMFace* top = m.Face(topPlane);
-  KelMMMVertex* low = m.Vertex({r, 0, 0});
-  KelMMMVertex* high = m.Vertex({r, 0, h});
-  KelMMMEdge* bottomCircle = m.Edge(low, low);
-  KelMMMEdge* topCircle = m.Edge(high, high);
-  KelMMMEdge* seam = form.seamDown ? m.Edge(high, low) : m.Edge(low, high);
-  if (form.edgeCurves) {
-    // Both circles run counterclockwise about Z, as the lateral face's p-lines do.
-    m.EdgeCurve(bottomCircle, f->CreateCircle({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, r, 0, turn));
-    m.EdgeCurve(topCircle, f->CreateCircle({0, 0, h}, {0, 0, 1}, {1, 0, 0}, r, 0, turn));
-    m.EdgeCurve(seam, f->CreateLine({r, 0, 0}, {r, 0, h}), form.seamDown ? -1 : 1);
+  // The circles' vertices from the seam's angle u0 on, and their arcs, counterclockwise about Z.
+  const double u0 = form.fromMinusPi ? -KelPI : 0;
+  const int n = form.halves ? 2 : 1, quarters = 4 / n, firstQuarter = form.fromMinusPi ? -2 : 0;
+  const double span = turn / n;
+  auto at = [&](int k, double z) { return KelMathPoint(r * std::cos(u0 + k * span), r * std::sin(u0 + k * span), z); };
+  std::vector<KelMMMVertex*> low, high;
+  for (int k = 0; k < n; ++k) low.push_back(m.Vertex(at(k, 0))), high.push_back(m.Vertex(at(k, h)));
+  std::vector<KelMMMEdge*> bottomArcs, topArcs;
+  for (int k = 0; k < n; ++k) {
+    bottomArcs.push_back(m.Edge(low[static_cast<std::size_t>(k)], low[static_cast<std::size_t>((k + 1) % n)]));
+    topArcs.push_back(m.Edge(high[static_cast<std::size_t>(k)], high[static_cast<std::size_t>((k + 1) % n)]));
   }
-  KelSurface* side = LateralSurface(m, form.lateral);
+  KelMMMEdge* seam = form.seamDown ? m.Edge(high[0], low[0]) : m.Edge(low[0], high[0]);
+  if (form.edgeCurves) {
+    for (int k = 0; k < n; ++k) {
+      const double a0 = u0 + k * span, a1 = a0 + span;
+      m.EdgeCurve(bottomArcs[static_cast<std::size_t>(k)], f->CreateCircle({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, r, a0, a1));
+      m.EdgeCurve(topArcs[static_cast<std::size_t>(k)], f->CreateCircle({0, 0, h}, {0, 0, 1}, {1, 0, 0}, r, a0, a1));
+    }
+    m.EdgeCurve(seam, f->CreateLine(at(0, 0), at(0, h)), form.seamDown ? -1 : 1);
+  }
+  KelSurface* side = LateralSurface(m, form.lateral, u0);
   const bool down = form.lateral == Lateral::RevolutionDown;
   KelMMMFace* lateral = m.Face(side, down ? -1 : 1);
   // Counterclockwise about the outward normal: counterclockwise in (angle, height), whatever
@@ -138,10 +157,13 @@ void BuildCylinderForm(KelCatalogueModel& m, const CylinderForm& form) {
   auto seamAt = [&](double u) {
     return form.seamDown ? PLine(m, side, u, v1, u, v0) : PLine(m, side, u, v0, u, v1);
   };
-  std::vector<Use> uses = {{bottomCircle, 1, {PLine(m, side, 0, v0, turn, v0)}},
-                           {seam, s, {seamAt(turn)}},
-                           {topCircle, -1, {PLine(m, side, 0, v1, turn, v1)}},
-                           {seam, static_cast<short>(-s), {seamAt(0)}}};
+  std::vector<Use> uses;
+  for (int k = 0; k < n; ++k)
+    uses.push_back({bottomArcs[static_cast<std::size_t>(k)], 1, {PLine(m, side, u0 + k * span, v0, u0 + (k + 1) * span, v0)}});
+  uses.push_back({seam, s, {seamAt(u0 + turn)}});
+  for (int k = n - 1; k >= 0; --k)
+    uses.push_back({topArcs[static_cast<std::size_t>(k)], -1, {PLine(m, side, u0 + k * span, v1, u0 + (k + 1) * span, v1)}});
+  uses.push_back({seam, static_cast<short>(-s), {seamAt(u0)}});
   if (down) {
     // On the surface, counterclockwise about the outward normal is clockwise in (u, v).
     std::reverse(uses.begin(), uses.end());
@@ -152,14 +174,24 @@ void BuildCylinderForm(KelCatalogueModel& m, const CylinderForm& form) {
   if (form.pcurvesSwapped) {
     // Each edge's p-curves in loop order, but the seam's second use first.
     std::vector<int> seamSlots;
-    for (int k = 0; k < 4; ++k) (uses[static_cast<std::size_t>(k)].edge == seam ? seamSlots : order).push_back(k);
+    for (int k = 0; k < static_cast<int>(uses.size()); ++k)
+      (uses[static_cast<std::size_t>(k)].edge == seam ? seamSlots : order).push_back(k);
     order.insert(order.begin(), seamSlots.rbegin(), seamSlots.rend());
   }
   m.Loop(lateral, uses, order);
-  m.Loop(bottom, {{bottomCircle, -1, {PCircle(m, bottomPlane, {0, 1}, {1, 0})}}});
-  m.Loop(top, {{topCircle, 1, {PCircle(m, topPlane, {1, 0}, {0, 1})}}});
+  // Seen along each cap's own normal, counterclockwise: the bottom's arcs backward, the top's
+  // forward.
+  std::vector<Use> bottomUses, topUses;
+  for (int k = n - 1; k >= 0; --k)
+    bottomUses.push_back({bottomArcs[static_cast<std::size_t>(k)], -1,
+                          {PArc(m, bottomPlane, {0, 1}, {1, 0}, quarters, firstQuarter + k * quarters)}});
+  for (int k = 0; k < n; ++k)
+    topUses.push_back({topArcs[static_cast<std::size_t>(k)], 1,
+                       {PArc(m, topPlane, {1, 0}, {0, 1}, quarters, firstQuarter + k * quarters)}});
+  m.Loop(bottom, bottomUses);
+  m.Loop(top, topUses);
   m.Solid(m.Shell({bottom, top, lateral}));
-  m.ExpectBody(1, 3, 3, 2, KelPI * r * r * h, 2 * KelPI * r * h + 2 * KelPI * r * r, 1.0e-6);
+  m.ExpectBody(1, 3, 3 * n, 2 * n, KelPI * r * r * h, 2 * KelPI * r * h + 2 * KelPI * r * r, 1.0e-6);
 }
 
 // The unit sphere: one face over its whole parameter box, closed by its seam, with its poles
@@ -225,7 +257,7 @@ void BuildConeForm(KelCatalogueModel& m, bool apexEdge, int start, bool revoluti
   uses.push_back({seam, -1, {PLine(m, cone, 0, 0, 0, l)}});
   m.Loop(side, StartingAt(uses, start));
   KelMMMFace* bottom = m.Face(base);
-  m.Loop(bottom, {{circle, -1, {PCircle(m, base, {0, 1}, {1, 0})}}});
+  m.Loop(bottom, {{circle, -1, {PArc(m, base, {0, 1}, {1, 0})}}});
   m.Solid(m.Shell({side, bottom}));
   m.ExpectBody(1, 2, 3, 2, KelPI / 3, KelPI * (1 + l), 1.0e-6);
 }
@@ -238,6 +270,12 @@ struct VariantRow {
 };
 
 void PrintTo(const VariantRow& row, std::ostream* out) { *out << row.name; }
+
+// A face closed by its seam, with circles of two edges each: its cut in two comes out with a
+// loop that jumps a period, which the host refuses.
+const char* const kHalvesCut =
+    "the closed face's cut in two gives a loop whose p-curves stand a period apart; the host refuses "
+    "the body at completion (KelTopError, the faces InvalidInputFaceERR_416)";
 
 auto Cylinder(CylinderForm form) {
   return [form](KelCatalogueModel& m) { BuildCylinderForm(m, form); };
@@ -253,6 +291,10 @@ const std::vector<VariantRow>& Rows() {
       {"cylinder-seam-down-pcurves-swapped", Cylinder({Lateral::Cylinder, true, 3, true})},
       {"cylinder-with-edge-curves", Cylinder({Lateral::Cylinder, false, 0, false, true})},
       {"cylinder-seam-down-with-edge-curves", Cylinder({Lateral::Cylinder, true, 0, false, true})},
+      {"cylinder-circles-in-halves", Cylinder({Lateral::Cylinder, false, 0, false, false, true}), kHalvesCut},
+      {"cylinder-circles-in-halves-with-edge-curves", Cylinder({Lateral::Cylinder, false, 2, false, true, true}), kHalvesCut},
+      {"cylinder-seam-at-minus-pi", Cylinder({Lateral::Cylinder, false, 0, false, false, false, true})},
+      {"cylinder-seam-at-minus-pi-in-halves", Cylinder({Lateral::Cylinder, true, 1, true, true, true, true}), kHalvesCut},
       {"cylinder-of-revolution", Cylinder({Lateral::Revolution, false, 0, false})},
       {"cylinder-reversed-on-revolution", Cylinder({Lateral::RevolutionDown, false, 0, false})},
       {"cylinder-of-extrusion", Cylinder({Lateral::Extrusion, false, 0, false})},
