@@ -3,6 +3,7 @@
 #include <new>
 
 #include "KelGetEnv.h"
+#include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
@@ -50,6 +51,26 @@ void Link(FNM_VABT* table, int i, int j, KelRawCollint& found) {
   found.Append(i);
   table->_entries[i]._links.Append(j);
   table->_entries[j]._links.Append(i);
+}
+
+// The seam used twice by one loop is a seam edge and its twin, one on each side of the seam:
+// the loop meets the seam's ends once from each side, and those two junctions are one point in
+// space but a period apart on the face. That is how a closed face is bounded, not a loop that
+// touches itself, so such a pair of junctions is no non-manifold contact.
+bool HoldsEdge(const FNM_VABT_Entry& junction, const KelM2TuvEdge* edge) {
+  for (const FNM_VIFT_Entry* end : {&junction._A, &junction._B})
+    if (end->_ved && end->_ved->GetMEdge() == edge) return true;
+  return false;
+}
+
+bool AreSeamSides(const FNM_VABT_Entry& first, const FNM_VABT_Entry& second) {
+  for (const FNM_VIFT_Entry* end : {&first._A, &first._B}) {
+    const KelM2TuvEdge* edge = end->_ved ? end->_ved->GetMEdge() : nullptr;
+    if (!edge) continue;
+    if (edge->GetSeamTwin() && HoldsEdge(second, edge->GetSeamTwin())) return true;
+    if (edge->GetSeamTwinOf() && HoldsEdge(second, edge->GetSeamTwinOf())) return true;
+  }
+  return false;
 }
 
 // The lines of every junction found, with the junctions it is linked to.
@@ -206,6 +227,7 @@ int FNM_iter(FNM_VABT* table, FNM_pFct jump, const char* jumpName, KelRawCollint
     if (!pi || !pj) return 0;
     const double distance = pi->DistanceTo(*pj);
     if (distance > table->_tolerance) continue;
+    if (AreSeamSides(table->_entries[i], table->_entries[j])) continue;
     Link(table, i, j, found);
     if (trace) {
       KelUnicodeString line;

@@ -271,12 +271,6 @@ struct VariantRow {
 
 void PrintTo(const VariantRow& row, std::ostream* out) { *out << row.name; }
 
-// A face closed by its seam, with circles of two edges each: its cut in two comes out with a
-// loop that jumps a period, which the host refuses.
-const char* const kHalvesCut =
-    "the closed face's cut in two gives a loop whose p-curves stand a period apart; the host refuses "
-    "the body at completion (KelTopError, the faces InvalidInputFaceERR_416)";
-
 auto Cylinder(CylinderForm form) {
   return [form](KelCatalogueModel& m) { BuildCylinderForm(m, form); };
 }
@@ -291,10 +285,10 @@ const std::vector<VariantRow>& Rows() {
       {"cylinder-seam-down-pcurves-swapped", Cylinder({Lateral::Cylinder, true, 3, true})},
       {"cylinder-with-edge-curves", Cylinder({Lateral::Cylinder, false, 0, false, true})},
       {"cylinder-seam-down-with-edge-curves", Cylinder({Lateral::Cylinder, true, 0, false, true})},
-      {"cylinder-circles-in-halves", Cylinder({Lateral::Cylinder, false, 0, false, false, true}), kHalvesCut},
-      {"cylinder-circles-in-halves-with-edge-curves", Cylinder({Lateral::Cylinder, false, 2, false, true, true}), kHalvesCut},
+      {"cylinder-circles-in-halves", Cylinder({Lateral::Cylinder, false, 0, false, false, true})},
+      {"cylinder-circles-in-halves-with-edge-curves", Cylinder({Lateral::Cylinder, false, 2, false, true, true})},
       {"cylinder-seam-at-minus-pi", Cylinder({Lateral::Cylinder, false, 0, false, false, false, true})},
-      {"cylinder-seam-at-minus-pi-in-halves", Cylinder({Lateral::Cylinder, true, 1, true, true, true, true}), kHalvesCut},
+      {"cylinder-seam-at-minus-pi-in-halves", Cylinder({Lateral::Cylinder, true, 1, true, true, true, true})},
       {"cylinder-of-revolution", Cylinder({Lateral::Revolution, false, 0, false})},
       {"cylinder-reversed-on-revolution", Cylinder({Lateral::RevolutionDown, false, 0, false})},
       {"cylinder-of-extrusion", Cylinder({Lateral::Extrusion, false, 0, false})},
