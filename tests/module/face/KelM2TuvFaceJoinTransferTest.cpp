@@ -206,9 +206,9 @@ struct LensModel {
 // with its hole, which is the one host face on both sides of the lens's v-edges, so the
 // merger's guard refuses the join (status 12); the lens, wider than the factory's resolution,
 // is rescued as a face of its own, added to the shell: a valid sheet of the two faces, nothing
-// reported. With the default switch (the check only for models given on specification) the
-// hole is degenerate too: neither join finds a host face across, both faces are reported thin
-// (the corrector's warnings), and the square's face, made without its hole, covers the lens.
+// reported. With the switch at its default, 1, the hole is degenerate too: neither join finds
+// a host face across, both faces are reported thin (the corrector's warnings), and the
+// square's face, made without its hole, covers the lens.
 TEST(KelM2TuvFaceJoinTransfer, ALensFillingAHoleOfTwoEdges) {
   struct Case {
     const char* name;
