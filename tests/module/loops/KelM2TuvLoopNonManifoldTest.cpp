@@ -14,6 +14,7 @@
 #include "KelM2TuvLoopSplitter.h"
 #include "KelM2TuvNonManifoldArrays.h"
 #include "KelM2TuvObjects.h"
+#include "KelM2TuvPCurve.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVEdgePatchBench.h"
 #include "KelM2TuvVars.h"
@@ -436,4 +437,52 @@ TEST(KelM2TuvLoopNonManifold, ATwoVEdgeCircuitOnACylinderSharedWithAnotherFaceIs
   EXPECT_EQ(t.loop->Get_NM_STATUS(), LOO_NM_STATUS_NOT);
   EXPECT_EQ(t.loop->Get_NM_STATUS_Text().Str(), "LOO_NM_STATUS_NOT");
   EXPECT_EQ(t.face->GetNbLoop(), loops);
+}
+
+// A loop that uses its seam twice goes round the closed face once: it meets the seam's foot
+// after its twin and before the seam itself, one point in space on the two sides of the seam.
+// The jump of 4 links those junctions only where they are no seam and twin (junctions 0 and 4
+// of a ring of 8 junctions on one point, the others apart).
+TEST(KelM2TuvLoopNonManifold, TheTwoSidesOfASeamMeetingInSpaceAreNoContact) {
+  KelM2TuvVEdgeBench b;
+  KelM2TuvLoop* loop = b.Loop(b.Face());
+  auto* first = new KelM2TuvPCurve(b.engine, static_cast<KelMMMPCurve*>(nullptr), 0);
+  auto* second = new KelM2TuvPCurve(b.engine, static_cast<KelMMMPCurve*>(nullptr), 0);
+  b.edges.push_back(std::make_unique<KelM2TuvEdge>(b.engine, nullptr, 0));
+  KelM2TuvEdge* seam = b.edges.back().get();
+  seam->AddPCurve(first, 1);
+  seam->AddPCurve(second, -1);
+  KelM2TuvEdge* twin = seam->MakeSeamTwin(second);
+  ASSERT_NE(twin, nullptr);
+  ASSERT_EQ(twin->GetSeamTwinOf(), seam);
+  auto vedgeOf = [&](KelM2TuvEdge* edge) {
+    auto* vedges = new KelM2TuvObjects;
+    vedges->Append(new KelM2TuvVEdge(b.engine, b.Line({0, 0}, {0, 1}), 1, edge));
+    edge->SetVEdges(vedges);
+    return KelM2TuvVEdgeBench::VEdge(edge, 1);
+  };
+  KelM2TuvVEdge* seamSide = vedgeOf(seam);
+  KelM2TuvVEdge* twinSide = vedgeOf(twin);
+  KelM2TuvEdge* other = b.Edge({{1, 0}, {1, 1}});
+  KelM2TuvVEdge* arc = KelM2TuvVEdgeBench::VEdge(other, 1);
+  for (bool seamed : {true, false}) {
+    SCOPED_TRACE(seamed);
+    FNM_VABT* table = FNM_VABT_New(loop, 8);
+    KelMathPoint foot{1, 0, 0}, apart[8];
+    for (int i = 0; i < 8; ++i) {
+      apart[i] = KelMathPoint(10.0 * (i + 1), 0, 0);
+      FNM_VIFT_Entry a, e;
+      a._mpt = e._mpt = i % 4 == 0 ? &foot : &apart[i];
+      if (i == 0) a._ved = seamed ? twinSide : arc;
+      if (i == 4) e._ved = seamSide;
+      ASSERT_NE(FNM_VABT_Add(table, &a, &e), nullptr);
+    }
+    KelRawCollint found;
+    EXPECT_EQ(FNM_iter(table, FNM_pFct_jump4, "FNM_pFct_jump4", found, 0), seamed ? 0 : 2);
+    EXPECT_EQ(table->_entries[0]._links.Size(), seamed ? 0 : 2);
+    FNM_VABT_Delete(table);
+  }
+  b.edges.clear();
+  delete first;
+  delete second;
 }
