@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "CROGEOTOO.h"
 #include "KelGetEnv.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
@@ -63,7 +64,7 @@ bool HoldsEdge(const FNM_VABT_Entry& junction, const KelM2TuvEdge* edge) {
   return false;
 }
 
-bool AreSeamSides(const FNM_VABT_Entry& first, const FNM_VABT_Entry& second) {
+bool AreTwinSides(const FNM_VABT_Entry& first, const FNM_VABT_Entry& second) {
   for (const FNM_VIFT_Entry* end : {&first._A, &first._B}) {
     const KelM2TuvEdge* edge = end->_ved ? end->_ved->GetMEdge() : nullptr;
     if (!edge) continue;
@@ -71,6 +72,46 @@ bool AreSeamSides(const FNM_VABT_Entry& first, const FNM_VABT_Entry& second) {
     if (edge->GetSeamTwinOf() && HoldsEdge(second, edge->GetSeamTwinOf())) return true;
   }
   return false;
+}
+
+// A junction where the loop meets a v-edge on the seam of a closed face, read on the face at
+// the end of its other v-edge, the one off the seam. False for a junction off the seam, or one
+// whose two v-edges both lie on it (no reading tells its side).
+bool ReadOffTheSeam(KelM2TuvFace* face, const FNM_VABT_Entry& junction, KelM2TuvPatchParam& at) {
+  const FNM_VIFT_Entry* off = nullptr;
+  bool meetsSeam = false;
+  for (const FNM_VIFT_Entry* end : {&junction._A, &junction._B}) {
+    if (!end->_ved || (end->_ext != 0 && end->_ext != 1)) return false;
+    if (end->_ved->GetUVSeamStatus(face))
+      meetsSeam = true;
+    else
+      off = end;
+  }
+  if (!meetsSeam || !off) return false;
+  KelM2TuvPatchSideRecord* records[2] = {nullptr, nullptr};
+  if (off->_ved->GetSideRecordsOnPatch(face, nullptr, records) != 1) return false;
+  KelM2TuvPatchParam start, end;
+  KelM2TuvVEdge::CopyEndPatchParams(records[0], start, end);
+  at = off->_ext == 0 ? start : end;
+  return true;
+}
+
+// The loop meets the seam's ends once from each side: two junctions on one point in space but
+// a period apart on the face. With a seam used twice they hold the seam edge and its twin;
+// with a seam given as two edges, the readings of the junctions' v-edges off the seam lie
+// across it. That is how a closed face is bounded, not a loop that touches itself.
+bool AreSeamSides(KelM2TuvLoop* loop, const FNM_VABT_Entry& first, const FNM_VABT_Entry& second) {
+  if (AreTwinSides(first, second)) return true;
+  KelM2TuvFace* face = loop ? loop->GetFatherFace() : nullptr;
+  if (!face) return false;
+  KelM2TuvPatchParam a, b;
+  if (!ReadOffTheSeam(face, first, a) || !ReadOffTheSeam(face, second, b)) return false;
+  if (!a.GetPatch() || !b.GetPatch()) return false;
+  // Asked last: a face's closure is known once its patches are, which a junction on its seam
+  // implies.
+  const bool closedU = face->IsSurfaceClosedOn(KelIsoParamV), closedV = face->IsSurfaceClosedOn(KelIsoParamU);
+  if (!closedU && !closedV) return false;
+  return CROGEOTOO::AreAcrossSeamDegen(loop, closedU, closedV, a, b, "::FNM_iter", nullptr, nullptr, nullptr);
 }
 
 // The lines of every junction found, with the junctions it is linked to.
@@ -227,7 +268,7 @@ int FNM_iter(FNM_VABT* table, FNM_pFct jump, const char* jumpName, KelRawCollint
     if (!pi || !pj) return 0;
     const double distance = pi->DistanceTo(*pj);
     if (distance > table->_tolerance) continue;
-    if (AreSeamSides(table->_entries[i], table->_entries[j])) continue;
+    if (AreSeamSides(table->_owner, table->_entries[i], table->_entries[j])) continue;
     Link(table, i, j, found);
     if (trace) {
       KelUnicodeString line;

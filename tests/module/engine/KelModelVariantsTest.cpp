@@ -85,6 +85,7 @@ struct CylinderForm {
   bool edgeCurves = false;      // each edge has its 3D curve as well
   bool halves = false;          // each circle comes as two edges, split at its opposite point
   bool fromMinusPi = false;     // the lateral surface's angles run over [-pi, pi], the seam at x = -1
+  bool twoSeamEdges = false;    // each side of the seam is an edge of its own, used once
 };
 
 // The lateral surface, of U the angle (but for the rational form, whose quarters meet the
@@ -139,6 +140,7 @@ void BuildCylinderForm(KelCatalogueModel& m, const CylinderForm& form) {
     topArcs.push_back(m.Edge(high[static_cast<std::size_t>(k)], high[static_cast<std::size_t>((k + 1) % n)]));
   }
   KelMMMEdge* seam = form.seamDown ? m.Edge(high[0], low[0]) : m.Edge(low[0], high[0]);
+  KelMMMEdge* seamBack = !form.twoSeamEdges ? seam : form.seamDown ? m.Edge(high[0], low[0]) : m.Edge(low[0], high[0]);
   if (form.edgeCurves) {
     for (int k = 0; k < n; ++k) {
       const double a0 = u0 + k * span, a1 = a0 + span;
@@ -146,6 +148,7 @@ void BuildCylinderForm(KelCatalogueModel& m, const CylinderForm& form) {
       m.EdgeCurve(topArcs[static_cast<std::size_t>(k)], f->CreateCircle({0, 0, h}, {0, 0, 1}, {1, 0, 0}, r, a0, a1));
     }
     m.EdgeCurve(seam, f->CreateLine(at(0, 0), at(0, h)), form.seamDown ? -1 : 1);
+    if (seamBack != seam) m.EdgeCurve(seamBack, f->CreateLine(at(0, 0), at(0, h)), form.seamDown ? -1 : 1);
   }
   KelSurface* side = LateralSurface(m, form.lateral, u0);
   const bool down = form.lateral == Lateral::RevolutionDown;
@@ -163,7 +166,7 @@ void BuildCylinderForm(KelCatalogueModel& m, const CylinderForm& form) {
   uses.push_back({seam, s, {seamAt(u0 + turn)}});
   for (int k = n - 1; k >= 0; --k)
     uses.push_back({topArcs[static_cast<std::size_t>(k)], -1, {PLine(m, side, u0 + k * span, v1, u0 + (k + 1) * span, v1)}});
-  uses.push_back({seam, static_cast<short>(-s), {seamAt(u0)}});
+  uses.push_back({seamBack, static_cast<short>(-s), {seamAt(u0)}});
   if (down) {
     // On the surface, counterclockwise about the outward normal is clockwise in (u, v).
     std::reverse(uses.begin(), uses.end());
@@ -289,6 +292,8 @@ const std::vector<VariantRow>& Rows() {
       {"cylinder-circles-in-halves-with-edge-curves", Cylinder({Lateral::Cylinder, false, 2, false, true, true})},
       {"cylinder-seam-at-minus-pi", Cylinder({Lateral::Cylinder, false, 0, false, false, false, true})},
       {"cylinder-seam-at-minus-pi-in-halves", Cylinder({Lateral::Cylinder, true, 1, true, true, true, true})},
+      {"cylinder-two-seam-edges", Cylinder({Lateral::Cylinder, false, 0, false, false, false, false, true})},
+      {"cylinder-two-seam-edges-in-halves", Cylinder({Lateral::Cylinder, false, 1, false, false, true, false, true})},
       {"cylinder-of-revolution", Cylinder({Lateral::Revolution, false, 0, false})},
       {"cylinder-reversed-on-revolution", Cylinder({Lateral::RevolutionDown, false, 0, false})},
       {"cylinder-of-extrusion", Cylinder({Lateral::Extrusion, false, 0, false})},
