@@ -1,5 +1,7 @@
 #include "KelGMErrorInfo.h"
 
+#include <cctype>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -18,6 +20,87 @@ std::string ReadText(KelMathStreamImpl& impl, const char* label) {
   KelUnicodeString text;
   impl.ReadUnicode(label, text);
   return text.Str();
+}
+
+// A host text cut at the persistent tags it names: the words between the tags, and the tags.
+// The host names a cell as "<class> <tag>" (its class name begins with "Kel"), a body as
+// "body <tag>", two edges as "edges <tag> and <tag>". Any other number is plain text.
+struct TaggedText {
+  std::vector<std::string> words{std::string()};
+  std::vector<std::string> tags;
+};
+
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+TaggedText CutAtTags(const std::string& text) {
+  TaggedText cut;
+  std::size_t lastTagEnd = std::string::npos;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t end = i;
+    while (end < text.size() && IsDigit(text[end])) ++end;
+    bool tag = false;
+    if (end > i && i >= 2 && text[i - 1] == ' ' && IsWordChar(text[i - 2]) &&
+        (end == text.size() || (!IsWordChar(text[end]) && !(text[end] == '.' && end + 1 < text.size() && IsDigit(text[end + 1]))))) {
+      std::size_t start = i - 1;
+      while (start > 0 && IsWordChar(text[start - 1])) --start;
+      const std::string word = text.substr(start, i - 1 - start);
+      tag = word == "body" || word == "edges" ||
+            (word.size() > 3 && word.compare(0, 3, "Kel") == 0 && std::isupper(static_cast<unsigned char>(word[3]))) ||
+            (word == "and" && lastTagEnd != std::string::npos && lastTagEnd + 5 == i);
+    }
+    if (tag) {
+      cut.tags.push_back(text.substr(i, end - i));
+      cut.words.emplace_back();
+      lastTagEnd = end;
+      i = end;
+    } else if (end > i) {
+      cut.words.back() += text.substr(i, end - i);
+      i = end;
+    } else {
+      cut.words.back() += text[i++];
+    }
+  }
+  return cut;
+}
+
+// The tags a reference's texts name, paired one to one with those the current texts name.
+struct TagPairs {
+  std::map<std::string, std::string> forward, backward;
+  // Pairs the tags, or answers false when one of them is already paired with another.
+  bool Pair(const std::string& reference, const std::string& current, KelGevOutput& output) {
+    const auto f = forward.find(reference);
+    const auto b = backward.find(current);
+    if (f != forward.end() || b != backward.end())
+      return f != forward.end() && b != backward.end() && f->second == current;
+    forward.emplace(reference, current);
+    backward.emplace(current, reference);
+    if (reference != current)
+      output << "KelGMErrorInfo::MapErrorInfo : tag : reference " << reference << ", current " << current << "\n";
+    return true;
+  }
+};
+
+// Two texts match when they are equal but for the persistent tags they name, which a replay
+// gives anew by construction, and those tags pair one to one over the error's texts.
+int CompareText(const char* field, const std::string& reference, const std::string& current, TagPairs& pairs,
+                KelGevOutput& output) {
+  if (reference == current) {
+    // Equal texts still pair their tags, so that another text cannot pair them otherwise.
+    const TaggedText cut = CutAtTags(reference);
+    bool paired = true;
+    for (const std::string& tag : cut.tags) paired = pairs.Pair(tag, tag, output) && paired;
+    if (paired) return 0;
+  } else {
+    const TaggedText r = CutAtTags(reference), c = CutAtTags(current);
+    bool same = r.words == c.words && r.tags.size() == c.tags.size();
+    for (std::size_t i = 0; same && i < r.tags.size(); ++i) same = pairs.Pair(r.tags[i], c.tags[i], output);
+    if (same) return 0;
+  }
+  output << "KelGMErrorInfo::MapErrorInfo : " << field << " : reference \"" << reference << "\", current \""
+         << current << "\"\n";
+  return 1;
 }
 
 int Compare(const char* field, const std::string& reference, const std::string& current, KelGevOutput& output) {
@@ -99,7 +182,8 @@ int KelGMErrorInfo::MapErrorInfo(const KelGMErrorInfo& current, KelGevOutput& ou
            << ", current " << static_cast<int>(current._texts.size()) << "\n";
     return differences + 1;
   }
+  TagPairs pairs;
   for (std::size_t i = 0; i < _texts.size(); ++i)
-    differences += Compare(("text " + std::to_string(i + 1)).c_str(), _texts[i], current._texts[i], output);
+    differences += CompareText(("text " + std::to_string(i + 1)).c_str(), _texts[i], current._texts[i], pairs, output);
   return differences;
 }

@@ -9,7 +9,9 @@ class KelGevOutput;
 class KelGevStream;
 
 // What a replay compares of an error: its class name, catalogue, message key, error type and
-// texts. Not its identifier, file or line, which change from run to run. An info made from no
+// texts. Not its identifier, file or line, which change from run to run, nor the persistent
+// tags its texts name, which pair one to one instead (a replay makes its cells anew, under
+// other tags). An info made from no
 // error is the "no error" info (an object may fail without one); two of those match.
 class KelGMErrorInfo : public KelGevVirtual {
   KEL_DECLARE_CLASS(KelGMErrorInfo)

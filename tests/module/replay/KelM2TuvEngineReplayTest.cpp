@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "KelBody.h"
+#include "KelCatalogueModel.h"
 #include "KelClosedCylinderModel.h"
 #include "KelCubeGeometry.h"
 #include "KelCubeModel.h"
@@ -34,6 +36,10 @@
 #include "KelM2TuvModule.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvStreamFactory.h"
+#include "KelModelCatalogue.h"
+#include "KelRef.h"
+#include "KelSoftwareConfiguration.h"
+#include "KelTopData.h"
 #include "KelPlateWithHoleModel.h"
 #include "KelTopCheckJournal.h"
 
@@ -319,6 +325,48 @@ INSTANTIATE_TEST_SUITE_P(Models, KelM2TuvCurvedRoundTrip,
                          ::testing::Values(CurvedModel::CylinderTwoSeamEdges, CurvedModel::CylinderSeamUsedTwice,
                                            CurvedModel::PlateWithHole),
                          CurvedModelName);
+
+// Every model of the catalogue, as a translator hands it: the record makes the body its
+// outcome states, or none, and the replay, from the kept bytes alone, migrates it the same way
+// (the same body or none, the same unsuccessful objects with errors that map).
+class KelM2TuvCatalogueRoundTrip : public KelM2TuvEngineReplay,
+                                   public ::testing::WithParamInterface<KelCatalogueEntry> {};
+
+std::string CatalogueName(const ::testing::TestParamInfo<KelCatalogueEntry>& info) {
+  std::string name = info.param.name;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+TEST_P(KelM2TuvCatalogueRoundTrip, TheReplayValidatesAgainstTheRecord) {
+  if (InParent()) return;
+  KelRef<KelGeoFactory> factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(KelModelResolution));
+  KelRef<KelSoftwareConfiguration> configuration =
+      KelRef<KelSoftwareConfiguration>::Adopt(new KelSoftwareConfiguration());
+  KelTopData topData{configuration.Get()};
+  KelCatalogueModel model{factory.Get(), KelModelResolution, KelModelConfusion, &topData};
+  KelError* built = GevTkCompatCtx([&] { GetParam().build(model); });
+  ASSERT_EQ(built, nullptr) << built->GetText();
+  ASSERT_TRUE(model.IsBuilt());
+  KelBody* made = nullptr;
+  const KelGevReplayRecord record = Record(model.GetEngine(), model.GetRoot(), &made);
+  const KelCatalogueModel::Outcome& outcome = model.GetOutcome();
+  if (outcome.pending.empty()) {
+    EXPECT_EQ(made != nullptr, outcome.faces != 0) << outcome.faces;
+  }
+  std::string text;
+  EXPECT_TRUE(Replay(record, text)) << text;
+  EXPECT_NE(text.find("IsOKBody : TRUE \n"), std::string::npos) << text;
+  EXPECT_NE(text.find("IsOKUnsuccessfullObjects : TRUE \n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("FALSE"), std::string::npos) << text;
+  const int ranks = Occurrences(text, "UnsuccessfullObject [");
+  EXPECT_EQ(Occurrences(text, "Matched Error (KelGMErrorInfo) : TRUE "), ranks) << text;
+  model.GetEngine().LeastTransferDone();
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, KelM2TuvCatalogueRoundTrip, ::testing::ValuesIn(KelModelCatalogue()),
+                         CatalogueName);
 
 // The stream needs nothing of the recording process.
 TEST_F(KelM2TuvEngineReplay, AnotherProcessReplaysTheRecordFromAFile) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "GevTkCompatCtx.h"
 #include "KelError.h"
@@ -38,6 +40,63 @@ TEST(KelGMErrorInfo, InfosOfTheSameErrorMatchWhateverItsIdentifierAndPlace) {
   again->Release();
   other->Release();
 }
+
+// A replay makes its cells anew, under other persistent tags: texts that differ only in the
+// tags the host names ("body <tag>", "<class> <tag>", "edges <tag> and <tag>") match when
+// those tags pair one to one over the error's texts; every other number is text.
+struct TaggedTextRow {
+  const char* name;
+  std::vector<const char*> reference, current;
+  int differences;
+};
+
+class KelGMErrorInfoTags : public ::testing::TestWithParam<TaggedTextRow> {};
+
+KelError* ErrorOfTexts(const std::vector<const char*>& texts) {
+  auto* error = new KelError("InvalidBodyId", "KelTopology", 9101);
+  error->SetNLSDiagnosticParams(static_cast<int>(texts.size()), texts.data());
+  return error;
+}
+
+TEST_P(KelGMErrorInfoTags, TextsMatchButForTagsPairedOneToOne) {
+  KelError* reference = ErrorOfTexts(GetParam().reference);
+  KelError* current = ErrorOfTexts(GetParam().current);
+  KelGevOutput output;
+  EXPECT_EQ(KelGMErrorInfo(reference).MapErrorInfo(KelGMErrorInfo(current), output), GetParam().differences)
+      << output.GetText();
+  // A difference names the texts whole; a match names its pairs.
+  if (GetParam().differences == 0 && std::string(GetParam().reference[0]) != GetParam().current[0]) {
+    EXPECT_NE(output.GetText().find("KelGMErrorInfo::MapErrorInfo : tag : reference "), std::string::npos);
+  }
+  if (GetParam().differences > 0) {
+    EXPECT_NE(output.GetText().find(" : reference \""), std::string::npos) << output.GetText();
+  }
+  reference->Release();
+  current->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, KelGMErrorInfoTags,
+    ::testing::Values(
+        TaggedTextRow{"BodyRenamed",
+                      {"body 32 is not valid : KelBody 32 : refused by BRepCheck : FACE 5 : BRepCheck_UnorientableShape"},
+                      {"body 62 is not valid : KelBody 62 : refused by BRepCheck : FACE 5 : BRepCheck_UnorientableShape"},
+                      0},
+        TaggedTextRow{"OtherIndexOfTheChecker",
+                      {"body 32 is not valid : KelBody 32 : refused by BRepCheck : FACE 5 : X"},
+                      {"body 62 is not valid : KelBody 62 : refused by BRepCheck : FACE 6 : X"},
+                      1},
+        TaggedTextRow{"OneTagPairedTwoWays", {"body 32 is not valid : KelBody 32 : X"},
+                      {"body 62 is not valid : KelBody 63 : X"}, 1},
+        TaggedTextRow{"TwoEdgesRenamed", {"edges 3 and 4 are not confused"}, {"edges 7 and 8 are not confused"}, 0},
+        TaggedTextRow{"TwoTagsOntoOne", {"edges 3 and 4 are not confused"}, {"edges 7 and 7 are not confused"}, 1},
+        TaggedTextRow{"PairedAcrossTexts", {"KelFace 5", "KelEdge 6"}, {"KelFace 9", "KelEdge 9"}, 1},
+        TaggedTextRow{"EqualTextPairsItsTags", {"KelFace 5", "KelFace 5"}, {"KelFace 5", "KelFace 6"}, 1},
+        TaggedTextRow{"ADistanceIsText", {"KelVertex 2 : lies 0.002 from the start of KelEdge 4"},
+                      {"KelVertex 8 : lies 0.003 from the start of KelEdge 9"}, 1},
+        TaggedTextRow{"AModuleNumberIsText", {"MFA 12"}, {"MFA 13"}, 1},
+        TaggedTextRow{"OtherWords", {"body 32 is not valid"}, {"body 62 is frozen"}, 1}),
+    [](const ::testing::TestParamInfo<TaggedTextRow>& info) { return std::string(info.param.name); });
 
 TEST(KelGMErrorInfo, NoErrorInfosMatchEachOtherOnly) {
   KelError* error = MakeError("ThinFaceERR_414", 7, 10);
