@@ -36,7 +36,8 @@
 // The closed models of the catalogue as other systems write them: the same solid, but the
 // seam's two uses in the other order, the loop starting elsewhere, the seam's p-curves given
 // in the other order, the lateral surface as a surface of revolution, of extrusion or as a
-// rational B-spline, the poles and the apex with or without their degenerated edges. Whatever
+// rational B-spline, the poles and the apex with or without their degenerated edges, the box's
+// hole with its circles in halves or its inner loops the wrong way round. Whatever
 // the variant, every face given is in the result or reported; a valid variant comes out as
 // one valid solid of the model's volume.
 namespace {
@@ -282,6 +283,7 @@ struct HoleForm {
   bool halves = false;         // each circle comes as two edges, split at its opposite point
   bool revolution = false;     // the hole's face lies on the surface of revolution of its line
   bool innerLoopsReversed = false;  // the top's and bottom's inner loops run the wrong way
+  bool revolutionDown = false;  // on a revolution of its line run down, V from the top: the face stands +1
 };
 
 void BuildBoxWithHoleForm(KelCatalogueModel& m, const HoleForm& form) {
@@ -369,18 +371,22 @@ void BuildBoxWithHoleForm(KelCatalogueModel& m, const HoleForm& form) {
   m.Loop(faces[0], bottomUses);
   m.Loop(faces[1], topUses);
   const KelSurLimits limits(0, turn, 0, side);
+  const bool down = form.revolutionDown;
   KelSurface* surface =
-      form.revolution
+      down ? f->CreateRevolutionSurface(f->CreateLine({1 + hr, 1, side}, {1 + hr, 1, 0}), {1, 1, 0}, {0, 0, 1}, &limits)
+      : form.revolution
           ? f->CreateRevolutionSurface(f->CreateLine({1 + hr, 1, 0}, {1 + hr, 1, side}), {1, 1, 0}, {0, 0, 1}, &limits)
           : f->CreateCylinder({1, 1, 0}, {0, 0, 1}, {1, 0, 0}, hr, &limits);
-  KelMMMFace* hole = m.Face(surface, -1);
-  // Reversed on its surface, the face runs clockwise in the surface's parameters.
-  std::vector<Use> uses = {{seam, 1, {PLine(m, surface, 0, 0, 0, side)}}};
+  KelMMMFace* hole = m.Face(surface, down ? 1 : -1);
+  // Reversed on its surface, the face runs clockwise in the surface's parameters; with V
+  // running down, the same uses run counterclockwise there and the face stands +1.
+  const double v0 = down ? side : 0, v1 = down ? 0 : side;
+  std::vector<Use> uses = {{seam, 1, {PLine(m, surface, 0, v0, 0, v1)}}};
   for (int k = 0; k < n; ++k)
-    uses.push_back({topArcs[static_cast<std::size_t>(k)], 1, {PLine(m, surface, k * span, side, (k + 1) * span, side)}});
-  uses.push_back({seamBack, -1, {PLine(m, surface, turn, 0, turn, side)}});
+    uses.push_back({topArcs[static_cast<std::size_t>(k)], 1, {PLine(m, surface, k * span, v1, (k + 1) * span, v1)}});
+  uses.push_back({seamBack, -1, {PLine(m, surface, turn, v0, turn, v1)}});
   for (int k = n - 1; k >= 0; --k)
-    uses.push_back({bottomArcs[static_cast<std::size_t>(k)], -1, {PLine(m, surface, k * span, 0, (k + 1) * span, 0)}});
+    uses.push_back({bottomArcs[static_cast<std::size_t>(k)], -1, {PLine(m, surface, k * span, v0, (k + 1) * span, v0)}});
   m.Loop(hole, StartingAt(uses, form.start));
   faces.push_back(hole);
   m.Solid(m.Shell(faces));
@@ -442,6 +448,12 @@ const std::vector<VariantRow>& Rows() {
       {"box-with-hole-circles-in-halves-loop-at-bottom", BoxWithHole({5, false, true})},
       {"box-with-hole-of-revolution", BoxWithHole({0, false, false, true})},
       {"box-with-hole-inner-loops-reversed", BoxWithHole({0, false, false, false, true})},
+      {"box-with-hole-two-seam-edges-in-halves", BoxWithHole({4, true, true})},
+      {"box-with-hole-of-revolution-in-halves", BoxWithHole({2, false, true, true})},
+      {"box-with-hole-inner-loops-reversed-in-halves", BoxWithHole({1, false, true, false, true})},
+      {"box-with-hole-of-revolution-two-seam-edges-reversed-loops", BoxWithHole({3, true, false, true, true})},
+      {"box-with-hole-on-revolution-run-down", BoxWithHole({0, false, false, false, false, true})},
+      {"box-with-hole-on-revolution-run-down-in-halves", BoxWithHole({2, false, true, false, false, true})},
   };
   return rows;
 }
