@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GevTkCompatCtx.h"
@@ -20,6 +21,7 @@
 #include "KelMMMFace.h"
 #include "KelMMMObjects.h"
 #include "KelMathConstants.h"
+#include "KelMathVector.h"
 #include "KelModelCatalogue.h"
 #include "KelNurbsSurface.h"
 #include "KelPLine.h"
@@ -34,7 +36,8 @@
 // The closed models of the catalogue as other systems write them: the same solid, but the
 // seam's two uses in the other order, the loop starting elsewhere, the seam's p-curves given
 // in the other order, the lateral surface as a surface of revolution, of extrusion or as a
-// rational B-spline, the poles and the apex with or without their degenerated edges. Whatever
+// rational B-spline, the poles and the apex with or without their degenerated edges, the box's
+// hole with its circles in halves or its inner loops the wrong way round. Whatever
 // the variant, every face given is in the result or reported; a valid variant comes out as
 // one valid solid of the model's volume.
 namespace {
@@ -50,15 +53,16 @@ KelPCurve* PLine(KelCatalogueModel& m, KelSurface* surface, double u0, double v0
 // The exact arc of radius r about the origin of a plane's parameters over the given quarters
 // from the start of quarter firstQuarter (the angle a quarter turn each, from a towards b,
 // the images there of the circle's two axes), as rational quadratic quarters.
-KelPNurbs* PArc(KelCatalogueModel& m, KelSurface* plane, const KelMathPoint2D& a, const KelMathPoint2D& b,
-                int quarters = 4, int firstQuarter = 0) {
+// The same about centre with the given radius.
+KelPNurbs* PArc(KelCatalogueModel& m, KelSurface* plane, const KelMathPoint2D& centre, double radius,
+                const KelMathPoint2D& a, const KelMathPoint2D& b, int quarters, int firstQuarter) {
   static const double unit[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
   std::vector<KelMathPoint2D> poles;
   std::vector<double> weights, knots;
   std::vector<int> mults;
   for (int k = 2 * firstQuarter; k <= 2 * (firstQuarter + quarters); ++k) {
     const double* e = unit[(k % 8 + 8) % 8];
-    poles.emplace_back(r * (e[0] * a.x + e[1] * b.x), r * (e[0] * a.y + e[1] * b.y));
+    poles.emplace_back(centre.x + radius * (e[0] * a.x + e[1] * b.x), centre.y + radius * (e[0] * a.y + e[1] * b.y));
     weights.push_back(k % 2 ? std::sqrt(0.5) : 1.0);
   }
   for (int q = 0; q <= quarters; ++q) {
@@ -66,6 +70,10 @@ KelPNurbs* PArc(KelCatalogueModel& m, KelSurface* plane, const KelMathPoint2D& a
     mults.push_back(q == 0 || q == quarters ? 3 : 2);
   }
   return m.GetFactory()->CreatePNurbs(plane, 2, poles, weights, knots, mults);
+}
+KelPNurbs* PArc(KelCatalogueModel& m, KelSurface* plane, const KelMathPoint2D& a, const KelMathPoint2D& b,
+                int quarters = 4, int firstQuarter = 0) {
+  return PArc(m, plane, {0, 0}, r, a, b, quarters, firstQuarter);
 }
 
 // The loop's uses from slot start on, as a translator may begin a loop at any edge.
@@ -265,6 +273,127 @@ void BuildConeForm(KelCatalogueModel& m, bool apexEdge, int start, bool revoluti
   m.ExpectBody(1, 2, 3, 2, KelPI / 3, KelPI * (1 + l), 1.0e-6);
 }
 
+// The box [0, 2]^3 with the through hole of radius 1/2 on the vertical axis through (1, 1), as
+// the catalogue's, whose hole comes in one of these forms. The hole's face stands -1 on its
+// surface (its normal points at the axis); the top and bottom faces have the hole's circle as
+// an inner loop.
+struct HoleForm {
+  int start = 0;               // the hole's loop starts at this slot
+  bool twoSeamEdges = false;   // each side of the seam is an edge of its own, used once
+  bool halves = false;         // each circle comes as two edges, split at its opposite point
+  bool revolution = false;     // the hole's face lies on the surface of revolution of its line
+  bool innerLoopsReversed = false;  // the top's and bottom's inner loops run the wrong way
+  bool revolutionDown = false;  // on a revolution of its line run down, V from the top: the face stands +1
+};
+
+void BuildBoxWithHoleForm(KelCatalogueModel& m, const HoleForm& form) {
+  constexpr double hr = 0.5, side = 2.0;
+  KelGeoFactory* f = m.GetFactory();
+  // Corner i at (x of bit 0, y of bit 1, z of bit 2); each face's corners counterclockwise
+  // seen from outside, its plane's origin at the first, U towards the second, V towards the
+  // last, so that U x V points out: bottom, top, front, back, left, right.
+  std::vector<KelMMMVertex*> corners;
+  std::vector<KelMathPoint> points;
+  for (int i = 0; i < 8; ++i) {
+    points.emplace_back(i & 1 ? side : 0, i & 2 ? side : 0, i & 4 ? side : 0);
+    corners.push_back(m.Vertex(points.back()));
+  }
+  static const int boxFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  std::vector<KelMMMFace*> faces;
+  std::vector<KelSurface*> planes;
+  std::vector<std::pair<std::pair<int, int>, KelMMMEdge*>> edges;
+  const KelSurLimits square(0, side, 0, side);
+  for (const auto& loop : boxFaces) {
+    const KelMathPoint& o = points[static_cast<std::size_t>(loop[0])];
+    const KelMathPoint& pu = points[static_cast<std::size_t>(loop[1])];
+    const KelMathPoint& pv = points[static_cast<std::size_t>(loop[3])];
+    const KelMathVector u((pu.x - o.x) / side, (pu.y - o.y) / side, (pu.z - o.z) / side);
+    const KelMathVector v((pv.x - o.x) / side, (pv.y - o.y) / side, (pv.z - o.z) / side);
+    KelSurface* plane = f->CreatePlane(o, u, v, &square);
+    auto onPlane = [&](int c) {
+      const KelMathPoint& q = points[static_cast<std::size_t>(c)];
+      const double d[3] = {q.x - o.x, q.y - o.y, q.z - o.z};
+      return std::make_pair(d[0] * u.x + d[1] * u.y + d[2] * u.z, d[0] * v.x + d[1] * v.y + d[2] * v.z);
+    };
+    KelMMMFace* face = m.Face(plane);
+    std::vector<Use> uses;
+    for (int k = 0; k < 4; ++k) {
+      const int from = loop[k], to = loop[(k + 1) % 4];
+      auto found = std::find_if(edges.begin(), edges.end(), [&](const auto& e) {
+        return e.first == std::make_pair(to, from);
+      });
+      short orientation = -1;
+      if (found == edges.end()) {
+        edges.push_back({{from, to}, m.Edge(corners[static_cast<std::size_t>(from)], corners[static_cast<std::size_t>(to)])});
+        found = edges.end() - 1;
+        orientation = 1;
+      }
+      const int start = found->first.first, end = found->first.second;
+      const auto a = onPlane(start), b = onPlane(end);
+      uses.push_back({found->second, orientation, {PLine(m, plane, a.first, a.second, b.first, b.second)}});
+    }
+    m.Loop(face, uses);
+    faces.push_back(face);
+    planes.push_back(plane);
+  }
+  // The circles' vertices from the angle 0 on, and their arcs, counterclockwise about Z.
+  const int n = form.halves ? 2 : 1, quarters = 4 / n;
+  const double span = turn / n;
+  auto at = [&](int k, double z) {
+    return KelMathPoint(1 + hr * std::cos(k * span), 1 + hr * std::sin(k * span), z);
+  };
+  std::vector<KelMMMVertex*> low, high;
+  for (int k = 0; k < n; ++k) low.push_back(m.Vertex(at(k, 0))), high.push_back(m.Vertex(at(k, side)));
+  std::vector<KelMMMEdge*> bottomArcs, topArcs;
+  for (int k = 0; k < n; ++k) {
+    bottomArcs.push_back(m.Edge(low[static_cast<std::size_t>(k)], low[static_cast<std::size_t>((k + 1) % n)]));
+    topArcs.push_back(m.Edge(high[static_cast<std::size_t>(k)], high[static_cast<std::size_t>((k + 1) % n)]));
+  }
+  KelMMMEdge* seam = m.Edge(low[0], high[0]);
+  KelMMMEdge* seamBack = form.twoSeamEdges ? m.Edge(low[0], high[0]) : seam;
+  // Seen from outside, a hole runs clockwise: on the bottom (U Y, V X) the circle, which
+  // runs counterclockwise about Z, is used forward; on the top (U X, V Y) backward.
+  std::vector<Use> bottomUses, topUses;
+  for (int k = 0; k < n; ++k)
+    bottomUses.push_back({bottomArcs[static_cast<std::size_t>(k)], 1,
+                          {PArc(m, planes[0], {1, 1}, hr, {0, 1}, {1, 0}, quarters, k * quarters)}});
+  for (int k = n - 1; k >= 0; --k)
+    topUses.push_back({topArcs[static_cast<std::size_t>(k)], -1,
+                       {PArc(m, planes[1], {1, 1}, hr, {1, 0}, {0, 1}, quarters, k * quarters)}});
+  for (std::vector<Use>* uses : {&bottomUses, &topUses})
+    if (form.innerLoopsReversed) {
+      std::reverse(uses->begin(), uses->end());
+      for (Use& use : *uses) {
+        use.orientation = static_cast<short>(-use.orientation);
+        m.AllowUnpairedEdge(use.edge);
+      }
+    }
+  m.Loop(faces[0], bottomUses);
+  m.Loop(faces[1], topUses);
+  const KelSurLimits limits(0, turn, 0, side);
+  const bool down = form.revolutionDown;
+  KelSurface* surface =
+      down ? f->CreateRevolutionSurface(f->CreateLine({1 + hr, 1, side}, {1 + hr, 1, 0}), {1, 1, 0}, {0, 0, 1}, &limits)
+      : form.revolution
+          ? f->CreateRevolutionSurface(f->CreateLine({1 + hr, 1, 0}, {1 + hr, 1, side}), {1, 1, 0}, {0, 0, 1}, &limits)
+          : f->CreateCylinder({1, 1, 0}, {0, 0, 1}, {1, 0, 0}, hr, &limits);
+  KelMMMFace* hole = m.Face(surface, down ? 1 : -1);
+  // Reversed on its surface, the face runs clockwise in the surface's parameters; with V
+  // running down, the same uses run counterclockwise there and the face stands +1.
+  const double v0 = down ? side : 0, v1 = down ? 0 : side;
+  std::vector<Use> uses = {{seam, 1, {PLine(m, surface, 0, v0, 0, v1)}}};
+  for (int k = 0; k < n; ++k)
+    uses.push_back({topArcs[static_cast<std::size_t>(k)], 1, {PLine(m, surface, k * span, v1, (k + 1) * span, v1)}});
+  uses.push_back({seamBack, -1, {PLine(m, surface, turn, v0, turn, v1)}});
+  for (int k = n - 1; k >= 0; --k)
+    uses.push_back({bottomArcs[static_cast<std::size_t>(k)], -1, {PLine(m, surface, k * span, v0, (k + 1) * span, v0)}});
+  m.Loop(hole, StartingAt(uses, form.start));
+  faces.push_back(hole);
+  m.Solid(m.Shell(faces));
+  m.ExpectBody(1, 7, 12 + 2 * n + (form.twoSeamEdges ? 2 : 1), 8 + 2 * n, 8 - KelPI * hr * hr * side,
+               24 - 2 * KelPI * hr * hr + 2 * KelPI * hr * side, 1.0e-6);
+}
+
 struct VariantRow {
   const char* name;
   std::function<void(KelCatalogueModel&)> build;
@@ -276,6 +405,9 @@ void PrintTo(const VariantRow& row, std::ostream* out) { *out << row.name; }
 
 auto Cylinder(CylinderForm form) {
   return [form](KelCatalogueModel& m) { BuildCylinderForm(m, form); };
+}
+auto BoxWithHole(HoleForm form) {
+  return [form](KelCatalogueModel& m) { BuildBoxWithHoleForm(m, form); };
 }
 
 const std::vector<VariantRow>& Rows() {
@@ -307,6 +439,21 @@ const std::vector<VariantRow>& Rows() {
       {"cone-of-revolution-without-apex-edge", [](KelCatalogueModel& m) { BuildConeForm(m, false, 0, true); }},
       {"cone-loop-at-apex", [](KelCatalogueModel& m) { BuildConeForm(m, true, 2); }},
       {"cone-without-apex-edge", [](KelCatalogueModel& m) { BuildConeForm(m, false, 0); }},
+      {"box-with-hole", BoxWithHole({})},
+      {"box-with-hole-loop-at-top", BoxWithHole({1})},
+      {"box-with-hole-seam-back-use-first", BoxWithHole({2})},
+      {"box-with-hole-loop-at-bottom", BoxWithHole({3})},
+      {"box-with-hole-two-seam-edges", BoxWithHole({0, true})},
+      {"box-with-hole-circles-in-halves", BoxWithHole({0, false, true})},
+      {"box-with-hole-circles-in-halves-loop-at-bottom", BoxWithHole({5, false, true})},
+      {"box-with-hole-of-revolution", BoxWithHole({0, false, false, true})},
+      {"box-with-hole-inner-loops-reversed", BoxWithHole({0, false, false, false, true})},
+      {"box-with-hole-two-seam-edges-in-halves", BoxWithHole({4, true, true})},
+      {"box-with-hole-of-revolution-in-halves", BoxWithHole({2, false, true, true})},
+      {"box-with-hole-inner-loops-reversed-in-halves", BoxWithHole({1, false, true, false, true})},
+      {"box-with-hole-of-revolution-two-seam-edges-reversed-loops", BoxWithHole({3, true, false, true, true})},
+      {"box-with-hole-on-revolution-run-down", BoxWithHole({0, false, false, false, false, true})},
+      {"box-with-hole-on-revolution-run-down-in-halves", BoxWithHole({2, false, true, false, false, true})},
   };
   return rows;
 }
