@@ -14,9 +14,6 @@
 #include "KelTestTextFile.h"
 #include "KelTopExport.h"
 
-// A model's name in the cases' descriptions, beside the entry's own namespace.
-void PrintTo(const KelCatalogueEntry& entry, std::ostream* out) { *out << entry.name; }
-
 // The transfer command as the README runs it: the catalogue's names, any model by name, the
 // STEP file, and exit statuses that say whether the transfer ran.
 namespace {

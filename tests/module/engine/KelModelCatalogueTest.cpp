@@ -27,9 +27,6 @@
 #include "KelTopData.h"
 #include "KelTopExport.h"
 
-// A model's name in the cases' descriptions, beside the entry's own namespace.
-void PrintTo(const KelCatalogueEntry& entry, std::ostream* out) { *out << entry.name; }
-
 // Every model of the catalogue, checked as one table: what must hold for every model today
 // (its builder makes a consistent M model; its transfer runs and every face given is in the
 // result or reported with its error), and the outcome its builder wrote, for the models whose
