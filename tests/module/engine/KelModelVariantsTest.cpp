@@ -37,7 +37,8 @@
 // seam's two uses in the other order, the loop starting elsewhere, the seam's p-curves given
 // in the other order, the lateral surface as a surface of revolution, of extrusion or as a
 // rational B-spline, the poles and the apex with or without their degenerated edges, the box's
-// hole with its circles in halves or its inner loops the wrong way round. Whatever
+// hole with its circles in halves or its inner loops the wrong way round, a seam given as two
+// edges, the torus's loop starting at each of its seams' uses. Whatever
 // the variant, every face given is in the result or reported; a valid variant comes out as
 // one valid solid of the model's volume.
 namespace {
@@ -211,7 +212,8 @@ void BuildCylinderForm(KelCatalogueModel& m, const CylinderForm& form) {
 enum class Poles { Edges, EdgesRunBack, None };
 // With revolution, the sphere is the surface of revolution of its half meridian from the south
 // pole to the north pole, of V the meridian's angle from the south pole.
-void BuildSphereForm(KelCatalogueModel& m, Poles poles, int start, bool revolution = false) {
+// With twoSeamEdges, each side of the seam is an edge of its own, used once.
+void BuildSphereForm(KelCatalogueModel& m, Poles poles, int start, bool revolution = false, bool twoSeamEdges = false) {
   KelGeoFactory* f = m.GetFactory();
   const double bottom = revolution ? 0 : -KelPI / 2, top = bottom + KelPI;
   const KelSurLimits limits(0, turn, bottom, top);
@@ -222,10 +224,11 @@ void BuildSphereForm(KelCatalogueModel& m, Poles poles, int start, bool revoluti
   KelMMMVertex* south = m.Vertex({0, 0, -1});
   KelMMMVertex* north = m.Vertex({0, 0, 1});
   KelMMMEdge* seam = m.Edge(south, north);
+  KelMMMEdge* seamBack = twoSeamEdges ? m.Edge(south, north) : seam;
   KelMMMFace* face = m.Face(sphere);
   std::vector<Use> uses;
   if (poles == Poles::None) {
-    uses = {{seam, 1, {PLine(m, sphere, turn, bottom, turn, top)}}, {seam, -1, {PLine(m, sphere, 0, bottom, 0, top)}}};
+    uses = {{seam, 1, {PLine(m, sphere, turn, bottom, turn, top)}}, {seamBack, -1, {PLine(m, sphere, 0, bottom, 0, top)}}};
   } else {
     KelMMMEdge* southPole = m.Edge(south, south);
     KelMMMEdge* northPole = m.Edge(north, north);
@@ -236,17 +239,18 @@ void BuildSphereForm(KelCatalogueModel& m, Poles poles, int start, bool revoluti
     uses = {{southPole, o, {back ? PLine(m, sphere, turn, bottom, 0, bottom) : PLine(m, sphere, 0, bottom, turn, bottom)}},
             {seam, 1, {PLine(m, sphere, turn, bottom, turn, top)}},
             {northPole, static_cast<short>(-o), {back ? PLine(m, sphere, turn, top, 0, top) : PLine(m, sphere, 0, top, turn, top)}},
-            {seam, -1, {PLine(m, sphere, 0, bottom, 0, top)}}};
+            {seamBack, -1, {PLine(m, sphere, 0, bottom, 0, top)}}};
   }
   m.Loop(face, StartingAt(uses, start));
   m.Solid(m.Shell({face}));
-  m.ExpectBody(1, 1, 3, 2, 4 * KelPI / 3, 4 * KelPI, 1.0e-6);
+  m.ExpectBody(1, 1, twoSeamEdges ? 4 : 3, 2, 4 * KelPI / 3, 4 * KelPI, 1.0e-6);
 }
 
 // The catalogue's cone (base radius 1 on z = 0, apex (0, 0, 1)), with its apex as a
 // degenerated edge along the top side of its parameter box or without it; with revolution, on
 // the surface of revolution of its generatrix from the base to the apex, of the same parameters.
-void BuildConeForm(KelCatalogueModel& m, bool apexEdge, int start, bool revolution = false) {
+// With twoSeamEdges, each side of the seam is an edge of its own, used once.
+void BuildConeForm(KelCatalogueModel& m, bool apexEdge, int start, bool revolution = false, bool twoSeamEdges = false) {
   KelGeoFactory* f = m.GetFactory();
   const double l = std::sqrt(2.0);
   const KelSurLimits limits(0, turn, 0, l), disc(-1, 1, -1, 1);
@@ -258,6 +262,7 @@ void BuildConeForm(KelCatalogueModel& m, bool apexEdge, int start, bool revoluti
   KelMMMVertex* apex = m.Vertex({0, 0, 1});
   KelMMMEdge* circle = m.Edge(rim, rim);
   KelMMMEdge* seam = m.Edge(rim, apex);
+  KelMMMEdge* seamBack = twoSeamEdges ? m.Edge(rim, apex) : seam;
   KelMMMFace* side = m.Face(cone);
   std::vector<Use> uses = {{circle, 1, {PLine(m, cone, 0, 0, turn, 0)}}, {seam, 1, {PLine(m, cone, turn, 0, turn, l)}}};
   if (apexEdge) {
@@ -265,12 +270,54 @@ void BuildConeForm(KelCatalogueModel& m, bool apexEdge, int start, bool revoluti
     m.AllowUnpairedEdge(point);
     uses.push_back({point, -1, {PLine(m, cone, 0, l, turn, l)}});
   }
-  uses.push_back({seam, -1, {PLine(m, cone, 0, 0, 0, l)}});
+  uses.push_back({seamBack, -1, {PLine(m, cone, 0, 0, 0, l)}});
   m.Loop(side, StartingAt(uses, start));
   KelMMMFace* bottom = m.Face(base);
   m.Loop(bottom, {{circle, -1, {PArc(m, base, {0, 1}, {1, 0})}}});
   m.Solid(m.Shell({side, bottom}));
-  m.ExpectBody(1, 2, 3, 2, KelPI / 3, KelPI * (1 + l), 1.0e-6);
+  m.ExpectBody(1, 2, twoSeamEdges ? 4 : 3, 2, KelPI / 3, KelPI * (1 + l), 1.0e-6);
+}
+
+// The catalogue's torus (R 2, r 1/2 about Z, U the angle about Z, V the angle round the tube):
+// one face over its whole parameter box on one vertex at (R + r, 0, 0), closed by its two
+// seams, the circle along U at V = 0 and the circle along V at U = 0, in one of these forms.
+struct TorusForm {
+  int start = 0;               // the loop starts at this slot
+  bool seamsRunBack = false;   // each seam edge runs the other way: its uses -1 then +1
+  bool revolution = false;     // the surface of revolution of the tube's circle about Z
+  bool twoSeamEdges = false;   // each side of each seam is an edge of its own, used once
+};
+
+void BuildTorusForm(KelCatalogueModel& m, const TorusForm& form) {
+  constexpr double R = 2.0, tube = 0.5;
+  KelGeoFactory* f = m.GetFactory();
+  const KelSurLimits limits(0, turn, 0, turn);
+  // The tube's circle in the plane y = 0 from (R + r, 0, 0) up first, as V runs on the torus.
+  KelSurface* torus =
+      form.revolution
+          ? f->CreateRevolutionSurface(f->CreateCircle({R, 0, 0}, {0, -1, 0}, {1, 0, 0}, tube, 0, turn), {0, 0, 0},
+                                       {0, 0, 1}, &limits)
+          : f->CreateTorus({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, R, tube, &limits);
+  KelMMMVertex* vertex = m.Vertex({R + tube, 0, 0});
+  KelMMMEdge* alongU = m.Edge(vertex, vertex);
+  KelMMMEdge* alongV = m.Edge(vertex, vertex);
+  KelMMMEdge* alongUBack = form.twoSeamEdges ? m.Edge(vertex, vertex) : alongU;
+  KelMMMEdge* alongVBack = form.twoSeamEdges ? m.Edge(vertex, vertex) : alongV;
+  KelMMMFace* face = m.Face(torus);
+  // The uses counterclockwise round the box, each p-curve from its edge's start to its end:
+  // along the loop for a use +1, against it for a use -1.
+  const short o = form.seamsRunBack ? -1 : 1;
+  auto use = [&](KelMMMEdge* edge, short orientation, double u0, double v0, double u1, double v1) {
+    return Use{edge, orientation,
+               {orientation > 0 ? PLine(m, torus, u0, v0, u1, v1) : PLine(m, torus, u1, v1, u0, v0)}};
+  };
+  std::vector<Use> uses = {use(alongU, o, 0, 0, turn, 0), use(alongV, o, turn, 0, turn, turn),
+                           use(alongUBack, static_cast<short>(-o), turn, turn, 0, turn),
+                           use(alongVBack, static_cast<short>(-o), 0, turn, 0, 0)};
+  m.Loop(face, StartingAt(uses, form.start));
+  m.Solid(m.Shell({face}));
+  m.ExpectBody(1, 1, form.twoSeamEdges ? 4 : 2, 1, 2 * KelPI * KelPI * R * tube * tube,
+               4 * KelPI * KelPI * R * tube, 1.0e-6);
 }
 
 // The box [0, 2]^3 with the through hole of radius 1/2 on the vertical axis through (1, 1), as
@@ -406,6 +453,9 @@ void PrintTo(const VariantRow& row, std::ostream* out) { *out << row.name; }
 auto Cylinder(CylinderForm form) {
   return [form](KelCatalogueModel& m) { BuildCylinderForm(m, form); };
 }
+auto Torus(TorusForm form) {
+  return [form](KelCatalogueModel& m) { BuildTorusForm(m, form); };
+}
 auto BoxWithHole(HoleForm form) {
   return [form](KelCatalogueModel& m) { BuildBoxWithHoleForm(m, form); };
 }
@@ -439,6 +489,27 @@ const std::vector<VariantRow>& Rows() {
       {"cone-of-revolution-without-apex-edge", [](KelCatalogueModel& m) { BuildConeForm(m, false, 0, true); }},
       {"cone-loop-at-apex", [](KelCatalogueModel& m) { BuildConeForm(m, true, 2); }},
       {"cone-without-apex-edge", [](KelCatalogueModel& m) { BuildConeForm(m, false, 0); }},
+      {"sphere-two-seam-edges", [](KelCatalogueModel& m) { BuildSphereForm(m, Poles::Edges, 0, false, true); }},
+      {"sphere-two-seam-edges-without-pole-edges",
+       [](KelCatalogueModel& m) { BuildSphereForm(m, Poles::None, 1, false, true); }},
+      {"cone-two-seam-edges", [](KelCatalogueModel& m) { BuildConeForm(m, true, 0, false, true); }},
+      {"cone-two-seam-edges-without-apex-edge", [](KelCatalogueModel& m) { BuildConeForm(m, false, 1, false, true); }},
+      {"torus", Torus({})},
+      {"torus-loop-at-second-seam", Torus({1}),
+       "BRepCheck refuses an edge's curve on the closed surface (InvalidInputFaceERR_416)"},
+      {"torus-loop-at-first-seam-back-use", Torus({2}),
+       "the host's loop check: two p-curves apart in the parameter plane (InvalidInputFaceERR_416)"},
+      {"torus-loop-at-second-seam-back-use", Torus({3})},
+      {"torus-seams-run-back", Torus({0, true}),
+       "the host's loop check: two p-curves apart in the parameter plane (InvalidInputFaceERR_416)"},
+      {"torus-seams-run-back-loop-at-second-seam", Torus({3, true}),
+       "BRepCheck refuses an edge's curve on the closed surface (InvalidInputFaceERR_416)"},
+      {"torus-of-revolution", Torus({0, false, true})},
+      {"torus-of-revolution-seams-run-back", Torus({2, true, true})},
+      {"torus-two-seam-edges", Torus({0, false, false, true})},
+      {"torus-two-seam-edges-loop-at-second-seam", Torus({1, false, false, true}),
+       "BRepCheck refuses an edge's curve on the closed surface (InvalidInputFaceERR_416)"},
+      {"torus-of-revolution-two-seam-edges", Torus({3, true, true, true})},
       {"box-with-hole", BoxWithHole({})},
       {"box-with-hole-loop-at-top", BoxWithHole({1})},
       {"box-with-hole-seam-back-use-first", BoxWithHole({2})},
