@@ -496,19 +496,24 @@ const std::vector<VariantRow>& Rows() {
       {"cone-two-seam-edges-without-apex-edge", [](KelCatalogueModel& m) { BuildConeForm(m, false, 1, false, true); }},
       {"torus", Torus({})},
       {"torus-loop-at-second-seam", Torus({1}),
-       "BRepCheck refuses an edge's curve on the closed surface (InvalidInputFaceERR_416)"},
+       "a seam's host edge curve has its two members 5 apart (they run opposite ways); "
+       "BRepCheck refuses it on the closed surface (InvalidInputFaceERR_416)"},
       {"torus-loop-at-first-seam-back-use", Torus({2}),
-       "the host's loop check: two p-curves apart in the parameter plane (InvalidInputFaceERR_416)"},
+       "a seam's host edge curve has its two members 5 apart, so the cut's end splits it in place of the "
+       "other seam; the loop check finds two p-curves apart (InvalidInputFaceERR_416)"},
       {"torus-loop-at-second-seam-back-use", Torus({3})},
       {"torus-seams-run-back", Torus({0, true}),
-       "the host's loop check: two p-curves apart in the parameter plane (InvalidInputFaceERR_416)"},
+       "a seam's host edge curve has its two members 5 apart, so the cut's end splits it in place of the "
+       "other seam; the loop check finds two p-curves apart (InvalidInputFaceERR_416)"},
       {"torus-seams-run-back-loop-at-second-seam", Torus({3, true}),
-       "BRepCheck refuses an edge's curve on the closed surface (InvalidInputFaceERR_416)"},
+       "a seam's host edge curve has its two members 5 apart (they run opposite ways); "
+       "BRepCheck refuses it on the closed surface (InvalidInputFaceERR_416)"},
       {"torus-of-revolution", Torus({0, false, true})},
       {"torus-of-revolution-seams-run-back", Torus({2, true, true})},
       {"torus-two-seam-edges", Torus({0, false, false, true})},
       {"torus-two-seam-edges-loop-at-second-seam", Torus({1, false, false, true}),
-       "BRepCheck refuses an edge's curve on the closed surface (InvalidInputFaceERR_416)"},
+       "a seam's host edge curve has its two members 5 apart (they run opposite ways); "
+       "BRepCheck refuses it on the closed surface (InvalidInputFaceERR_416)"},
       {"torus-of-revolution-two-seam-edges", Torus({3, true, true, true})},
       {"box-with-hole", BoxWithHole({})},
       {"box-with-hole-loop-at-top", BoxWithHole({1})},
