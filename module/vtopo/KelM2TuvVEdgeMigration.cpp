@@ -381,7 +381,12 @@ bool KelM2TuvVEdge::MigrOnPatch(KelM2TuvPatch* oldPatch, int oldSide, KelM2TuvPa
   KEL_NULLTRAP(manager);
   KelEdgeCurve* oldCurve = builder->GetEdgeCurve();
   KEL_NULLTRAP(oldCurve);
-  KelEdgeCurve* newCurve = manager->M4_CreateKelEdgeCurve(factory, configuration, oldCurve, pline);
+  // Round a whole side, the old curve and the p-line are closed on one point: the host's edge
+  // curve cannot tell from their ends whether they run together, and may pair them head to tail.
+  // Their senses along the v-edge are known here, so they are given.
+  KelEdgeCurve* newCurve =
+      roundTheSide ? manager->M1_CreateKelEdgeCurve(oldCurve, builder->GetOrientation(), pline, p0 < p1 ? 1 : -1)
+                   : manager->M4_CreateKelEdgeCurve(factory, configuration, oldCurve, pline);
   if (!newCurve) {
     ErrObjectLevel("::MigrOnPatch : error : M4_CreateKelEdgeCurve failed\n");
     ErrObjectLevel("::MigrOnPatch : error : _rattrap_ with M1_CreateKelEdgeCurve\n");

@@ -495,25 +495,15 @@ const std::vector<VariantRow>& Rows() {
       {"cone-two-seam-edges", [](KelCatalogueModel& m) { BuildConeForm(m, true, 0, false, true); }},
       {"cone-two-seam-edges-without-apex-edge", [](KelCatalogueModel& m) { BuildConeForm(m, false, 1, false, true); }},
       {"torus", Torus({})},
-      {"torus-loop-at-second-seam", Torus({1}),
-       "a seam's host edge curve has its two members 5 apart (they run opposite ways); "
-       "BRepCheck refuses it on the closed surface (InvalidInputFaceERR_416)"},
-      {"torus-loop-at-first-seam-back-use", Torus({2}),
-       "a seam's host edge curve has its two members 5 apart, so the cut's end splits it in place of the "
-       "other seam; the loop check finds two p-curves apart (InvalidInputFaceERR_416)"},
+      {"torus-loop-at-second-seam", Torus({1})},
+      {"torus-loop-at-first-seam-back-use", Torus({2})},
       {"torus-loop-at-second-seam-back-use", Torus({3})},
-      {"torus-seams-run-back", Torus({0, true}),
-       "a seam's host edge curve has its two members 5 apart, so the cut's end splits it in place of the "
-       "other seam; the loop check finds two p-curves apart (InvalidInputFaceERR_416)"},
-      {"torus-seams-run-back-loop-at-second-seam", Torus({3, true}),
-       "a seam's host edge curve has its two members 5 apart (they run opposite ways); "
-       "BRepCheck refuses it on the closed surface (InvalidInputFaceERR_416)"},
+      {"torus-seams-run-back", Torus({0, true})},
+      {"torus-seams-run-back-loop-at-second-seam", Torus({3, true})},
       {"torus-of-revolution", Torus({0, false, true})},
       {"torus-of-revolution-seams-run-back", Torus({2, true, true})},
       {"torus-two-seam-edges", Torus({0, false, false, true})},
-      {"torus-two-seam-edges-loop-at-second-seam", Torus({1, false, false, true}),
-       "a seam's host edge curve has its two members 5 apart (they run opposite ways); "
-       "BRepCheck refuses it on the closed surface (InvalidInputFaceERR_416)"},
+      {"torus-two-seam-edges-loop-at-second-seam", Torus({1, false, false, true})},
       {"torus-of-revolution-two-seam-edges", Torus({3, true, true, true})},
       {"box-with-hole", BoxWithHole({})},
       {"box-with-hole-loop-at-top", BoxWithHole({1})},

@@ -20,6 +20,10 @@
 #include "KelPlateWithHoleModel.h"
 #include "KelSphereModel.h"
 #include "KelCatalogueModel.h"
+#include <algorithm>
+#include "KelSurLimits.h"
+#include "KelEdgeCurve.h"
+#include "KelPLine.h"
 #include "KelM2TuvPatchSideRecord.h"
 #include "KelModelCatalogue.h"
 #include "KelPCurve.h"
@@ -449,6 +453,59 @@ TEST(KelM2TuvFaceFixtures, TheSeamsOfTheTorusAreWholeCirclesOnBothSidesOfThePatc
   }
   EXPECT_EQ(alongU, 2);
   EXPECT_EQ(alongV, 2);
+}
+
+// The same torus with its loop starting elsewhere, as other systems write it: at the back use of
+// the seam along U, or with each seam running the other way. A seam v-edge moved round the
+// whole side is a closed circle, and so is its p-line there: which way they run together cannot
+// be told from their ends, only from the v-edge. Each seam keeps one curve of its two p-curves,
+// not a circle paired head to tail with itself (apart by its diameter, 5 for the circles along
+// U).
+TEST(KelM2TuvFaceFixtures, TheSeamsOfATorusKeepOneCurveWhereverItsLoopStarts) {
+  for (const bool back : {false, true})
+    for (int start = 0; start < 4; ++start) {
+      KelRef<KelGeoFactory> factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(KelModelResolution));
+      KelRef<KelSoftwareConfiguration> configuration =
+          KelRef<KelSoftwareConfiguration>::Adopt(new KelSoftwareConfiguration());
+      KelTopData topData{configuration.Get()};
+      KelCatalogueModel m{factory.Get(), KelModelResolution, KelModelConfusion, &topData};
+      KelError* built = GevTkCompatCtx([&] {
+        const double t = 2 * KelPI;
+        const KelSurLimits limits(0, t, 0, t);
+        KelSurface* torus = m.GetFactory()->CreateTorus({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 2.0, 0.5, &limits);
+        KelMMMVertex* vertex = m.Vertex({2.5, 0, 0});
+        KelMMMEdge* alongU = m.Edge(vertex, vertex);
+        KelMMMEdge* alongV = m.Edge(vertex, vertex);
+        // Counterclockwise round the box, each p-curve from its edge's start to its end.
+        const short o = back ? -1 : 1;
+        auto use = [&](KelMMMEdge* edge, short orientation, double u0, double v0, double u1, double v1) {
+          KelGeoFactory* f = m.GetFactory();
+          return KelCatalogueModel::Use{edge, orientation,
+                                        {orientation > 0 ? f->CreatePLine(torus, {u0, v0}, {u1, v1})
+                                                         : f->CreatePLine(torus, {u1, v1}, {u0, v0})}};
+        };
+        std::vector<KelCatalogueModel::Use> uses = {use(alongU, o, 0, 0, t, 0), use(alongV, o, t, 0, t, t),
+                                                    use(alongU, static_cast<short>(-o), t, t, 0, t),
+                                                    use(alongV, static_cast<short>(-o), 0, t, 0, 0)};
+        std::rotate(uses.begin(), uses.begin() + start, uses.end());
+        KelMMMFace* face = m.Face(torus);
+        m.Loop(face, uses);
+        m.Solid(m.Shell({face}));
+      });
+      ASSERT_EQ(built, nullptr);
+      KelM2TuvFace* face = FaceOf(m.GetFaces()[0]);
+      ASSERT_NE(face, nullptr);
+      ASSERT_EQ(RunLevels({face}, 0, 3), "");
+      KelM2TuvLoop* loop = face->GetLoop(1);
+      ASSERT_EQ(loop->GetNbEdges(), 4);
+      for (int e = 1; e <= 4; ++e) {
+        KelM2TuvVEdge* vedge = loop->GetMED_ind(e)->First(loop);
+        ASSERT_NE(vedge, nullptr);
+        ASSERT_NE(vedge->GetEdgeCurve(), nullptr);
+        EXPECT_LE(vedge->GetEdgeCurve()->GetMaxGap(), KelModelResolution)
+            << (back ? "seams run back, " : "") << "loop at " << start << ", use " << e;
+      }
+    }
 }
 
 }  // namespace
