@@ -26,6 +26,7 @@
 #include "KelSoftwareConfiguration.h"
 #include "KelTopData.h"
 #include "KelTopExport.h"
+#include "KelTransferReports.h"
 
 // Every model of the catalogue, checked as one table: what must hold for every model today
 // (its builder makes a consistent M model; its transfer runs and every face given is in the
@@ -33,29 +34,7 @@
 // faces come through; the others are skipped, naming where their faces stop.
 namespace {
 
-// An object of the unsuccessful objects or the warnings, with its error's key and text.
-struct Reported {
-  const KelMMMObject* object;
-  std::string key, text;
-};
-
-std::string TextOf(const KelError* error) {
-  std::string text = error->GetMsgId();
-  for (int i = 0; i < error->GetNLSDiagnosticParamCount(); ++i) text += std::string(i ? ", " : " : ") + error->GetNLSDiagnosticParam(i);
-  return text;
-}
-
-// Hands the references on the errors back.
-std::vector<Reported> Take(const KelMMMObjects& objects, const KelListPtrKelError& errors) {
-  std::vector<Reported> taken;
-  for (int i = 1; i <= objects.Size(); ++i) {
-    const KelError* error = i <= errors.Size() ? errors[i] : nullptr;
-    taken.push_back({objects[i], error ? error->GetMsgId() : "", error ? TextOf(error) : "(no error)"});
-  }
-  for (int i = 1; i <= errors.Size(); ++i)
-    if (errors[i]) errors[i]->Release();
-  return taken;
-}
+using Reported = KelTransferReport;
 
 // One catalogue model built on an engine of its own and transferred once.
 struct Transfer {
@@ -71,7 +50,7 @@ struct Transfer {
 
   explicit Transfer(const KelCatalogueEntry& entry) {
     if (KelError* error = GevTkCompatCtx([&] { entry.build(model); })) {
-      buildError = TextOf(error);
+      buildError = KelTransferReportText(error);
       error->Flush();
     }
   }
@@ -84,11 +63,11 @@ struct Transfer {
     KelListPtrKelGeometry geometries;
     int count = 0;
     model.GetEngine().GetUnsuccessfullObjects(objects, errors, geometries, count);
-    unsuccessful = Take(objects, errors);
+    unsuccessful = KelTakeTransferReports(objects, errors);
     KelMMMObjects warned;
     KelListPtrKelError warningErrors;
     model.GetEngine().GetWarnings(warned, warningErrors, count);
-    warnings = Take(warned, warningErrors);
+    warnings = KelTakeTransferReports(warned, warningErrors);
   }
 
   bool InResult(const KelMMMFace* face) const {
@@ -241,7 +220,7 @@ TEST_P(KelModelCatalogueTest, ComesOutAsItsBuilderSays) {
   std::unique_ptr<KelTopExport> exported;
   KelError* error = GevTkCompatCtx([&] { exported = std::make_unique<KelTopExport>(t.body); });
   if (error) {
-    ADD_FAILURE() << "the body cannot be exported: " << TextOf(error);
+    ADD_FAILURE() << "the body cannot be exported: " << KelTransferReportText(error);
     error->Flush();
     return;
   }

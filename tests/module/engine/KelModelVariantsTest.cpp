@@ -32,6 +32,7 @@
 #include "KelSurface.h"
 #include "KelTopData.h"
 #include "KelTopExport.h"
+#include "KelTransferReports.h"
 
 // The closed models of the catalogue as other systems write them: the same solid, but the
 // seam's two uses in the other order, the loop starting elsewhere, the seam's p-curves given
@@ -525,28 +526,7 @@ const std::vector<VariantRow>& Rows() {
 }
 
 // An object reported, with its error's key and text.
-struct Reported {
-  const KelMMMObject* object;
-  std::string key, text;
-};
-
-std::string TextOf(const KelError* error) {
-  std::string text = error->GetMsgId();
-  for (int i = 0; i < error->GetNLSDiagnosticParamCount(); ++i)
-    text += std::string(i ? ", " : " : ") + error->GetNLSDiagnosticParam(i);
-  return text;
-}
-
-std::vector<Reported> Take(const KelMMMObjects& objects, const KelListPtrKelError& errors) {
-  std::vector<Reported> taken;
-  for (int i = 1; i <= objects.Size(); ++i) {
-    const KelError* error = i <= errors.Size() ? errors[i] : nullptr;
-    taken.push_back({objects[i], error ? error->GetMsgId() : "", error ? TextOf(error) : "(no error)"});
-  }
-  for (int i = 1; i <= errors.Size(); ++i)
-    if (errors[i]) errors[i]->Release();
-  return taken;
-}
+using Reported = KelTransferReport;
 
 class KelModelVariantsTest : public ::testing::TestWithParam<VariantRow> {};
 
@@ -560,7 +540,7 @@ TEST_P(KelModelVariantsTest, EveryFaceIsAccountedForAndAValidVariantIsOneSolid) 
     ~Done() { m.GetEngine().LeastTransferDone(); }
   } done{m};
   if (KelError* error = GevTkCompatCtx([&] { GetParam().build(m); })) {
-    ADD_FAILURE() << "the builder fails: " << TextOf(error);
+    ADD_FAILURE() << "the builder fails: " << KelTransferReportText(error);
     error->Flush();
     return;
   }
@@ -572,9 +552,9 @@ TEST_P(KelModelVariantsTest, EveryFaceIsAccountedForAndAValidVariantIsOneSolid) 
   KelListPtrKelGeometry geometries;
   int count = 0;
   m.GetEngine().GetUnsuccessfullObjects(objects, errors, geometries, count);
-  const std::vector<Reported> unsuccessful = Take(objects, errors);
+  const std::vector<Reported> unsuccessful = KelTakeTransferReports(objects, errors);
   m.GetEngine().GetWarnings(warned, warningErrors, count);
-  const std::vector<Reported> warnings = Take(warned, warningErrors);
+  const std::vector<Reported> warnings = KelTakeTransferReports(warned, warningErrors);
   std::string stops;
   for (const KelMMMFace* face : m.GetFaces()) {
     KelListPtrKelCell cells;
@@ -594,7 +574,7 @@ TEST_P(KelModelVariantsTest, EveryFaceIsAccountedForAndAValidVariantIsOneSolid) 
   ASSERT_NE(body, nullptr);
   std::unique_ptr<KelTopExport> exported;
   if (KelError* error = GevTkCompatCtx([&] { exported = std::make_unique<KelTopExport>(body); })) {
-    ADD_FAILURE() << "the body cannot be exported: " << TextOf(error);
+    ADD_FAILURE() << "the body cannot be exported: " << KelTransferReportText(error);
     error->Flush();
     return;
   }
