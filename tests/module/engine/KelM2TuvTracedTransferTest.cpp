@@ -5,6 +5,7 @@
 
 #include "KelCubeGeometry.h"
 #include "KelCubeModel.h"
+#include "KelFixtureFaces.h"
 #include "KelGeoFactory.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvTraceMode.h"
@@ -22,8 +23,7 @@ std::vector<std::string> CubeReport() {
   Factory factory;
   KelCubeModel cube(factory.factory);
   KelCubeGeometry geometry(cube, factory.factory);
-  std::vector<KelMMMFace*> faces;
-  for (const auto& face : cube.faces) faces.push_back(face.get());
+  std::vector<KelMMMFace*> faces = KelFacesOf(cube.faces);
   KelMMMTransferAccount account(*cube.engine, cube.body.get(), faces);
   std::vector<std::string> report{account.answered ? "answered" : "refused"};
   for (const KelMMMFace* face : faces) report.push_back(account.KeyOf(face));

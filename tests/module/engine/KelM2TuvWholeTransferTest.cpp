@@ -16,6 +16,7 @@
 #include "KelCubeModel.h"
 #include "KelError.h"
 #include "KelFace.h"
+#include "KelFixtureFaces.h"
 #include "KelGeoFactory.h"
 #include "KelListPtrs.h"
 #include "KelMathPoint.h"
@@ -64,9 +65,7 @@ struct SquareSheet : Model {
   // The shell itself, as a translator hands a loose sheet.
   KelMMMObject* Top() override { return model.shell.get(); }
   std::vector<KelMMMFace*> Faces() override {
-    std::vector<KelMMMFace*> faces;
-    for (auto& face : model.faces) faces.push_back(face.get());
-    return faces;
+    return KelFacesOf(model.faces);
   }
 };
 
@@ -93,9 +92,7 @@ struct TwoSquareSheet : Model {
     return throughBody ? static_cast<KelMMMObject*>(model.body.get()) : static_cast<KelMMMObject*>(model.shell.get());
   }
   std::vector<KelMMMFace*> Faces() override {
-    std::vector<KelMMMFace*> faces;
-    for (auto& face : model.faces) faces.push_back(face.get());
-    return faces;
+    return KelFacesOf(model.faces);
   }
 };
 
@@ -110,9 +107,7 @@ struct Cube : Model {
   KelMMMEngine& Engine() override { return *cube.engine; }
   KelMMMObject* Top() override { return cube.body.get(); }
   std::vector<KelMMMFace*> Faces() override {
-    std::vector<KelMMMFace*> faces;
-    for (auto& face : cube.faces) faces.push_back(face.get());
-    return faces;
+    return KelFacesOf(cube.faces);
   }
 };
 

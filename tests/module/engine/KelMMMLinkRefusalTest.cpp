@@ -8,6 +8,7 @@
 #include "KelCubeGeometry.h"
 #include "KelCubeModel.h"
 #include "KelError.h"
+#include "KelFixtureFaces.h"
 #include "KelGeoFactory.h"
 #include "KelMMMCurve.h"
 #include "KelMMMEdgeCurve.h"
@@ -56,9 +57,7 @@ std::vector<int> Counts(const KelCubeModel& cube) {
 }
 
 std::vector<KelMMMFace*> FacesOf(const KelCubeModel& cube) {
-  std::vector<KelMMMFace*> faces;
-  for (const auto& face : cube.faces) faces.push_back(face.get());
-  return faces;
+  return KelFacesOf(cube.faces);
 }
 
 // One object of every kind that can be linked, made on an engine.

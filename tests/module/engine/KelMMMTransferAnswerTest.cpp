@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "KelCubeModel.h"
+#include "KelFixtureFaces.h"
 #include "KelGeoFactory.h"
 #include "KelMMMPCurve.h"
 #include "KelMMMTransferAccount.h"
@@ -59,8 +60,7 @@ TEST(KelMMMTransferAnswer, WhatCannotBeTransferredIsAnsweredFalseWithAnError) {
 TEST(KelMMMTransferAnswer, EveryFaceReachedIsInTheResultOrReported) {
   Factory factory;
   KelCubeModel cube(factory.factory);
-  std::vector<KelMMMFace*> faces;
-  for (const auto& face : cube.faces) faces.push_back(face.get());
+  std::vector<KelMMMFace*> faces = KelFacesOf(cube.faces);
   KelMMMTransferAccount account(*cube.engine, cube.body.get(), faces);
   EXPECT_TRUE(account.answered);
   EXPECT_EQ(account.unaccounted, 0);

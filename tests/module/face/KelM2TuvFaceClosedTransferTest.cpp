@@ -11,6 +11,7 @@
 #include "GevTkCompatCtx.h"
 #include "KelBody.h"
 #include "KelCatalogueModel.h"
+#include "KelFixtureFaces.h"
 #include "KelMMMEngine.h"
 #include "KelModelCatalogue.h"
 #include "KelRef.h"
@@ -136,8 +137,7 @@ TEST_P(KelM2TuvClosedCylinderTransfer, GivesOneValidBodyOfItsVolume) {
   {
     KelClosedCylinderModel cylinder(factory, 1.0e-3, 1.0e-2, row.form, row.lateral);
     row.switches();
-    std::vector<KelMMMFace*> faces;
-    for (auto& face : cylinder.faces) faces.push_back(face.get());
+    std::vector<KelMMMFace*> faces = KelFacesOf(cylinder.faces);
     KelBody* body = TransferAndCheck(cylinder, cylinder.body.get(), faces, row.expected);
     ASSERT_NE(body, nullptr);
     // Closed along U, the face is cut along the line U = pi, from (-1, 0, 0) up to (-1, 0, 2);
@@ -204,8 +204,7 @@ TEST_P(KelM2TuvHalfTorusTransfer, GivesOneValidBodyOfItsVolume) {
     KelHalfTorusModel torus(factory);
     ASSERT_TRUE(torus.built);
     row.switches();
-    std::vector<KelMMMFace*> faces;
-    for (auto& face : torus.faces) faces.push_back(face.get());
+    std::vector<KelMMMFace*> faces = KelFacesOf(torus.faces);
     KelBody* body = TransferAndCheck(torus, torus.body.get(), faces, row.expected);
     ASSERT_NE(body, nullptr);
     const double inner = KelHalfTorusModel::MajorRadius - KelHalfTorusModel::MinorRadius;

@@ -7,6 +7,7 @@
 #include "KelBody.h"
 #include "KelCubeGeometry.h"
 #include "KelCubeModel.h"
+#include "KelFixtureFaces.h"
 #include "KelGeoFactory.h"
 #include "KelGevDiagnosis.h"
 #include "KelM2TuvEdge.h"
@@ -137,8 +138,7 @@ TEST(KelM2TuvFaceLevels, GeometryOnlyStopsEveryFaceAfterLevelZero) {
   KelCubeModel cube(factory.factory);
   ASSERT_TRUE(cube.engine->SetMode("GeometryOnly"));
   KelCubeGeometry geometry(cube, factory.factory);
-  std::vector<KelMMMFace*> faces;
-  for (auto& face : cube.faces) faces.push_back(face.get());
+  std::vector<KelMMMFace*> faces = KelFacesOf(cube.faces);
   KelMMMTransferAccount account(*cube.engine, cube.body.get(), faces);
   EXPECT_EQ(account.reported, KelCubeModel::NbFaces);
   for (KelMMMFace* face : faces) EXPECT_EQ(account.KeyOf(face), "InvalidInputFaceERR_416");
@@ -151,8 +151,7 @@ TEST(KelM2TuvFaceLevels, AFaceWithoutSurfaceFailsAloneAtLevelZero) {
   KelCubeModel cube(factory.factory);
   KelCubeGeometry geometry(cube, factory.factory);
   FaceOf(cube, 3)->SetSurface(nullptr, 1);
-  std::vector<KelMMMFace*> faces;
-  for (auto& face : cube.faces) faces.push_back(face.get());
+  std::vector<KelMMMFace*> faces = KelFacesOf(cube.faces);
   KelMMMTransferAccount account(*cube.engine, cube.body.get(), faces);
   EXPECT_EQ(account.unaccounted, 0);
   EXPECT_EQ(account.KeyOf(cube.faces[3].get()), "InvalidInputFaceERR_416");
