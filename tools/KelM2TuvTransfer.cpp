@@ -60,8 +60,10 @@ void PrintUsage(std::FILE* out, const std::string& program) {
 bool Parse(int argc, char** argv, Arguments& a) {
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
-    auto value = [&](bool& given, std::string& into) {
-      if (given || i + 1 >= argc || !*argv[i + 1] || std::strncmp(argv[i + 1], "--", 2) == 0) return false;
+    // A model's name may be empty (it names no model); a path may not.
+    auto value = [&](bool& given, std::string& into, bool mayBeEmpty = false) {
+      if (given || i + 1 >= argc || (!mayBeEmpty && !*argv[i + 1]) || std::strncmp(argv[i + 1], "--", 2) == 0)
+        return false;
       given = true;
       into = argv[++i];
       return true;
@@ -69,7 +71,7 @@ bool Parse(int argc, char** argv, Arguments& a) {
     auto flag = [&](bool& given) { return !given && (given = true); };
     bool done = false;
     if (option == "--model")
-      done = value(a.hasModel, a.model);
+      done = value(a.hasModel, a.model, true);
     else if (option == "--file")
       done = value(a.hasFile, a.file);
     else if (option == "--step")

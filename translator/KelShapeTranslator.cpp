@@ -696,6 +696,12 @@ bool KelShapeTranslator::ReadShapeFile(const std::string& path, TopoDS_Shape& sh
       reader.TransferRoots();
       shape = reader.OneShape();
     } else {
+      // A BREP text file opens with its drawable's name or with the topology's heading; the
+      // reader prints its complaints on the standard output, so nothing else is handed to it.
+      if (start.rfind("DBRep_DrawableShape", 0) != 0 && start.rfind("CASCADE Topology", 0) != 0) {
+        message = "neither a STEP nor a BREP file: " + path;
+        return false;
+      }
       BRep_Builder builder;
       if (!BRepTools::Read(shape, path.c_str(), builder)) {
         message = "neither a STEP nor a readable BREP file: " + path;

@@ -22,6 +22,7 @@
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Ax2.hxx>
@@ -149,6 +150,44 @@ TEST_P(KelShapeTranslatorPrimitive, ComesOutAsOneValidSolidOfItsVolume) {
   EXPECT_EQ(t.report.GetNbSolids(), 1) << t.Text();
   EXPECT_NEAR(t.report.Volume(), volume, 1e-6 * volume) << t.Text();
   EXPECT_EQ(t.report.FacesInResult(), t.report.FacesGiven()) << t.Text();
+}
+
+// Models written by other CAD systems that come through whole: every face in one valid body,
+// of the input's volume (or area, for the room's loose faces), measured the same way.
+class KelShapeTranslatorModel : public ::testing::TestWithParam<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(Models, KelShapeTranslatorModel,
+                         ::testing::Values("occt__wedge_ok.brep", "occt__Room.brep", "occt__MODERN_Refrigerator_1.brep",
+                                           "s1_pe_214__head_front_prt.stp", "s1_pe_214__foot_back_prt.stp"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+TEST_P(KelShapeTranslatorModel, ComesOutWholeAndValidOfItsVolumeOrArea) {
+  TopoDS_Shape shape;
+  std::string message;
+  ASSERT_TRUE(KelShapeTranslator::ReadShapeFile(std::string(KEL_MODELS_DIR) + "/" + GetParam(), shape, message))
+      << message;
+  int solids = 0;
+  for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More(); it.Next()) ++solids;
+  GProp_GProps props;
+  if (solids > 0)
+    KelMeasureVolume(shape, props);
+  else
+    KelMeasureArea(shape, props);
+  const double measure = props.Mass();
+  for (bool seamCouples : {false, true}) {
+    Transferred t(shape, seamCouples);
+    ASSERT_TRUE(t.described) << t.message;
+    ASSERT_TRUE(t.report.HasBody()) << t.Text();
+    EXPECT_TRUE(t.report.IsValid()) << t.Text();
+    EXPECT_EQ(t.report.GetNbSolids(), solids) << t.Text();
+    EXPECT_EQ(t.report.FacesInResult(), t.report.FacesGiven()) << t.Text();
+    EXPECT_NEAR(solids > 0 ? t.report.Volume() : t.report.Area(), measure, 1e-6 * measure) << t.Text();
+  }
 }
 
 // Open CASCADE's box stores some wires backwards: the loops are given in the order in which
