@@ -70,6 +70,10 @@ TEST(KelM2TuvLoopSplitter, TheCircuitsAreTheElementaryCircuitsOfTheGraph) {
       {"self-loop on the last vertex", {{2}, {1, 3}, {3, 2}}},
       {"self-loops everywhere", {{1, 2}, {2, 1}}},
       {"one vertex", {{}}},
+      // A freed vertex that left the vertices waiting on it blocked would lose 5 of the 20
+      // circuits; one that freed only those, and not the vertices waiting on them, 2 of the 16.
+      {"an unblock cascade", {{1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, {2, 3, 4, 5}, {4}, {1, 2, 3, 4, 5}}},
+      {"a cascade two deep", {{2, 3, 4, 5, 6}, {}, {1, 2, 4, 6}, {2, 4, 5}, {2, 5, 6}, {1, 2, 3, 4, 5, 6}}},
   };
   for (const auto& g : graphs) {
     SCOPED_TRACE(g.first);
@@ -78,6 +82,8 @@ TEST(KelM2TuvLoopSplitter, TheCircuitsAreTheElementaryCircuitsOfTheGraph) {
   EXPECT_EQ(SplitterCircuits(graphs[0].second).size(), 20u);
   EXPECT_EQ(SplitterCircuits(graphs[2].second).count({3}), 1u);
   EXPECT_TRUE(SplitterCircuits(graphs[4].second).empty());
+  EXPECT_EQ(SplitterCircuits(graphs[5].second).size(), 20u);
+  EXPECT_EQ(SplitterCircuits(graphs[6].second).size(), 16u);
 }
 
 namespace {

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "KelEdgeCurve.h"
+#include "KelGeoOpScriptedResult.h"
+#include "KelGeoTypeCodes.h"
 #include "KelM2TuvBorder.h"
 #include "KelM2TuvCouple.h"
 #include "KelM2TuvPatch.h"
@@ -169,6 +172,41 @@ TEST(KelM2TuvVFaceLevel7, TheBorderVEdgesAreMadeAcrossTheSidesWithANeighbour) {
   ASSERT_NE(up->GetCouple(0)->GetEdge(), nullptr);
   EXPECT_EQ(up->GetCouple(0)->GetEdge(), down->GetCouple(2)->GetEdge());
   for (int slot : {1, 2, 3}) EXPECT_EQ(up->GetCouple(slot)->GetEdge(), nullptr) << slot;
+}
+
+// When the host makes no sim curve of the two partners' p-lines, their v-edge stands on the
+// merged curve of the two; when it makes neither, no v-edge stands without an edge curve: the
+// p-lines go and the face fails.
+TEST(KelM2TuvVFaceLevel7, ABorderVEdgeWithoutSimCurveTakesTheMergedCurveElseFails) {
+  for (bool mergedToo : {false, true}) {
+    SCOPED_TRACE(mergedToo ? "no merged curve either" : "no sim curve");
+    Patches t;
+    KelM2TuvVFace* unit = t.VFace(0, 1, 0, 1, 1);
+    KelM2TuvVFace* below = t.VFace(0, 1, -1, 0, 1);
+    unit->SetAdjVFace(0, below);
+    below->SetAdjVFace(2, unit);
+    KelM2TuvTraceCapture capture;
+    const int objects = t.b.factory->GetObjectCount();
+    KelGeoOpScriptNoCurve("KelSimCurve");
+    if (mergedToo) KelGeoOpScriptNoCurve("KelMergedCurve");
+    const std::string key = ThrownKey([&] { unit->MakeVEdges(); });
+    KelGeoOpClearScriptedResults();
+    EXPECT_TRUE(Has(capture.err, "::MakeVEdge : error : KelMergedCurve_creation_failed\n")) << capture.err;
+    KelM2TuvCouple* up = Patches::Border(unit, 1)->GetCouple(0);
+    KelM2TuvCouple* down = Patches::Border(below, 1)->GetCouple(2);
+    if (mergedToo) {
+      EXPECT_EQ(key, "MiscErrorERR_300");
+      EXPECT_EQ(up->GetEdge(), nullptr);
+      EXPECT_EQ(down->GetEdge(), nullptr);
+      EXPECT_EQ(t.b.factory->GetObjectCount(), objects);
+      continue;
+    }
+    EXPECT_EQ(key, "");
+    ASSERT_NE(up->GetEdge(), nullptr);
+    EXPECT_EQ(up->GetEdge(), down->GetEdge());
+    ASSERT_NE(up->GetEdge()->GetEdgeCurve(), nullptr);
+    EXPECT_TRUE(up->GetEdge()->GetEdgeCurve()->IsATypeOf(KelMergedCurveTypeCode));
+  }
 }
 
 // The border v-edges of the contours, side by side: an error on side 2 of the first contour
