@@ -1,8 +1,10 @@
 // The sense of a loop in the parameter plane of its face and what is done with it: the
 // decisions of the sense tests, and the inversion of a loop whose sense contradicts its role
 // in the face.
+#include <cmath>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "GevTkCompatCtx.h"
@@ -34,6 +36,8 @@
 #include "KelMathVector.h"
 #include "KelPCurve.h"
 #include "KelPositionLoop.h"
+#include "KelSurLimits.h"
+#include "KelSurParam.h"
 #include "KelSurface.h"
 #include "KelSurfacicTopoPolyUtilities.h"
 
@@ -82,6 +86,74 @@ KelMathPoint2D Middle(KelPCurve* pcurve, const KelCrvParam& start, const KelCrvP
   const KelSurParam sp = pcurve->EvalSurParam(middle);
   return {sp.GetParamU(), sp.GetParamV()};
 }
+
+// The area a loop bounds on a surface periodic in one direction whose one side across it is a
+// pole (a cone's apex, a spherical cap's pole): what each curve of the loop off the seam sweeps
+// between itself and the pole's iso line. The pole's passage lies on that line and the seam's
+// uses run across the period, so neither adds anything: the area holds whichever side of the
+// seam a walk reads each seam use on, where the unwrapped walk of such a loop may take the
+// pole's passage for a crossing of the seam and not come back to its start.
+class PoleArea {
+ public:
+  explicit PoleArea(KelM2TuvFace* face) {
+    const bool periodicU = face->IsSurfaceClosedOn(KelIsoParamV);
+    const bool periodicV = face->IsSurfaceClosedOn(KelIsoParamU);
+    if (periodicU == periodicV) return;
+    const int mask = face->GetBoundDegenerescence();
+    if (mask == KelM2TuvSideMaskNotComputed || mask == 0) return;
+    const auto degenerated = [mask](int side) { return IsDegenSideInMask(static_cast<unsigned char>(mask), side); };
+    // Sides 0 and 2 bound V, 3 and 1 bound U.
+    const int low = periodicU ? 0 : 3, high = periodicU ? 2 : 1;
+    if (degenerated(low) == degenerated(high)) return;
+    _alongU = periodicU;
+    _poleHigh = degenerated(high);
+    _valid = true;
+  }
+  bool IsValid() const { return _valid; }
+
+  // A step of the walk off the seam, its p-curve sampled between its parameters.
+  void Add(KelPCurve* pcurve, const KelCrvParam& start, const KelCrvParam& end, KelM2TuvPatch* patch) {
+    if (!_valid) return;
+    if (!pcurve || !patch || !patch->GetSurface()) {
+      _valid = false;
+      return;
+    }
+    const KelSurLimits& limits = patch->GetSurface()->GetLimits();
+    // Across the period: V where U is periodic, U where V is.
+    const double poleHere = _alongU ? (_poleHigh ? limits.GetHighV() : limits.GetLowV())
+                                    : (_poleHigh ? limits.GetHighU() : limits.GetLowU());
+    if (!_poleSet || (_poleHigh ? poleHere > _pole : poleHere < _pole)) _pole = poleHere;
+    _poleSet = true;
+    constexpr int Pieces = 8;
+    KelCrvParam at;
+    KelSurParam previous = pcurve->EvalSurParam(start);
+    for (int i = 1; i <= Pieces; ++i) {
+      at.SetParam(static_cast<double>(i) / Pieces, start, end);
+      const KelSurParam next = i == Pieces ? pcurve->EvalSurParam(end) : pcurve->EvalSurParam(at);
+      _pieces.push_back({previous, next});
+      previous = next;
+    }
+  }
+
+  // 1 counter-clockwise, 0 clockwise, 2 when the area is too small to tell.
+  int Sense(double tolerance) const {
+    if (!_valid || !_poleSet || _pieces.empty()) return 2;
+    double area = 0.0;
+    for (const auto& [a, b] : _pieces) {
+      if (_alongU)
+        area -= (0.5 * (a.GetParamV() + b.GetParamV()) - _pole) * (b.GetParamU() - a.GetParamU());
+      else
+        area += (0.5 * (a.GetParamU() + b.GetParamU()) - _pole) * (b.GetParamV() - a.GetParamV());
+    }
+    if (std::fabs(area) <= tolerance * tolerance) return 2;
+    return area > 0.0 ? 1 : 0;
+  }
+
+ private:
+  bool _valid = false, _alongU = true, _poleHigh = false, _poleSet = false;
+  double _pole = 0.0;
+  std::vector<std::pair<KelSurParam, KelSurParam>> _pieces;
+};
 
 }  // namespace
 
@@ -254,6 +326,7 @@ KelM2TuvLoop::KelM2TuvLoopOrientation KelM2TuvLoop::IsLoopTrigoSUA2NVEne2(KelM2T
   }
 
   walker.Reset();
+  PoleArea poleArea(_fatherFace);
   int n = 0, m = 0, k = 0, count = N;
   while (KelM2TuvVEdge* current = walker.Next()) {
     (void)current;
@@ -263,6 +336,8 @@ KelM2TuvLoop::KelM2TuvLoopOrientation KelM2TuvLoop::IsLoopTrigoSUA2NVEne2(KelM2T
     starts[m] = step.startParam;
     ends[m] = step.endParam;
     ++m;
+    if (!step.vedge || !step.vedge->GetUVSeamStatus(_fatherFace))
+      poleArea.Add(step.pcurve, step.startParam, step.endParam, step.patch);
     if (closed && step.crossed) {
       crossing = true;
       if (checksOn) {
@@ -313,7 +388,16 @@ KelM2TuvLoop::KelM2TuvLoopOrientation KelM2TuvLoop::IsLoopTrigoSUA2NVEne2(KelM2T
 
   const bool odd = seamU % 2 != 0 || seamV % 2 != 0;
   bool byHost = result == KelM2TuvLoopUndetermined;
-  if (result != KelM2TuvLoopUndetermined) {
+  // A walk that does not come back to its start, or that crosses the seam an odd number of
+  // times, read a seam use on the wrong side of the seam; on a face with a pole the area swept
+  // towards the pole tells the sense all the same.
+  const double tolerance = GetEngine()->GetTolPTIN();
+  const bool walkOpen = (points[k] - O).Norm() > tolerance;
+  const int bySweep = crossing && (walkOpen || odd) ? poleArea.Sense(tolerance) : 2;
+  if (bySweep != 2) {
+    result = bySweep == 1 ? KelM2TuvLoopTrigo : KelM2TuvLoopClockwise;
+    if (trace) OutObjectLevel("::IsLoopTrigoSUA2NVEne2 : area swept towards the pole : %s\n", bySweep ? "trigo" : "clockwise");
+  } else if (result != KelM2TuvLoopUndetermined) {
     if (crossing && checksOn) {
       result = odd ? KelM2TuvLoopUndetermined
                    : FromTurning(KelSurfacicTopoPolyUtilities::ArePointsTurningCCW(k, points.data()));

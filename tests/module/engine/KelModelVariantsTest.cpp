@@ -269,20 +269,54 @@ void BuildSphereForm(KelCatalogueModel& m, Poles poles, int start, bool revoluti
   m.ExpectBody(1, 1, twoSeamEdges ? 4 : 3, 2, 4 * KelPI / 3, 4 * KelPI, 1.0e-6);
 }
 
+// The half of the unit ball on y >= 0: the half sphere of U from 0 to pi, running from pole to
+// pole between its two meridians (U = 0 and U = pi, its poles as degenerated edges), and the
+// half disc of the plane y = 0 (U along X, V along Z) bounded by the two meridians. With
+// backwards, the half sphere's loop is given run the wrong way.
+void BuildHalfBall(KelCatalogueModel& m, bool backwards) {
+  KelGeoFactory* f = m.GetFactory();
+  const KelSurLimits limits(0, KelPI, -KelPI / 2, KelPI / 2), disc(-1, 1, -1, 1);
+  KelSurface* sphere = f->CreateSphere({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0, &limits);
+  KelSurface* plane = f->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, &disc);
+  KelMMMVertex* south = m.Vertex({0, 0, -1});
+  KelMMMVertex* north = m.Vertex({0, 0, 1});
+  KelMMMEdge* front = m.Edge(south, north);  // through (1, 0, 0)
+  KelMMMEdge* back = m.Edge(south, north);   // through (-1, 0, 0)
+  KelMMMEdge* southPole = m.Edge(south, south);
+  KelMMMEdge* northPole = m.Edge(north, north);
+  m.AllowUnpairedEdge(southPole);
+  m.AllowUnpairedEdge(northPole);
+  const double low = -KelPI / 2, high = KelPI / 2;
+  KelMMMFace* half = m.Face(sphere);
+  std::vector<Use> uses = {{southPole, 1, {PLine(m, sphere, 0, low, KelPI, low)}},
+                           {back, 1, {PLine(m, sphere, KelPI, low, KelPI, high)}},
+                           {northPole, -1, {PLine(m, sphere, 0, high, KelPI, high)}},
+                           {front, -1, {PLine(m, sphere, 0, low, 0, high)}}};
+  m.Loop(half, backwards ? RunBackwards(m, uses) : uses);
+  KelMMMFace* flat = m.Face(plane);
+  m.Loop(flat, {{front, 1, {PArc(m, plane, {0, 0}, 1.0, {0, -1}, {1, 0}, 2, 0)}},
+                {back, -1, {PArc(m, plane, {0, 0}, 1.0, {0, -1}, {-1, 0}, 2, 0)}}});
+  m.Solid(m.Shell({half, flat}));
+  m.ExpectBody(1, 2, 4, 2, 2 * KelPI / 3, 3 * KelPI, 1.0e-6);
+}
+
 // The catalogue's cone (base radius 1 on z = 0, apex (0, 0, 1)), with its apex as a
 // degenerated edge along the top side of its parameter box or without it; with revolution, on
 // the surface of revolution of its generatrix from the base to the apex, of the same parameters.
 // With twoSeamEdges, each side of the seam is an edge of its own, used once; with coupled as
 // well, the two are declared a couple of the loop.
 // With backwards, the lateral loop is given run the wrong way.
+// With dome, the same loops bound the upper half of the unit sphere (V the latitude, from the
+// equator to the pole), a face with one pole as the cone's.
 void BuildConeForm(KelCatalogueModel& m, bool apexEdge, int start, bool revolution = false, bool twoSeamEdges = false,
-                   bool coupled = false, bool backwards = false) {
+                   bool coupled = false, bool backwards = false, bool dome = false) {
   KelGeoFactory* f = m.GetFactory();
-  const double l = std::sqrt(2.0);
+  const double l = dome ? KelPI / 2 : std::sqrt(2.0);
   const KelSurLimits limits(0, turn, 0, l), disc(-1, 1, -1, 1);
-  KelSurface* cone = revolution
-                         ? f->CreateRevolutionSurface(f->CreateLine({1, 0, 0}, {0, 0, 1}), {0, 0, 0}, {0, 0, 1}, &limits)
-                         : f->CreateCone({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0, -KelPI / 4, &limits);
+  KelSurface* cone =
+      dome         ? f->CreateSphere({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0, &limits)
+      : revolution ? f->CreateRevolutionSurface(f->CreateLine({1, 0, 0}, {0, 0, 1}), {0, 0, 0}, {0, 0, 1}, &limits)
+                   : f->CreateCone({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0, -KelPI / 4, &limits);
   KelSurface* base = f->CreatePlane({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, &disc);
   KelMMMVertex* rim = m.Vertex({1, 0, 0});
   KelMMMVertex* apex = m.Vertex({0, 0, 1});
@@ -303,7 +337,10 @@ void BuildConeForm(KelCatalogueModel& m, bool apexEdge, int start, bool revoluti
   KelMMMFace* bottom = m.Face(base);
   m.Loop(bottom, {{circle, -1, {PArc(m, base, {0, 1}, {1, 0})}}});
   m.Solid(m.Shell({side, bottom}));
-  m.ExpectBody(1, 2, twoSeamEdges ? 4 : 3, 2, KelPI / 3, KelPI * (1 + l), 1.0e-6);
+  if (dome)
+    m.ExpectBody(1, 2, twoSeamEdges ? 4 : 3, 2, 2 * KelPI / 3, 3 * KelPI, 1.0e-6);
+  else
+    m.ExpectBody(1, 2, twoSeamEdges ? 4 : 3, 2, KelPI / 3, KelPI * (1 + l), 1.0e-6);
 }
 
 // The catalogue's torus (R 2, r 1/2 about Z, U the angle about Z, V the angle round the tube):
@@ -560,11 +597,18 @@ const std::vector<VariantRow>& Rows() {
        [](KelCatalogueModel& m) { BuildSphereForm(m, Poles::None, 0, false, false, false, true); }},
       {"sphere-of-revolution-loop-run-backwards",
        [](KelCatalogueModel& m) { BuildSphereForm(m, Poles::Edges, 1, true, false, false, true); }},
-      {"cone-loop-run-backwards", [](KelCatalogueModel& m) { BuildConeForm(m, true, 0, false, false, false, true); },
-       "the loop is not turned back: p-curves 6.283185 apart"},
+      {"dome", [](KelCatalogueModel& m) { BuildConeForm(m, true, 0, false, false, false, false, true); }},
+      {"dome-loop-run-backwards", [](KelCatalogueModel& m) { BuildConeForm(m, true, 0, false, false, false, true, true); }},
+      {"dome-loop-run-backwards-without-pole-edge",
+       [](KelCatalogueModel& m) { BuildConeForm(m, false, 2, false, false, false, true, true); }},
+      {"dome-two-seam-edges-loop-run-backwards",
+       [](KelCatalogueModel& m) { BuildConeForm(m, true, 1, false, true, false, true, true); }},
+      {"cone-seam-couple-loop-run-backwards", [](KelCatalogueModel& m) { BuildConeForm(m, true, 3, false, true, true, true); }},
+      {"half-ball", [](KelCatalogueModel& m) { BuildHalfBall(m, false); }},
+      {"half-ball-sphere-loop-run-backwards", [](KelCatalogueModel& m) { BuildHalfBall(m, true); }},
+      {"cone-loop-run-backwards", [](KelCatalogueModel& m) { BuildConeForm(m, true, 0, false, false, false, true); }},
       {"cone-loop-run-backwards-without-apex-edge",
-       [](KelCatalogueModel& m) { BuildConeForm(m, false, 0, false, false, false, true); },
-       "the loop is not turned back: p-curves 6.283185 apart"},
+       [](KelCatalogueModel& m) { BuildConeForm(m, false, 0, false, false, false, true); }},
       {"cylinder-loop-run-backwards", Cylinder({Lateral::Cylinder, false, 0, false, false, 1, false, false, false, r, h, true})},
       {"torus", Torus({})},
       {"torus-loop-at-second-seam", Torus({1})},
