@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "KelListPtrs.h"
@@ -266,6 +268,12 @@ class KelM2TuvEngine : public KelTopOperator {
   // After a transfer of the object: every M face below it that is neither in the result nor
   // reported is reported, with "InvalidInputFaceERR_416".
   void ReportFacesNotAccountedFor(KelM2TuvMigrObject* object, KelBody* result);
+  // The completion of the body of the object's transfer failed: which M faces had host faces in
+  // it, and for each whose cells the body's check refuses, the check's texts, read while the
+  // body is still there, for the account of the transfer if the body is then given up.
+  void RecordCompletionRefusal(KelM2TuvMigrObject* object, KelBody* body);
+  void SetBodyRefusedAtCompletion(bool refused) { _bodyRefusedAtCompletion = refused; }
+  void ForgetCompletionRefusal();
 
   // Ids. The type code must lie in 1 to 32.
   int IncrM2TuvObjectIdType(int type);
@@ -278,6 +286,11 @@ class KelM2TuvEngine : public KelTopOperator {
   int GetNbM2TuvObjectCreatedByType(int type) const;
 
  private:
+  // What the last completion refused (RecordCompletionRefusal).
+  bool _bodyRefusedAtCompletion = false;
+  std::unordered_set<const KelM2TuvObject*> _facesMadeBeforeRefusal;
+  std::unordered_map<const KelM2TuvObject*, std::string> _refusalTexts;
+
   KelM2TuvShell* AllocateMShellForInternalPurpose();
   void DesAllocateMShellForInternalPurpose();
   KelBody* HealBody1(KelBody*& ioBody);

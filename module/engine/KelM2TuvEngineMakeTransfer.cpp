@@ -130,6 +130,7 @@ KelBody* KelM2TuvEngine::MakeTransfer(KelM2TuvMigrObject* object) {
   if (!GetFactory()) KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvEngine::MakeTransfer : engine made without factory");
   if (!GetTopData()) KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvEngine::MakeTransfer : engine made without top data");
   ReInitData();
+  ForgetCompletionRefusal();
   if (_globalObjects) {
     KelGevOutput::GetOut() << "KelM2TuvEngine::MakeTransfer : earlier unsuccessful objects kept : TSU maybe pertinent for multirun\n";
     if (_globalObjects->Size() > 0)
@@ -254,7 +255,9 @@ KelBody* KelM2TuvEngine::MakeTransfer(KelM2TuvMigrObject* object) {
     F_CompleteBodyControlFreeze(object, _targetBody, GetTopData());
     if (IsTraced()) OutPrintf("%s ]\n", completion.ConvertToChar());
   });
+  if (completionError) RecordCompletionRefusal(object, _targetBody);
   if (completionError && GiveSecondChance(*this, object, completionError, completion)) {
+    SetBodyRefusedAtCompletion(true);
     factory->Remove(_targetBody, 0);
     _targetBody = nullptr;
   }

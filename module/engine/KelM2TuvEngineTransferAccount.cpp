@@ -2,14 +2,23 @@
 // transferred is refused with an error, and every M face reached from the object ends in the
 // result body or among the unsuccessful objects, never lost without a word.
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "GevTkCompatCtx.h"
 #include "KelBody.h"
+#include "KelEdge.h"
+#include "KelFace.h"
+#include "KelLoop.h"
+#include "KelTopChecker.h"
+#include "KelTopError.h"
+#include "KelTopExport.h"
 #include "KelError.h"
 #include "KelM2TuvBody.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
+#include "KelM2TuvInputError.h"
 #include "KelM2TuvLump.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvShell.h"
@@ -55,8 +64,27 @@ bool IsTransferredOnlyWithItsFaces(const KelM2TuvObject* object) {
   return false;
 }
 
+// The error names what became of the face in its text.
 KelError* InvalidFaceError(KelM2TuvFace* face, const char* text) {
-  return GevTkCompatCtx([&] { KelM2TuvThrowError_InputErrorInvalidFace_MFA(face, text); });
+  KelError* error = GevTkCompatCtx([&] { KelM2TuvThrowError_InputErrorInvalidFace_MFA(face, text); });
+  if (auto* input = dynamic_cast<KelM2TuvInputError*>(error)) input->SetMessageParameter(text);
+  return error;
+}
+
+// The M faces a cell of the body stands for: a face its own, a loop its face's, an edge the
+// faces along it.
+template <class Found>
+void FacesOfCell(const KelGeometry* cell, Found found) {
+  if (!cell) return;
+  if (cell->IsATypeOf(KelFace::TypeCode)) {
+    found(static_cast<const KelCell*>(static_cast<const KelFace*>(cell)));
+  } else if (cell->IsATypeOf(KelLoop::TypeCode)) {
+    if (const KelFace* face = static_cast<const KelLoop*>(cell)->GetFace()) found(face);
+  } else if (cell->IsATypeOf(KelEdge::TypeCode)) {
+    KelListPtrKelFace faces;
+    static_cast<const KelEdge*>(cell)->GetFaces(faces);
+    for (int i = 1; i <= faces.Size(); ++i) found(faces[i]);
+  }
 }
 
 }  // namespace
@@ -83,6 +111,54 @@ void KelM2TuvEngine::CheckTransferable(KelM2TuvMigrObject* object) {
   if (faces.Size() == 0) KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvEngine::MakeTransfer : nothing to transfer");
 }
 
+void KelM2TuvEngine::ForgetCompletionRefusal() {
+  _bodyRefusedAtCompletion = false;
+  _facesMadeBeforeRefusal.clear();
+  _refusalTexts.clear();
+}
+
+void KelM2TuvEngine::RecordCompletionRefusal(KelM2TuvMigrObject* object, KelBody* body) {
+  ForgetCompletionRefusal();
+  if (!object || !body) return;
+  KelM2TuvObjects faces;
+  CollectFaces(object, faces);
+  // Built once per refusal: the M face of each host face of the body.
+  std::unordered_map<const KelCell*, const KelM2TuvObject*> ofHostFace;
+  for (int i = 1; i <= faces.Size(); ++i) {
+    auto* face = static_cast<KelM2TuvFace*>(faces[i]);
+    KelListPtrKelCell cells;
+    face->GetResultingCells(cells);
+    for (int c = 1; c <= cells.Size(); ++c) {
+      if (!cells[c] || !body->HasCell(cells[c])) continue;
+      ofHostFace[cells[c]] = face;
+      _facesMadeBeforeRefusal.insert(face);
+    }
+  }
+  auto refuse = [&](const KelGeometry* cell, const std::string& text) {
+    FacesOfCell(cell, [&](const KelCell* hostFace) {
+      const auto found = ofHostFace.find(hostFace);
+      if (found == ofHostFace.end()) return;
+      std::string& texts = _refusalTexts[found->second];
+      if (texts.find(text) != std::string::npos) return;
+      texts += (texts.empty() ? "" : "; ") + text;
+    });
+  };
+  // The body's own rules, then the kernel's check of its export, cell by cell.
+  KelError* error = GevTkCompatCtx([&] {
+    KelTopChecker checker;
+    checker.AddLabel(KelTopChecker::FaceLoopSenseLabel);
+    checker.AddLabel(KelTopChecker::BodyNullAreaLabel);
+    checker.Run(body);
+    for (int i = 1; i <= checker.GetNbAnomalies(); ++i) {
+      const KelTopAnomaly& anomaly = checker.GetAnomaly(i);
+      if (anomaly.error) refuse(anomaly.object, anomaly.text);
+    }
+    KelTopExport exported(body);
+    for (const auto& [cell, faults] : exported.GetFaultyCells()) refuse(cell, KelTopNamed(cell) + " : " + faults);
+  });
+  if (error) error->Flush();
+}
+
 void KelM2TuvEngine::ReportFacesNotAccountedFor(KelM2TuvMigrObject* object, KelBody* result) {
   KelM2TuvObjects faces;
   CollectFaces(object, faces);
@@ -91,19 +167,35 @@ void KelM2TuvEngine::ReportFacesNotAccountedFor(KelM2TuvMigrObject* object, KelB
   std::unordered_set<const KelM2TuvObject*> reported;
   for (int i = 1; _globalObjects && i <= _globalObjects->Size(); ++i) reported.insert((*_globalObjects)[i]);
   // A face warned thin was dropped on purpose, and the warning says so: it is no unsuccessful
-  // object as well.
+  // object as well, unless the body it was dropped from is lost, where it is reported with
+  // its warning.
+  const bool bodyLost = !result;
   for (int i = 1; _warningObjects && _warnings && i <= _warningObjects->Size() && i <= _warnings->Size(); ++i) {
-    const KelError* warning = (*_warnings)[i];
-    if (warning && warning->GetMsgId() && std::strcmp(warning->GetMsgId(), "ThinFaceERR_2003") == 0)
-      reported.insert((*_warningObjects)[i]);
+    KelError* warning = (*_warnings)[i];
+    KelM2TuvObject* warned = (*_warningObjects)[i];
+    if (!warning || !warning->GetMsgId() || std::strcmp(warning->GetMsgId(), "ThinFaceERR_2003") != 0) continue;
+    if (bodyLost && !reported.count(warned) && warned->IsAKindOf("KelM2TuvFace")) {
+      warning->AddRef();
+      AddUnsuccessfullObject(static_cast<KelM2TuvFace*>(warned), warning);
+    }
+    reported.insert(warned);
   }
+  const bool refused = bodyLost && _bodyRefusedAtCompletion;
   for (int i = 1; i <= faces.Size(); ++i) {
     auto* face = static_cast<KelM2TuvFace*>(faces[i]);
     if (reported.count(face)) continue;
     KelListPtrKelCell cells;
     if (result) face->GetResultingCells(cells);
     if (cells.Size() > 0 && result->HasCell(cells[1])) continue;
-    AddUnsuccessfullObject(face, InvalidFaceError(face, "KelM2TuvEngine::MakeTransfer : the face was not made"));
+    std::string text = "KelM2TuvEngine::MakeTransfer : the face was not made";
+    if (refused) {
+      const auto texts = _refusalTexts.find(face);
+      if (texts != _refusalTexts.end())
+        text = "KelM2TuvEngine::MakeTransfer : the body was refused at completion : " + texts->second;
+      else if (_facesMadeBeforeRefusal.count(face))
+        text = "KelM2TuvEngine::MakeTransfer : the face was made, the body was refused at completion";
+    }
+    AddUnsuccessfullObject(face, InvalidFaceError(face, text.c_str()));
     reported.insert(face);
   }
 }

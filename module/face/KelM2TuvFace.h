@@ -194,7 +194,9 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   // Completes the error's diagnosis with bodies made of the face's boundaries and surface.
   void ManageDiagnosis(KelError* error);
   // Withdraws from the target shell the host faces built on the v-edge; the face fails.
-  void Remove_CFA_built_on_iVED(KelM2TuvVEdge* vedge);
+  // The face is reported with the error of the step that gave up on the v-edge (its key and
+  // text), "MiscErrorERR_300" without key.
+  void Remove_CFA_built_on_iVED(KelM2TuvVEdge* vedge, const char* key = nullptr, const char* text = nullptr);
   void ReplaceVertex(KelVertex* oldVertex, KelVertex* newVertex);
 
   // The level steps.

@@ -15,6 +15,7 @@
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
+#include "KelM2TuvInputError.h"
 #include "KelM2TuvInterruptManager.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
@@ -294,9 +295,15 @@ void KelM2TuvFace::ManageDiagnosis(KelError* error) {
 
 // The host faces leave the target shell but stay in the factory: the caller decides what
 // becomes of them.
-void KelM2TuvFace::Remove_CFA_built_on_iVED(KelM2TuvVEdge* vedge) {
+void KelM2TuvFace::Remove_CFA_built_on_iVED(KelM2TuvVEdge* vedge, const char* key, const char* text) {
   _flags.Set(FlagStillOK, 0);
-  if (KelM2TuvEngine* engine = GetEngine()) engine->AddUnsuccessfullObject(this, nullptr);
+  // The step that withdraws the faces may fail another face than the one it makes, which no
+  // later error then explains: the face is reported with the step's own error.
+  if (KelM2TuvEngine* engine = GetEngine()) {
+    auto* error = new KelM2TuvInputError(key && *key ? key : KelM2TuvKeyMiscError300, KelM2TuvCatalogError);
+    error->SetMessageParameter(text && *text ? text : "KelM2TuvFace::Remove_CFA_built_on_iVED : its host faces were withdrawn");
+    engine->AddUnsuccessfullObject(this, error);
+  }
   if (KelMathDebug::IsActive()) {
     KelUnicodeString text("::Remove_CFA_built_on_iVED due_to ");
     if (vedge) vedge->TraceThis(text, nullptr, nullptr);

@@ -1,5 +1,7 @@
 #include "KelM2TuvInputError.h"
 
+#include <string>
+
 #include "KelGevDiagnosis.h"
 #include "KelUnicodeString.h"
 
@@ -43,6 +45,10 @@ void KelM2TuvInputError::SetDiagnosisOnBodies(const char* msgId, const KelListPt
 }
 
 void KelM2TuvInputError::SetMessageParameter(const char* text) {
-  const char* texts[] = {text};
+  // A report is one line.
+  std::string line = text ? text : "";
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';
+  const char* texts[] = {line.c_str()};
   SetNLSDiagnosticParams(1, texts);
 }

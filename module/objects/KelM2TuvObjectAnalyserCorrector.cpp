@@ -86,6 +86,8 @@ void KelM2TuvObjectAnalyserCorrector::ReportThinFace(KelM2TuvObjectAnalyser& ana
     return;
   }
   KelM2TuvInputWarning* warning = new KelM2TuvInputWarning(KelM2TuvKeyThinFace2003, static_cast<const double*>(nullptr));
+  // The warning names the face it dropped.
+  warning->SetMessageParameter(face->GetObjectName(nullptr, false).ConvertToChar());
   if (engine)
     engine->AddWarning(face, warning);
   else

@@ -38,8 +38,9 @@
 namespace {
 
 [[noreturn]] void ThrowUnMergedEdge(const char* text) {
-  KelM2TuvThrowError(new KelM2TuvInputError(KelM2TuvKeyUnMergedEdge404, KelM2TuvCatalogError), text,
-                     "KelM2TuvThrowError_InputErrorUnMergedEdge");
+  auto* error = new KelM2TuvInputError(KelM2TuvKeyUnMergedEdge404, KelM2TuvCatalogError);
+  error->SetMessageParameter(text);
+  KelM2TuvThrowError(error, text, "KelM2TuvThrowError_InputErrorUnMergedEdge");
 }
 
 // The end an end code stands for: 10 is the end nearest to the point, the end on a tie and
@@ -329,7 +330,7 @@ void KelM2TuvVContour::BuildVertexBetween(KelM2TuvVEdge** vedges, const int* end
     // check): that is its topology, not a failed assignment.
     if (done || vedges[i]->IsClosedOnItself()) continue;
     for (int k = 0; k < n; ++k)
-      if (vedges[k]) vedges[k]->RemoveFacesBuiltOn();
+      if (vedges[k]) vedges[k]->RemoveFacesBuiltOn(KelM2TuvKeyUnMergedEdge404, "KelM2TuvVContour::BVBUpdateVertexInTVE");
     ErrObjectLevel("::BVBUpdateVertexInTVE\n");
     ThrowUnMergedEdge("KelM2TuvVContour::BVBUpdateVertexInTVE");
   }
@@ -418,7 +419,8 @@ int KelM2TuvVContour::CheckInvalidTopology(KelM2TuvVEdge** vedges, int n, KelVer
       KelUnicodeString text(" : invalid topology found on ");
       vedge->TraceThisNoData(text, nullptr, "\n");
       ErrStr(text);
-      if (KelM2TuvVars::KelM2TuvVEdgeIsSmall == 0) vedge->RemoveFacesBuiltOn();
+      if (KelM2TuvVars::KelM2TuvVEdgeIsSmall == 0)
+        vedge->RemoveFacesBuiltOn(KelM2TuvKeyUnMergedEdge404, "KelM2TuvVContour::CheckInvalidTopology : invalid topology");
       ThrowUnMergedEdge("KelM2TuvVContour::CheckInvalidTopology : invalid topology");
     }
   });

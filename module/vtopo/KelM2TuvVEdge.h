@@ -326,7 +326,9 @@ class KelM2TuvVEdge : public KelM2TuvObject {
   int SetKelVertexAt(KelVertex* vertex, int end, short& count);
   // Nothing when the host edge exists; missing or equal vertices are a fault of the module.
   void MakeEdge();
-  void RemoveFacesBuiltOn();
+  // Each M face withdraws its host faces built on the v-edge, reported with the error (key,
+  // text) of the step that gives up on it.
+  void RemoveFacesBuiltOn(const char* key, const char* text);
   // Passes the M edge's sharpness to the host edge between the host faces of the contour and
   // of the other face's contour; a first value of 1 is never passed.
   void SetSharpness(KelM2TuvVContour* contour);

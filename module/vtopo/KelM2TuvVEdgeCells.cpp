@@ -331,9 +331,9 @@ void KelM2TuvVEdge::MakeEdge() {
   if (GetTraceLevel() != 0) VEDump("::MakeEdge ");
 }
 
-void KelM2TuvVEdge::RemoveFacesBuiltOn() {
+void KelM2TuvVEdge::RemoveFacesBuiltOn(const char* key, const char* text) {
   for (const KelM2TuvVEdgeFaceLink& link : _links)
-    if (link.face) link.face->Remove_CFA_built_on_iVED(this);
+    if (link.face) link.face->Remove_CFA_built_on_iVED(this, key, text);
 }
 
 // The cell merger names the vertex it kept; the other is replaced by it, so that no end binds

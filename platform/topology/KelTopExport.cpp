@@ -49,6 +49,7 @@
 #include <gp_Dir2d.hxx>
 #include <gp_Pnt2d.hxx>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -80,6 +81,13 @@ struct KelTopExport::Shape {
 
 namespace {
 
+
+// What an Open CASCADE failure says: its message, or the kind of failure where it has none.
+std::string FailureText(const Standard_Failure& failure) {
+  const char* message = failure.GetMessageString();
+  if (message && *message) return message;
+  return failure.DynamicType()->Name();
+}
 
 [[noreturn]] void Refuse(const KelGeometry* object, const std::string& why) {
   KEL_TOP_THROW(KelTopError::InvalidBodyId, "cannot export " + KelTopNamed(object) + " : " + why);
@@ -490,7 +498,7 @@ KelTopExport::KelTopExport(const KelListPtrKelGeometry& objects) : _shape(new Sh
                                  object->IsATypeOf(KelDomain::TypeCode);
         shape = topological ? ExportOne(builder, object) : ExportGeometry(object);
       } catch (const Standard_Failure& failure) {
-        KEL_TOP_THROW(KelTopError::OcctFailureId, failure.GetMessageString());
+        KEL_TOP_THROW(KelTopError::OcctFailureId, FailureText(failure));
       }
     });
     if (error) {
@@ -511,7 +519,7 @@ KelTopExport::KelTopExport(const KelGeometry* object) : _shape(new Shape) {
     _shape->shape = ExportOne(builder, object);
     builder.CollectCells(_shape->cells);
   } catch (const Standard_Failure& failure) {
-    KEL_TOP_THROW(KelTopError::OcctFailureId, "export of " + KelTopNamed(object) + " : " + failure.GetMessageString());
+    KEL_TOP_THROW(KelTopError::OcctFailureId, "export of " + KelTopNamed(object) + " : " + FailureText(failure));
   }
 }
 
@@ -557,7 +565,7 @@ std::string KelTopExport::GetFaults() const {
       }
     }
   } catch (const Standard_Failure& failure) {
-    faults << failure.GetMessageString() << "\n";
+    faults << FailureText(failure) << "\n";
   }
   return faults.str();
 }
@@ -570,13 +578,51 @@ void KelMeasureArea(const TopoDS_Shape& shape, GProp_GProps& props) {
   BRepGProp::SurfaceProperties(shape, props, 1.0e-9);
 }
 
+std::vector<std::pair<const KelCell*, std::string>> KelTopExport::GetFaultyCells() const {
+  std::vector<std::pair<const KelCell*, std::string>> faulty;
+  try {
+    BRepCheck_Analyzer analyzer(_shape->shape);
+    if (analyzer.IsValid()) return faulty;
+    for (const auto& [cell, shape] : _shape->cells) {
+      std::string names;
+      auto add = [&](const BRepCheck_ListOfStatus& statuses) {
+        for (const BRepCheck_Status status : statuses) {
+          if (status == BRepCheck_NoError) continue;
+          std::ostringstream printed;
+          BRepCheck::Print(status, printed);
+          std::string name = printed.str();
+          while (!name.empty() && (name.back() == '\n' || name.back() == ' ')) name.pop_back();
+          if (name.empty() || names.find(name) != std::string::npos) continue;
+          names += (names.empty() ? "" : ", ") + name;
+        }
+      };
+      try {
+        const Handle(BRepCheck_Result)& result = analyzer.Result(shape);
+        if (result.IsNull()) continue;
+        add(result->Status());
+        for (result->InitContextIterator(); result->MoreShapeInContext(); result->NextShapeInContext())
+          add(result->StatusOnShape());
+      } catch (const Standard_Failure&) {
+        continue;  // a sub-shape the check did not reach
+      }
+      if (!names.empty()) faulty.emplace_back(cell, names);
+    }
+  } catch (const Standard_Failure&) {
+    return faulty;
+  }
+  std::sort(faulty.begin(), faulty.end(), [](const auto& a, const auto& b) {
+    return a.first->GetPersistentTag() < b.first->GetPersistentTag();
+  });
+  return faulty;
+}
+
 double KelTopExport::GetVolume() const {
   try {
     GProp_GProps props;
     KelMeasureVolume(_shape->shape, props);
     return props.Mass();
   } catch (const Standard_Failure& failure) {
-    KEL_TOP_THROW(KelTopError::OcctFailureId, std::string("volume : ") + failure.GetMessageString());
+    KEL_TOP_THROW(KelTopError::OcctFailureId, "volume : " + FailureText(failure));
   }
 }
 
@@ -586,7 +632,7 @@ double KelTopExport::GetArea() const {
     KelMeasureArea(_shape->shape, props);
     return props.Mass();
   } catch (const Standard_Failure& failure) {
-    KEL_TOP_THROW(KelTopError::OcctFailureId, std::string("area : ") + failure.GetMessageString());
+    KEL_TOP_THROW(KelTopError::OcctFailureId, "area : " + FailureText(failure));
   }
 }
 
@@ -595,7 +641,7 @@ KelMathBox KelTopExport::GetBoundingBox() const {
   try {
     BRepBndLib::AddOptimal(_shape->shape, box, false, false);
   } catch (const Standard_Failure& failure) {
-    KEL_TOP_THROW(KelTopError::OcctFailureId, std::string("bounding box : ") + failure.GetMessageString());
+    KEL_TOP_THROW(KelTopError::OcctFailureId, "bounding box : " + FailureText(failure));
   }
   if (box.IsVoid()) return KelMathBox();
   double x0, y0, z0, x1, y1, z1;

@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "KelListPtrs.h"
 #include "KelMathBox.h"
@@ -70,6 +72,9 @@ class KelTopExport {
   bool IsValid() const;
   // The texts of the faults OCCT finds, one per faulty sub-shape, empty when valid.
   std::string GetFaults() const;
+  // The vertices, edges and faces of the export that the check refuses, each with the names of
+  // its faults ("BRepCheck_InvalidCurveOnSurface", ...), in the order of their tags.
+  std::vector<std::pair<const KelCell*, std::string>> GetFaultyCells() const;
   double GetVolume() const;
   double GetArea() const;
   // The box of the shape, as tight as its geometry allows; empty for an empty shape.

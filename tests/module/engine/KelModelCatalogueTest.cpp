@@ -239,6 +239,46 @@ TEST_P(KelModelCatalogueTest, ComesOutAsItsBuilderSays) {
   EXPECT_NEAR(exported->GetArea(), outcome.area, outcome.tolerance);
 }
 
+// A report says what happened in one line: no text holds a line break, a face reported as
+// not made says what became of it, and a thin-face warning names its face.
+TEST_P(KelModelCatalogueTest, ReportsSayWhatHappenedInOneLine) {
+  Transfer t(GetParam());
+  ASSERT_EQ(t.buildError, "");
+  t.Run();
+  for (const std::vector<Reported>* reports : {&t.unsuccessful, &t.warnings}) {
+    for (const Reported& r : *reports) {
+      EXPECT_EQ(r.text.find('\n'), std::string::npos) << r.text;
+      EXPECT_NE(r.key, "") << r.text;
+      if (r.key == "InvalidInputFaceERR_416" || r.key == "ThinFaceERR_2003" || r.key == "UnMergedEdgeERR_404") {
+        EXPECT_GT(r.text.size(), r.key.size() + 3) << "no cause named: " << r.text;
+      }
+    }
+  }
+}
+
+// A body the completion refuses: the body is reported with the check's text, each face the
+// check refused carries the check's text on its cells, and the other faces made say that the
+// body was refused at completion.
+TEST(KelModelCatalogue, ABodyRefusedAtCompletionNamesWhatTheCheckRefused) {
+  Transfer t(*KelFindCatalogueModel("gap-50x"));
+  ASSERT_EQ(t.buildError, "");
+  t.Run();
+  EXPECT_EQ(t.body, nullptr);
+  const Reported* root = t.ReportOf(t.model.GetRoot());
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->key, "KelTopError");
+  EXPECT_NE(root->text.find("is not valid"), std::string::npos) << root->text;
+  int named = 0;
+  for (const KelMMMFace* face : t.model.GetFaces()) {
+    const Reported* r = t.ReportOf(face);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->key, "InvalidInputFaceERR_416");
+    EXPECT_NE(r->text.find("the body was refused at completion"), std::string::npos) << r->text;
+    if (r->text.find(" : BRepCheck_") != std::string::npos || r->text.find("KelLoop ") != std::string::npos) ++named;
+  }
+  EXPECT_GE(named, 1) << "no face names the cells the check refused";
+}
+
 // A name is only ever looked up in the catalogue: anything but a model's exact name finds
 // nothing, and each name is found once.
 TEST(KelModelCatalogue, NamesAreLookedUpExactly) {

@@ -201,7 +201,8 @@ TEST(KelM2TuvFaceMake, LoopSwapOnRequest) {
   }
 }
 
-// A face whose host faces were built on a failed v-edge fails, even before it has any.
+// A face whose host faces were built on a failed v-edge fails, even before it has any, and is
+// reported with an error: the step's own, or "MiscErrorERR_300" where the step names none.
 TEST(KelM2TuvFaceMake, WithdrawingTheFacesOfAVEdgeFailsTheFace) {
   KelM2TuvEngine engine;
   FaceFixture f(&engine);
@@ -213,7 +214,22 @@ TEST(KelM2TuvFaceMake, WithdrawingTheFacesOfAVEdgeFailsTheFace) {
   ASSERT_EQ(objects->Size(), 1);
   EXPECT_EQ((*objects)[1], &f.face);
   ASSERT_NE(errors, nullptr);
-  EXPECT_EQ((*errors)[1], nullptr);
+  ASSERT_NE((*errors)[1], nullptr);
+  EXPECT_STREQ((*errors)[1]->GetMsgId(), "MiscErrorERR_300");
+  ASSERT_EQ((*errors)[1]->GetNLSDiagnosticParamCount(), 1);
+  EXPECT_STRNE((*errors)[1]->GetNLSDiagnosticParam(0), "");
+}
+
+TEST(KelM2TuvFaceMake, WithdrawingTheFacesOfAVEdgeReportsTheStepsError) {
+  KelM2TuvEngine engine;
+  FaceFixture f(&engine);
+  f.face.Remove_CFA_built_on_iVED(nullptr, "UnMergedEdgeERR_404", "KelM2TuvVContour::CheckInvalidTopology : invalid topology");
+  KelListPtrKelError* errors = nullptr;
+  KelM2TuvObjects* objects = engine.GetUnsuccessfullObjectsLocal(errors);
+  ASSERT_TRUE(objects && errors && objects->Size() == 1 && (*errors)[1]);
+  EXPECT_STREQ((*errors)[1]->GetMsgId(), "UnMergedEdgeERR_404");
+  ASSERT_EQ((*errors)[1]->GetNLSDiagnosticParamCount(), 1);
+  EXPECT_STREQ((*errors)[1]->GetNLSDiagnosticParam(0), "KelM2TuvVContour::CheckInvalidTopology : invalid topology");
 }
 
 }  // namespace
