@@ -95,17 +95,23 @@ run_model() {
   fi
 }
 
-# One face of many edges: a row per size, no bound on its time.
+# One face of many edges: a row per size, no bound on its time. The anchor runs up to 1,000
+# edges only: the kernel's check of one face is quadratic in its edges (each vertex is looked
+# for among all the face's edges), minutes at 10,000.
 run_polygon() {
   echo
   echo "model: polygon (one face)"
   printf '%8s %10s %12s %12s %8s %6s\n' edges build_ms transfer_ms sew_heal_ms ratio valid
   for n in "$@"; do
-    local ours theirs
+    local ours theirs="" anchor="-" r="-"
     ours=$("$bench" --model polygon --n "$n" --runs 1)
-    theirs=$("$bench" --model polygon --n "$n" --runs 1 --occt)
+    if [ "$n" -le 1000 ]; then
+      theirs=$("$bench" --model polygon --n "$n" --runs 1 --occt)
+      anchor=$(field "$theirs" run_ms)
+      r=$(ratio "$(field "$ours" run_ms)" "$anchor")
+    fi
     printf '%8s %10s %12s %12s %8s %6s\n' "$n" "$(field "$ours" build_ms)" "$(field "$ours" run_ms)" \
-      "$(field "$theirs" run_ms)" "$(ratio "$(field "$ours" run_ms)" "$(field "$theirs" run_ms)")" \
+      "$anchor" "$r" \
       "$([ "$(field "$ours" valid)" = 1 ] && [ "$(field "$ours" in_result)" = 1 ] && echo yes || echo no)"
     check_body "the polygon of $n edges" "$ours"
   done
