@@ -58,6 +58,14 @@ struct Patches {
     }
     return starts;
   }
+  // The unit patch's virtual face, of one contour, and its neighbour below it across side 0.
+  KelM2TuvVFace* UnitAndBelow() {
+    KelM2TuvVFace* unit = VFace(0, 1, 0, 1, 1);
+    KelM2TuvVFace* below = VFace(0, 1, -1, 0, 1);
+    unit->SetAdjVFace(0, below);
+    below->SetAdjVFace(2, unit);
+    return unit;
+  }
   void Extra(KelM2TuvVFace* vface, KelSurParam p, int side1, int side2) {
     vface->GetExtraPatchParams().AppendCopy(KelM2TuvPatchParam(p, vface->GetPatch(), side1, side2));
   }
@@ -160,10 +168,8 @@ TEST(KelM2TuvVFaceLevel7, TheVertexBuildingOfAContourRunsUntilItSettlesWithinIts
 // neighbour: the unit patch and the one below it share one v-edge along their common side.
 TEST(KelM2TuvVFaceLevel7, TheBorderVEdgesAreMadeAcrossTheSidesWithANeighbour) {
   Patches t;
-  KelM2TuvVFace* unit = t.VFace(0, 1, 0, 1, 1);
-  KelM2TuvVFace* below = t.VFace(0, 1, -1, 0, 1);
-  unit->SetAdjVFace(0, below);
-  below->SetAdjVFace(2, unit);
+  KelM2TuvVFace* unit = t.UnitAndBelow();
+  KelM2TuvVFace* below = unit->GetAdjVFace(0);
   KelM2TuvTraceCapture capture;
   unit->MakeVEdges();
   below->MakeVEdges();
@@ -181,10 +187,8 @@ TEST(KelM2TuvVFaceLevel7, ABorderVEdgeWithoutSimCurveTakesTheMergedCurveElseFail
   for (bool mergedToo : {false, true}) {
     SCOPED_TRACE(mergedToo ? "no merged curve either" : "no sim curve");
     Patches t;
-    KelM2TuvVFace* unit = t.VFace(0, 1, 0, 1, 1);
-    KelM2TuvVFace* below = t.VFace(0, 1, -1, 0, 1);
-    unit->SetAdjVFace(0, below);
-    below->SetAdjVFace(2, unit);
+    KelM2TuvVFace* unit = t.UnitAndBelow();
+    KelM2TuvVFace* below = unit->GetAdjVFace(0);
     KelM2TuvTraceCapture capture;
     const int objects = t.b.factory->GetObjectCount();
     KelGeoOpScriptNoCurve("KelSimCurve");
