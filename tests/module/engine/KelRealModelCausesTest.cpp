@@ -20,6 +20,7 @@
 #include "KelMMMObjects.h"
 #include "KelMathConstants.h"
 #include "KelModelCatalogue.h"
+#include "KelNurbsSurface.h"
 #include "KelPLine.h"
 #include "KelPNurbs.h"
 #include "KelRef.h"
@@ -32,8 +33,8 @@
 
 // The smallest shapes that show why the host refused whole bodies of models other systems
 // wrote, each made through the M-model library as a translator makes it from an Open CASCADE
-// shape: every one comes out as one valid solid of its closed-form volume and area, every
-// face in it, nothing reported.
+// shape: every one comes out valid, a solid of its closed-form volume or a sheet, with its
+// closed-form area, every face in it, nothing reported.
 namespace {
 
 using Use = KelCatalogueModel::Use;
@@ -101,21 +102,40 @@ KelPNurbs* QuarterArc(KelCatalogueModel& m, KelSurface* plane, double radius, co
 // 0, used once each way; each circle one edge, or two edges meeting at the angles given; the
 // circles' p-curves on the discs in the form asked for. The host cuts the lateral face along
 // the iso opposite its seam, at angle pi, and with it every circle's edge that the cut crosses.
+//
+// The lateral surface is the cylinder, or Open CASCADE's periodic B-spline cylinder (rational
+// quadratic in U, three spans of a third of a turn each, double knots) as a translator gives
+// it once made non-periodic: unclamped, its U knots -2 pi / 3 (1), 0 (2), 2 pi / 3 (2),
+// 4 pi / 3 (2), 2 pi (2), 8 pi / 3 (1), its range from the second to the fifth; its U is the
+// angle at each third of a turn only. Without discs the lateral face stands alone, a sheet.
 enum class Circles { OcctSpans, Quarters };
+enum class Lateral { Cylinder, UnclampedNurbs };
 struct CylinderShape {
   Circles circles = Circles::OcctSpans;
   std::vector<double> corners = {0};  // the angles of each circle's vertices, from 0 on
+  Lateral lateral = Lateral::Cylinder;
+  bool discs = true;
 };
+
+KelSurface* LateralSurface(KelCatalogueModel& m, Lateral lateral, double r, double h) {
+  const KelSurLimits limits(0, turn, 0, h);
+  if (lateral == Lateral::Cylinder) return m.GetFactory()->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, r, &limits);
+  std::vector<KelMathPoint> poles;
+  std::vector<double> weights, knots;
+  for (int k = 0; k <= 6; ++k) {
+    const double angle = k * KelPI / 3, distance = k % 2 ? 2 * r : r;
+    for (double z : {0.0, h}) {
+      poles.emplace_back(distance * std::cos(angle), distance * std::sin(angle), z);
+      weights.push_back(k % 2 ? 0.5 : 1.0);
+    }
+  }
+  for (int k = -1; k <= 4; ++k) knots.push_back(k * turn / 3);
+  return m.GetFactory()->CreateNurbsSurface(2, 1, 7, 2, poles, weights, knots, {1, 2, 2, 2, 2, 1}, {0, h}, {2, 2},
+                                            &limits);
+}
 
 void BuildCylinder(KelCatalogueModel& m, const CylinderShape& shape) {
   constexpr double r = 5.0, h = 10.0;
-  KelGeoFactory* f = m.GetFactory();
-  const KelSurLimits disc(-r, r, -r, r);
-  // The bottom's U x V = Y x X points down, out of the solid; the top's X x Y up.
-  KelSurface* bottomPlane = f->CreatePlane({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, &disc);
-  KelSurface* topPlane = f->CreatePlane({0, 0, h}, {1, 0, 0}, {0, 1, 0}, &disc);
-  KelMMMFace* bottom = m.Face(bottomPlane);
-  KelMMMFace* top = m.Face(topPlane);
   std::vector<double> angles = shape.corners;
   angles.push_back(turn);
   const std::size_t n = shape.corners.size();
@@ -128,8 +148,7 @@ void BuildCylinder(KelCatalogueModel& m, const CylinderShape& shape) {
     topArcs.push_back(m.Edge(high[k], high[(k + 1) % n]));
   }
   KelMMMEdge* seam = m.Edge(low[0], high[0]);
-  const KelSurLimits limits(0, turn, 0, h);
-  KelSurface* side = f->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, r, &limits);
+  KelSurface* side = LateralSurface(m, shape.lateral, r, h);
   KelMMMFace* lateral = m.Face(side);
   std::vector<Use> uses;
   for (std::size_t k = 0; k < n; ++k) uses.push_back({bottomArcs[k], 1, {PLine(m, side, angles[k], 0, angles[k + 1], 0)}});
@@ -137,6 +156,18 @@ void BuildCylinder(KelCatalogueModel& m, const CylinderShape& shape) {
   for (std::size_t k = n; k-- > 0;) uses.push_back({topArcs[k], -1, {PLine(m, side, angles[k], h, angles[k + 1], h)}});
   uses.push_back({seam, -1, {PLine(m, side, 0, 0, 0, h)}});
   m.Loop(lateral, uses);
+  if (!shape.discs) {
+    m.Sheet(m.Shell({lateral}));
+    m.ExpectBody(0, 1, 1 + 2 * static_cast<int>(n), 2 * static_cast<int>(n), 0, 2 * KelPI * r * h, 1.0e-6);
+    return;
+  }
+  KelGeoFactory* f = m.GetFactory();
+  const KelSurLimits disc(-r, r, -r, r);
+  // The bottom's U x V = Y x X points down, out of the solid; the top's X x Y up.
+  KelSurface* bottomPlane = f->CreatePlane({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, &disc);
+  KelSurface* topPlane = f->CreatePlane({0, 0, h}, {1, 0, 0}, {0, 1, 0}, &disc);
+  KelMMMFace* bottom = m.Face(bottomPlane);
+  KelMMMFace* top = m.Face(topPlane);
   auto arc = shape.circles == Circles::OcctSpans ? OcctArc : QuarterArc;
   // Seen along each disc's own normal, counterclockwise: the bottom's arcs backward, the top's
   // forward.
@@ -169,13 +200,16 @@ const std::vector<ShapeRow>& Rows() {
       {"cylinder-circles-in-occt-spans", Cylinder({Circles::OcctSpans, {0}})},
       {"cylinder-circles-in-quarters", Cylinder({Circles::Quarters, {0}})},
       {"cylinder-circles-split-at-angle-2", Cylinder({Circles::OcctSpans, {0, 2}})},
+      // Unclamped B-spline knots.
+      {"unclamped-nurbs-cylinder-face", Cylinder({Circles::OcctSpans, {0}, Lateral::UnclampedNurbs, false})},
+      {"unclamped-nurbs-cylinder", Cylinder({Circles::OcctSpans, {0}, Lateral::UnclampedNurbs})},
   };
   return rows;
 }
 
 class KelRealModelCausesTest : public ::testing::TestWithParam<ShapeRow> {};
 
-TEST_P(KelRealModelCausesTest, ComesOutAsOneValidSolidOfItsVolume) {
+TEST_P(KelRealModelCausesTest, ComesOutValidWithItsVolumeAndArea) {
   KelRef<KelGeoFactory> factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(KelModelResolution));
   KelRef<KelSoftwareConfiguration> configuration = KelRef<KelSoftwareConfiguration>::Adopt(new KelSoftwareConfiguration());
   KelTopData topData{configuration.Get()};
@@ -213,8 +247,10 @@ TEST_P(KelRealModelCausesTest, ComesOutAsOneValidSolidOfItsVolume) {
   }
   const KelCatalogueModel::Outcome& outcome = m.GetOutcome();
   EXPECT_TRUE(exported->IsValid()) << exported->GetFaults();
-  EXPECT_EQ(exported->GetNbSolids(), 1);
-  EXPECT_NEAR(exported->GetVolume(), outcome.volume, outcome.tolerance * outcome.volume);
+  EXPECT_EQ(exported->GetNbSolids(), outcome.solids);
+  if (outcome.solids) {
+    EXPECT_NEAR(exported->GetVolume(), outcome.volume, outcome.tolerance * outcome.volume);
+  }
   EXPECT_NEAR(exported->GetArea(), outcome.area, outcome.tolerance * outcome.area);
 }
 
