@@ -632,10 +632,18 @@ std::string KelTopExport::GetFaults() const {
   return faults.str();
 }
 
+void KelMeasureVolume(const TopoDS_Shape& shape, GProp_GProps& props) {
+  BRepGProp::VolumePropertiesGK(shape, props, 1.0e-9, Standard_False, Standard_True);
+}
+
+void KelMeasureArea(const TopoDS_Shape& shape, GProp_GProps& props) {
+  BRepGProp::SurfaceProperties(shape, props, 1.0e-9);
+}
+
 double KelTopExport::GetVolume() const {
   try {
     GProp_GProps props;
-    BRepGProp::VolumeProperties(_shape->shape, props);
+    KelMeasureVolume(_shape->shape, props);
     return props.Mass();
   } catch (const Standard_Failure& failure) {
     KEL_TOP_THROW(KelTopError::OcctFailureId, std::string("volume : ") + failure.GetMessageString());
@@ -645,7 +653,7 @@ double KelTopExport::GetVolume() const {
 double KelTopExport::GetArea() const {
   try {
     GProp_GProps props;
-    BRepGProp::SurfaceProperties(_shape->shape, props);
+    KelMeasureArea(_shape->shape, props);
     return props.Mass();
   } catch (const Standard_Failure& failure) {
     KEL_TOP_THROW(KelTopError::OcctFailureId, std::string("area : ") + failure.GetMessageString());
