@@ -43,6 +43,7 @@
 #include "KelTopData.h"
 #include "KelPlateWithHoleModel.h"
 #include "KelTopCheckJournal.h"
+#include "KelTestWorkFolder.h"
 
 namespace {
 
@@ -374,7 +375,7 @@ TEST_F(KelM2TuvEngineReplay, AnotherProcessReplaysTheRecordFromAFile) {
   if (InParent()) return;
   RecordedModel model(Model::Cube);
   const KelGevReplayRecord record = Record(*model.cube.engine, model.cube.body.get());
-  const std::string path = "engine_replay_record.bin";
+  const std::string path = KelTestWorkFolder() + "/engine_replay_record.bin";
   {
     std::ofstream file(path, std::ios::binary);
     const std::uint64_t sizes[] = {record.input.size(), record.output.size()};
