@@ -278,18 +278,19 @@ Figures RunTransfer(const Layout& layout, bool closed, int polygon) {
   }
   figures.buildMs = Since(start);
   figures.built = model.built;
-  KelListPtrKelError errors;
-  model.engine->TakeErrors(errors);
-  for (int i = 1; i <= errors.Size(); ++i)
-    if (errors[i]) errors[i]->Release();
+  KelListPtrKelError buildErrors;
+  model.engine->TakeErrors(buildErrors);
+  for (int i = 1; i <= buildErrors.Size(); ++i)
+    if (buildErrors[i]) buildErrors[i]->Release();
 
   KelBody* body = nullptr;
   start = std::chrono::steady_clock::now();
   model.engine->MakeTransfer(model.objects.front().get(), body);
   figures.transferMs = Since(start);
-  model.engine->TakeErrors(errors);
-  for (int i = 1; i <= errors.Size(); ++i)
-    if (errors[i]) errors[i]->Release();
+  KelListPtrKelError transferErrors;
+  model.engine->TakeErrors(transferErrors);
+  for (int i = 1; i <= transferErrors.Size(); ++i)
+    if (transferErrors[i]) transferErrors[i]->Release();
 
   if (body) {
     std::unique_ptr<KelTopExport> exported;
