@@ -225,6 +225,7 @@ TEST_P(KelModelCatalogueTest, ComesOutAsItsBuilderSays) {
     return;
   }
   EXPECT_TRUE(exported->IsValid()) << exported->GetFaults();
+  EXPECT_LE(exported->GetMaxTolerance(), KelModelToleranceBound) << "a tolerance hides a fault";
   EXPECT_EQ(exported->GetNbSolids(), outcome.solids);
   const bool divided = outcome.madeFaces >= 0;
   const std::string why = divided ? "the host's own division: " + outcome.madeBecause : "the model's own counts";

@@ -580,6 +580,7 @@ TEST_P(KelModelVariantsTest, EveryFaceIsAccountedForAndAValidVariantIsOneSolid) 
   }
   const KelCatalogueModel::Outcome& outcome = m.GetOutcome();
   EXPECT_TRUE(exported->IsValid()) << exported->GetFaults();
+  EXPECT_LE(exported->GetMaxTolerance(), KelModelToleranceBound) << "a tolerance hides a fault";
   EXPECT_EQ(exported->GetNbSolids(), 1);
   EXPECT_NEAR(exported->GetVolume(), outcome.volume, outcome.tolerance);
   EXPECT_NEAR(exported->GetArea(), outcome.area, outcome.tolerance);
