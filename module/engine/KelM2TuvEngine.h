@@ -252,6 +252,10 @@ class KelM2TuvEngine : public KelTopOperator {
   // The links the caller makes between its objects, kept both ways, so that an object it
   // deletes can leave every object it was linked with.
   void RecordLink(KelM2TuvMigrObject* holder, KelM2TuvMigrObject* held);
+  // Whether linking a lump, volume or shell (held) to the body, lump or volume above it
+  // (holder) would put one lump, volume or shell twice under one object: held already there,
+  // or one of the objects below held already under holder or above it.
+  bool WouldHoldTwice(const KelM2TuvMigrObject* holder, const KelM2TuvMigrObject* held) const;
   // Before the caller's deletion of the object: every object linked with it forgets it, and
   // it leaves the result lists (their errors released), the problem list and the current
   // object. Nothing is done while the engine deletes its own objects.
