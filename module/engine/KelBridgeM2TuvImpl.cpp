@@ -293,6 +293,7 @@ int KelBridgeM2TuvImpl::_EngineGetWarnings(KelM2TuvEngine* engine, KelMMMObjects
 KelBody* KelBridgeM2TuvImpl::_EngineMakeTransfer(KelM2TuvEngine* engine, KelM2TuvMigrObject* object) {
   if (!engine || !object) return nullptr;
   engine->CheckTransferable(object);
+  engine->MarkTransferred(object, true);
   engine->SetObjectT(object->GetInterface());
   KelM2TuvMigrObject* current = nullptr;
   int callsBefore = 0, callsAfter = 0;
@@ -307,6 +308,7 @@ KelBody* KelBridgeM2TuvImpl::_EngineMakeTransfer(KelM2TuvEngine* engine, KelM2Tu
   }
   // An object the selection keeps out is not transferred, and nothing is said of its faces.
   engine->Get__current_MOB_MakeTansfer__nmaketransfer(current, callsAfter);
+  if (callsAfter == callsBefore) engine->MarkTransferred(object, false);
   if (callsAfter != callsBefore) engine->ReportFacesNotAccountedFor(object, result);
   return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "KelListPtrs.h"
@@ -267,6 +268,10 @@ class KelM2TuvEngine : public KelTopOperator {
   // body, lump or volume with nothing to transfer, a face without surface or loop (which is
   // reported unsuccessful with the error thrown).
   void CheckTransferable(KelM2TuvMigrObject* object);
+  // An object handed to a transfer is not handed again: its first transfer changed what its
+  // faces hold, and a second would not make the same body. The mark is taken back when the
+  // selection kept the object out, and goes with the object when the caller deletes it.
+  void MarkTransferred(const KelM2TuvMigrObject* object, bool transferred);
   // After a transfer of the object: every M face below it that is neither in the result nor
   // reported is reported, with "InvalidInputFaceERR_416".
   void ReportFacesNotAccountedFor(KelM2TuvMigrObject* object, KelBody* result);
@@ -366,6 +371,7 @@ class KelM2TuvEngine : public KelTopOperator {
   KelMMMEngine* _mEngine = nullptr;
   // The caller's links, object -> every object linked with it (one entry per link).
   std::unordered_map<KelM2TuvMigrObject*, std::vector<KelM2TuvMigrObject*>> _links;
+  std::unordered_set<const KelM2TuvMigrObject*> _transferred;
   bool _deletingObjects = false;
 };
 

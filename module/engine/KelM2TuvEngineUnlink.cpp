@@ -97,6 +97,7 @@ void KelM2TuvEngine::UnlinkDeleted(KelM2TuvMigrObject* object) {
       if (links.empty()) _links.erase(theirs);
     }
   }
+  _transferred.erase(object);
   RemoveFromPair(_globalObjects, _globalErrors, object);
   RemoveFromPair(_localObjects, _localErrors, object);
   RemoveFromPair(_warningObjects, _warnings, object);
