@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -26,6 +25,7 @@
 #include "KelRef.h"
 #include "KelSoftwareConfiguration.h"
 #include "KelTopData.h"
+#include "KelTestCaseName.h"
 #include "KelTopExport.h"
 #include "KelTransferReports.h"
 
@@ -246,11 +246,6 @@ TEST_P(KelHostileModelsTest, EveryFaceIsAccountedForWithinTheToleranceAndTracesC
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, KelHostileModelsTest, ::testing::ValuesIn(Rows()),
-                         [](const ::testing::TestParamInfo<HostileRow>& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+                         KelTestCaseName<HostileRow>);
 
 }  // namespace
