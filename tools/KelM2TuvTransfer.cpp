@@ -1,131 +1,166 @@
-// Builds a model of the catalogue through the M-model library as a translator does, runs one
-// transfer and prints what came out: the bodies (with the volume of their solids, or the area
-// of their faces for a body without solid), the objects that failed with their errors, the
-// warnings, and whether every M face given is accounted for. The exit status says whether the
-// transfer ran, not whether every object came through.
+// Builds a model through the M-model library as a translator does, a model of the catalogue
+// or the shape of a STEP or BREP file, runs one transfer and prints what came out: the bodies
+// (with the volume of their solids, or the area of their faces for a body without solid), the
+// objects that failed with their errors, the warnings, and whether every M face given is
+// accounted for. The exit status says whether the transfer ran, not whether every object came
+// through.
 //
-// Usage: KelM2TuvTransfer [--model NAME] [--step FILE]
+// Usage: KelM2TuvTransfer [--model NAME | --file PATH [--seam-couples]] [--step FILE]
 //        KelM2TuvTransfer --list
-//   --model NAME  the catalogue model to transfer (default: cube). The name is only ever
-//                 looked up in the catalogue.
-//   --list        print the catalogue's model names, one a line, and nothing else.
-//   --step FILE   also write the transferred body as a STEP file at FILE.
-#include <algorithm>
-#include <cstdint>
+//        KelM2TuvTransfer --help
+//   --model NAME    the catalogue model to transfer (default: cube). The name is only ever
+//                   looked up in the catalogue.
+//   --file PATH     the shape of a STEP or BREP file, described by the project's translator.
+//   --seam-couples  a seam of the file as one M edge per use, declared a couple of its loop
+//                   (by default one M edge used twice).
+//   --list          print the catalogue's model names, one a line, and nothing else.
+//   --step FILE     also write the transferred body as a STEP file at FILE.
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <TopoDS_Shape.hxx>
+
 #include "GevTkCompatCtx.h"
-#include "KelBody.h"
 #include "KelCatalogueModel.h"
 #include "KelError.h"
 #include "KelGeoFactory.h"
-#include "KelListPtrs.h"
 #include "KelMMMEngine.h"
-#include "KelMMMFace.h"
-#include "KelMMMObject.h"
-#include "KelMMMObjects.h"
 #include "KelModelCatalogue.h"
 #include "KelRef.h"
+#include "KelShapeTranslator.h"
 #include "KelSoftwareConfiguration.h"
 #include "KelTopData.h"
-#include "KelTopExport.h"
+#include "KelTransferReport.h"
 
 namespace {
 
-std::string Describe(const KelError* error) {
-  if (!error) return "(no error given)";
-  std::string text = *error->GetMsgId() ? error->GetMsgId() : "(unnamed error)";
-  for (int i = 0; i < error->GetNLSDiagnosticParamCount(); ++i) {
-    text += i == 0 ? " : " : ", ";
-    text += error->GetNLSDiagnosticParam(i);
+struct Arguments {
+  std::string model, file, step;
+  bool hasModel = false, hasFile = false, hasStep = false, list = false, help = false, seamCouples = false;
+};
+
+std::string ProgramName(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return slash ? slash + 1 : path;
+}
+
+void PrintUsage(std::FILE* out, const std::string& program) {
+  std::fprintf(out,
+               "usage: %s [--model NAME | --file PATH [--seam-couples]] [--step FILE]\n"
+               "       %s --list\n"
+               "       %s --help\n",
+               program.c_str(), program.c_str(), program.c_str());
+}
+
+// False on a wrong command line: an unknown option, an option given twice, an option without
+// its value (a value never starts with "--"), or options that do not go together.
+bool Parse(int argc, char** argv, Arguments& a) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    // A model's name may be empty (it names no model); a path may not.
+    auto value = [&](bool& given, std::string& into, bool mayBeEmpty = false) {
+      if (given || i + 1 >= argc || (!mayBeEmpty && !*argv[i + 1]) || std::strncmp(argv[i + 1], "--", 2) == 0)
+        return false;
+      given = true;
+      into = argv[++i];
+      return true;
+    };
+    auto flag = [&](bool& given) { return !given && (given = true); };
+    bool done = false;
+    if (option == "--model")
+      done = value(a.hasModel, a.model, true);
+    else if (option == "--file")
+      done = value(a.hasFile, a.file);
+    else if (option == "--step")
+      done = value(a.hasStep, a.step);
+    else if (option == "--list")
+      done = flag(a.list);
+    else if (option == "--help")
+      done = flag(a.help);
+    else if (option == "--seam-couples")
+      done = flag(a.seamCouples);
+    if (!done) return false;
   }
-  return text;
-}
-
-std::string Describe(const KelMMMObject* object) {
-  static const std::map<KelMMMType, const char*> names = {
-      {KelMMMBodyType, "body"}, {KelMMMLumpType, "lump"}, {KelMMMVolumeType, "volume"},
-      {KelMMMShellType, "shell"}, {KelMMMFaceType, "face"}, {KelMMMLoopType, "loop"},
-      {KelMMMEdgeType, "edge"}, {KelMMMVertexType, "vertex"}};
-  if (!object) return "(no object)";
-  const auto found = names.find(object->GetType());
-  std::string text = found != names.end() ? found->second : "object";
-  std::uint64_t key = 0;
-  if (object->GetId(key)) text += " " + std::to_string(key);
-  return text;
-}
-
-// Prints the errors with the number of times each text came.
-void PrintErrors(const char* title, KelListPtrKelError& errors) {
-  std::printf("%s: %d\n", title, errors.Size());
-  std::vector<std::pair<std::string, int>> counted;
-  for (int i = 1; i <= errors.Size(); ++i) {
-    const std::string text = Describe(errors[i]);
-    auto same = std::find_if(counted.begin(), counted.end(), [&](const auto& c) { return c.first == text; });
-    if (same == counted.end())
-      counted.emplace_back(text, 1);
-    else
-      ++same->second;
-    if (errors[i]) errors[i]->Release();
-  }
-  for (const auto& [text, count] : counted) std::printf("  %d x %s\n", count, text.c_str());
-}
-
-// Prints the objects with their errors; marks the faces met in reported.
-void PrintObjects(const char* title, const KelMMMObjects& objects, const KelListPtrKelError& errors,
-                  std::vector<const KelMMMObject*>& reported) {
-  std::printf("%s: %d\n", title, objects.Size());
-  for (int i = 1; i <= objects.Size(); ++i) {
-    std::printf("  %s : %s\n", Describe(objects[i]).c_str(), Describe(i <= errors.Size() ? errors[i] : nullptr).c_str());
-    reported.push_back(objects[i]);
-  }
-  // The lists are handed over with one reference on each error, matched to an object or not.
-  for (int i = 1; i <= errors.Size(); ++i)
-    if (errors[i]) errors[i]->Release();
-}
-
-int Usage(const char* program) {
-  std::fprintf(stderr, "usage: %s [--model NAME] [--step FILE]\n       %s --list\n", program, program);
-  return 2;
+  if (a.help) return argc == 2;
+  if (a.list) return argc == 2;
+  if (a.hasModel && a.hasFile) return false;
+  if (a.seamCouples && !a.hasFile) return false;
+  return true;
 }
 
 void PrintNames(std::FILE* out) {
   for (const KelCatalogueEntry& entry : KelModelCatalogue()) std::fprintf(out, "%s\n", entry.name);
 }
 
-}  // namespace
+void PrintAccount(const KelShapeTranslator& translator) {
+  const KelShapeTranslator::Account& a = translator.GetAccount();
+  std::printf("translation: %d solids, %d shells, %d faces, %d loops, %d edges, %d vertices, %d seams%s\n", a.solids,
+              a.shells, a.faces, a.loops, a.edges, a.vertices, a.seams,
+              translator.IsBuilt() ? "" : "; some links refused");
+  std::printf("not translated: %d faces, %d edges outside any face, %d vertices outside any edge, %d internal edges\n",
+              a.facesLeftOut, a.freeEdges, a.freeVertices, a.internalEdges);
+  for (const std::string& note : a.notes) std::printf("  %s\n", note.c_str());
+}
 
-int main(int argc, char** argv) {
-  const char* stepPath = nullptr;
-  std::string name = "cube";
-  bool list = false;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--step") == 0 && i + 1 < argc && *argv[i + 1])
-      stepPath = argv[++i];
-    else if (std::strcmp(argv[i], "--model") == 0 && i + 1 < argc)
-      name = argv[++i];
-    else if (std::strcmp(argv[i], "--list") == 0)
-      list = true;
-    else
-      return Usage(argv[0]);
+// Writes the STEP file when asked; false when it was asked and could not be written.
+bool WriteStep(const Arguments& a, const KelTransferReport& report) {
+  if (!a.hasStep) return true;
+  if (!report.HasBody()) {
+    std::printf("STEP: nothing to write to %s\n", a.step.c_str());
+    return true;
   }
-  if (list) {
-    if (stepPath || argc > 2) return Usage(argv[0]);
-    PrintNames(stdout);
-    return 0;
+  std::string message;
+  if (!report.WriteStep(a.step, message)) {
+    std::printf("STEP: %s\n", message.c_str());
+    std::fprintf(stderr, "STEP file %s\n", message.c_str());
+    return false;
   }
+  std::printf("STEP: written to %s\n", a.step.c_str());
+  return true;
+}
+
+int TransferFile(const Arguments& a, const std::string& program) {
+  TopoDS_Shape shape;
+  std::string message;
+  if (!KelShapeTranslator::ReadShapeFile(a.file, shape, message)) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
+    return 1;
+  }
+  auto factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(KelModelResolution));
+  auto configuration = KelRef<KelSoftwareConfiguration>::Adopt(new KelSoftwareConfiguration());
+  KelTopData topData(configuration.Get());
+  KelShapeTranslator::Options options;
+  options.seamCouples = a.seamCouples;
+  KelShapeTranslator translator(factory.Get(), KelModelResolution, KelModelConfusion, &topData, options);
+  const bool described = translator.Translate(shape, message);
+  std::printf("model: %s (%s), %zu faces\n", a.file.c_str(), a.seamCouples ? "seams as couples" : "seams used twice",
+              translator.GetFaces().size());
+  PrintAccount(translator);
+  if (!described) {
+    std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), a.file.c_str(), message.c_str());
+    return 1;
+  }
+  KelTransferReport report;
+  report.TakeBuildErrors(translator.GetEngine());
+  report.PrintBuildErrors(stdout);
+  report.Transfer(translator.GetEngine(), translator.GetRoot(), translator.GetFaces());
+  report.Print(stdout);
+  const bool written = WriteStep(a, report);
+  return !report.Ran() || !written ? 1 : 0;
+}
+
+int TransferModel(const Arguments& a, const std::string& program) {
+  const std::string name = a.hasModel ? a.model : "cube";
   const KelCatalogueEntry* entry = KelFindCatalogueModel(name);
   if (!entry) {
-    std::fprintf(stderr, "%s: no model named \"%s\" in the catalogue; its models are:\n", argv[0], name.c_str());
+    std::fprintf(stderr, "%s: no model named \"%s\" in the catalogue; its models are:\n", program.c_str(),
+                 name.c_str());
     PrintNames(stderr);
     return 2;
   }
-
   auto factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(KelModelResolution));
   auto configuration = KelRef<KelSoftwareConfiguration>::Adopt(new KelSoftwareConfiguration());
   KelTopData topData(configuration.Get());
@@ -134,85 +169,34 @@ int main(int argc, char** argv) {
   std::printf("model: %s (%s), %zu M objects, %zu faces%s\n", entry->name, entry->description,
               model.GetNbObjects() + 1, model.GetFaces().size(), model.IsBuilt() ? "" : "; some links refused");
   if (buildError) {
-    std::printf("model geometry refused: %s\n", Describe(buildError).c_str());
+    std::printf("model geometry refused: %s\n", KelTransferReport::Describe(buildError).c_str());
     buildError->Flush();
   }
-  KelListPtrKelError buildErrors;
-  model.GetEngine().TakeErrors(buildErrors);
-  PrintErrors("errors while building the model", buildErrors);
+  KelTransferReport report;
+  report.TakeBuildErrors(model.GetEngine());
+  report.PrintBuildErrors(stdout);
+  report.Transfer(model.GetEngine(), model.GetRoot(), model.GetFaces());
+  report.Print(stdout);
+  const bool written = WriteStep(a, report);
+  return !report.Ran() || !written ? 1 : 0;
+}
 
-  KelBody* body = nullptr;
-  const bool transferred = model.GetEngine().MakeTransfer(model.GetRoot(), body);
-  std::printf("transfer: %s\n", transferred ? "ran" : "failed");
-  KelListPtrKelError transferErrors;
-  model.GetEngine().TakeErrors(transferErrors);
-  PrintErrors("errors of the transfer call", transferErrors);
+}  // namespace
 
-  std::printf("bodies: %d\n", body ? 1 : 0);
-  std::unique_ptr<KelTopExport> exported;
-  if (body) {
-    KelError* error = GevTkCompatCtx([&] { exported = std::make_unique<KelTopExport>(body); });
-    if (exported) {
-      // The measure of what the body is: its solids' volume, or its faces' area without solid.
-      const bool solid = exported->GetNbSolids() > 0;
-      double measure = 0.0;
-      KelError* unmeasured = GevTkCompatCtx([&] { measure = solid ? exported->GetVolume() : exported->GetArea(); });
-      std::string measured = solid ? "volume " : "area ";
-      if (unmeasured) {
-        measured += "not measured: " + Describe(unmeasured);
-        unmeasured->Flush();
-      } else {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.6f", measure);
-        measured += text;
-      }
-      std::printf("  body %u: %d domains, %d solids, %d faces, %d edges, %d vertices, %s, %s\n",
-                  body->GetPersistentTag(), body->GetNbDomains(), exported->GetNbSolids(), exported->GetNbFaces(),
-                  exported->GetNbEdges(), exported->GetNbVertices(), exported->IsValid() ? "valid" : "not valid",
-                  measured.c_str());
-    }
-    if (error) {
-      std::printf("  body %u cannot be exported: %s\n", body->GetPersistentTag(), Describe(error).c_str());
-      error->Flush();
-    }
+int main(int argc, char** argv) {
+  const std::string program = ProgramName(argv[0]);
+  Arguments arguments;
+  if (!Parse(argc, argv, arguments)) {
+    PrintUsage(stderr, program);
+    return 2;
   }
-
-  std::vector<const KelMMMObject*> reported;
-  KelMMMObjects objects;
-  KelListPtrKelError errors;
-  KelListPtrKelGeometry geometries;
-  int count = 0;
-  model.GetEngine().GetUnsuccessfullObjects(objects, errors, geometries, count);
-  PrintObjects("unsuccessful objects", objects, errors, reported);
-  KelMMMObjects warned;
-  KelListPtrKelError warnings;
-  model.GetEngine().GetWarnings(warned, warnings, count);
-  PrintObjects("warnings", warned, warnings, reported);
-
-  // A face is in the result when it made cells of the body, else it must be reported.
-  int inResult = 0, unaccounted = 0;
-  const bool wholeBodyReported = std::find(reported.begin(), reported.end(), model.GetRoot()) != reported.end();
-  for (const KelMMMFace* face : model.GetFaces()) {
-    KelListPtrKelCell cells;
-    if (body && face->GetResultingCells(cells) && cells.Size() > 0 && body->HasCell(cells[1]))
-      ++inResult;
-    else if (!wholeBodyReported && std::find(reported.begin(), reported.end(), face) == reported.end())
-      ++unaccounted;
+  if (arguments.help) {
+    PrintUsage(stdout, program);
+    return 0;
   }
-  std::printf("faces: %zu given, %d in the result, %zu reported%s, %d not accounted for\n", model.GetFaces().size(), inResult,
-              model.GetFaces().size() - static_cast<size_t>(inResult) - static_cast<size_t>(unaccounted),
-              wholeBodyReported ? " (with their body)" : "", unaccounted);
-
-  if (stepPath) {
-    if (!exported) {
-      std::printf("STEP: nothing to write to %s\n", stepPath);
-    } else if (KelError* error = GevTkCompatCtx([&] { exported->WriteStep(stepPath); })) {
-      std::printf("STEP: not written to %s: %s\n", stepPath, Describe(error).c_str());
-      error->Flush();
-    } else {
-      std::printf("STEP: written to %s\n", stepPath);
-    }
+  if (arguments.list) {
+    PrintNames(stdout);
+    return 0;
   }
-  model.GetEngine().LeastTransferDone();
-  return transferred ? 0 : 1;
+  return arguments.hasFile ? TransferFile(arguments, program) : TransferModel(arguments, program);
 }

@@ -246,7 +246,9 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   int MFA_Process_NONMAN_NEW();
   int MFA_Process_NONMAN_OLD();
   // Mode 0 the closed M edges of the loop, mode 1 all of them, cut by their own v-edges and
-  // replaced by their pieces in the loops that own them; 0 when a cut failed.
+  // replaced by their pieces in the loops that own them; 0 when a cut failed (the edges cut
+  // before and after it are replaced all the same). A loop that cannot take the pieces of an
+  // edge cut fails the face (InvalidDomain).
   int Split_and_Update_LOO_MEDs_NEW(KelM2TuvLoop* loop, int mode, const char* caller);
   int MFA_Check_BROLITO(KelM2TuvLoop* loop, double tolerance, const char* caller);
   void L6BuildVFaces();

@@ -10,6 +10,7 @@
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvPatchService.h"
 #include "KelM2TuvSurface.h"
+#include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvVars.h"
 #include "KelSurface.h"
@@ -163,22 +164,27 @@ int KelM2TuvFace::Split_and_Update_LOO_MEDs_NEW(KelM2TuvLoop* loop, int mode, co
   const bool traced = GetTraceLevel() >= 20;
   if (traced) DumpLoopForClosedEdgeTreatment(this, loop, mode, "", "::Split_and_Update_LOO_MEDs");
   KelM2TuvObjects cut;
-  if (!loop->SplitClosedEdges_NEW(selected, tol2, cut)) {
-    if (IsErrTraceActive()) {
-      KelUnicodeString line;
-      TraceThis(line, nullptr, nullptr);
-      line.Append("::Split_and_Update_LOO_MEDs");
-      loop->TraceThis(line, " : ", nullptr);
-      line.Append(" ::SplitClosedEdges  : error\n");
-      ErrStr(line);
-    }
-    return 0;
+  const int split = loop->SplitClosedEdges_NEW(selected, tol2, cut);
+  if (!split && IsErrTraceActive()) {
+    KelUnicodeString line;
+    TraceThis(line, nullptr, nullptr);
+    line.Append("::Split_and_Update_LOO_MEDs");
+    loop->TraceThis(line, " : ", nullptr);
+    line.Append(" ::SplitClosedEdges  : error\n");
+    ErrStr(line);
   }
   if (cut.Size() == 0) {
     if (traced) OutObjectLevel(" : Split_and_Update_LOO_MEDs_splupd__no_upd_needed\n");
-    return 1;
+    return split;
   }
-  loop->Update_Splitted_MEDs_NEW(tol2, cut);
+  // A split MED has handed its v-edges to its children, also when a later candidate failed:
+  // its loops take the children now, or they would hold an edge without v-edges. A loop left
+  // holding one cannot make a face.
+  if (!loop->Update_Splitted_MEDs_NEW(tol2, cut)) {
+    ErrObjectLevel("::Split_and_Update_LOO_MEDs : Update_Splitted_MEDs : error\n");
+    KelM2TuvThrowError_InputErrorInvalidDomain_MFA(
+        this, "KelM2TuvFace::Split_and_Update_LOO_MEDs : Update_Splitted_MEDs : error");
+  }
   if (traced) DumpLoopForClosedEdgeTreatment(this, loop, mode, "", "::Split_and_Update_LOO_MEDs");
-  return 1;
+  return split;
 }

@@ -13,6 +13,17 @@
 #include "KelNurbsSurface.h"
 #include "KelOcctHandles.h"
 
+namespace {
+
+std::vector<int> BreaksU(const Handle(Geom_BSplineSurface)& s) {
+  return KelNurbsBreaks(s->UDegree(), s->UMultiplicities(), s->FirstUKnotIndex(), s->LastUKnotIndex());
+}
+std::vector<int> BreaksV(const Handle(Geom_BSplineSurface)& s) {
+  return KelNurbsBreaks(s->VDegree(), s->VMultiplicities(), s->FirstVKnotIndex(), s->LastVKnotIndex());
+}
+
+}  // namespace
+
 struct KelFrFNurbsBipar::Rep {
   Handle(Geom_BSplineSurface) surface;
   double zero = 0;
@@ -29,10 +40,16 @@ KelFrFNurbsBipar::KelFrFNurbsBipar(KelSoftwareConfiguration*, KelNurbsSurface* s
     _rep->surface = Handle(Geom_BSplineSurface)::DownCast(KelOcctSurface(surface)->Copy());
     if (_rep->surface->IsUPeriodic()) _rep->surface->SetUNotPeriodic();
     if (_rep->surface->IsVPeriodic()) _rep->surface->SetVNotPeriodic();
+    const Handle(Geom_BSplineSurface)& s = _rep->surface;
     double u1, u2, v1, v2;
-    _rep->surface->Bounds(u1, u2, v1, v2);
-    if (l.GetLowU() > u1 || l.GetHighU() < u2 || l.GetLowV() > v1 || l.GetHighV() < v2)
-      _rep->surface->Segment(l.GetLowU(), l.GetHighU(), l.GetLowV(), l.GetHighV());
+    s->Bounds(u1, u2, v1, v2);
+    // Made non-periodic, or given so, a surface may keep unclamped knots beyond its bounds:
+    // it is clamped to them, which keeps its geometry and its parameters.
+    const bool unclamped = s->FirstUKnotIndex() != 1 || s->LastUKnotIndex() != s->NbUKnots() ||
+                           s->FirstVKnotIndex() != 1 || s->LastVKnotIndex() != s->NbVKnots();
+    if (unclamped || l.GetLowU() > u1 || l.GetHighU() < u2 || l.GetLowV() > v1 || l.GetHighV() < v2)
+      s->Segment(std::max(l.GetLowU(), u1), std::min(l.GetHighU(), u2), std::max(l.GetLowV(), v1),
+                 std::min(l.GetHighV(), v2));
   }
   KEL_OCCT_CATCH("the NURBS form of a surface")
 }
@@ -41,8 +58,8 @@ KelFrFNurbsBipar::~KelFrFNurbsBipar() = default;
 
 void KelFrFNurbsBipar::GetNumberOfBreaks(int& oBreaksU, int& oBreaksV) const {
   const Handle(Geom_BSplineSurface)& s = _rep->surface;
-  oBreaksU = static_cast<int>(KelNurbsBreaks(s->UDegree(), s->UMultiplicities()).size());
-  oBreaksV = static_cast<int>(KelNurbsBreaks(s->VDegree(), s->VMultiplicities()).size());
+  oBreaksU = static_cast<int>(BreaksU(s).size());
+  oBreaksV = static_cast<int>(BreaksV(s).size());
 }
 
 int KelFrFNurbsBipar::OptimiseContinuities(double deformation, int allowedBreaks) {
@@ -52,13 +69,13 @@ int KelFrFNurbsBipar::OptimiseContinuities(double deformation, int allowedBreaks
   try {
     // From the last break of each direction, so that a knot removed leaves the indexes still
     // to try unchanged.
-    std::vector<int> breaksU = KelNurbsBreaks(s->UDegree(), s->UMultiplicities());
+    std::vector<int> breaksU = BreaksU(s);
     int raisedU = 0;
     for (auto it = breaksU.rbegin(); it != breaksU.rend(); ++it) {
       if (static_cast<int>(breaksU.size()) - raisedU <= allowedBreaks) break;
       if (s->RemoveUKnot(*it, std::max(0, s->UDegree() - 2), tolerance)) ++raisedU;
     }
-    std::vector<int> breaksV = KelNurbsBreaks(s->VDegree(), s->VMultiplicities());
+    std::vector<int> breaksV = BreaksV(s);
     int raisedV = 0;
     for (auto it = breaksV.rbegin(); it != breaksV.rend(); ++it) {
       if (static_cast<int>(breaksV.size()) - raisedV <= allowedBreaks) break;
@@ -75,12 +92,12 @@ KelSurface** KelFrFNurbsBipar::ConvertToC2NurbsSurfaces(KelGeoFactory* factory, 
   const Handle(Geom_BSplineSurface)& s = _rep->surface;
   oNu = oNv = 0;
   try {
-    std::vector<int> cutsU = KelNurbsBreaks(s->UDegree(), s->UMultiplicities());
-    std::vector<int> cutsV = KelNurbsBreaks(s->VDegree(), s->VMultiplicities());
-    cutsU.insert(cutsU.begin(), 1);
-    cutsU.push_back(s->NbUKnots());
-    cutsV.insert(cutsV.begin(), 1);
-    cutsV.push_back(s->NbVKnots());
+    std::vector<int> cutsU = BreaksU(s);
+    std::vector<int> cutsV = BreaksV(s);
+    cutsU.insert(cutsU.begin(), s->FirstUKnotIndex());
+    cutsU.push_back(s->LastUKnotIndex());
+    cutsV.insert(cutsV.begin(), s->FirstVKnotIndex());
+    cutsV.push_back(s->LastVKnotIndex());
     const int nu = static_cast<int>(cutsU.size()) - 1, nv = static_cast<int>(cutsV.size()) - 1;
     std::unique_ptr<KelSurface*[]> pieces(new KelSurface*[static_cast<size_t>(nu * nv)]);
     for (int i = 0; i < nu; ++i)

@@ -51,7 +51,11 @@ opencascade::handle<BSpline> NurbsForm(const opencascade::handle<Curve>& curve, 
   if (!nurbs.IsNull()) {
     nurbs = opencascade::handle<BSpline>::DownCast(nurbs->Copy());
     if (nurbs->IsPeriodic()) nurbs->SetNotPeriodic();
-    if (first > nurbs->FirstParameter() || last < nurbs->LastParameter()) nurbs->Segment(first, last);
+    // Made non-periodic, or given so, a B-spline may keep unclamped knots beyond its range:
+    // it is clamped to its range, which keeps its geometry and its parameter.
+    const bool unclamped = nurbs->FirstUKnotIndex() != 1 || nurbs->LastUKnotIndex() != nurbs->NbKnots();
+    if (unclamped || first > nurbs->FirstParameter() || last < nurbs->LastParameter())
+      nurbs->Segment(std::max(first, nurbs->FirstParameter()), std::min(last, nurbs->LastParameter()));
     return nurbs;
   }
   opencascade::handle<Trimmed> trimmed = new Trimmed(curve, first, last);
@@ -64,11 +68,16 @@ opencascade::handle<BSpline> NurbsForm(const opencascade::handle<Curve>& curve, 
 }
 
 template <class BSpline>
+std::vector<int> Breaks(const opencascade::handle<BSpline>& nurbs) {
+  return KelNurbsBreaks(nurbs->Degree(), nurbs->Multiplicities(), nurbs->FirstUKnotIndex(), nurbs->LastUKnotIndex());
+}
+
+template <class BSpline>
 KelCurve** Pieces(const opencascade::handle<BSpline>& nurbs, int& oCount,
                   const std::function<KelCurve*(const opencascade::handle<BSpline>&, double, double)>& make) {
-  std::vector<int> cuts = KelNurbsBreaks(nurbs->Degree(), nurbs->Multiplicities());
-  cuts.insert(cuts.begin(), 1);
-  cuts.push_back(nurbs->NbKnots());
+  std::vector<int> cuts = Breaks(nurbs);
+  cuts.insert(cuts.begin(), nurbs->FirstUKnotIndex());
+  cuts.push_back(nurbs->LastUKnotIndex());
   oCount = static_cast<int>(cuts.size()) - 1;
   std::unique_ptr<KelCurve*[]> pieces(new KelCurve*[static_cast<size_t>(oCount)]);
   for (int k = 0; k < oCount; ++k) {
@@ -119,8 +128,8 @@ int KelFrFNurbsMultiForm::GetNumberOfArcs() const {
 
 int KelFrFNurbsMultiForm::GetNumberOfBreaks() const {
   if (!_rep->curve3d.IsNull())
-    return static_cast<int>(KelNurbsBreaks(_rep->curve3d->Degree(), _rep->curve3d->Multiplicities()).size());
-  return static_cast<int>(KelNurbsBreaks(_rep->curve2d->Degree(), _rep->curve2d->Multiplicities()).size());
+    return static_cast<int>(Breaks(_rep->curve3d).size());
+  return static_cast<int>(Breaks(_rep->curve2d).size());
 }
 
 namespace {
@@ -129,7 +138,7 @@ namespace {
 template <class BSpline>
 int RaiseBreaks(const opencascade::handle<BSpline>& nurbs, double deformation, int allowedBreaks) {
   int raised = 0;
-  std::vector<int> breaks = KelNurbsBreaks(nurbs->Degree(), nurbs->Multiplicities());
+  std::vector<int> breaks = Breaks(nurbs);
   // From the last one, so that a knot removed leaves the indexes still to try unchanged.
   for (auto it = breaks.rbegin(); it != breaks.rend(); ++it) {
     if (static_cast<int>(breaks.size()) - raised <= allowedBreaks) break;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "KelGeoFactory.h"
+#include "KelGeoOpScriptedResult.h"
 #include "KelGeometricError.h"
 #include "KelIntersectionCurve.h"
 #include "KelMathSetOfPointsND.h"
@@ -28,6 +29,9 @@ KelSimCurve* KelGeoFactoryProtected::CreateSimCurve(const KelListPtrKelCurve& cu
                                                     double tolerance) {
   if (curves.Size() < 1 || orientations.Size() != curves.Size())
     KEL_GEOMETRIC_REQUEST_ERROR("sim curve without curves, or without one orientation per curve");
+#ifdef KEL_GEO_OP_SCRIPTS
+  if (KelGeoOpTakeScriptedNoCurve("KelSimCurve")) return nullptr;
+#endif
   KelRef<KelSimCurve> sim = KelRef<KelSimCurve>::Adopt(new KelSimCurve());
   for (int i = 1; i <= curves.Size(); ++i) {
     KEL_NULLTRAP(curves[i]);
@@ -60,6 +64,9 @@ KelMergedCurve* MakeMerged(KelGeoFactory* factory, KelCurve* c1, KelCurve* c2,
 KelMergedCurve* KelGeoFactoryProtected::CreateMergedCurve(KelCurve* c1, KelCurve* c2) {
   KEL_NULLTRAP(c1);
   KEL_NULLTRAP(c2);
+#ifdef KEL_GEO_OP_SCRIPTS
+  if (KelGeoOpTakeScriptedNoCurve("KelMergedCurve")) return nullptr;
+#endif
   KelMathPoint s1, e1, s2, e2;
   c1->GetStartPoint(s1);
   c1->GetEndPoint(e1);

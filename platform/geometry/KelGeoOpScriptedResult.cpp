@@ -13,13 +13,21 @@ std::vector<std::pair<std::string, KelEdgeCurve*>>& Scripted() {
   return results;
 }
 
+std::vector<std::string>& ScriptedNoCurves() {
+  static std::vector<std::string> kinds;
+  return kinds;
+}
+
 }  // namespace
 
 void KelGeoOpScriptResult(const char* operatorId, KelEdgeCurve* curve) {
   Scripted().emplace_back(operatorId ? operatorId : "", curve);
 }
 
-void KelGeoOpClearScriptedResults() { Scripted().clear(); }
+void KelGeoOpClearScriptedResults() {
+  Scripted().clear();
+  ScriptedNoCurves().clear();
+}
 
 KelEdgeCurve* KelGeoOpTakeScriptedResult(const char* operatorId) {
   if (!operatorId) return nullptr;
@@ -29,5 +37,16 @@ KelEdgeCurve* KelGeoOpTakeScriptedResult(const char* operatorId) {
   KelEdgeCurve* curve = it->second;
   results.erase(it);
   return curve;
+}
+
+void KelGeoOpScriptNoCurve(const char* creationKind) { ScriptedNoCurves().emplace_back(creationKind ? creationKind : ""); }
+
+bool KelGeoOpTakeScriptedNoCurve(const char* creationKind) {
+  if (!creationKind) return false;
+  auto& kinds = ScriptedNoCurves();
+  auto it = std::find(kinds.begin(), kinds.end(), creationKind);
+  if (it == kinds.end()) return false;
+  kinds.erase(it);
+  return true;
 }
 #endif

@@ -90,6 +90,7 @@ int KelGeoOperator::RunWork() {
   if (KelGeoOpTakeFault(GetOperatorId(), KelGeoOpFault::ThrowOnRun))
     KEL_THROW(new KelGeometricError(KelGeoOpInjectedFaultId,
                                     std::string("injected failure of the operator ") + GetOperatorId()));
+  if (KelGeoOpTakeFault(GetOperatorId(), KelGeoOpFault::FailOnRun)) return 1;
   TimedRun timed(GetTimer());
   try {
     return RunOperator();

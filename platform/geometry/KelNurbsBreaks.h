@@ -2,12 +2,15 @@
 #include <vector>
 
 // The interior knots (1-based indexes) where a B-spline of the degree is below C2: those of
-// multiplicity above degree - 2. Reads the kernel's multiplicity array through its Lower,
-// Upper and Value, so that this header names no kernel class.
+// multiplicity above degree - 2 strictly between the knots of kernel indexes first and last,
+// where the curve's range starts and ends. A B-spline made non-periodic keeps unclamped knots
+// outside its range (first above the lowest index, last below the highest): neither they nor
+// the range's ends are breaks, and the kernel refuses to remove them. Reads the kernel's
+// multiplicity array through its Lower and Value, so that this header names no kernel class.
 template <class Multiplicities>
-std::vector<int> KelNurbsBreaks(int degree, const Multiplicities& mults) {
+std::vector<int> KelNurbsBreaks(int degree, const Multiplicities& mults, int first, int last) {
   std::vector<int> breaks;
-  for (int i = mults.Lower() + 1; i < mults.Upper(); ++i)
+  for (int i = first + 1; i < last; ++i)
     if (mults.Value(i) > degree - 2) breaks.push_back(i - mults.Lower() + 1);
   return breaks;
 }

@@ -1,5 +1,6 @@
 #include "KelTopExport.h"
 
+#include <Adaptor3d_CurveOnSurface.hxx>
 #include <BRepCheck.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepCheck_ListOfStatus.hxx>
@@ -12,10 +13,14 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <Extrema_LocateExtPC.hxx>
+#include <Extrema_POnCurv.hxx>
 #include <Geom2dAPI_Interpolate.hxx>
+#include <Geom2dAdaptor_Curve.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Curve.hxx>
 #include <Geom2d_Line.hxx>
+#include <GeomAdaptor_Surface.hxx>
 #include <GeomLib.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
@@ -261,15 +266,16 @@ void Builder::AddPCurves(const KelEdge* edge, const KelFace* face, const TopoDS_
 }
 
 // A p-curve brought to the edge's range by an affine map runs beside the 3D curve at equal
-// parameters only when the edge curve matches its members' parameters affinely. When it does
-// not, and the p-curve is a member, the p-curve is drawn again through the edge curve's own
-// correspondence (ConvertToMember), interpolated at samples of the edge's range: the host's
-// correspondence, written in OCCT's terms. Otherwise the affine form stays, for OCCT to judge.
+// parameters only when its parameter is proportional to the edge curve's. When it is not, the
+// p-curve is drawn again at samples of the edge's range through the point it gives the 3D
+// curve's point there, and interpolated: for a member, the edge curve's own correspondence
+// (ConvertToMember), the host's correspondence written in OCCT's terms; for any other p-curve
+// (a piece of a member cut by a split, which keeps the member's parameter but not its span),
+// the point of the p-curve nearest the 3D curve's, found from the affine guess. Either way the
+// p-curve keeps its geometry and its ends; only its parameter follows the 3D curve's.
 Handle(Geom2d_Curve) Builder::Reparametrized(const KelEdge* edge, const EdgeShape& e, const KelPCurve* pcurve,
                                              const Handle(Geom_Surface)& surface, Handle(Geom2d_Curve) ranged) {
-  const KelEdgeCurve* curve = edge->GetCurve();
-  const int member = curve->Locate(pcurve);
-  if (!member || e.degenerated || e.last - e.first <= 0) return ranged;
+  if (e.degenerated || e.last - e.first <= 0) return ranged;
   const double tolerance = BRep_Tool::Tolerance(e.edge);
   const int samples = 33;
   double deviation = 0;
@@ -279,14 +285,26 @@ Handle(Geom2d_Curve) Builder::Reparametrized(const KelEdge* edge, const EdgeShap
     deviation = std::max(deviation, e.curve->Value(t).Distance(surface->Value(uv.X(), uv.Y())));
   }
   if (deviation <= tolerance / 2) return ranged;
+  const KelEdgeCurve* curve = edge->GetCurve();
+  const int member = curve->Locate(pcurve);
+  Handle(Adaptor3d_CurveOnSurface) onSurface =
+      new Adaptor3d_CurveOnSurface(new Geom2dAdaptor_Curve(ranged, e.first, e.last), new GeomAdaptor_Surface(surface));
+  auto at = [&](int k) {
+    if (k == 0) return ranged->Value(e.first);
+    if (k == samples - 1) return ranged->Value(e.last);
+    const double t = e.first + (e.last - e.first) * k / (samples - 1);
+    if (member) {
+      const KelSurParam uv = pcurve->EvalSurParam(curve->ConvertToMember(KelCrvParam(e.toEdgeCurve(t)), member));
+      return gp_Pnt2d(uv.GetParamU(), uv.GetParamV());
+    }
+    Extrema_LocateExtPC nearest(e.curve->Value(t), *onSurface, t, Precision::PConfusion());
+    return ranged->Value(nearest.IsDone() ? nearest.Point().Parameter() : t);
+  };
   Handle(TColgp_HArray1OfPnt2d) points = new TColgp_HArray1OfPnt2d(1, samples);
   Handle(TColStd_HArray1OfReal) params = new TColStd_HArray1OfReal(1, samples);
   for (int k = 0; k < samples; ++k) {
-    const double t = e.first + (e.last - e.first) * k / (samples - 1);
-    const KelCrvParam m = curve->ConvertToMember(KelCrvParam(e.toEdgeCurve(t)), member);
-    const KelSurParam uv = pcurve->EvalSurParam(m);
-    points->SetValue(k + 1, gp_Pnt2d(uv.GetParamU(), uv.GetParamV()));
-    params->SetValue(k + 1, t);
+    points->SetValue(k + 1, at(k));
+    params->SetValue(k + 1, e.first + (e.last - e.first) * k / (samples - 1));
   }
   Geom2dAPI_Interpolate interpolate(points, params, false, Precision::PConfusion());
   interpolate.Perform();
@@ -545,10 +563,18 @@ std::string KelTopExport::GetFaults() const {
   return faults.str();
 }
 
+void KelMeasureVolume(const TopoDS_Shape& shape, GProp_GProps& props) {
+  BRepGProp::VolumePropertiesGK(shape, props, 1.0e-9, Standard_False, Standard_True);
+}
+
+void KelMeasureArea(const TopoDS_Shape& shape, GProp_GProps& props) {
+  BRepGProp::SurfaceProperties(shape, props, 1.0e-9);
+}
+
 double KelTopExport::GetVolume() const {
   try {
     GProp_GProps props;
-    BRepGProp::VolumeProperties(_shape->shape, props);
+    KelMeasureVolume(_shape->shape, props);
     return props.Mass();
   } catch (const Standard_Failure& failure) {
     KEL_TOP_THROW(KelTopError::OcctFailureId, std::string("volume : ") + failure.GetMessageString());
@@ -558,8 +584,21 @@ double KelTopExport::GetVolume() const {
 double KelTopExport::GetArea() const {
   try {
     GProp_GProps props;
-    BRepGProp::SurfaceProperties(_shape->shape, props);
+    KelMeasureArea(_shape->shape, props);
     return props.Mass();
+  } catch (const Standard_Failure& failure) {
+    KEL_TOP_THROW(KelTopError::OcctFailureId, std::string("area : ") + failure.GetMessageString());
+  }
+}
+
+bool KelTopExport::GetArea(const KelCell* face, double& oArea) const {
+  const TopoDS_Shape* shape = FindShape(face);
+  if (!shape || shape->ShapeType() != TopAbs_FACE) return false;
+  try {
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(*shape, props);
+    oArea = props.Mass();
+    return true;
   } catch (const Standard_Failure& failure) {
     KEL_TOP_THROW(KelTopError::OcctFailureId, std::string("area : ") + failure.GetMessageString());
   }

@@ -9,6 +9,15 @@ class KelCell;
 class KelGeometry;
 class TopoDS_Shape;
 
+class GProp_GProps;
+
+// The volume and the area of a shape as the host measures them, adaptive over the spans of
+// B-spline faces to a relative error of 1e-9: the plain rule of Open CASCADE is off by a
+// percent on a B-spline prism. The same for the host's bodies and for what a caller compares
+// them with.
+void KelMeasureVolume(const TopoDS_Shape& shape, GProp_GProps& props);
+void KelMeasureArea(const TopoDS_Shape& shape, GProp_GProps& props);
+
 // The export of host topology to Open CASCADE: a body (or a volume, a shell, a face) becomes
 // a TopoDS_Shape built with the low-level builder, so that nothing is repaired on the way and
 // OCCT's validity check judges what the host made.
@@ -63,6 +72,8 @@ class KelTopExport {
   std::string GetFaults() const;
   double GetVolume() const;
   double GetArea() const;
+  // The area of the face of the export made of a host face; false when the export has none.
+  bool GetArea(const KelCell* face, double& oArea) const;
   // The box of the shape, as tight as its geometry allows; empty for an empty shape.
   KelMathBox GetBoundingBox() const;
   int GetNbSolids() const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "KelModelCatalogue.h"
 #include "KelTestCaseName.h"
 #include "KelTestTextFile.h"
+#include "KelTestWorkFolder.h"
 #include "KelTopExport.h"
 
 // The transfer command as the README runs it: the catalogue's names, any model by name, the
@@ -29,11 +31,11 @@ std::string Quoted(const std::string& text) {
   return quoted + "'";
 }
 
-// Runs the program with the arguments in a folder of its own.
+// Runs the program with the arguments in a fresh folder of its own, in the case's folder.
 CommandRun RunTransfer(const std::vector<std::string>& arguments) {
-  char folder[] = "/tmp/KelM2TuvTransferTest.XXXXXX";
-  if (!mkdtemp(folder)) return {};
-  const std::string dir = folder;
+  static int runs = 0;
+  const std::string dir = KelTestWorkFolder() + "/run" + std::to_string(++runs);
+  if (mkdir(dir.c_str(), 0755) != 0) return {};
   std::string command = "cd " + Quoted(dir) + " && " + Quoted(KEL_TRANSFER_PROGRAM);
   for (const std::string& a : arguments) command += " " + Quoted(a);
   command += " > out.txt 2> err.txt";
@@ -74,11 +76,46 @@ TEST(KelM2TuvTransfer, AnUnknownNamePrintsTheListOnTheErrorOutputAndFails) {
 
 TEST(KelM2TuvTransfer, WrongArgumentsPrintTheUsageAndFail) {
   for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-           {"--bogus"}, {"--model"}, {"--step"}, {"--list", "--model", "cube"}, {"--list", "--step", "x.step"}}) {
+           {"--bogus"}, {"--model"}, {"--step"}, {"--list", "--model", "cube"}, {"--list", "--step", "x.step"},
+           {"--step", "--list"}, {"--model", "--list"}, {"--file", "--step", "x.step"}, {"--step", "a.step", "--step", "b.step"},
+           {"--model", "cube", "--model", "cube"}, {"--list", "--list"}, {"--model", "cube", "--file", "x.brep"},
+           {"--seam-couples"}, {"--model", "cube", "--seam-couples"}, {"--help", "--list"}}) {
     const CommandRun run = RunTransfer(arguments);
     EXPECT_EQ(run.status, 2) << arguments.front();
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(Has(run.err, "usage:")) << run.err;
+  }
+}
+
+TEST(KelM2TuvTransfer, HelpPrintsTheUsageNamingTheProgram) {
+  const CommandRun run = RunTransfer({"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out.rfind("usage: KelM2TuvTransfer [--model NAME | --file PATH [--seam-couples]] [--step FILE]\n", 0), 0u)
+      << run.out;
+}
+
+// A STEP file that cannot be written is an error: the transfer ran, the file the user asked
+// for is not there.
+TEST(KelM2TuvTransfer, AStepFileThatCannotBeWrittenFails) {
+  const CommandRun run = RunTransfer({"--step", "no-such-folder/out.step"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Has(run.out, "STEP: not written to no-such-folder/out.step")) << run.out;
+  EXPECT_TRUE(Has(run.err, "no-such-folder/out.step")) << run.err;
+}
+
+// A file of another system is read, described and transferred; one that cannot be read is a
+// message on the error output and exit status 1.
+TEST(KelM2TuvTransfer, AFileIsTransferredOrRefusedWithItsReason) {
+  const CommandRun wedge = RunTransfer({"--file", std::string(KEL_MODELS_DIR) + "/occt__wedge_ok.brep"});
+  EXPECT_EQ(wedge.status, 0) << wedge.err;
+  EXPECT_TRUE(Has(wedge.out, "translation: 1 solids, 1 shells, 6 faces")) << wedge.out;
+  EXPECT_TRUE(Has(wedge.out, "faces: 6 given, 6 in the result, 0 reported, 0 not accounted for\n")) << wedge.out;
+  for (const char* path : {"no-such-file.step", "/etc/hostname"}) {
+    const CommandRun run = RunTransfer({"--file", path});
+    EXPECT_EQ(run.status, 1) << path;
+    EXPECT_EQ(run.out, "") << path;
+    EXPECT_TRUE(Has(run.err, path)) << run.err;
   }
 }
 
@@ -108,23 +145,16 @@ TEST_P(KelM2TuvTransferModel, RunsAndAccountsForEveryFace) {
 }
 
 // The box with a hole written as a STEP file reads back in Open CASCADE as one valid solid,
-// once its faces come through the face levels.
+// every face of it through.
 TEST(KelM2TuvTransfer, TheBoxWithAHoleWritesAStepFileOfOneValidSolid) {
-  char folder[] = "/tmp/KelM2TuvTransferStep.XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  const std::string step = std::string(folder) + "/out.step";
+  const std::string folder = KelTestWorkFolder();
+  const std::string step = folder + "/out.step";
   const CommandRun run = RunTransfer({"--model", "box-with-hole", "--step", step});
-  ASSERT_EQ(run.status, 0) << run.err;
-  if (!Has(run.out, "STEP: written to")) {
-    std::system(("rm -rf " + Quoted(folder)).c_str());
-    GTEST_SKIP() << "no body yet:\n" << run.out;
-  }
-  if (!Has(run.out, "unsuccessful objects: 0")) {
-    std::system(("rm -rf " + Quoted(folder)).c_str());
-    GTEST_SKIP() << "a face of the solid does not come through yet:\n" << run.out;
-  }
   const KelStepReadBack back = KelReadBackStep(step);
   std::system(("rm -rf " + Quoted(folder)).c_str());
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_TRUE(Has(run.out, "STEP: written to")) << "no body:\n" << run.out;
+  ASSERT_TRUE(Has(run.out, "unsuccessful objects: 0")) << "a face of the solid does not come through:\n" << run.out;
   EXPECT_TRUE(back.read);
   EXPECT_EQ(back.solids, 1);
   EXPECT_TRUE(back.valid);

@@ -5,8 +5,10 @@
 
 #include "CreateMergedCurvesNYI.h"
 #include "GevTkCompatCtx.h"
+#include "KelDistanceMinPtCrv.h"
 #include "KelEdgeCurve.h"
 #include "KelGeoFactory.h"
+#include "KelGeoOpFaultInjection.h"
 #include "KelGeoOpTimer.h"
 #include "KelLPCMerger.h"
 #include "KelM2TuvEngineTestBench.h"
@@ -88,6 +90,27 @@ TEST(KelLPCMerger, OnAFactoryAloneItMergesWithTheResolutionAndTenTimesItAndEmpti
       EXPECT_NE(b.out[k]->Locate(b.lists[1][k]), 0);
     }
   }
+}
+
+// An error raised inside the merge goes on to the caller of the run, and no result is given.
+TEST(KelLPCMerger, AnErrorOfTheMergeReachesTheCallerOfTheRun) {
+  Bench b(2);
+  // One p-line against two: the cut of the first at the second's junction measures a distance.
+  b.lists[0].RemoveAll();
+  b.lists[0].Append(b.factory->CreatePLine(b.planes[0], KelSurParam(0, 0), KelSurParam(1, 0)));
+  b.oris[0].RemoveAll();
+  b.oris[0].Append(1);
+  KelLPCMerger op(b.factory, nullptr);
+  ASSERT_EQ(op.SetInputLPC(2, b.pointers.data(), b.oris.data(), &b.out, &b.outOris), 0);
+  KelGeoOpInjectFault(KelDistanceMinPtCrv::OperatorId, KelGeoOpFault::ThrowOnRun);
+  int status = -1;
+  KelError* error = GevTkCompatCtx([&] { status = op.Run(); });
+  KelGeoOpClearFaults();
+  ASSERT_NE(error, nullptr) << "the run answered " << status;
+  EXPECT_EQ(error->GetId(), KelGeoOpInjectedFaultId);
+  error->Flush();
+  EXPECT_EQ(b.out.Size(), 0);
+  EXPECT_EQ(b.outOris.Size(), 0);
 }
 
 TEST(KelLPCMerger, UnderTheSwitchAnEdgesMergeRunsThroughTheOperatorWithTheSameEdgeCurves) {

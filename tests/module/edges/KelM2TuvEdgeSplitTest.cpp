@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,62 @@ TEST(KelM2TuvEdgeSplit, RefusedSplits) {
   EXPECT_FALSE(KelM2TuvEdgeSplit(&bare).Split_MED_by_its_own_LVED_OLD());
   EXPECT_EQ(KelM2TuvEdgeSplit(nullptr).Split_MED_by_its_own_LVED_NEW(done), 0);
   EXPECT_FALSE(KelM2TuvEdgeSplit(nullptr).Split_MED_by_its_own_LVED_OLD());
+}
+
+namespace {
+
+// The allocations the module makes without exceptions fail at the chosen one from now (1 the
+// next, 0 none), so that a build can be stopped at any of its steps.
+int nothrowAllocationToFail = 0;
+
+}  // namespace
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  if (nothrowAllocationToFail > 0 && --nothrowAllocationToFail == 0) return nullptr;
+  try {
+    return ::operator new(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+// Whichever allocation of the split fails, the first child or a later one, the children made
+// so far are undone: the MED keeps its three v-edges, each its own again, and can be split
+// later as if nothing had happened.
+TEST(KelM2TuvEdgeSplit, ASplitFailingHalfwayGivesBackEveryVEdge) {
+  KelM2TuvTraceCapture capture;
+  int refused = 0;
+  for (int failing = 1;; ++failing) {
+    SCOPED_TRACE(failing);
+    ClosedInLoop t(1, {1, 0});
+    bool done = false;
+    nothrowAllocationToFail = failing;
+    const int result = KelM2TuvEdgeSplit(t.closed).Split_MED_by_its_own_LVED_NEW(done);
+    const bool struck = nothrowAllocationToFail == 0;
+    nothrowAllocationToFail = 0;
+    if (!struck) {
+      EXPECT_EQ(result, 1);
+      EXPECT_TRUE(done);
+      break;
+    }
+    ++refused;
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(done);
+    EXPECT_FALSE(t.closed->HasSplitHistory());
+    EXPECT_EQ(t.closed->GetChildrenSplit(), nullptr);
+    ASSERT_EQ(t.closed->GetVEdgesSize(), 3);
+    for (int i = 1; i <= 3; ++i) {
+      EXPECT_EQ(VEdge(t.closed, i), t.vedges[static_cast<size_t>(i - 1)]) << i;
+      EXPECT_EQ(VEdge(t.closed, i)->GetMEdge(), t.closed) << i;
+    }
+    EXPECT_EQ(KelM2TuvEdgeSplit(t.closed).Split_MED_by_its_own_LVED_NEW(done), 1);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(t.Update());
+    EXPECT_EQ(t.loop->GetNbEdges(), 6);
+  }
+  // The list of children, then each child's v-edge list and the child itself.
+  EXPECT_EQ(refused, 7);
+  EXPECT_TRUE(Has(capture.err, " KelM2TuvEdgeSplit::Build_LMED_from_MED failure : error\n"));
 }
 
 // An empty list of loops is all updated; a loop without the MED is not, and keeps what it

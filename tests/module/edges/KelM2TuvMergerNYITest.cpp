@@ -7,6 +7,7 @@
 #include "GevTkCompatCtx.h"
 #include "KelEdgeCurve.h"
 #include "KelCartesianPoint.h"
+#include "KelDistanceMinPtCrv.h"
 #include "KelGeoFactory.h"
 #include "KelGeoFactoryProtected.h"
 #include "KelGeoOpFaultInjection.h"
@@ -258,6 +259,36 @@ TEST(KelM2TuvMergerNYI, AnErrorOfTheDistanceOperatorReachesTheCaller) {
   error->Flush();
   EXPECT_EQ(two.oris[0].Size(), 1);
   EXPECT_EQ(merger->GetList(0)->Size(), 1);
+}
+
+// A distance run that fails gives no candidate, whatever the distances of the model: on a
+// model of tens of units it would otherwise stand nearer than the p-curves truly measured.
+TEST(KelM2TuvMergerNYI, AFailedDistanceRunIsNoCandidateForTheNearestPCurve) {
+  struct Case {
+    const char* name;
+    std::vector<double> xs;
+    double x;
+    int failedRun;  // 1-based, along the walk up
+    int nearest;
+  } cases[] = {
+      {"the only p-curve", {0, 20}, 30, 1, 0},
+      {"the nearer of two, off both", {0, 20, 40}, 55, 2, 1},
+      {"the farther of two", {0, 20, 40}, 35, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MergerBench m;
+    ASSERT_GT(m.factory->GetBoundingDistance(), 100.0);
+    TwoLists two(m.Chain(m.bottom, c.xs), 1, m.Chain(m.front, {0, 40}), 1);
+    std::unique_ptr<KelM2TuvMergerNYI> merger(two.Make(m.bench.engine.get()));
+    KelPoint* point = m.factory->CreateCartesianPoint({c.x, 0, 0});
+    int idx = -1;
+    KelCrvParam param;
+    KelGeoOpInjectFault(KelDistanceMinPtCrv::OperatorId, KelGeoOpFault::FailOnRun, c.failedRun - 1);
+    merger->GetClosestPCurve(nullptr, nullptr, *merger->GetList(0), point, 0, 1, idx, param);
+    KelGeoOpClearFaults();
+    EXPECT_EQ(idx, c.nearest);
+  }
 }
 
 TEST(KelM2TuvMergerNYI, ALengthTestWithoutPCurveAtThePointRefusesTheCutAndDropsNothing) {

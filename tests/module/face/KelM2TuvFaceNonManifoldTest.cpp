@@ -11,14 +11,14 @@
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvMFaceBench.h"
 #include "KelM2TuvTraceCapture.h"
+#include "KelM2TuvVEdgeTestBench.h"
 #include "KelM2TuvVars.h"
+#include "KelM2TuvVertex.h"
 #include "KelMathConstants.h"
 #include "KelPLine.h"
 #include "KelSurLimits.h"
 
 namespace {
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 enum Support { Cylinder, Sphere, Extrusion, Plane };
 
@@ -167,3 +167,73 @@ TEST(KelM2TuvFaceNonManifold, ModeThreeOnlyCountsTheCandidates) {
 }
 
 }  // namespace
+
+namespace {
+
+// A loop of a face of the plane z = 0: MEDs from (3, 3) to (2, 2) to (0, 0), a closed MED of
+// three v-edges round the triangle (0, 0), (1, 0), (0, 1) taken backwards, and (0, 0) back to
+// (3, 3); placed before or after it, a closed MED of three v-edges round (5, 5), (6, 5),
+// (5, 6) that holds a host vertex, so that its split is refused, or none. The newer road of the
+// closed-edge split ("KelM2TuvNONMAN" at 2) runs on it.
+struct TwoClosedMEDs {
+  NonManifoldSwitch restore;
+  KelM2TuvVEdgeBench b;
+  KelM2TuvFace* face = b.Face();
+  KelM2TuvLoop* loop = b.Loop(face);
+  KelM2TuvEdge* closed = b.Edge({{0, 0}, {1, 0}, {0, 1}, {0, 0}});
+  KelM2TuvEdge* stuck = b.Edge({{5, 5}, {6, 5}, {5, 6}, {5, 5}});
+  KelM2TuvVertex vertex{b.engine, nullptr, 0};
+  enum Refused { None, First, Last };
+  explicit TwoClosedMEDs(Refused refused) {
+    KelM2TuvVars::KelM2TuvNONMAN = 2;
+    stuck->SetVertices(&vertex, nullptr);
+    if (refused == First) loop->AddEdge(stuck, 1);
+    loop->AddEdge(b.Edge({{3, 3}, {2, 2}}), 1);
+    loop->AddEdge(b.Edge({{2, 2}, {0, 0}}), 1);
+    loop->AddEdge(closed, -1);
+    loop->AddEdge(b.Edge({{0, 0}, {3, 3}}), 1);
+    if (refused == Last) loop->AddEdge(stuck, 1);
+    KelM2TuvVEdgeBench::LinkAlong(closed, face);
+  }
+  int Split() { return face->Split_and_Update_LOO_MEDs_NEW(loop, 0, "::L4MakeLoopsOnSpec"); }
+};
+
+}  // namespace
+
+// A candidate whose split is refused fails the step, but every MED split before or after it
+// stands in its loop as its children, with its side: none is left without its v-edges.
+TEST(KelM2TuvFaceNonManifold, AFailedSplitLeavesEveryOtherSplitMEDReplacedInItsLoop) {
+  KelM2TuvTraceCapture capture;
+  for (bool stuckFirst : {false, true}) {
+    SCOPED_TRACE(stuckFirst ? "refused split first" : "refused split last");
+    TwoClosedMEDs t(stuckFirst ? TwoClosedMEDs::First : TwoClosedMEDs::Last);
+    EXPECT_EQ(t.Split(), 0);
+    ASSERT_TRUE(t.closed->HasSplitHistory());
+    EXPECT_EQ(t.loop->Contains_med(t.closed), 0);
+    ASSERT_EQ(t.loop->GetNbEdges(), 7);
+    const KelM2TuvObjects* children = t.closed->GetChildrenSplit();
+    ASSERT_EQ(children->Size(), 3);
+    for (int k = 1; k <= 3; ++k) {
+      const int at = t.loop->Contains_med(static_cast<KelM2TuvEdge*>((*children)[k]));
+      ASSERT_NE(at, 0) << k;
+      EXPECT_EQ(t.loop->GetMEDside_ind(at), -1) << k;
+    }
+    EXPECT_FALSE(t.stuck->HasSplitHistory());
+    EXPECT_EQ(t.stuck->GetVEdgesSize(), 3);
+    EXPECT_NE(t.loop->Contains_med(t.stuck), 0);
+    for (int i = 1; i <= t.loop->GetNbEdges(); ++i) EXPECT_GT(t.loop->GetMED_ind(i)->GetVEdgesSize(), 0) << i;
+  }
+  EXPECT_TRUE(Has(capture.err, " ::SplitClosedEdges  : error\n")) << capture.err;
+}
+
+// A split MED whose loop list names a loop that does not hold it: the loop that holds it
+// keeps it, without v-edges, and the face cannot be made from it.
+TEST(KelM2TuvFaceNonManifold, ALoopNotTakingTheChildrenOfASplitMEDFailsTheFace) {
+  KelM2TuvTraceCapture capture;
+  TwoClosedMEDs t(TwoClosedMEDs::None);
+  KelM2TuvLoop* stranger = t.b.Loop(t.b.Face());
+  t.closed->SetIncidentLoop(1, stranger);
+  EXPECT_EQ(ThrownKey([&] { t.Split(); }), "InvalidDomainERR_410");
+  EXPECT_TRUE(t.closed->HasSplitHistory());
+  EXPECT_TRUE(Has(capture.err, "::Split_and_Update_LOO_MEDs : Update_Splitted_MEDs : error\n")) << capture.err;
+}

@@ -322,18 +322,31 @@ TEST(KelM2TuvBorder, SuppressCoupleMergesIntoTheFreeNeighbour) {
   EXPECT_EQ(m.border.GetCouple(0)->GetW1(), m.w);
 }
 
+namespace {
+
+// A v-edge that counts the v-edges of its kind still alive.
+struct CountedVEdge : KelM2TuvVEdge {
+  static int alive;
+  CountedVEdge() : KelM2TuvVEdge(nullptr, nullptr, 1, nullptr) { ++alive; }
+  ~CountedVEdge() override { --alive; }
+};
+int CountedVEdge::alive = 0;
+
+}  // namespace
+
 // Couples that held their own v-edges give them back whether they were removed, merged, cut
-// away or left to the border's end: the leak sanitizer sees every v-edge freed.
+// away or left to the border's end; a v-edge the couples only point at stays.
 TEST(KelM2TuvBorder, EveryOwnVEdgeIsGivenBackWhateverRemovedItsCouple) {
   KelM2TuvVars::KelM2TuvClearInvalidCouples = 3;
   UnitPatch p;
-  KelM2TuvVEdge* w = NewVEdge();
+  CountedVEdge::alive = 0;
+  KelM2TuvVEdge* w = new CountedVEdge;
   {
     KelM2TuvBorder border(nullptr, nullptr);
     border.BuildCouplesOnPatch(&p.patch);
-    for (int i = 0; i < 4; ++i) border.GetCouple(i)->SetEdge(NewVEdge());
+    for (int i = 0; i < 4; ++i) border.GetCouple(i)->SetEdge(new CountedVEdge);
     border.SplitCoupleAt(p.At(0.5, 1));
-    border.GetCouple(2)->SetEdge(NewVEdge());
+    border.GetCouple(2)->SetEdge(new CountedVEdge);
     border.RemoveCouple(4);
     border.RemoveCouplesBetween(0, 2);
     border.GetCouple(0)->SetW1(w);
@@ -342,8 +355,11 @@ TEST(KelM2TuvBorder, EveryOwnVEdgeIsGivenBackWhateverRemovedItsCouple) {
     skips.Append(new KelM2TuvSurfaceSkip(KelM2TuvPatchParam(&p.patch, {1, 0.5}, KelM2TuvPatchPosition::GivenSides),
                                          KelM2TuvPatchParam(&p.patch, {0.2, 1}, KelM2TuvPatchPosition::GivenSides), 0));
     border.InsertSurfaceSkips(skips);
+    EXPECT_GE(CountedVEdge::alive, 2);
   }
+  EXPECT_EQ(CountedVEdge::alive, 1);
   w->Release();
+  EXPECT_EQ(CountedVEdge::alive, 0);
 }
 
 namespace {

@@ -100,6 +100,24 @@ TEST(KelM2TuvSurfUtility, NearestSideAndAttraction) {
   EXPECT_TRUE(iso2->GetEndSurParam().IsEqual({1, 0.7}));
 }
 
+// On a patch thinner than the resolution, a point midway across it near its right end is
+// within the resolution of three sides: the nearest boundary in space decides, the first of
+// the equally near, D. The right side R, next after D, lies within the resolution too, and the
+// left side, before D, does not: the point goes on to R, the side that answers.
+TEST(KelM2TuvSurfUtility, NearestSideTakesTheNextSideWhenOnlyItLiesWithinTheResolution) {
+  PlaneBench bench;
+  // Half the patch's height, exact in binary so that the point is as near to D as to U.
+  const double h = 1.0 / 4096;
+  ASSERT_LT(h, bench.factory->GetResolution());
+  const KelSurLimits thin(0, 1, 0, 2 * h);
+  KelM2TuvPatch patch(&bench.engine, bench.factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, &thin), 0, 0,
+                      nullptr);
+  KelSurParam attracted;
+  EXPECT_EQ(bench.utility->ComputeNearestSidePatchPrmDegen(KelM2TuvPatchParam(&patch, {1 - h, h}), attracted), 1);
+  EXPECT_NEAR(attracted.GetParamU(), 1, 1e-12);
+  EXPECT_NEAR(attracted.GetParamV(), 0, 1e-12);
+}
+
 // At most two targets are read, and a count below 1 computes nothing.
 TEST(KelM2TuvSurfUtility, NearestBorderParamTowardsItsTargets) {
   PlaneBench bench;

@@ -62,6 +62,8 @@ TEST(KelM2TuvMerger, MergeVEdgesIn) {
        [](Strips& t) {
          KelEdge* kept = t.a->GetEdge();
          KelEdge* merged = t.m->GetEdge();
+         KelVertex* keptEnds[2] = {kept->GetVertex(KelEdge::StartSide), kept->GetVertex(KelEdge::EndSide)};
+         KelVertex* mergedEnds[2] = {merged->GetVertex(KelEdge::StartSide), merged->GetVertex(KelEdge::EndSide)};
          KelM2TuvMerger merger(t.b.engine);
          EXPECT_EQ(merger.GetM2TuvObjectTp(), KelM2TuvTypeMRG);
          EXPECT_EQ(merger.GetMergerStatus(), -1);
@@ -73,6 +75,11 @@ TEST(KelM2TuvMerger, MergeVEdgesIn) {
          EXPECT_EQ(t.m->GetEdge(), kept);
          EXPECT_TRUE(t.CellMerger()->IsDeletedEdge(merged));
          EXPECT_FALSE(t.CellMerger()->IsDeletedEdge(kept));
+         // The merged edge's ends died with it, and are known dead; the kept edge's live on.
+         for (int end = 0; end < 2; ++end) {
+           EXPECT_TRUE(t.CellMerger()->IsDeletedVertex(mergedEnds[end])) << end;
+           EXPECT_FALSE(t.CellMerger()->IsDeletedVertex(keptEnds[end])) << end;
+         }
          // The kept side saw both edges accessible before, and the merged one deleted after.
          EXPECT_EQ(merger.GetSlot(1).edgeAccessible[0], 1);
          EXPECT_EQ(merger.GetSlot(1).edgeDeleted[1], 1);

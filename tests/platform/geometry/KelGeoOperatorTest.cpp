@@ -47,8 +47,8 @@ TEST(KelGeoOperator, RunIsTimedAndAnswersTheOperatorsCode) {
   EXPECT_EQ(op.IsRecordable(level, version), nullptr);
 }
 
-// An armed fault hits the next operator of its kind once: a null creation, or a run that
-// throws a host error.
+// An armed fault hits the next operator of its kind once: a null creation, a run that throws
+// a host error, or a run that fails.
 TEST(KelGeoOpFaultInjection, HitsTheNextOperatorOfItsKindOnce) {
   KelGeoFactory* factory = new KelGeoFactory();
   KelCurve* line = factory->CreateLine({0, 0, 0}, {1, 0, 0});
@@ -66,6 +66,9 @@ TEST(KelGeoOpFaultInjection, HitsTheNextOperatorOfItsKindOnce) {
   error->Flush();
   EXPECT_EQ(op->Run(), 0);
   EXPECT_NEAR(op->GetDistance(), 1, 1e-12);
+  KelGeoOpInjectFault(KelDistanceMinPtCrv::OperatorId, KelGeoOpFault::FailOnRun);
+  EXPECT_EQ(op->Run(), 1);
+  EXPECT_EQ(op->Run(), 0);
   op->Remove();
 
   KelGeoOpInjectFault(KelDistanceMinPtCrv::OperatorId, KelGeoOpFault::NullOperator);

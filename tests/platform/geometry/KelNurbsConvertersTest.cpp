@@ -12,6 +12,7 @@
 #include "KelMathConstants.h"
 #include "KelNurbsSurface.h"
 #include "KelPNurbs.h"
+#include "KelSurLimits.h"
 #include "KelSurface.h"
 
 namespace {
@@ -167,6 +168,83 @@ TEST(KelFrFNurbsBipar, CutsANurbsSurfaceIntoAGridOfC2Pieces) {
     ExpectNearPoint(last->EvalPoint(corner), {2, 1, 0}, c.name);
     factory->Release();
   }
+}
+
+// A periodic B-spline made non-periodic keeps unclamped knots beyond its range: Open
+// CASCADE's periodic three-span circle of radius 5 (rational quadratic, double knots every
+// third of a turn) becomes knots -2 pi / 3 (1), 0 (2), 2 pi / 3 (2), 4 pi / 3 (2), 2 pi (2),
+// 8 pi / 3 (1), its range [0, 2 pi] between the second and the fifth. Its breaks are the two
+// double knots inside the range, never its ends, and its C2 pieces are its three arcs.
+struct UnclampedCircle {
+  static constexpr double r = 5;
+  std::vector<KelMathPoint2D> poles;
+  std::vector<double> weights, knots;
+  std::vector<int> mults = {1, 2, 2, 2, 2, 1};
+  UnclampedCircle() {
+    for (int k = 0; k <= 6; ++k) {
+      const double angle = k * KelPI / 3, distance = k % 2 ? 2 * r : r;
+      poles.emplace_back(distance * std::cos(angle), distance * std::sin(angle));
+      weights.push_back(k % 2 ? 0.5 : 1.0);
+    }
+    for (int k = -1; k <= 4; ++k) knots.push_back(k * 2 * KelPI / 3);
+  }
+};
+
+TEST(KelFrFNurbsMultiForm, BreaksAnUnclampedCurveOnlyInsideItsRange) {
+  KelGeoFactory* factory = new KelGeoFactory();
+  KelSurface* plane = factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  const UnclampedCircle c;
+  KelPNurbs* circle = factory->CreatePNurbs(plane, 2, c.poles, c.weights, c.knots, c.mults);
+  KelFrFNurbsMultiForm form(nullptr, circle, nullptr, factory->GetTolerance());
+  EXPECT_EQ(form.GetNumberOfBreaks(), 2);
+  std::vector<KelCurve*> pieces = ConvertAndCheck(factory, circle, 0, 0, "unclamped circle");
+  ASSERT_EQ(pieces.size(), 3u);
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    EXPECT_NEAR(pieces[k]->GetStartParam().GetParam(), k * 2 * KelPI / 3, 1e-12) << k;
+    for (double ratio : {0.0, 0.3, 1.0}) {
+      KelCrvParam t;
+      t.SetParam(ratio, pieces[k]->GetStartParam(), pieces[k]->GetEndParam());
+      const KelMathPoint p = pieces[k]->EvalPoint(t);
+      EXPECT_NEAR(std::hypot(p.x, p.y), c.r, 1e-9) << k;
+    }
+  }
+  factory->Release();
+}
+
+// The cylinder of radius 5 and height 10 swept by that circle: its U breaks are the two double
+// knots inside its bounds; its continuity is optimised without the kernel refusing an index,
+// and it is cut into its three thirds of a turn, each on the cylinder.
+TEST(KelFrFNurbsBipar, BreaksAnUnclampedSurfaceOnlyInsideItsBounds) {
+  KelGeoFactory* factory = new KelGeoFactory();
+  const UnclampedCircle c;
+  std::vector<KelMathPoint> poles;
+  std::vector<double> weights;
+  for (size_t i = 0; i < c.poles.size(); ++i)
+    for (double z : {0.0, 10.0}) {
+      poles.emplace_back(c.poles[i].x, c.poles[i].y, z);
+      weights.push_back(c.weights[i]);
+    }
+  KelNurbsSurface* surface =
+      factory->CreateNurbsSurface(2, 1, 7, 2, poles, weights, c.knots, c.mults, {0, 10}, {2, 2});
+  KelFrFNurbsBipar bipar(nullptr, surface, nullptr, factory->GetTolerance());
+  int breaksU = 0, breaksV = 0;
+  bipar.GetNumberOfBreaks(breaksU, breaksV);
+  EXPECT_EQ(breaksU, 2);
+  EXPECT_EQ(breaksV, 0);
+  EXPECT_EQ(bipar.OptimiseContinuities(0, 0), 0);
+  int nu = 0, nv = 0;
+  std::unique_ptr<KelSurface*[]> pieces(bipar.ConvertToC2NurbsSurfaces(factory, nu, nv));
+  ASSERT_EQ(nu, 3);
+  ASSERT_EQ(nv, 1);
+  for (int k = 0; k < nu; ++k) {
+    const KelSurLimits& limits = pieces[static_cast<size_t>(k)]->GetLimits();
+    EXPECT_NEAR(limits.GetLowU(), k * 2 * KelPI / 3, 1e-12) << k;
+    EXPECT_NEAR(limits.GetHighU(), (k + 1) * 2 * KelPI / 3, 1e-12) << k;
+    const KelMathPoint p = pieces[static_cast<size_t>(k)]->EvalPoint(KelSurParam((k + 0.4) * 2 * KelPI / 3, 3));
+    EXPECT_NEAR(std::hypot(p.x, p.y), c.r, 1e-9) << k;
+    EXPECT_NEAR(p.z, 3, 1e-9) << k;
+  }
+  factory->Release();
 }
 
 }  // namespace

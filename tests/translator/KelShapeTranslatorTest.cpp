@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <BRep_Builder.hxx>
+#include <GProp_GProps.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Trsf.hxx>
+
+#include "KelGeoFactory.h"
+#include "KelMathConstants.h"
+#include "KelModelCatalogue.h"
+#include "KelRef.h"
+#include "KelShapeTranslator.h"
+#include "KelSoftwareConfiguration.h"
+#include "KelTopExport.h"
+#include "KelTopData.h"
+#include "KelTransferReport.h"
+
+// Shapes of another system, made by Open CASCADE here or read from the models written by other
+// CAD systems, described by the translator and transferred: each comes out as one valid body
+// of its volume, every face in it.
+namespace {
+
+// A translation and a transfer of one shape, on an engine of the catalogue's tolerances.
+struct Transferred {
+  KelRef<KelGeoFactory> factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(KelModelResolution));
+  KelRef<KelSoftwareConfiguration> configuration = KelRef<KelSoftwareConfiguration>::Adopt(new KelSoftwareConfiguration());
+  KelTopData topData{configuration.Get()};
+  KelShapeTranslator translator;
+  bool described = false;
+  std::string message;
+  KelTransferReport report;
+
+  Transferred(const TopoDS_Shape& shape, bool seamCouples)
+      : translator(factory.Get(), KelModelResolution, KelModelConfusion, &topData, Options(seamCouples)) {
+    described = translator.Translate(shape, message);
+    if (!described) return;
+    report.TakeBuildErrors(translator.GetEngine());
+    report.Transfer(translator.GetEngine(), translator.GetRoot(), translator.GetFaces());
+  }
+  static KelShapeTranslator::Options Options(bool seamCouples) {
+    KelShapeTranslator::Options options;
+    options.seamCouples = seamCouples;
+    return options;
+  }
+  std::string Text() {
+    std::string text;
+    char* buffer = nullptr;
+    size_t size = 0;
+    if (std::FILE* out = open_memstream(&buffer, &size)) {
+      report.Print(out);
+      std::fclose(out);
+      text.assign(buffer, size);
+      std::free(buffer);
+    }
+    for (const std::string& note : translator.GetAccount().notes) text += "note: " + note + "\n";
+    return text;
+  }
+};
+
+double VolumeOf(const TopoDS_Shape& shape) {
+  GProp_GProps props;
+  KelMeasureVolume(shape, props);
+  return props.Mass();
+}
+
+// The prism on a closed B-spline profile as a file would give it: quadratic, clamped at the
+// point where it closes.
+TopoDS_Shape BSplinePrism() {
+  TColgp_Array1OfPnt poles(1, 5);
+  poles(1) = gp_Pnt(0, 0, 0), poles(2) = gp_Pnt(4, 0, 0), poles(3) = gp_Pnt(4, 3, 0), poles(4) = gp_Pnt(0, 3, 0);
+  poles(5) = poles(1);
+  TColStd_Array1OfReal knots(1, 4);
+  TColStd_Array1OfInteger mults(1, 4);
+  for (int i = 1; i <= 4; ++i) knots(i) = i - 1, mults(i) = i == 1 || i == 4 ? 3 : 1;
+  Handle(Geom_BSplineCurve) profile = new Geom_BSplineCurve(poles, knots, mults, 2);
+  const TopoDS_Wire wire = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(profile));
+  const TopoDS_Face face = BRepBuilderAPI_MakeFace(wire, true);
+  return BRepPrimAPI_MakePrism(face, gp_Vec(0, 0, 2));
+}
+
+struct Primitive {
+  const char* name;
+  TopoDS_Shape (*make)();
+  double volume;  // in closed form; 0: the input's own, measured by the kernel (19 for the prism)
+  bool seamCouples;
+};
+
+const Primitive kPrimitives[] = {
+    {"box", [] { return TopoDS_Shape(BRepPrimAPI_MakeBox(2, 3, 4).Shape()); }, 24, false},
+    {"sphere", [] { return TopoDS_Shape(BRepPrimAPI_MakeSphere(2).Shape()); }, 32 * KelPI / 3, false},
+    {"torus", [] { return TopoDS_Shape(BRepPrimAPI_MakeTorus(4, 1).Shape()); }, 8 * KelPI * KelPI, false},
+    {"bspline-prism", BSplinePrism, 0, false},
+};
+
+void PrintTo(const Primitive& p, std::ostream* out) { *out << p.name << (p.seamCouples ? " (couples)" : ""); }
+
+std::vector<Primitive> BothSeamForms() {
+  std::vector<Primitive> rows;
+  for (Primitive p : kPrimitives) {
+    rows.push_back(p);
+    p.seamCouples = true;
+    rows.push_back(p);
+  }
+  return rows;
+}
+
+class KelShapeTranslatorPrimitive : public ::testing::TestWithParam<Primitive> {};
+
+std::string CaseName(const ::testing::TestParamInfo<Primitive>& info) {
+  std::string name = std::string(info.param.name) + (info.param.seamCouples ? "_couples" : "_usedTwice");
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Primitives, KelShapeTranslatorPrimitive, ::testing::ValuesIn(BothSeamForms()), CaseName);
+
+TEST_P(KelShapeTranslatorPrimitive, ComesOutAsOneValidSolidOfItsVolume) {
+  const TopoDS_Shape shape = GetParam().make();
+  const double volume = GetParam().volume > 0 ? GetParam().volume : VolumeOf(shape);
+  Transferred t(shape, GetParam().seamCouples);
+  ASSERT_TRUE(t.described) << t.message;
+  ASSERT_TRUE(t.translator.IsBuilt());
+  EXPECT_EQ(t.translator.GetAccount().solids, 1);
+  ASSERT_TRUE(t.report.HasBody()) << t.Text();
+  EXPECT_TRUE(t.report.IsValid()) << t.Text();
+  EXPECT_EQ(t.report.GetNbSolids(), 1) << t.Text();
+  EXPECT_NEAR(t.report.Volume(), volume, 1e-6 * volume) << t.Text();
+  EXPECT_EQ(t.report.FacesInResult(), t.report.FacesGiven()) << t.Text();
+}
+
+// Models written by other CAD systems that come through whole: every face in one valid body,
+// of the input's volume (or area, for the room's loose faces), measured the same way.
+class KelShapeTranslatorModel : public ::testing::TestWithParam<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(Models, KelShapeTranslatorModel,
+                         ::testing::Values("occt__wedge_ok.brep", "occt__Room.brep", "occt__MODERN_Refrigerator_1.brep",
+                                           "s1_pe_214__head_front_prt.stp", "s1_pe_214__foot_back_prt.stp"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+TEST_P(KelShapeTranslatorModel, ComesOutWholeAndValidOfItsVolumeOrArea) {
+  TopoDS_Shape shape;
+  std::string message;
+  ASSERT_TRUE(KelShapeTranslator::ReadShapeFile(std::string(KEL_MODELS_DIR) + "/" + GetParam(), shape, message))
+      << message;
+  int solids = 0;
+  for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More(); it.Next()) ++solids;
+  GProp_GProps props;
+  if (solids > 0)
+    KelMeasureVolume(shape, props);
+  else
+    KelMeasureArea(shape, props);
+  const double measure = props.Mass();
+  for (bool seamCouples : {false, true}) {
+    Transferred t(shape, seamCouples);
+    ASSERT_TRUE(t.described) << t.message;
+    ASSERT_TRUE(t.report.HasBody()) << t.Text();
+    EXPECT_TRUE(t.report.IsValid()) << t.Text();
+    EXPECT_EQ(t.report.GetNbSolids(), solids) << t.Text();
+    EXPECT_EQ(t.report.FacesInResult(), t.report.FacesGiven()) << t.Text();
+    EXPECT_NEAR(solids > 0 ? t.report.Volume() : t.report.Area(), measure, 1e-6 * measure) << t.Text();
+  }
+}
+
+// Open CASCADE's box stores some wires backwards: the loops are given in the order in which
+// their edges connect, so the box keeps its outward faces and a positive volume.
+TEST(KelShapeTranslator, AKernelBoxComesOutOfPositiveVolume) {
+  Transferred t(BRepPrimAPI_MakeBox(1, 2, 3).Shape(), false);
+  ASSERT_TRUE(t.report.HasBody()) << t.Text();
+  EXPECT_NEAR(t.report.Volume(), 6, 1e-9) << t.Text();
+}
+
+// An edge is its shape and its location: the same box placed twice shares no edge between its
+// two places, and comes out as two solids, not as loose sheets.
+TEST(KelShapeTranslator, TheSameShapeAtTwoLocationsIsTwoSolids) {
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 1, 1).Shape();
+  gp_Trsf move;
+  move.SetTranslation(gp_Vec(3, 0, 0));
+  BRep_Builder builder;
+  TopoDS_Compound two;
+  builder.MakeCompound(two);
+  builder.Add(two, box);
+  builder.Add(two, box.Moved(TopLoc_Location(move)));
+  Transferred t(two, false);
+  ASSERT_TRUE(t.described) << t.message;
+  EXPECT_EQ(t.translator.GetAccount().solids, 2);
+  EXPECT_EQ(t.translator.GetAccount().edges, 24);
+  EXPECT_EQ(t.translator.GetAccount().vertices, 16);
+  ASSERT_TRUE(t.report.HasBody()) << t.Text();
+  EXPECT_EQ(t.report.GetNbSolids(), 2) << t.Text();
+  EXPECT_TRUE(t.report.IsValid()) << t.Text();
+  EXPECT_NEAR(t.report.Volume(), 2, 1e-9) << t.Text();
+}
+
+// A shape with nothing to transfer, a file that is not there, one that is neither STEP nor
+// BREP: each is refused with its reason.
+TEST(KelShapeTranslator, WhatCannotBeReadOrHoldsNoFaceIsRefusedWithItsReason) {
+  TopoDS_Shape shape;
+  std::string message;
+  EXPECT_FALSE(KelShapeTranslator::ReadShapeFile("no-such-file.step", shape, message));
+  EXPECT_NE(message.find("cannot open"), std::string::npos) << message;
+  {
+    std::ofstream("garbage.brep") << "this is no shape\n";
+  }
+  EXPECT_FALSE(KelShapeTranslator::ReadShapeFile("garbage.brep", shape, message));
+  EXPECT_FALSE(message.empty());
+  {
+    std::ofstream("broken.step") << "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1=GARBAGE(;\nENDSEC;\n";
+  }
+  shape.Nullify();
+  EXPECT_FALSE(KelShapeTranslator::ReadShapeFile("broken.step", shape, message));
+  EXPECT_FALSE(message.empty());
+  std::remove("garbage.brep");
+  std::remove("broken.step");
+
+  BRep_Builder builder;
+  TopoDS_Compound empty;
+  builder.MakeCompound(empty);
+  builder.Add(empty, BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)).Edge());
+  Transferred t(empty, false);
+  EXPECT_FALSE(t.described);
+  EXPECT_EQ(t.translator.GetAccount().freeEdges, 1);
+  EXPECT_NE(t.message.find("no face"), std::string::npos) << t.message;
+}
+
+}  // namespace
