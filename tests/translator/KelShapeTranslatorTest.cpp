@@ -233,6 +233,23 @@ TEST_P(KelShapeTranslatorModel, ComesOutWholeAndValidOfItsVolumeOrArea) {
   }
 }
 
+// The ball's faces lie on B-spline surfaces, on whose p-curves the kernel's extrema often find
+// no nearest point inside: the distances then scan the curve, and at least 16 of its 17 faces
+// come through in a valid body (12 when the scan was kept for surfaces of revolution and of
+// extrusion alone).
+TEST(KelShapeTranslator, TheBallKeepsItsFacesWhereTheKernelMissesTheNearestPoints) {
+  TopoDS_Shape shape;
+  std::string message;
+  ASSERT_TRUE(KelShapeTranslator::ReadShapeFile(std::string(KEL_MODELS_DIR) + "/occt__Ball.brep", shape, message))
+      << message;
+  Transferred t(shape, false);
+  ASSERT_TRUE(t.described) << t.message;
+  ASSERT_TRUE(t.report.HasBody()) << t.Text();
+  EXPECT_TRUE(t.report.IsValid()) << t.Text();
+  EXPECT_EQ(t.report.FacesGiven(), 17);
+  EXPECT_GE(t.report.FacesInResult(), 16) << t.Text();
+}
+
 // Open CASCADE's box stores some wires backwards: the loops are given in the order in which
 // their edges connect, so the box keeps its outward faces and a positive volume.
 TEST(KelShapeTranslator, AKernelBoxComesOutOfPositiveVolume) {
