@@ -91,6 +91,9 @@ void FacesOfCell(const KelGeometry* cell, Found found) {
 
 void KelM2TuvEngine::CheckTransferable(KelM2TuvMigrObject* object) {
   if (!object) KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvEngine::MakeTransfer : no object to transfer");
+  if (_transferred.count(object))
+    KelM2TuvThrowError_InternalErrorMiscError(
+        "KelM2TuvEngine::MakeTransfer : the object was transferred before on this engine");
   if (IsTransferredOnlyWithItsFaces(object))
     KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvEngine::MakeTransfer : the object is transferred only with its faces");
   if (object->IsAKindOf("KelM2TuvFace")) {
@@ -157,6 +160,13 @@ void KelM2TuvEngine::RecordCompletionRefusal(KelM2TuvMigrObject* object, KelBody
     for (const auto& [cell, faults] : exported.GetFaultyCells()) refuse(cell, KelTopNamed(cell) + " : " + faults);
   });
   if (error) error->Flush();
+}
+
+void KelM2TuvEngine::MarkTransferred(const KelM2TuvMigrObject* object, bool transferred) {
+  if (transferred)
+    _transferred.insert(object);
+  else
+    _transferred.erase(object);
 }
 
 void KelM2TuvEngine::ReportFacesNotAccountedFor(KelM2TuvMigrObject* object, KelBody* result) {

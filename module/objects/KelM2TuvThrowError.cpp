@@ -84,6 +84,13 @@ void KelM2TuvThrowError_InputErrorThinFace_MFA(KelM2TuvFace*, const char* text) 
   KelM2TuvThrowError(MakeInputError(KelM2TuvKeyThinFace414), text, __func__);
 }
 
+void KelM2TuvThrowError_InputErrorUnMergedEdge(const char* text) {
+  // The report says which step gave up.
+  KelM2TuvInputError* error = MakeInputError(KelM2TuvKeyUnMergedEdge404);
+  if (error && text) error->SetMessageParameter(text);
+  KelM2TuvThrowError(error, text, __func__);
+}
+
 void KelM2TuvThrowError_InputErrorZEdge_LOO(KelM2TuvLoop*, const char* text) {
   KelM2TuvThrowError(MakeInputError(KelM2TuvKeyZEdge400), text, __func__);
 }

@@ -16,7 +16,6 @@
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvHiddenSeamManager.h"
-#include "KelM2TuvInputError.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvPatchParam.h"
@@ -37,11 +36,6 @@
 
 namespace {
 
-[[noreturn]] void ThrowUnMergedEdge(const char* text) {
-  auto* error = new KelM2TuvInputError(KelM2TuvKeyUnMergedEdge404, KelM2TuvCatalogError);
-  error->SetMessageParameter(text);
-  KelM2TuvThrowError(error, text, "KelM2TuvThrowError_InputErrorUnMergedEdge");
-}
 
 // The end an end code stands for: 10 is the end nearest to the point, the end on a tie and
 // without point.
@@ -281,7 +275,7 @@ void KelM2TuvVContour::BuildVertexBetween(KelM2TuvVEdge** vedges, const int* end
       if (merger) merger->AddDeletedVertex(v);
     }
     ErrObjectLevel("::BuildVertexBetween : vertex merge KO\n");
-    ThrowUnMergedEdge("KelM2TuvVContour::BuildVertexBetween : vertex merge KO");
+    KelM2TuvThrowError_InputErrorUnMergedEdge("KelM2TuvVContour::BuildVertexBetween : vertex merge KO");
   }
   if (redo != 0) return;
 
@@ -332,7 +326,7 @@ void KelM2TuvVContour::BuildVertexBetween(KelM2TuvVEdge** vedges, const int* end
     for (int k = 0; k < n; ++k)
       if (vedges[k]) vedges[k]->RemoveFacesBuiltOn(KelM2TuvKeyUnMergedEdge404, "KelM2TuvVContour::BVBUpdateVertexInTVE");
     ErrObjectLevel("::BVBUpdateVertexInTVE\n");
-    ThrowUnMergedEdge("KelM2TuvVContour::BVBUpdateVertexInTVE");
+    KelM2TuvThrowError_InputErrorUnMergedEdge("KelM2TuvVContour::BVBUpdateVertexInTVE");
   }
 }
 
@@ -367,7 +361,7 @@ void KelM2TuvVContour::FillTVXBuildVertexBetween(KelM2TuvVEdge** vedges, const i
           const int status = merger ? merger->MergeKelVertices(record.vertex, vertex, 1, keptGone, mergedGone) : 1;
           if (status != 0) {
             ErrObjectLevel("::FillTVXBuildVertexBetween : merge failed : %d\n", status);
-            ThrowUnMergedEdge("KelM2TuvVContour::FillTVXBuildVertexBetween : merge failed");
+            KelM2TuvThrowError_InputErrorUnMergedEdge("KelM2TuvVContour::FillTVXBuildVertexBetween : merge failed");
           }
           if ((mergedGone || deleted) && merger) merger->AddDeletedVertexByMerge(vertex);
           const std::vector<KelM2TuvFace*> faces = FacesOfRequest(vedges, n, own);
@@ -384,7 +378,7 @@ void KelM2TuvVContour::FillTVXBuildVertexBetween(KelM2TuvVEdge** vedges, const i
           for (KelM2TuvFace* face : faces) face->ReplaceVertex(vertex, record.vertex);
           if (!replaced) {
             ErrObjectLevel("::FillTVXBuildVertexBetween : replace vertex failed\n");
-            ThrowUnMergedEdge("KelM2TuvVContour::FillTVXBuildVertexBetween : replace vertex failed");
+            KelM2TuvThrowError_InputErrorUnMergedEdge("KelM2TuvVContour::FillTVXBuildVertexBetween : replace vertex failed");
           }
           vertex = record.vertex;
           deleted = record.deleted;
@@ -421,7 +415,7 @@ int KelM2TuvVContour::CheckInvalidTopology(KelM2TuvVEdge** vedges, int n, KelVer
       ErrStr(text);
       if (KelM2TuvVars::KelM2TuvVEdgeIsSmall == 0)
         vedge->RemoveFacesBuiltOn(KelM2TuvKeyUnMergedEdge404, "KelM2TuvVContour::CheckInvalidTopology : invalid topology");
-      ThrowUnMergedEdge("KelM2TuvVContour::CheckInvalidTopology : invalid topology");
+      KelM2TuvThrowError_InputErrorUnMergedEdge("KelM2TuvVContour::CheckInvalidTopology : invalid topology");
     }
   });
   if (error) KEL_THROW(error);
