@@ -149,23 +149,17 @@ TEST_P(KelM2TuvTransferModel, RunsAndAccountsForEveryFace) {
 }
 
 // The box with a hole written as a STEP file reads back in Open CASCADE as one valid solid,
-// once its faces come through the face levels.
+// every face of it through.
 TEST(KelM2TuvTransfer, TheBoxWithAHoleWritesAStepFileOfOneValidSolid) {
   char folder[] = "/tmp/KelM2TuvTransferStep.XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
   const std::string step = std::string(folder) + "/out.step";
   const CommandRun run = RunTransfer({"--model", "box-with-hole", "--step", step});
-  ASSERT_EQ(run.status, 0) << run.err;
-  if (!Has(run.out, "STEP: written to")) {
-    std::system(("rm -rf " + Quoted(folder)).c_str());
-    GTEST_SKIP() << "no body yet:\n" << run.out;
-  }
-  if (!Has(run.out, "unsuccessful objects: 0")) {
-    std::system(("rm -rf " + Quoted(folder)).c_str());
-    GTEST_SKIP() << "a face of the solid does not come through yet:\n" << run.out;
-  }
   const KelStepReadBack back = KelReadBackStep(step);
   std::system(("rm -rf " + Quoted(folder)).c_str());
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_TRUE(Has(run.out, "STEP: written to")) << "no body:\n" << run.out;
+  ASSERT_TRUE(Has(run.out, "unsuccessful objects: 0")) << "a face of the solid does not come through:\n" << run.out;
   EXPECT_TRUE(back.read);
   EXPECT_EQ(back.solids, 1);
   EXPECT_TRUE(back.valid);
