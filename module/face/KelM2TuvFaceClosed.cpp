@@ -126,6 +126,19 @@ bool CrossBoundary(KelGeoFactory* factory, KelSoftwareConfiguration* configurati
       }
     }
   }
+  // An end of the line on a vertex of the boundary meets it there, whether or not a p-curve
+  // passes there in the parameter plane: a pole, the end of a seam.
+  for (const KelCrvParam& end : {line->GetStartParam(), line->GetEndParam()}) {
+    const KelMathPoint point = line->EvalPoint(end);
+    for (const KelEdge* edge : seen)
+      for (int side : {KelEdge::StartSide, KelEdge::EndSide}) {
+        const KelVertex* vertex = edge->GetVertex(side);
+        KelMathPoint at;
+        if (!vertex || !vertex->GetCoord(at)) continue;
+        const double tolerance = std::max(vertex->GetTolerance(), KelCell::ResolutionOf(edge));
+        if (at.DistanceTo(point) <= tolerance) crossings.push_back({end.GetParam(), line->EvalSurParam(end), point, tolerance});
+      }
+  }
   std::sort(crossings.begin(), crossings.end(),
             [](const Crossing& a, const Crossing& b) { return a.along < b.along; });
   // Two crossings are one where they stand within the boundary's tolerance and close along

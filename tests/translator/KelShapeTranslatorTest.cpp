@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
@@ -101,6 +102,13 @@ TopoDS_Shape BSplinePrism() {
   return BRepPrimAPI_MakePrism(face, gp_Vec(0, 0, 2));
 }
 
+// A solid whose closed lateral face has a notch in its bottom boundary across the angle
+// opposite the seam, where the face's cut through the middle of its surface lies: the cut ends
+// on the notch, above the surface's limit.
+TopoDS_Shape Notched(const TopoDS_Shape& solid, const gp_Pnt& low, const gp_Pnt& high) {
+  return BRepAlgoAPI_Cut(solid, BRepPrimAPI_MakeBox(low, high).Shape()).Shape();
+}
+
 struct Primitive {
   const char* name;
   TopoDS_Shape (*make)();
@@ -113,6 +121,14 @@ const Primitive kPrimitives[] = {
     {"sphere", [] { return TopoDS_Shape(BRepPrimAPI_MakeSphere(2).Shape()); }, 32 * KelPI / 3, false},
     {"torus", [] { return TopoDS_Shape(BRepPrimAPI_MakeTorus(4, 1).Shape()); }, 8 * KelPI * KelPI, false},
     {"bspline-prism", BSplinePrism, 0, false},
+    {"notched-cylinder",
+     [] { return Notched(BRepPrimAPI_MakeCylinder(5, 10).Shape(), gp_Pnt(-6, -0.8, -1), gp_Pnt(-4, 0.8, 2)); }, 0, false},
+    {"notched-cone",
+     [] { return Notched(BRepPrimAPI_MakeCone(5, 2, 10).Shape(), gp_Pnt(-6, -0.8, -1), gp_Pnt(-4, 0.8, 2)); }, 0, false},
+    // A quarter of a torus, closed round its tube, notched at the inner equator of its end.
+    {"notched-torus",
+     [] { return Notched(BRepPrimAPI_MakeTorus(10, 3, KelPI / 2).Shape(), gp_Pnt(-1, 6, -0.8), gp_Pnt(1, 8, 0.8)); }, 0,
+     false},
 };
 
 void PrintTo(const Primitive& p, std::ostream* out) { *out << p.name << (p.seamCouples ? " (couples)" : ""); }
