@@ -8,8 +8,11 @@
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
 #include <BRepLib.hxx>
@@ -19,6 +22,7 @@
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
+#include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom2d_Line.hxx>
@@ -30,6 +34,7 @@
 #include <TColgp_Array1OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
@@ -168,6 +173,27 @@ TopoDS_Shape CylinderOfSplitCircles(std::vector<double> bottomCuts, std::vector<
   return solid;
 }
 
+// Open CASCADE's box of 10 x 20 x 30 whose edge from (0, 0, 0) to (10, 0, 0) is split 0.005
+// from its end, as a system keeps a short edge: its faces drawn as polygons through the split
+// point and sewn.
+TopoDS_Shape ShortEdgeBox() {
+  auto corner = [](int i) { return gp_Pnt(i & 1 ? 10 : 0, i & 2 ? 20 : 0, i & 4 ? 30 : 0); };
+  const gp_Pnt split(10 - 0.005, 0, 0);
+  const std::vector<std::vector<int>> faces = {{0, 2, 3, 1, 8}, {4, 5, 7, 6}, {0, 8, 1, 5, 4},
+                                               {2, 6, 7, 3},    {0, 4, 6, 2}, {1, 3, 7, 5}};
+  BRepBuilderAPI_Sewing sewing(1e-6);
+  for (const std::vector<int>& cycle : faces) {
+    BRepBuilderAPI_MakePolygon polygon;
+    for (int c : cycle) polygon.Add(c == 8 ? split : corner(c));
+    polygon.Close();
+    sewing.Add(BRepBuilderAPI_MakeFace(polygon.Wire(), true).Face());
+  }
+  sewing.Perform();
+  TopoDS_Solid solid = BRepBuilderAPI_MakeSolid(TopoDS::Shell(sewing.SewedShape())).Solid();
+  BRepLib::OrientClosedSolid(solid);
+  return solid;
+}
+
 // A solid whose closed lateral face has a notch in its bottom boundary across the angle
 // opposite the seam, where the face's cut through the middle of its surface lies: the cut ends
 // on the notch, above the surface's limit.
@@ -187,6 +213,12 @@ const Primitive kPrimitives[] = {
     {"sphere", [] { return TopoDS_Shape(BRepPrimAPI_MakeSphere(2).Shape()); }, 32 * KelPI / 3, false},
     {"torus", [] { return TopoDS_Shape(BRepPrimAPI_MakeTorus(4, 1).Shape()); }, 8 * KelPI * KelPI, false},
     {"bspline-prism", BSplinePrism, 0, false},
+    // The circles' p-curves on the discs become Open CASCADE's rational three-span form, whose
+    // parameter is not the angle: the split of the circles where the lateral face is cut stays
+    // on them.
+    {"cylinder", [] { return TopoDS_Shape(BRepPrimAPI_MakeCylinder(5, 10).Shape()); }, 250 * KelPI, false},
+    {"cone", [] { return TopoDS_Shape(BRepPrimAPI_MakeCone(5, 0, 10).Shape()); }, 250 * KelPI / 3, false},
+    {"short-edge-box", ShortEdgeBox, 6000, false},
     // Circles in two or three edges, one ending at 5.85 of 2 pi, near the seam: no part of the
     // lateral face is taken for thin.
     {"cylinder-circles-in-two", [] { return CylinderOfSplitCircles({5.85}, {5.85}); }, 250 * KelPI, false},
