@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -129,6 +130,13 @@ TopoDS_Shape ShortEdgeBox() {
   return solid;
 }
 
+// The box of 10 x 10 x 10 with a cylindrical through hole of radius 2 along its vertical axis.
+TopoDS_Shape BoxWithHole() {
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
+  const TopoDS_Shape hole = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, 5, -1), gp_Dir(0, 0, 1)), 2, 12).Shape();
+  return BRepAlgoAPI_Cut(box, hole).Shape();
+}
+
 struct Primitive {
   const char* name;
   TopoDS_Shape (*make)();
@@ -147,6 +155,7 @@ const Primitive kPrimitives[] = {
     {"cylinder", [] { return TopoDS_Shape(BRepPrimAPI_MakeCylinder(5, 10).Shape()); }, 250 * KelPI, false},
     {"cone", [] { return TopoDS_Shape(BRepPrimAPI_MakeCone(5, 0, 10).Shape()); }, 250 * KelPI / 3, false},
     {"short-edge-box", ShortEdgeBox, 6000, false},
+    {"box-with-hole", BoxWithHole, 1000 - 40 * KelPI, false},
 };
 
 void PrintTo(const Primitive& p, std::ostream* out) { *out << p.name << (p.seamCouples ? " (couples)" : ""); }
