@@ -647,6 +647,19 @@ double KelTopExport::GetArea() const {
   }
 }
 
+bool KelTopExport::GetArea(const KelCell* face, double& oArea) const {
+  const TopoDS_Shape* shape = FindShape(face);
+  if (!shape || shape->ShapeType() != TopAbs_FACE) return false;
+  try {
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(*shape, props);
+    oArea = props.Mass();
+    return true;
+  } catch (const Standard_Failure& failure) {
+    KEL_TOP_THROW(KelTopError::OcctFailureId, std::string("area : ") + failure.GetMessageString());
+  }
+}
+
 KelMathBox KelTopExport::GetBoundingBox() const {
   Bnd_Box box;
   try {

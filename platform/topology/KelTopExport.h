@@ -72,6 +72,8 @@ class KelTopExport {
   std::string GetFaults() const;
   double GetVolume() const;
   double GetArea() const;
+  // The area of the face of the export made of a host face; false when the export has none.
+  bool GetArea(const KelCell* face, double& oArea) const;
   // The box of the shape, as tight as its geometry allows; empty for an empty shape.
   KelMathBox GetBoundingBox() const;
   int GetNbSolids() const;
