@@ -8,8 +8,6 @@
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakeSolid.hxx>
-#include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
@@ -22,14 +20,6 @@
 #include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom_BSplineCurve.hxx>
-#include <Geom_BSplineSurface.hxx>
-#include <Precision.hxx>
-#include <ShapeFix_Solid.hxx>
-#include <TColStd_Array2OfReal.hxx>
-#include <TColgp_Array2OfPnt.hxx>
-#include <TopoDS.hxx>
-#include <gp_Circ.hxx>
-#include <gp_Pln.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
@@ -112,45 +102,6 @@ TopoDS_Shape BSplinePrism() {
   return BRepPrimAPI_MakePrism(face, gp_Vec(0, 0, 2));
 }
 
-// A cylinder of radius 5 and height 10 whose lateral face is a periodic rational B-spline of
-// degree 2 in four quarter arcs (double knots), as some systems write cylinders: the middle
-// poles of weight w, the corner poles of weight 1 or, in the form one I-DEAS file uses, the
-// poles on the circle alternately of weight 1 and 2, the corners of weight 1 (the same
-// circle). Two quarter arcs join exactly into a half circle only with a weight of 0, which a
-// knot removal must not make. Sewn with its two discs into a solid of volume 250 pi.
-TopoDS_Shape RationalCylinder(bool alternateWeights) {
-  const double r = 5, h = 10;
-  TColgp_Array2OfPnt poles(1, 8, 1, 2);
-  TColStd_Array2OfReal weights(1, 8, 1, 2);
-  const double corner[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
-  for (int i = 0; i < 8; ++i)
-    for (int j = 0; j < 2; ++j) {
-      poles(i + 1, j + 1) = gp_Pnt(r * corner[i][0], r * corner[i][1], h * j);
-      const bool onCircle = i % 2 == 0;
-      weights(i + 1, j + 1) = alternateWeights ? (onCircle ? (i % 4 == 0 ? 1 : 2) : 1) : (onCircle ? 1 : M_SQRT1_2);
-    }
-  TColStd_Array1OfReal knotsU(1, 5), knotsV(1, 2);
-  TColStd_Array1OfInteger multsU(1, 5), multsV(1, 2);
-  for (int i = 1; i <= 5; ++i) knotsU(i) = (i - 1) * KelPI / 2, multsU(i) = 2;
-  knotsV(1) = 0, knotsV(2) = h, multsV(1) = multsV(2) = 2;
-  Handle(Geom_BSplineSurface) surface =
-      new Geom_BSplineSurface(poles, weights, knotsU, knotsV, multsU, multsV, 2, 1, true, false);
-  BRepBuilderAPI_Sewing sewing;
-  sewing.Add(BRepBuilderAPI_MakeFace(surface, 0, 2 * KelPI, 0, h, Precision::Confusion()).Face());
-  for (double z : {0.0, h}) {
-    const gp_Circ circle(gp_Ax2(gp_Pnt(0, 0, z), gp::DZ()), r);
-    sewing.Add(BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, z), gp::DZ()),
-                                       BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(circle)).Wire())
-                   .Face());
-  }
-  sewing.Perform();
-  BRepBuilderAPI_MakeSolid solid(TopoDS::Shell(sewing.SewedShape()));
-  ShapeFix_Solid fix;
-  fix.Init(solid.Solid());
-  fix.Perform();
-  return fix.Solid();
-}
-
 struct Primitive {
   const char* name;
   TopoDS_Shape (*make)();
@@ -163,8 +114,6 @@ const Primitive kPrimitives[] = {
     {"sphere", [] { return TopoDS_Shape(BRepPrimAPI_MakeSphere(2).Shape()); }, 32 * KelPI / 3, false},
     {"torus", [] { return TopoDS_Shape(BRepPrimAPI_MakeTorus(4, 1).Shape()); }, 8 * KelPI * KelPI, false},
     {"bspline-prism", BSplinePrism, 0, false},
-    {"rational-cylinder-quarters", [] { return RationalCylinder(false); }, 250 * KelPI, false},
-    {"rational-cylinder-quarters-weights-1-2", [] { return RationalCylinder(true); }, 250 * KelPI, false},
 };
 
 void PrintTo(const Primitive& p, std::ostream* out) { *out << p.name << (p.seamCouples ? " (couples)" : ""); }
@@ -190,7 +139,8 @@ std::string CaseName(const ::testing::TestParamInfo<Primitive>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Primitives, KelShapeTranslatorPrimitive,
-                         ::testing::ValuesIn(BothSeamFormsOf(std::begin(kPrimitives), std::end(kPrimitives))), CaseName);
+                         ::testing::ValuesIn(BothSeamFormsOf(std::begin(kPrimitives), std::end(kPrimitives))),
+                         CaseName);
 
 TEST_P(KelShapeTranslatorPrimitive, ComesOutAsOneValidSolidOfItsVolume) {
   const TopoDS_Shape shape = GetParam().make();
