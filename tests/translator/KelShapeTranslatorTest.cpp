@@ -160,12 +160,13 @@ const Primitive kPrimitives[] = {
 
 void PrintTo(const Primitive& p, std::ostream* out) { *out << p.name << (p.seamCouples ? " (couples)" : ""); }
 
-std::vector<Primitive> BothSeamForms() {
+// Each shape of a table in both seam forms: one M edge used twice, and a couple of two.
+std::vector<Primitive> BothSeamFormsOf(const Primitive* begin, const Primitive* end) {
   std::vector<Primitive> rows;
-  for (Primitive p : kPrimitives) {
-    rows.push_back(p);
-    p.seamCouples = true;
-    rows.push_back(p);
+  for (const Primitive* p = begin; p != end; ++p) {
+    rows.push_back(*p);
+    rows.push_back(*p);
+    rows.back().seamCouples = true;
   }
   return rows;
 }
@@ -179,7 +180,9 @@ std::string CaseName(const ::testing::TestParamInfo<Primitive>& info) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Primitives, KelShapeTranslatorPrimitive, ::testing::ValuesIn(BothSeamForms()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Primitives, KelShapeTranslatorPrimitive,
+                         ::testing::ValuesIn(BothSeamFormsOf(std::begin(kPrimitives), std::end(kPrimitives))),
+                         CaseName);
 
 TEST_P(KelShapeTranslatorPrimitive, ComesOutAsOneValidSolidOfItsVolume) {
   const TopoDS_Shape shape = GetParam().make();
@@ -195,13 +198,39 @@ TEST_P(KelShapeTranslatorPrimitive, ComesOutAsOneValidSolidOfItsVolume) {
   EXPECT_EQ(t.report.FacesInResult(), t.report.FacesGiven()) << t.Text();
 }
 
+// A closed face whose boundary crosses its seam: a box cut out across the seam (at x = r,
+// y = 0) leaves the seam in one piece more than there are notches, each piece used twice by
+// the face. Every piece ends as one edge of the two sides, else the shell is open.
+TopoDS_Shape Notched(const TopoDS_Shape& solid, std::initializer_list<double> heights) {
+  TopoDS_Shape result = solid;
+  for (double z : heights)
+    result = BRepAlgoAPI_Cut(result, BRepPrimAPI_MakeBox(gp_Pnt(4, -1, z), gp_Pnt(6, 1, z + 2)).Shape());
+  return result;
+}
+
+// The cylinder's notch in closed form: the box's part inside the disc of radius 5, 2 high.
+constexpr double kNotchVolume = 2 * (4.898979485566356 + 25 * 0.2013579207903308 - 8);
+
+const Primitive kSeamCrossed[] = {
+    {"cylinder-notched", [] { return Notched(BRepPrimAPI_MakeCylinder(5, 10).Shape(), {4}); },
+     250 * KelPI - kNotchVolume, false},
+    {"cylinder-notched-twice", [] { return Notched(BRepPrimAPI_MakeCylinder(5, 10).Shape(), {1.5, 6}); },
+     250 * KelPI - 2 * kNotchVolume, false},
+    {"cone-notched", [] { return Notched(BRepPrimAPI_MakeCone(6, 4, 10).Shape(), {4}); }, 0, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(SeamCrossed, KelShapeTranslatorPrimitive,
+                         ::testing::ValuesIn(BothSeamFormsOf(std::begin(kSeamCrossed), std::end(kSeamCrossed))),
+                         CaseName);
+
 // Models written by other CAD systems that come through whole: every face in one valid body,
 // of the input's volume (or area, for the room's loose faces), measured the same way.
 class KelShapeTranslatorModel : public ::testing::TestWithParam<const char*> {};
 
 INSTANTIATE_TEST_SUITE_P(Models, KelShapeTranslatorModel,
                          ::testing::Values("occt__wedge_ok.brep", "occt__Room.brep", "occt__MODERN_Refrigerator_1.brep",
-                                           "s1_pe_214__head_front_prt.stp", "s1_pe_214__foot_back_prt.stp"),
+                                           "s1_pe_214__head_front_prt.stp", "s1_pe_214__foot_back_prt.stp",
+                                           "dm1-id-214.stp"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            for (char& c : name)
