@@ -10,10 +10,12 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
-#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
+#include <BRepLib.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -23,7 +25,10 @@
 #include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
+#include <Geom2d_Line.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_CylindricalSurface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
@@ -34,6 +39,7 @@
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <gp_Ax2.hxx>
+#include <gp_Pln.hxx>
 #include <gp_Trsf.hxx>
 
 #include "KelGeoFactory.h"
@@ -109,6 +115,64 @@ TopoDS_Shape BSplinePrism() {
   return BRepPrimAPI_MakePrism(face, gp_Vec(0, 0, 2));
 }
 
+// A cylinder of radius 5 and height 10 as other systems write it: its lateral face closed by
+// its seam at U = 0, its bottom and top circles each in several edges, cut at the given angles
+// besides the seam (one close to it, at 5.85 of 2 pi).
+TopoDS_Shape CylinderOfSplitCircles(std::vector<double> bottomCuts, std::vector<double> topCuts) {
+  const double r = 5, h = 10, tolerance = 1e-7;
+  BRep_Builder builder;
+  Handle(Geom_CylindricalSurface) surface = new Geom_CylindricalSurface(gp_Ax3(gp::XOY()), r);
+  TopoDS_Face lateral;
+  builder.MakeFace(lateral, surface, tolerance);
+  // Each circle's edges in the sense of U, and the vertex at the seam.
+  auto circle = [&](double z, std::vector<double> cuts, TopoDS_Vertex& atSeam) {
+    cuts.insert(cuts.begin(), 0);
+    cuts.push_back(2 * KelPI);
+    Handle(Geom_Circle) curve = new Geom_Circle(gp_Ax2(gp_Pnt(0, 0, z), gp::DZ()), r);
+    std::vector<TopoDS_Vertex> vertices;
+    for (size_t i = 0; i + 1 < cuts.size(); ++i)
+      vertices.push_back(BRepBuilderAPI_MakeVertex(gp_Pnt(r * std::cos(cuts[i]), r * std::sin(cuts[i]), z)));
+    std::vector<TopoDS_Edge> edges;
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+      TopoDS_Edge edge =
+          BRepBuilderAPI_MakeEdge(curve, vertices[i], vertices[(i + 1) % vertices.size()], cuts[i], cuts[i + 1]);
+      builder.UpdateEdge(edge, new Geom2d_Line(gp_Pnt2d(0, z), gp_Dir2d(1, 0)), lateral, tolerance);
+      edges.push_back(edge);
+    }
+    atSeam = vertices.front();
+    return edges;
+  };
+  TopoDS_Vertex low, high;
+  const std::vector<TopoDS_Edge> bottom = circle(0, bottomCuts, low), top = circle(h, topCuts, high);
+  TopoDS_Edge seam = BRepBuilderAPI_MakeEdge(low, high);
+  builder.UpdateEdge(seam, new Geom2d_Line(gp_Pnt2d(2 * KelPI, 0), gp_Dir2d(0, 1)),
+                     new Geom2d_Line(gp_Pnt2d(0, 0), gp_Dir2d(0, 1)), lateral, tolerance);
+  builder.Range(seam, 0, h);
+  TopoDS_Wire wire;
+  builder.MakeWire(wire);
+  for (const TopoDS_Edge& edge : bottom) builder.Add(wire, edge);
+  builder.Add(wire, seam);
+  for (auto edge = top.rbegin(); edge != top.rend(); ++edge) builder.Add(wire, edge->Reversed());
+  builder.Add(wire, seam.Reversed());
+  builder.Add(lateral, wire);
+  BRepLib::SameParameter(lateral);
+  auto disc = [](const std::vector<TopoDS_Edge>& edges, double z) {
+    BRepBuilderAPI_MakeWire boundary;
+    for (const TopoDS_Edge& edge : edges) boundary.Add(edge);
+    return BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, z), gp::DZ()), boundary.Wire()).Face();
+  };
+  TopoDS_Shell shell;
+  builder.MakeShell(shell);
+  builder.Add(shell, lateral);
+  builder.Add(shell, disc(bottom, 0).Reversed());
+  builder.Add(shell, disc(top, h));
+  TopoDS_Solid solid;
+  builder.MakeSolid(solid);
+  builder.Add(solid, shell);
+  BRepLib::OrientClosedSolid(solid);
+  return solid;
+}
+
 // Open CASCADE's box of 10 x 20 x 30 whose edge from (0, 0, 0) to (10, 0, 0) is split 0.005
 // from its end, as a system keeps a short edge: its faces drawn as polygons through the split
 // point and sewn.
@@ -137,6 +201,13 @@ TopoDS_Shape BoxWithHole() {
   return BRepAlgoAPI_Cut(box, hole).Shape();
 }
 
+// A solid whose closed lateral face has a notch in its bottom boundary across the angle
+// opposite the seam, where the face's cut through the middle of its surface lies: the cut ends
+// on the notch, above the surface's limit.
+TopoDS_Shape Notched(const TopoDS_Shape& solid, const gp_Pnt& low, const gp_Pnt& high) {
+  return BRepAlgoAPI_Cut(solid, BRepPrimAPI_MakeBox(low, high).Shape()).Shape();
+}
+
 struct Primitive {
   const char* name;
   TopoDS_Shape (*make)();
@@ -156,6 +227,20 @@ const Primitive kPrimitives[] = {
     {"cone", [] { return TopoDS_Shape(BRepPrimAPI_MakeCone(5, 0, 10).Shape()); }, 250 * KelPI / 3, false},
     {"short-edge-box", ShortEdgeBox, 6000, false},
     {"box-with-hole", BoxWithHole, 1000 - 40 * KelPI, false},
+    // Circles in two or three edges, one ending at 5.85 of 2 pi, near the seam: no part of the
+    // lateral face is taken for thin.
+    {"cylinder-circles-in-two", [] { return CylinderOfSplitCircles({5.85}, {5.85}); }, 250 * KelPI, false},
+    {"cylinder-circles-in-three", [] { return CylinderOfSplitCircles({3.0, 5.85}, {3.0, 5.85}); }, 250 * KelPI, false},
+    {"cylinder-circles-in-two-and-three", [] { return CylinderOfSplitCircles({5.85}, {4.5, 5.26}); }, 250 * KelPI,
+     false},
+    {"notched-cylinder",
+     [] { return Notched(BRepPrimAPI_MakeCylinder(5, 10).Shape(), gp_Pnt(-6, -0.8, -1), gp_Pnt(-4, 0.8, 2)); }, 0, false},
+    {"notched-cone",
+     [] { return Notched(BRepPrimAPI_MakeCone(5, 2, 10).Shape(), gp_Pnt(-6, -0.8, -1), gp_Pnt(-4, 0.8, 2)); }, 0, false},
+    // A quarter of a torus, closed round its tube, notched at the inner equator of its end.
+    {"notched-torus",
+     [] { return Notched(BRepPrimAPI_MakeTorus(10, 3, KelPI / 2).Shape(), gp_Pnt(-1, 6, -0.8), gp_Pnt(1, 8, 0.8)); }, 0,
+     false},
 };
 
 void PrintTo(const Primitive& p, std::ostream* out) { *out << p.name << (p.seamCouples ? " (couples)" : ""); }
