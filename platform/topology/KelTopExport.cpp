@@ -20,9 +20,12 @@
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Curve.hxx>
 #include <Geom2d_Line.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
 #include <GeomAdaptor_Surface.hxx>
 #include <GeomLib.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Geom_Curve.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_Surface.hxx>
 #include <IFSelect_ReturnStatus.hxx>
@@ -264,6 +267,20 @@ void Builder::AddPCurves(const KelEdge* edge, const KelFace* face, const TopoDS_
   if (e.degenerated) _builder.Range(e.edge, shape, e.first, e.last);
 }
 
+// The number of B-spline spans that the range [first, last] of a curve meets (through the
+// trims it is cut by); 1 for a curve of one piece.
+template <class BSpline, class Trimmed, class Curve>
+int SpansBetween(opencascade::handle<Curve> curve, double first, double last) {
+  while (auto trimmed = opencascade::handle<Trimmed>::DownCast(curve)) curve = trimmed->BasisCurve();
+  const auto spline = opencascade::handle<BSpline>::DownCast(curve);
+  if (spline.IsNull()) return 1;
+  const double low = std::min(first, last), high = std::max(first, last);
+  int spans = 1;
+  for (int i = 1; i <= spline->NbKnots(); ++i)
+    if (spline->Knot(i) > low && spline->Knot(i) < high) ++spans;
+  return spans;
+}
+
 // A p-curve brought to the edge's range by an affine map runs beside the 3D curve at equal
 // parameters only when its parameter is proportional to the edge curve's. When it is not, the
 // p-curve is drawn again at samples of the edge's range through the point it gives the 3D
@@ -271,12 +288,17 @@ void Builder::AddPCurves(const KelEdge* edge, const KelFace* face, const TopoDS_
 // (ConvertToMember), the host's correspondence written in OCCT's terms; for any other p-curve
 // (a piece of a member cut by a split, which keeps the member's parameter but not its span),
 // the point of the p-curve nearest the 3D curve's, found from the affine guess. Either way the
-// p-curve keeps its geometry and its ends; only its parameter follows the 3D curve's.
+// p-curve keeps its geometry and its ends; only its parameter follows the 3D curve's. The
+// interpolant follows the geometry only where it is sampled densely enough: eight samples a
+// span of the p-curve or of the 3D curve, whichever has more (a p-curve of 88 spans drawn again
+// through 33 points left its own course by 1.7e-3 and its edge refused), 33 at least.
 Handle(Geom2d_Curve) Builder::Reparametrized(const KelEdge* edge, const EdgeShape& e, const KelPCurve* pcurve,
                                              const Handle(Geom_Surface)& surface, Handle(Geom2d_Curve) ranged) {
   if (e.degenerated || e.last - e.first <= 0) return ranged;
   const double tolerance = BRep_Tool::Tolerance(e.edge);
-  const int samples = 33;
+  const int spans = std::max(SpansBetween<Geom2d_BSplineCurve, Geom2d_TrimmedCurve>(ranged, e.first, e.last),
+                             SpansBetween<Geom_BSplineCurve, Geom_TrimmedCurve>(e.curve, e.first, e.last));
+  const int samples = std::max(33, 8 * std::min(spans, 256) + 1);
   double deviation = 0;
   for (int k = 0; k < samples; ++k) {
     const double t = e.first + (e.last - e.first) * k / (samples - 1);
