@@ -21,6 +21,7 @@
 #include <GProp_GProps.hxx>
 #include <Geom2dAPI_Interpolate.hxx>
 #include <Geom2d_BSplineCurve.hxx>
+#include <Geom2d_Line.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <TColStd_Array1OfInteger.hxx>
@@ -32,6 +33,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Shell.hxx>
 #include <gp_Pnt2d.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Compound.hxx>
@@ -256,6 +258,43 @@ TEST(KelShapeTranslator, AManySpannedPCurveDrawnAlongAnotherKeepsItsCourse) {
   EXPECT_EQ(t.report.GetNbSolids(), 1) << t.Text();
   EXPECT_EQ(t.report.FacesInResult(), t.report.FacesGiven()) << t.Text();
   EXPECT_NEAR(t.report.Volume(), volume, 1e-6 * volume) << t.Text();
+}
+
+// A box of side 10 whose top face carries one edge's p-line slid along itself by the shift:
+// its ends lie that far from the p-curves before and after it in the parameter plane while
+// every edge curve keeps to its neighbours, as files written with a loose tolerance carry them.
+// As a sheet, the box has no bottom face.
+TopoDS_Shape BoxWithASlidPCurve(double shift, bool sheet) {
+  BRepPrimAPI_MakeBox box(10, 10, 10);
+  const TopoDS_Face top = box.TopFace();
+  TopExp_Explorer it(top, TopAbs_EDGE);
+  const TopoDS_Edge edge = TopoDS::Edge(it.Current());
+  double first = 0, last = 0;
+  const Handle(Geom2d_Line) line = Handle(Geom2d_Line)::DownCast(BRep_Tool::CurveOnSurface(edge, top, first, last));
+  const gp_Dir2d direction = line->Direction();
+  const gp_Pnt2d origin = line->Location().Translated(gp_Vec2d(direction) * shift);
+  BRep_Builder builder;
+  builder.UpdateEdge(edge, new Geom2d_Line(origin, direction), top, BRep_Tool::Tolerance(edge));
+  if (!sheet) return box.Shape();
+  TopoDS_Shell shell;
+  builder.MakeShell(shell);
+  const TopoDS_Face bottom = box.BottomFace();
+  for (TopExp_Explorer f(box.Shape(), TopAbs_FACE); f.More(); f.Next())
+    if (!f.Current().IsSame(bottom)) builder.Add(shell, f.Current());
+  return shell;
+}
+
+// The gap a slid p-curve leaves in its loop beyond the confusion distance is the input's
+// fault: the face is reported with its own error, and the rest comes through, valid, without it.
+TEST(KelShapeTranslator, AGapInTheParameterPlaneBeyondTheConfusionFailsItsFaceAlone) {
+  Transferred t(BoxWithASlidPCurve(0.05, true), false);
+  ASSERT_TRUE(t.described) << t.message;
+  ASSERT_TRUE(t.report.HasBody()) << t.Text();
+  EXPECT_TRUE(t.report.IsValid()) << t.Text();
+  EXPECT_EQ(t.report.FacesInResult(), 4) << t.Text();
+  EXPECT_EQ(t.report.FacesUnsuccessful(), 1) << t.Text();
+  EXPECT_NEAR(t.report.Area(), 400, 1e-6) << t.Text();
+  EXPECT_NE(t.Text().find("InvalidDomainERR_410"), std::string::npos) << t.Text();
 }
 
 // Open CASCADE's box stores some wires backwards: the loops are given in the order in which
