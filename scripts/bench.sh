@@ -3,15 +3,17 @@
 # no tests), then measures two models split into more and more patches (a box whose six faces
 # are split into n x n planes, a cylinder band split into n x n patches), from about 24 to
 # about 10,000 faces: the building of the model and the transfer, each the median of several
-# runs in one process per size, and beside them Open CASCADE's shape healing of the same faces
-# given straight to it. Prints one table per model.
+# runs in one process per size, and beside them, in the same run, the anchor: Open CASCADE's
+# sewing (BRepBuilderAPI_Sewing) of the same faces, then ShapeFix_Shape, then
+# BRepCheck_Analyzer. Prints one table per model, the ratio being our transfer's time over
+# the anchor's; then one face bounded by a polygon of 1,000 and of 10,000 edges.
 #
-# Exits non-zero, naming the model and the two figures, when the microseconds per face of the
-# transfer at about 10,000 faces exceed 1.5 times those at about 100 faces (or those of the
-# model's building and the transfer together), or when a transferred body is not valid on
-# export (or a face is neither in it nor reported).
-# KEL_BENCH_RUNS sets the runs per size (default 5, and 3 at the largest size, where the
-# kernel's healing, which takes minutes there, runs once).
+# Exits non-zero, naming the model and the figures, when the microseconds per face of the
+# transfer at about 10,000 faces exceed 1.3 times those at about 100 faces (or those of the
+# model's building and the transfer together 1.5 times), when the ratio to the anchor exceeds
+# 1 at 1,600 faces or more, or when a transferred body is not valid on export or does not
+# hold every face given.
+# KEL_BENCH_RUNS sets the runs per size (default 5, and 3 at the largest size).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${KEL_BENCH_BUILD_DIR:-$top/build-bench}
@@ -23,15 +25,30 @@ bench="$build/bin/KelM2TuvBench"
 
 # Reads key=value from a line of the bench program.
 field() { sed -n "s/.* $2=\([^ ]*\).*/\1/p" <<<" $1"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
 status=0
+# Checks our side of a run: the body valid on export, every face given in it.
+check_body() {
+  local what=$1 ours=$2
+  if [ "$(field "$ours" valid)" != 1 ]; then
+    echo "bench: $what: the transferred body is not valid on export" >&2
+    status=1
+  fi
+  if [ "$(field "$ours" in_result)" != "$(field "$ours" faces)" ]; then
+    echo "bench: $what: $(field "$ours" in_result) of $(field "$ours" faces) faces in the body" \
+      "($(field "$ours" unaccounted) neither in it nor reported)" >&2
+    status=1
+  fi
+}
+
 run_model() {
   local model=$1 small=$2 large=$3
   shift 3
-  local us_small="" us_large="" faces_small="" faces_large="" all_small="" all_large="" bus_large=""
+  local us_small="" us_large="" faces_small="" faces_large="" all_small="" all_large=""
   echo
   echo "model: $model"
-  printf '%8s %6s %10s %12s %10s %10s %12s %8s %6s\n' faces n build_ms transfer_ms us/face kB/face occt_heal_ms ratio valid
+  printf '%8s %6s %10s %12s %10s %10s %12s %8s %6s\n' faces n build_ms transfer_ms us/face kB/face sew_heal_ms ratio valid
   for n in "$@"; do
     local runs=${KEL_BENCH_RUNS:-}
     local ours theirs
@@ -40,26 +57,22 @@ run_model() {
       [ "$n" -ge "$large" ] && runs=3
     fi
     ours=$("$bench" --model "$model" --n "$n" --runs "$runs")
-    # The kernel's healing of the large sizes takes minutes: measured once there.
-    local heal_runs=$runs
-    [ "$n" -ge "$large" ] && heal_runs=1
-    theirs=$("$bench" --model "$model" --n "$n" --runs "$heal_runs" --occt)
-    local faces us run heal valid unaccounted
+    theirs=$("$bench" --model "$model" --n "$n" --runs "$runs" --occt)
+    local faces us run anchor r
     faces=$(field "$ours" faces)
     us=$(field "$ours" us_per_face)
     run=$(field "$ours" run_ms)
-    heal=$(field "$theirs" run_ms)
-    valid=$(field "$ours" valid)
-    unaccounted=$(field "$ours" unaccounted)
+    anchor=$(field "$theirs" run_ms)
+    r=$(ratio "$run" "$anchor")
     printf '%8s %6s %10s %12s %10s %10s %12s %8s %6s\n' "$faces" "$n" "$(field "$ours" build_ms)" "$run" "$us" \
-      "$(field "$ours" kb_per_face)" "$heal" "$(awk -v a="$run" -v b="$heal" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')" \
-      "$([ "$valid" = 1 ] && echo yes || echo no)"
-    if [ "$valid" != 1 ]; then
-      echo "bench: $model with $faces faces: the transferred body is not valid on export" >&2
-      status=1
+      "$(field "$ours" kb_per_face)" "$anchor" "$r" \
+      "$([ "$(field "$ours" valid)" = 1 ] && [ "$(field "$ours" in_result)" = "$faces" ] && echo yes || echo no)"
+    check_body "$model with $faces faces" "$ours"
+    if [ "$(field "$theirs" valid)" != 1 ]; then
+      echo "bench: $model with $faces faces: the anchor's sewn shape is not valid (the ratio stands all the same)" >&2
     fi
-    if [ "$unaccounted" != 0 ]; then
-      echo "bench: $model with $faces faces: $unaccounted faces neither in the result nor reported" >&2
+    if [ "$faces" -ge 1600 ] && awk -v r="$r" 'BEGIN { exit !(r > 1) }'; then
+      echo "bench: $model with $faces faces: our transfer takes $r times the sewing anchor, more than 1" >&2
       status=1
     fi
     local all
@@ -67,14 +80,14 @@ run_model() {
     [ "$n" = "$small" ] && us_small=$us && all_small=$all && faces_small=$faces
     [ "$n" = "$large" ] && us_large=$us && all_large=$all && faces_large=$faces
   done
-  if awk -v s="$us_small" -v l="$us_large" 'BEGIN { exit !(l > 1.5 * s) }'; then
+  if awk -v s="$us_small" -v l="$us_large" 'BEGIN { exit !(l > 1.3 * s) }'; then
     echo "bench: $model grows faster than linearly: $us_large us per face at $faces_large faces," \
-      "more than 1.5 times $us_small us per face at $faces_small faces" >&2
+      "more than 1.3 times $us_small us per face at $faces_small faces" >&2
     status=1
   fi
   # The model's building stores every object in the engine: the translator's calls and the
-  # transfer together are bound the same way. (The building alone, a few microseconds per face,
-  # steps up once the model outgrows the processor's caches, which is no growth of the work.)
+  # transfer together are bound too. (The building alone, a few microseconds per face, steps
+  # up once the model outgrows the processor's caches, which is no growth of the work.)
   if awk -v s="$all_small" -v l="$all_large" 'BEGIN { exit !(l > 1.5 * s) }'; then
     echo "bench: building and transferring $model grow faster than linearly: $all_large us per face at" \
       "$faces_large faces, more than 1.5 times $all_small us per face at $faces_small faces" >&2
@@ -82,7 +95,30 @@ run_model() {
   fi
 }
 
+# One face of many edges: a row per size, no bound on its time. The anchor runs up to 1,000
+# edges only: the kernel's check of one face is quadratic in its edges (each vertex is looked
+# for among all the face's edges), minutes at 10,000.
+run_polygon() {
+  echo
+  echo "model: polygon (one face)"
+  printf '%8s %10s %12s %12s %8s %6s\n' edges build_ms transfer_ms sew_heal_ms ratio valid
+  for n in "$@"; do
+    local ours theirs="" anchor="-" r="-"
+    ours=$("$bench" --model polygon --n "$n" --runs 1)
+    if [ "$n" -le 1000 ]; then
+      theirs=$("$bench" --model polygon --n "$n" --runs 1 --occt)
+      anchor=$(field "$theirs" run_ms)
+      r=$(ratio "$(field "$ours" run_ms)" "$anchor")
+    fi
+    printf '%8s %10s %12s %12s %8s %6s\n' "$n" "$(field "$ours" build_ms)" "$(field "$ours" run_ms)" \
+      "$anchor" "$r" \
+      "$([ "$(field "$ours" valid)" = 1 ] && [ "$(field "$ours" in_result)" = 1 ] && echo yes || echo no)"
+    check_body "the polygon of $n edges" "$ours"
+  done
+}
+
 # model, n of about 100 and about 10,000 faces, the sizes.
 run_model box 4 41 2 4 8 16 41
 run_model band 10 100 5 10 20 40 100
+run_polygon 1000 10000
 exit $status

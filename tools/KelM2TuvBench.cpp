@@ -1,14 +1,17 @@
 // Measures how the cost of a transfer grows with the model. Builds through the M-model
-// library, as a translator does, one of two models split into n x n patches sharing their
-// edges, times the building of the model and the transfer (the median of several runs), and
-// prints one line of figures; with --occt it builds the same faces straight as an Open
-// CASCADE shell instead (edges not shared, nothing sewn) and times its shape healing and
-// check. scripts/bench.sh runs it over the sizes and reads the lines.
+// library, as a translator does, one of the models below, times the building of the model and
+// the transfer (the median of several runs), checks that every face is in the transferred
+// body and that the body is valid on export, and prints one line of figures. With --occt it
+// builds the same faces straight as Open CASCADE faces instead (edges not shared) and times
+// what a translator built on the kernel alone does with them: its sewing
+// (BRepBuilderAPI_Sewing), then its shape healing (ShapeFix_Shape), then its validity check
+// (BRepCheck_Analyzer). scripts/bench.sh runs it over the sizes and reads the lines.
 //
-// Usage: KelM2TuvBench --model box|band --n N [--runs R] [--occt]
-//   box   the unit cube whose six faces are each split into n x n planar patches (6 n^2 faces)
-//   band  the band 0 <= z <= 1 of the cylinder of radius 1, split into n x n patches around
-//         and along it (n^2 faces, n >= 3; the patches at angle 0 and 2 pi share the seam)
+// Usage: KelM2TuvBench --model box|band|polygon --n N [--runs R] [--occt]
+//   box      the unit cube whose six faces are each split into n x n planar patches (6 n^2 faces)
+//   band     the band 0 <= z <= 1 of the cylinder of radius 1, split into n x n patches around
+//            and along it (n^2 faces, n >= 3; the patches at angle 0 and 2 pi share the seam)
+//   polygon  one planar face bounded by a regular polygon of n edges of length 0.1 (n >= 3)
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -118,6 +121,15 @@ Layout BandLayout(int n) {
   return layout;
 }
 
+// The polygon's corners, counterclockwise round the origin of the plane z = 0.
+std::vector<KelSurParam> PolygonCorners(int n) {
+  const double radius = 0.1 / (2 * std::sin(KelPI / n));
+  std::vector<KelSurParam> corners;
+  for (int i = 0; i < n; ++i)
+    corners.push_back({radius * std::cos(2 * KelPI * i / n), radius * std::sin(2 * KelPI * i / n)});
+  return corners;
+}
+
 KelSurface* MakeSurface(KelGeoFactory* factory, const Patch& p) {
   const KelSurLimits limits(p.u0, p.u1, p.v0, p.v1);
   if (p.kind == 0) return factory->CreatePlane(p.origin, p.u, p.v, &limits);
@@ -203,6 +215,37 @@ void BuildModel(Model& model, KelGeoFactory* factory, const Layout& layout, bool
   }
 }
 
+// The polygon: a sheet of one face whose loop runs round its corners.
+void BuildPolygon(Model& model, KelGeoFactory* factory, int n) {
+  std::uint64_t key = 1;
+  KelMMMBody* body = model.Make<KelMMMBody>(key++);
+  KelMMMShell* shell = model.Make<KelMMMShell>(key++);
+  model.Check(body->AddShell(shell));
+  const std::vector<KelSurParam> corners = PolygonCorners(n);
+  KelSurface* plane = factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  KelMMMFace* face = model.Make<KelMMMFace>(key++);
+  model.faces.push_back(face);
+  KelMMMLoop* loop = model.Make<KelMMMLoop>(face, key++);
+  KelMMMSurface* mSurface = model.Make<KelMMMSurface>(key++);
+  mSurface->SetSurface(plane);
+  model.Check(face->SetSurface(mSurface, 1));
+  std::vector<KelMMMVertex*> vertices;
+  for (const KelSurParam& c : corners) {
+    vertices.push_back(model.Make<KelMMMVertex>(key++));
+    model.Check(vertices.back()->SetPoint({c.GetParamU(), c.GetParamV(), 0}));
+  }
+  for (int k = 0; k < n; ++k) {
+    KelMMMEdge* edge = model.Make<KelMMMEdge>(key++);
+    model.Check(edge->SetVertices(vertices[k], vertices[(k + 1) % n]));
+    KelMMMPCurve* pcurve = model.Make<KelMMMPCurve>(key++);
+    pcurve->AddPCurve(factory->CreatePLine(plane, corners[k], corners[(k + 1) % n]));
+    model.Check(edge->AddPCurve(pcurve, 1));
+    model.Check(loop->AddEdge(edge, 1));
+  }
+  model.Check(face->AddLoop(loop));
+  model.Check(shell->AddFace(face, 1));
+}
+
 struct Figures {
   double buildMs = 0, transferMs = 0;
   int inResult = 0, unaccounted = 0, exportedFaces = 0;
@@ -214,8 +257,9 @@ double Since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// One transfer of the model on fresh factory and engine.
-Figures RunTransfer(const Layout& layout, bool closed) {
+// One transfer of the model (the layout's, else the polygon of n edges) on fresh factory and
+// engine.
+Figures RunTransfer(const Layout& layout, bool closed, int polygon) {
   Figures figures;
   auto factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(Resolution));
   auto configuration = KelRef<KelSoftwareConfiguration>::Adopt(new KelSoftwareConfiguration());
@@ -223,24 +267,30 @@ Figures RunTransfer(const Layout& layout, bool closed) {
   Model model;
   auto start = std::chrono::steady_clock::now();
   model.engine = std::make_unique<KelMMMEngine>(factory.Get(), Resolution, Confusion, -1.0, &topData);
-  if (KelError* error = GevTkCompatCtx([&] { BuildModel(model, factory.Get(), layout, closed); })) {
+  if (KelError* error = GevTkCompatCtx([&] {
+        if (polygon > 0)
+          BuildPolygon(model, factory.Get(), polygon);
+        else
+          BuildModel(model, factory.Get(), layout, closed);
+      })) {
     error->Flush();
     model.built = false;
   }
   figures.buildMs = Since(start);
   figures.built = model.built;
-  KelListPtrKelError errors;
-  model.engine->TakeErrors(errors);
-  for (int i = 1; i <= errors.Size(); ++i)
-    if (errors[i]) errors[i]->Release();
+  KelListPtrKelError buildErrors;
+  model.engine->TakeErrors(buildErrors);
+  for (int i = 1; i <= buildErrors.Size(); ++i)
+    if (buildErrors[i]) buildErrors[i]->Release();
 
   KelBody* body = nullptr;
   start = std::chrono::steady_clock::now();
   model.engine->MakeTransfer(model.objects.front().get(), body);
   figures.transferMs = Since(start);
-  model.engine->TakeErrors(errors);
-  for (int i = 1; i <= errors.Size(); ++i)
-    if (errors[i]) errors[i]->Release();
+  KelListPtrKelError transferErrors;
+  model.engine->TakeErrors(transferErrors);
+  for (int i = 1; i <= transferErrors.Size(); ++i)
+    if (transferErrors[i]) transferErrors[i]->Release();
 
   if (body) {
     std::unique_ptr<KelTopExport> exported;
@@ -280,13 +330,22 @@ Figures RunTransfer(const Layout& layout, bool closed) {
   return figures;
 }
 
-// The same faces straight into the kernel, healed there; answers the healing's time.
-Figures RunKernelHealing(const Layout& layout) {
+// The same faces straight into the kernel, sewn, healed and checked there; answers the time
+// of the three.
+Figures RunKernelSewing(const Layout& layout, int polygon) {
   Figures figures;
   auto factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(Resolution));
   auto start = std::chrono::steady_clock::now();
   KelTopLooseFaces loose(Resolution);
   KelError* error = GevTkCompatCtx([&] {
+    if (polygon > 0) {
+      const std::vector<KelSurParam> corners = PolygonCorners(polygon);
+      KelSurface* plane = factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+      std::vector<const KelPCurve*> loop;
+      for (int k = 0; k < polygon; ++k)
+        loop.push_back(factory->CreatePLine(plane, corners[k], corners[(k + 1) % polygon]));
+      loose.AddFace(plane, {loop});
+    }
     for (const Patch& p : layout.patches) {
       KelSurface* surface = MakeSurface(factory.Get(), p);
       std::vector<const KelPCurve*> loop;
@@ -300,8 +359,9 @@ Figures RunKernelHealing(const Layout& layout) {
   if (error) error->Flush();
   figures.buildMs = Since(start);
   start = std::chrono::steady_clock::now();
-  figures.valid = figures.built && loose.HealAndCheck();
+  figures.valid = figures.built && loose.SewHealAndCheck();
   figures.transferMs = Since(start);
+  figures.inResult = figures.valid ? figures.exportedFaces : 0;
   return figures;
 }
 
@@ -312,7 +372,7 @@ double Median(std::vector<double> values) {
 }
 
 int Usage(const char* program) {
-  std::fprintf(stderr, "usage: %s --model box|band --n N [--runs R] [--occt]\n", program);
+  std::fprintf(stderr, "usage: %s --model box|band|polygon --n N [--runs R] [--occt]\n", program);
   return 2;
 }
 
@@ -334,7 +394,9 @@ int main(int argc, char** argv) {
     else
       return Usage(argv[0]);
   }
-  if ((name != "box" && name != "band") || n < (name == "band" ? 3 : 1) || n > 1000 || runs < 1 || runs > 99)
+  const bool polygon = name == "polygon";
+  if ((name != "box" && name != "band" && !polygon) || n < (name == "box" ? 1 : 3) || n > (polygon ? 100000 : 1000) ||
+      runs < 1 || runs > 99)
     return Usage(argv[0]);
 
   // The memory the program holds before any model, so that what is printed per face is what
@@ -342,19 +404,19 @@ int main(int argc, char** argv) {
   struct rusage usage {};
   getrusage(RUSAGE_SELF, &usage);
   const long baseKb = usage.ru_maxrss;
-  const Layout layout = name == "box" ? BoxLayout(n) : BandLayout(n);
+  const Layout layout = polygon ? Layout() : name == "box" ? BoxLayout(n) : BandLayout(n);
   std::vector<double> build, transfer;
   Figures last;
   bool allValid = true;
   for (int r = 0; r < runs; ++r) {
-    last = kernel ? RunKernelHealing(layout) : RunTransfer(layout, name == "box");
+    last = kernel ? RunKernelSewing(layout, polygon ? n : 0) : RunTransfer(layout, name == "box", polygon ? n : 0);
     build.push_back(last.buildMs);
     transfer.push_back(last.transferMs);
     allValid = allValid && last.valid;
   }
   getrusage(RUSAGE_SELF, &usage);
   const long modelKb = usage.ru_maxrss - baseKb;
-  const size_t faces = layout.patches.size();
+  const size_t faces = polygon ? 1 : layout.patches.size();
   // One line of key=value figures; times in milliseconds, the growth of the peak resident
   // memory over the program's own in kB.
   std::printf("model=%s n=%d side=%s faces=%zu runs=%d build_ms=%.3f run_ms=%.3f us_per_face=%.2f peak_kb=%ld "

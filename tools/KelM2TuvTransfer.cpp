@@ -28,6 +28,8 @@
 #include "KelError.h"
 #include "KelGeoFactory.h"
 #include "KelMMMEngine.h"
+#include "KelMMMFace.h"
+#include "KelMMMObject.h"
 #include "KelModelCatalogue.h"
 #include "KelRef.h"
 #include "KelShapeTranslator.h"
@@ -122,6 +124,26 @@ bool WriteStep(const Arguments& a, const KelTransferReport& report) {
   return true;
 }
 
+// The transfer of the model built and its report; 1 when it did not run or the STEP file asked
+// for could not be written.
+int TransferAndReport(const Arguments& a, KelMMMEngine& engine, KelMMMObject* root, const std::vector<KelMMMFace*>& faces) {
+  KelTransferReport report;
+  report.TakeBuildErrors(engine);
+  report.PrintBuildErrors(stdout);
+  report.Transfer(engine, root, faces);
+  report.Print(stdout);
+  const bool written = WriteStep(a, report);
+  return !report.Ran() || !written ? 1 : 0;
+}
+
+// One engine's factory and top data, as a translator sets them up.
+struct Host {
+  KelRef<KelGeoFactory> factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(KelModelResolution));
+  KelRef<KelSoftwareConfiguration> configuration =
+      KelRef<KelSoftwareConfiguration>::Adopt(new KelSoftwareConfiguration());
+  KelTopData topData{configuration.Get()};
+};
+
 int TransferFile(const Arguments& a, const std::string& program) {
   TopoDS_Shape shape;
   std::string message;
@@ -129,12 +151,10 @@ int TransferFile(const Arguments& a, const std::string& program) {
     std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
     return 1;
   }
-  auto factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(KelModelResolution));
-  auto configuration = KelRef<KelSoftwareConfiguration>::Adopt(new KelSoftwareConfiguration());
-  KelTopData topData(configuration.Get());
+  Host host;
   KelShapeTranslator::Options options;
   options.seamCouples = a.seamCouples;
-  KelShapeTranslator translator(factory.Get(), KelModelResolution, KelModelConfusion, &topData, options);
+  KelShapeTranslator translator(host.factory.Get(), KelModelResolution, KelModelConfusion, &host.topData, options);
   const bool described = translator.Translate(shape, message);
   std::printf("model: %s (%s), %zu faces\n", a.file.c_str(), a.seamCouples ? "seams as couples" : "seams used twice",
               translator.GetFaces().size());
@@ -143,13 +163,7 @@ int TransferFile(const Arguments& a, const std::string& program) {
     std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), a.file.c_str(), message.c_str());
     return 1;
   }
-  KelTransferReport report;
-  report.TakeBuildErrors(translator.GetEngine());
-  report.PrintBuildErrors(stdout);
-  report.Transfer(translator.GetEngine(), translator.GetRoot(), translator.GetFaces());
-  report.Print(stdout);
-  const bool written = WriteStep(a, report);
-  return !report.Ran() || !written ? 1 : 0;
+  return TransferAndReport(a, translator.GetEngine(), translator.GetRoot(), translator.GetFaces());
 }
 
 int TransferModel(const Arguments& a, const std::string& program) {
@@ -161,10 +175,8 @@ int TransferModel(const Arguments& a, const std::string& program) {
     PrintNames(stderr);
     return 2;
   }
-  auto factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(KelModelResolution));
-  auto configuration = KelRef<KelSoftwareConfiguration>::Adopt(new KelSoftwareConfiguration());
-  KelTopData topData(configuration.Get());
-  KelCatalogueModel model(factory.Get(), KelModelResolution, KelModelConfusion, &topData);
+  Host host;
+  KelCatalogueModel model(host.factory.Get(), KelModelResolution, KelModelConfusion, &host.topData);
   KelError* buildError = GevTkCompatCtx([&] { entry->build(model); });
   std::printf("model: %s (%s), %zu M objects, %zu faces%s\n", entry->name, entry->description,
               model.GetNbObjects() + 1, model.GetFaces().size(), model.IsBuilt() ? "" : "; some links refused");
@@ -172,13 +184,7 @@ int TransferModel(const Arguments& a, const std::string& program) {
     std::printf("model geometry refused: %s\n", KelTransferReport::Describe(buildError).c_str());
     buildError->Flush();
   }
-  KelTransferReport report;
-  report.TakeBuildErrors(model.GetEngine());
-  report.PrintBuildErrors(stdout);
-  report.Transfer(model.GetEngine(), model.GetRoot(), model.GetFaces());
-  report.Print(stdout);
-  const bool written = WriteStep(a, report);
-  return !report.Ran() || !written ? 1 : 0;
+  return TransferAndReport(a, model.GetEngine(), model.GetRoot(), model.GetFaces());
 }
 
 }  // namespace

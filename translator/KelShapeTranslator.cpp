@@ -190,10 +190,15 @@ struct KelShapeTranslator::Maker {
           failure = std::string("no host form for a profile curve of kind ") + curve->DynamicType()->Name();
           return nullptr;
         }
+        if (spline->IsPeriodic()) {
+          // Over one period, clamped at its bounds as a file describes it.
+          const double a = spline->FirstParameter(), b = spline->LastParameter();
+          spline->SetNotPeriodic();
+          spline->Segment(a, b);
+        }
         if (!keepParameter || spline->FirstParameter() < first || spline->LastParameter() > last) {
           if (last - first > Precision::PConfusion()) spline->Segment(first, last);
         }
-        if (spline->IsPeriodic()) spline->SetNotPeriodic();
         std::vector<KelMathPoint> poles;
         std::vector<double> weights, knots;
         std::vector<int> mults;
@@ -319,8 +324,15 @@ struct KelShapeTranslator::Maker {
           result.failure = std::string("no host form for a surface of kind ") + surface->DynamicType()->Name();
           return result;
         }
-        if (spline->IsUPeriodic()) spline->SetUNotPeriodic();
-        if (spline->IsVPeriodic()) spline->SetVNotPeriodic();
+        // A periodic surface is given over one period as the file describes it, clamped at
+        // its bounds: made non-periodic, its knots run past them.
+        if (spline->IsUPeriodic() || spline->IsVPeriodic()) {
+          double a = 0, b = 0, c = 0, d = 0;
+          spline->Bounds(a, b, c, d);
+          if (spline->IsUPeriodic()) spline->SetUNotPeriodic();
+          if (spline->IsVPeriodic()) spline->SetVNotPeriodic();
+          spline->Segment(a, b, c, d);
+        }
         const int nu = spline->NbUPoles(), nv = spline->NbVPoles();
         std::vector<KelMathPoint> poles;
         std::vector<double> weights, knotsU, knotsV;
@@ -375,7 +387,11 @@ struct KelShapeTranslator::Maker {
         } else {
           spline = Geom2dConvert::CurveToBSplineCurve(new Geom2d_TrimmedCurve(curve, first, last));
         }
-        if (spline->IsPeriodic()) spline->SetNotPeriodic();
+        if (spline->IsPeriodic()) {
+          const double a = spline->FirstParameter(), b = spline->LastParameter();
+          spline->SetNotPeriodic();
+          spline->Segment(a, b);
+        }
         std::vector<KelMathPoint2D> poles;
         std::vector<double> weights, knots;
         std::vector<int> mults;

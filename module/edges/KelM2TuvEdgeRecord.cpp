@@ -39,8 +39,7 @@ KelM2TuvVertex* ReadVertex(KelGevStream& stream, KelMMMEngine* engine) {
   KelMathStreamImpl* m = stream.GetMathStreamImpl();
   if (KelM2TuvRecordIO::ReadBool(stream, "Null vertex")) return nullptr;
   const bool streamed = KelM2TuvRecordIO::ReadBool(stream, "Vertex streamed");
-  int id = 0;
-  m->ReadLong("Vertex ID", id);
+  const int id = KelM2TuvObject::ReadObjectId(stream, "Vertex ID");
   if (streamed)
     return static_cast<KelM2TuvVertex*>(KelM2TuvRecordIO::FindChild(engine, id, KelM2TuvTypeMVX, "KelM2TuvEdge", "Vertex"));
   std::uint64_t key = 0;

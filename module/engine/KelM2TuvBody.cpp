@@ -1,6 +1,6 @@
 #include "KelM2TuvBody.h"
 
-#include <vector>
+#include <unordered_map>
 
 #include "KelBody.h"
 #include "KelDomain.h"
@@ -155,10 +155,13 @@ void KelM2TuvBody::MigrateWires(KelBody* target) {
 
 KelM2TuvObject* KelM2TuvBody::FindMFaceSharedByTwoMLumps(const KelM2TuvBody* body, KelM2TuvEngine* engine) {
   if (!body || !engine || SizeOf(body->_lumps) == 0) return nullptr;
-  // Lumps and faces take their ids from the untyped counter, so its last value bounds both.
-  const int n = engine->LastM2TuvObjectIdNoType() + 1;
-  std::vector<int> count(static_cast<size_t>(n), 0), owner(static_cast<size_t>(n), 0);
-  auto inRange = [n](int id) { return id >= 0 && id < n; };
+  // By face id: how often the face was met, and the lump that met it first. A map, not a
+  // table as long as the ids: a replayed record may have raised the counter near its top.
+  struct Met {
+    int count = 0;
+    int owner = 0;
+  };
+  std::unordered_map<int, Met> met;
   for (int l = 1; l <= body->_lumps->Size(); ++l) {
     auto* lump = dynamic_cast<KelM2TuvLump*>((*body->_lumps)[l]);
     if (!lump || !lump->GetVolumes()) continue;
@@ -172,11 +175,10 @@ KelM2TuvObject* KelM2TuvBody::FindMFaceSharedByTwoMLumps(const KelM2TuvBody* bod
         KelM2TuvObjects* faces = shell ? shell->GetFaces() : nullptr;
         for (int f = 1; faces && f <= faces->Size(); ++f) {
           KelM2TuvObject* face = (*faces)[f];
-          const int id = face ? face->GetM2TuvObjectId() : -1;
-          if (!inRange(id)) continue;
-          const auto at = static_cast<size_t>(id);
-          if (count[at] == 0 && inRange(lumpId)) owner[at] = lumpId;
-          if (++count[at] > 1 && owner[at] != lumpId) return face;
+          if (!face || face->GetM2TuvObjectId() < 0) continue;
+          Met& seen = met[face->GetM2TuvObjectId()];
+          if (seen.count == 0) seen.owner = lumpId;
+          if (++seen.count > 1 && seen.owner != lumpId) return face;
         }
       }
     }

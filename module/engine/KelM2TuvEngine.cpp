@@ -275,7 +275,7 @@ KelM2TuvEngine::~KelM2TuvEngine() {
 
 void KelM2TuvEngine::TraceObjectCounts() const {
   if (!IsTraced()) return;
-  OutPrintf("KelM2TuvEngine::~KelM2TuvEngine : nobj M2Tuv : %d\n", GetM2TuvObjectIdSum());
+  OutPrintf("KelM2TuvEngine::~KelM2TuvEngine : nobj M2Tuv : %lld\n", GetM2TuvObjectIdSum());
   for (int type = 1; type < KelM2TuvTypeCount; ++type)
     if (_nbCreatedByType[type] > 0)
       OutPrintf("KelM2TuvEngine::~KelM2TuvEngine : nobjcretyp [%s] : %d\n", KelM2TuvObject::TraceNameChar(type),

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -267,17 +268,24 @@ class KelM2TuvEngine : public KelTopOperator {
   // reported is reported, with "InvalidInputFaceERR_416".
   void ReportFacesNotAccountedFor(KelM2TuvMigrObject* object, KelBody* result);
 
-  // Ids. The type code must lie in 1 to 32.
+  // Ids. The type code must lie in 1 to 32. A counter stays within 0 to MaxM2TuvObjectId: a
+  // step that would take it out throws an internal error (the ids are used up) and leaves it
+  // as it was.
+  static constexpr int MaxM2TuvObjectId = std::numeric_limits<int>::max();
   int IncrM2TuvObjectIdType(int type);
   int OperM2TuvObjectIdType(int type, int n);
   int IncrM2TuvObjectIdNoType() { return OperM2TuvObjectIdNoType(1); }
-  int OperM2TuvObjectIdNoType(int n) { return _idNoType += n; }
+  int OperM2TuvObjectIdNoType(int n) { return Advance(_idNoType, n); }
   int LastM2TuvObjectIdNoType() const { return _idNoType; }
-  int GetM2TuvObjectIdSum() const { return _idNoType + _idPatch + _idManager + _idStream; }
+  long long GetM2TuvObjectIdSum() const {
+    return static_cast<long long>(_idNoType) + _idPatch + _idManager + _idStream;
+  }
   // Objects made of the type code; 0 outside 0 to 32.
   int GetNbM2TuvObjectCreatedByType(int type) const;
 
  private:
+  // The counter moved by n and its new value; throws when that would leave the range.
+  static int Advance(int& counter, int n);
   KelM2TuvShell* AllocateMShellForInternalPurpose();
   void DesAllocateMShellForInternalPurpose();
   KelBody* HealBody1(KelBody*& ioBody);

@@ -1,8 +1,10 @@
 // The transfer of one object: the bodies in the caller's factory, the migration, the result
 // made complete (with a second chance for objects that registered a problem) and kept or
 // removed.
+#include <cctype>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "GevTkCompatCtx.h"
 #include "KelBody.h"
@@ -77,15 +79,20 @@ BodyCheckChoice ChooseBodyChecks(const KelBody* body) {
 }
 
 // The debug save of a body: it goes into the shared collector and is written under its name
-// followed by the suffix, under the debug directory.
+// followed by the suffix, under the debug directory. The suffix may hold an object's identity,
+// whose parentheses and blanks have no place in a file name: each character but letters,
+// digits, '_', '-' and '.' becomes '_'.
 void SaveBody(KelBody* body, const char* suffix) {
   KelUnicodeString text;
   text.AppendPrintf("KelM2TuvEngine : AddBodyToSave %u", body->GetPersistentTag());
   if (IsTraced()) OutPrintf("%s\n", text.ConvertToChar());
   GetSaveCollector()->Append(body, text.ConvertToChar());
-  KelUnicodeString name;
-  name.AppendPrintf("Body%u%s", body->GetPersistentTag(), suffix);
-  SaveDebugModel(name.ConvertToChar());
+  KelUnicodeString tagged;
+  tagged.AppendPrintf("Body%u%s", body->GetPersistentTag(), suffix);
+  std::string name = tagged.ConvertToChar();
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.') c = '_';
+  SaveDebugModel(name.c_str());
 }
 
 // The second chance after a failed completion: each object that registered a problem, as the

@@ -185,25 +185,32 @@ int KelM2TuvEngine::IncrM2TuvObjectIdType(int type) {
 
 int KelM2TuvEngine::OperM2TuvObjectIdType(int type, int n) {
   if (type < 1 || type >= KelM2TuvTypeCount) KelGevnull(__FILE__, __LINE__);
-  if (type == KelM2TuvTypeOSM) return _idStream += n;
+  if (type == KelM2TuvTypeOSM) return Advance(_idStream, n);
   if (KelM2TuvVars::KelM2TuvEngineId != 0) {
     // One hidden-seam manager per engine.
     if (type == KelM2TuvTypeHSM) return 1;
-    return _idNoType += n;
+    return Advance(_idNoType, n);
   }
   switch (type) {
     case KelM2TuvTypePAT:
     case KelM2TuvTypePAS:
-      return _idPatch += n;
+      return Advance(_idPatch, n);
     case KelM2TuvTypeCMG:
     case KelM2TuvTypeMRG:
     case KelM2TuvTypePCM:
     case KelM2TuvTypeZEM:
     case KelM2TuvTypeCMR:
-      return _idManager += n;
+      return Advance(_idManager, n);
     default:
-      return _idNoType += n;
+      return Advance(_idNoType, n);
   }
+}
+
+int KelM2TuvEngine::Advance(int& counter, int n) {
+  // Compared before adding: the sum itself could overflow.
+  const bool fits = n >= 0 ? counter <= MaxM2TuvObjectId - n : counter >= -n;
+  if (!fits) KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvEngine : no object id left to give");
+  return counter += n;
 }
 
 int KelM2TuvEngine::GetNbM2TuvObjectCreatedByType(int type) const {

@@ -521,7 +521,7 @@ void KelM2TuvWireChecker::WireTrace(const char* prefix, const KelListValKelUnico
   if (!_ofstream) {
     // The name comes from the environment: it may not leave the debug directory.
     const std::string path = KelXlatorDebugDir::PathOf(fileName.c_str());
-    if (!path.empty()) _ofstream.reset(new (std::nothrow) std::ofstream(path, std::ios::out | std::ios::app));
+    if (!path.empty() && KelXlatorDebugDir::MakeReady(path)) _ofstream.reset(new (std::nothrow) std::ofstream(path, std::ios::out | std::ios::app));
     OutPrintf("WireTrace : _ofstream %s\n", path.c_str());
     if (!_ofstream) {
       OutPrintf("OFSTREAM_FAILURE_1\n");

@@ -293,6 +293,9 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   int LOO_Eval_and_Set_Is_Certified_NONMAN();
   // 1 when the evaluation ran to its end, the flag saying whether the loop is non-manifold.
   int LOO_Eval_NONMAN(int& isNonManifold);
+  // Takes out of the v-edge positions of the declared couples (pairs) those that are the
+  // face's seam given as two MEDs.
+  void DropSeamCouples(const KelM2TuvObjects& vedges, std::vector<int>& positions) const;
   int LOO_Process_NONMAN();
   static void AddStr_LOO_NM_STATUS(KelUnicodeString& text, int status);
   // The junction table kept from the certification to the processing.

@@ -26,6 +26,13 @@ bool IsDetailed() {
   return detailed;
 }
 
+// Both v-edges lie on the seam of the face's surface, where the face meets itself: a couple of
+// duplicated MEDs so placed is the seam given as two MEDs, one along each side of it, and no
+// slit of the face; the loop is not non-manifold there.
+bool IsSeamCouple(const KelM2TuvFace* face, const KelM2TuvVEdge* a, const KelM2TuvVEdge* b) {
+  return face && a && b && a != b && a->IsOnSeamInMFace(face) && b->IsOnSeamInMFace(face);
+}
+
 bool IsMethodLevel() {
   static const bool traced = GetTraceLevel() >= 40;
   return traced;
@@ -68,6 +75,21 @@ int KelM2TuvLoop::LOO_Eval_and_Set_Is_Certified_NONMAN() {
   return certified;
 }
 
+void KelM2TuvLoop::DropSeamCouples(const KelM2TuvObjects& vedges, std::vector<int>& positions) const {
+  std::vector<int> kept;
+  for (size_t c = 0; c + 1 < positions.size(); c += 2) {
+    const int a = positions[c], b = positions[c + 1];
+    const bool known = a >= 1 && a <= vedges.Size() && b >= 1 && b <= vedges.Size();
+    if (known && IsSeamCouple(_fatherFace, static_cast<KelM2TuvVEdge*>(vedges[a]), static_cast<KelM2TuvVEdge*>(vedges[b]))) {
+      if (IsDetailed()) OutObjectLevel("::LOO_Eval_NONMAN : couple %d %d : on the seam\n", a, b);
+      continue;
+    }
+    kept.push_back(a);
+    kept.push_back(b);
+  }
+  positions.swap(kept);
+}
+
 int KelM2TuvLoop::LOO_Eval_NONMAN(int& isNonManifold) {
   isNonManifold = 0;
   FNM_VABT_Delete(_NMData);
@@ -80,15 +102,19 @@ int KelM2TuvLoop::LOO_Eval_NONMAN(int& isNonManifold) {
   if (!GetEngine()) return done(0);
 
   const bool onCylinder = !IsFixInactive() && FNM_IsLoopOnCylinder(this);
-  const int m = hasDupMed();
   std::vector<int> positions;
-  if (m >= 2) positions.assign(static_cast<size_t>(m), -1);
+  if (hasDupMed() >= 2) positions.assign(static_cast<size_t>(hasDupMed()), -1);
   KelM2TuvObjects vedges;
   KelRawCollint sides;
-  if (onCylinder && !positions.empty())
+  if (onCylinder && !positions.empty()) {
     MakeLVE(vedges, sides, positions.data());
-  else
+    DropSeamCouples(vedges, positions);
+    // Nothing but the seam declared: the loop is looked at as any loop of its MEDs.
+    if (positions.empty()) MakeLVE(vedges, sides);
+  } else {
     MakeLVE(vedges, sides);
+  }
+  const int m = static_cast<int>(positions.size());
   const int n = vedges.Size();
   if (n < 1) return done(1);
   if (IsDetailed()) OutObjectLevel("::LOO_Eval_NONMAN_nMED_nVED %d_%d\n", GetNbEdges(), n);

@@ -62,11 +62,12 @@ std::string KelPositionLoopImp::GetDebugFileName(bool statistics) {
   const char* value = statistics ? KelM2TuvModule::PositionLoopStats : KelM2TuvModule::PositionLoopFile;
   if (!IsDebugActive() || !value) return "";
   const char* suffix = statistics ? ".csv" : ".txt";
-  const std::string name = value;
-  // The test environment's output path comes from the host's harness, not from a user.
+  std::string name = value;
+  // Under the host's test environment the file is named after the test's output path; like
+  // any name from outside, that one is cleaned and placed in the debug directory.
   if (name == "FROM_TSU") {
     const std::string output = KelGevIsUnderTSU::GetOutput();
-    if (!output.empty()) return output + "_KelPositionLoop" + suffix;
+    if (!output.empty()) name = output + "_KelPositionLoop";
   }
   return KelXlatorDebugDir::PathOf((name + suffix).c_str());
 }
@@ -75,7 +76,12 @@ KelGevOutput& KelPositionLoopImp::GetDebugOutput(bool withPrefix) {
   if (!IsDebugActive()) return KelGevOutput::GetNull();
   KelGevOutput* output = &KelGevOutput::GetOut();
   if (KelM2TuvModule::PositionLoopFile) {
-    if (!TraceOutput()) TraceOutput() = std::make_unique<KelGevOutput>(GetDebugFileName(false));
+    if (!TraceOutput()) {
+      const std::string name = GetDebugFileName(false);
+      // A directory that cannot be made leaves the output closed: nothing goes elsewhere.
+      KelXlatorDebugDir::MakeReady(name);
+      TraceOutput() = std::make_unique<KelGevOutput>(name);
+    }
     output = TraceOutput().get();
   }
   if (withPrefix) *output << KelM2TuvModule::PositionLoopPrefix << "::" << GetFaceName() << "::";
@@ -100,6 +106,7 @@ void KelPositionLoopImp::WriteStatistics(const std::vector<std::unique_ptr<KelPo
   const std::string name = GetDebugFileName(true);
   if (name.empty()) return;
   if (!StatisticsOutput()) {
+    if (!KelXlatorDebugDir::MakeReady(name)) return;
     // A file another process began already has its header.
     HeaderWritten() = KelGevOutput::FileExists(name);
     StatisticsOutput() = std::make_unique<KelGevOutput>(name, KelGevOutput::Append);

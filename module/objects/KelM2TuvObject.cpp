@@ -1,7 +1,6 @@
 #include "KelM2TuvObject.h"
 
 #include <cstdarg>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -257,16 +256,20 @@ void KelM2TuvObject::Stream(KelGevStream& stream) {
 
 void KelM2TuvObject::UnstreamMObjectHeader(KelGevStream& stream, KelM2TuvGenericHeader& header) {
   KelMathStreamImpl* m = stream.GetMathStreamImpl();
-  int id = 0, type = 0;
-  m->ReadLong("Object ID", id);
-  // A recorded id raises the engine's shared counter: one below 0, or at the top of the
-  // range where the counter could not go on, cannot be given back.
-  if (id < 0 || id == std::numeric_limits<int>::max())
-    KEL_THROW(new KelGevStreamError(KelGevStreamError::BadValue,
-                                    "an object id " + std::to_string(id) + " that cannot be given back reading \"Object ID\""));
+  const int id = ReadObjectId(stream, "Object ID");
+  int type = 0;
   m->ReadLong("Object type", type);
   header.SetID(id);
   header.SetType(type);
+}
+
+int KelM2TuvObject::ReadObjectId(KelGevStream& stream, const char* label) {
+  int id = 0;
+  stream.GetMathStreamImpl()->ReadLong(label, id);
+  if (id < 0 || id >= KelM2TuvEngine::MaxM2TuvObjectId)
+    KEL_THROW(new KelGevStreamError(KelGevStreamError::BadValue, "an object id " + std::to_string(id) +
+                                                                     " that cannot be given back reading \"" + label + "\""));
+  return id;
 }
 
 bool KelM2TuvObject::IsObjectToStream(KelM2TuvStream_t kind) {

@@ -124,9 +124,13 @@ class KelM2TuvObject : public KelGevVirtual {
   // (vertices, edge curves, the internal objects) has nothing to check: TRUE.
   virtual int CheckMObject() { return 1; }
 
-  // Reads the recorded id and type of an object; an id below 0, or at the top of the range
-  // (the shared counter could not go on from it), is a stream error.
+  // Reads the recorded id and type of an object; an id outside ReadObjectId's range is a
+  // stream error.
   static void UnstreamMObjectHeader(KelGevStream& stream, KelM2TuvGenericHeader& header);
+  // An object id read under the label, wherever a record holds one: a recorded id raises the
+  // engine's counter, so one below 0, or at the top of the range where the counter could not
+  // go on, cannot be given back and is a stream error.
+  static int ReadObjectId(KelGevStream& stream, const char* label);
 
   int TraceThisNoData(KelUnicodeString& text, const char* prefix, const char* suffix) const;
   // The identity (with the data when asked) as a text; every blank of it becomes

@@ -244,8 +244,7 @@ KelTopCheckJournal* KelExtTopMEngineOperator::ReadTopOutputExt(KelGevStream& str
     _referenceErrors->Append(KelGMErrorInfo::Read(stream));
     KelM2TuvMigrObject* object = nullptr;
     if (ReadBool(impl, "UnsuccessfullObject streamed")) {
-      int id = 0;
-      impl.ReadLong("UnsuccessfullObject ID", id);
+      const int id = KelM2TuvObject::ReadObjectId(stream, "UnsuccessfullObject ID");
       // The writer wrote by id an object it had written before in this output, whole or
       // inside another object's record; the reference engine holds nothing else.
       object = reference->FindMObjectByID(id);

@@ -137,8 +137,7 @@ KelM2TuvMigrObject* KelM2TuvRecordIO::ReadShared(KelGevStream& stream, KelMMMEng
                                                  const char* word) {
   if (!ReadBool(stream, streamedLabel))
     return ReadChildRecord(stream, engine, parent, readerType, expected, reader, word);
-  int id = 0;
-  stream.GetMathStreamImpl()->ReadLong(idLabel, id);
+  const int id = KelM2TuvObject::ReadObjectId(stream, idLabel);
   return FindChild(engine, id, expectedCode, reader, word);
 }
 

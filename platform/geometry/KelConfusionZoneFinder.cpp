@@ -1,6 +1,7 @@
 #include "KelConfusionZoneFinder.h"
 
 #include <cmath>
+#include <memory>
 
 #include "KelCurve.h"
 #include "KelGeoOpKernel.h"
@@ -10,35 +11,56 @@ namespace {
 const int kSamples = 64;
 const int kBisections = 50;
 
+// Whether the point of the first curve at t1 is confused; t2 comes in as a seed (the foot of
+// a point near it) and goes out as the foot found. A local foot within the tolerance proves
+// the point confused; else only the exact distance tells.
+bool IsConfused(const KelConfusionZoneFinder::Measure& measure, double tolerance, double t1, double& t2,
+                bool exactOnly) {
+  if (!exactOnly && measure.local) {
+    double foot = t2;
+    if (measure.local(t1, foot) <= tolerance) {
+      t2 = foot;
+      return true;
+    }
+  }
+  return measure.exact(t1, t2) <= tolerance;
+}
+
 // Narrows the change of state between inside (confused) and outside down to its parameter,
-// on the confused side; t2 follows the nearest point of the second curve there.
-double Boundary(double inside, double outside, double tolerance, const KelConfusionZoneFinder::Distance& distance,
+// on the confused side, until no parameter is left between them; t2 follows the nearest
+// point of the second curve there, measured exactly at the end.
+double Boundary(double inside, double outside, double tolerance, const KelConfusionZoneFinder::Measure& measure,
                 double& t2) {
   for (int k = 0; k < kBisections; ++k) {
     const double m = 0.5 * (inside + outside);
+    if (!(m != inside && m != outside)) break;
     double seed = t2;
-    const bool in = distance(m, seed) <= tolerance;
+    const bool in = IsConfused(measure, tolerance, m, seed, false);
     if (in) t2 = seed;
     (in ? inside : outside) = m;
   }
-  distance(inside, t2);
+  measure.exact(inside, t2);
   return inside;
 }
 
 }  // namespace
 
-KelConfusionZoneFinder::Distance KelConfusionZoneFinder::DistanceInSpace(const KelCurve* curve1,
-                                                                         const KelCurve* curve2,
-                                                                         const KelCrvLimits& limits2) {
-  return [curve1, curve2, limits2](double t1, double& t2) {
+KelConfusionZoneFinder::Measure KelConfusionZoneFinder::DistanceInSpace(const KelCurve* curve1,
+                                                                        const KelCurve* curve2,
+                                                                        const KelCrvLimits& limits2) {
+  auto to2 = std::make_shared<KelOpPointCurveDistance>(curve2, limits2);
+  Measure measure;
+  measure.exact = [curve1, to2](double t1, double& t2) {
     double seed = t2;
-    return KelOpDistancePointCurve(curve2, curve1->EvalPoint(KelCrvParam(t1)), limits2, &seed, t2);
+    return to2->Nearest(curve1->EvalPoint(KelCrvParam(t1)), &seed, t2);
   };
+  measure.local = [curve1, to2](double t1, double& t2) { return to2->Local(curve1->EvalPoint(KelCrvParam(t1)), t2); };
+  return measure;
 }
 
 std::vector<KelConfusionZone> KelConfusionZoneFinder::Find(const KelCurve* curve1, const KelCrvLimits& limits1,
                                                            const KelCurve* curve2, const KelCrvLimits& limits2,
-                                                           double tolerance, const Distance& distance,
+                                                           double tolerance, const Measure& measure,
                                                            double lengthTolerance) {
   std::vector<KelConfusionZone> zones;
   const double low = limits1.GetLow(), high = limits1.GetHigh();
@@ -48,7 +70,7 @@ std::vector<KelConfusionZone> KelConfusionZoneFinder::Find(const KelCurve* curve
   double seed = limits2.GetLow();
   for (int k = 0; k <= kSamples; ++k) {
     t[k] = k == kSamples ? high : low + (high - low) * k / kSamples;
-    in[k] = distance(t[k], seed) <= tolerance;
+    in[k] = IsConfused(measure, tolerance, t[k], seed, k == 0 || k == kSamples);
     t2[k] = seed;
   }
   const double span2 = std::fabs(limits2.GetLength());
@@ -73,8 +95,8 @@ std::vector<KelConfusionZone> KelConfusionZoneFinder::Find(const KelCurve* curve
     int last = k;
     while (last < kSamples && in[last + 1]) ++last;
     KelConfusionZone zone{t[k], t[last], t2[k], t2[last]};
-    if (k > 0) zone.start1 = Boundary(t[k], t[k - 1], tolerance, distance, zone.start2 = t2[k]);
-    if (last < kSamples) zone.end1 = Boundary(t[last], t[last + 1], tolerance, distance, zone.end2 = t2[last]);
+    if (k > 0) zone.start1 = Boundary(t[k], t[k - 1], tolerance, measure, zone.start2 = t2[k]);
+    if (last < kSamples) zone.end1 = Boundary(t[last], t[last + 1], tolerance, measure, zone.end2 = t2[last]);
     // Where the second curve ends inside the zone, the zone ends at the point facing that
     // end rather than a tolerance beyond it.
     auto snap = [&](double& t1, double t2) {

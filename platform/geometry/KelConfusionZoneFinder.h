@@ -15,7 +15,8 @@ struct KelConfusionZone {
 
 // Finds the confusion zones of two limited curves by walking the first one: a point of the
 // first curve is confused when its distance to the second one is within the tolerance; the
-// walk samples the first curve and narrows every change of state down by bisection.
+// walk samples the first curve, each sample's foot on the second curve found from the one
+// before, and narrows every change of state down by bisection.
 //
 // A stretch is a confusion, not a crossing, when it is longer in space than twice the
 // length tolerance on both curves, or when it covers either curve whole (a short curve lying along a longer
@@ -27,10 +28,19 @@ class KelConfusionZoneFinder {
   // The distance of the point of the first curve at t1 to the second curve; t2 comes in
   // as a seed and goes out as the parameter of the nearest point.
   using Distance = std::function<double(double t1, double& t2)>;
+  // How a point of the first curve is measured against the second: exact is the smallest
+  // distance; local, when given, the distance to the foot reached by stepping from t2 along
+  // the second curve, never below the exact one. The walk asks local first between its first
+  // and last samples, and exact only where local does not find the point confused; the
+  // first and last samples and the zone ends are always measured exactly.
+  struct Measure {
+    Distance exact;
+    Distance local;
+  };
 
   static std::vector<KelConfusionZone> Find(const KelCurve* curve1, const KelCrvLimits& limits1,
                                             const KelCurve* curve2, const KelCrvLimits& limits2, double tolerance,
-                                            const Distance& distance, double lengthTolerance);
-  // The distance of space, for curves of any kind.
-  static Distance DistanceInSpace(const KelCurve* curve1, const KelCurve* curve2, const KelCrvLimits& limits2);
+                                            const Measure& measure, double lengthTolerance);
+  // The distance of space, for curves of any kind; the second curve's distance set up once.
+  static Measure DistanceInSpace(const KelCurve* curve1, const KelCurve* curve2, const KelCrvLimits& limits2);
 };

@@ -2,12 +2,23 @@
 
 #include <sstream>
 
+#include "KelCacheSwitch.h"
+#include "KelCurveMeasures.h"
 #include "KelGeoFactory.h"
 #include "KelGeometricError.h"
 
 KEL_IMPLEMENT_CLASS(KelCurve, KelGeometry)
 
+KelCurve::KelCurve() = default;
 KelCurve::~KelCurve() = default;
+
+KelCurve::Measures* KelCurve::GetMeasures() const {
+  if (!KelCacheSwitch::IsOn() || !KeepsMeasures()) return nullptr;
+  if (!_measures) _measures = std::make_unique<Measures>();
+  return _measures.get();
+}
+
+void KelCurve::ForgetMeasures() { _measures.reset(); }
 
 double KelCurve::GetResolution() const {
   return GetContainer() ? GetContainer()->GetResolution() : KelGetDefaultTolerance().GetResolution();

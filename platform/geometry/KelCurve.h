@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "KelCrvLimits.h"
 #include "KelGeometry.h"
 #include "KelMathPoint.h"
@@ -33,14 +35,27 @@ class KelCurve : public KelGeometry {
   // True when the current limits start and end at the same point, within the resolution.
   bool IsClosed() const;
 
+  // What the geometric operators keep of the curve between their calls (KelCurveMeasures.h):
+  // its distance set up for points, its length, its area integral, each with the limits it
+  // was worked out for. Invalidated by a change of the curve's geometry (ForgetMeasures) and
+  // dropped with the curve; a change of limits misses the key. Null while the caches are off
+  // (KelCacheSwitch) and for a curve whose geometry is its members' (an edge curve).
+  struct Measures;
+  Measures* GetMeasures() const;
+
  protected:
-  KelCurve() = default;
+  KelCurve();
   ~KelCurve() override;
   // Sets the limits without checking them against the maximal ones (creation only).
   void InitLimits(const KelCrvLimits& iLimits) { _limits = iLimits; }
   // The resolution of the factory, or of the host default tolerance outside a factory.
   double GetResolution() const;
+  // Whether the curve's geometry is its own, so that its measures may be kept.
+  virtual bool KeepsMeasures() const { return true; }
+  // Drops the measures kept: the curve's geometry changed.
+  void ForgetMeasures();
 
  private:
   KelCrvLimits _limits;
+  mutable std::unique_ptr<Measures> _measures;
 };

@@ -1,6 +1,7 @@
 #include "KelDynMassProperties1D.h"
 
 #include "KelCurve.h"
+#include "KelCurveMeasures.h"
 #include "KelGeoOpFaultInjection.h"
 #include "KelGeoOpKernel.h"
 
@@ -11,6 +12,12 @@ KelDynMassProperties1D::KelDynMassProperties1D(KelSoftwareConfiguration* configu
     : KelGeoOperator(curve->GetContainer(), configuration), _curve(curve), _limits(limits) {}
 
 int KelDynMassProperties1D::RunOperator() {
+  KelCurve::Measures* kept = _curve->GetMeasures();
+  if (kept && kept->hasLength && KelCurve::Measures::Same(kept->lengthLimits, _limits.GetLow(), _limits.GetHigh())) {
+    _length = kept->length;
+    _done = true;
+    return 0;
+  }
   _length = KelOpIntegrate(
       [this](double t) {
         KelMathVector d1;
@@ -18,6 +25,11 @@ int KelDynMassProperties1D::RunOperator() {
         return d1.Norm();
       },
       _limits.GetLow(), _limits.GetHigh());
+  if (kept) {
+    kept->hasLength = true;
+    kept->lengthLimits = _limits;
+    kept->length = _length;
+  }
   _done = true;
   return 0;
 }

@@ -63,6 +63,8 @@ class KelEdgeCurve : public KelCurve {
   // True when every member, taken in its orientation, runs in the direction of the first
   // one (checked at the middle of the limits).
   bool MembersRunAlong() const;
+  // Its geometry is its members', which change: nothing of it is kept.
+  bool KeepsMeasures() const override { return false; }
 
  private:
   struct Member {

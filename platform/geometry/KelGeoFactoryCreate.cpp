@@ -53,7 +53,10 @@ gp_Dir Direction(const KelGeoFactory* factory, const KelMathVector& v, const cha
   KelGeoCheckFinite(v, what);
   if (!(v.SquareNorm() > factory->GetTolerance().GetSquareNormThreshold()))
     KEL_GEOMETRIC_REQUEST_ERROR(std::string("null direction: ") + what);
-  return KelToOcct3d<gp_Dir>(v);
+  try {
+    return KelToOcct3d<gp_Dir>(v);
+  }
+  KEL_OCCT_CATCH("making a direction")
 }
 
 // The frame of an axis and a reference direction, which is made square to the axis.
@@ -63,7 +66,12 @@ gp_Ax3 Frame(const KelGeoFactory* factory, const KelMathPoint& origin, const Kel
   gp_Dir z = Direction(factory, axis, "axis");
   KelMathVector zv = KelFromOcct3d<KelMathVector>(z);
   KelMathVector x = xDir - zv * (xDir * zv);
-  return gp_Ax3(KelToOcct3d<gp_Pnt>(origin), z, Direction(factory, x, "reference direction square to the axis"));
+  gp_Dir reference = Direction(factory, x, "reference direction square to the axis");
+  // The kernel refuses a frame whose directions it finds parallel, after our own checks.
+  try {
+    return gp_Ax3(KelToOcct3d<gp_Pnt>(origin), z, reference);
+  }
+  KEL_OCCT_CATCH("making an axis frame")
 }
 
 void CheckLength(const KelGeoFactory* factory, double length, const char* what) {

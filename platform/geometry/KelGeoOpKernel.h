@@ -3,6 +3,7 @@
 // and surfaces, and the few measures several operators are made of. Only the operators'
 // .cpp files use it; like KelOcctHandles.h it names kernel classes without including them.
 #include <functional>
+#include <memory>
 
 #include "KelCrvLimits.h"
 #include "KelMathPoint.h"
@@ -28,16 +29,42 @@ opencascade::handle<Adaptor2d_Curve2d> KelOpPCurveAdaptor2d(const KelPCurve* pcu
 // The smallest distance from the point to the curve over the limits, whose ends count;
 // oParam receives the parameter of the nearest point. Among nearest points equal within
 // the factory resolution, the one nearest to the seed (when given) is taken, else the one
-// of lowest parameter.
+// of lowest parameter. One call sets the kernel up for one point: an operator that asks
+// about many points of one curve holds a KelOpPointCurveDistance instead.
 double KelOpDistancePointCurve(const KelCurve* curve, const KelMathPoint& point, const KelCrvLimits& limits,
                                const double* seed, double& oParam);
+
+// The distance from points to one curve over fixed limits, with the kernel's view of the
+// curve and its extrema set up once for every point asked. The curve is read, not held: it
+// outlives the object.
+class KelOpPointCurveDistance {
+ public:
+  KelOpPointCurveDistance(const KelCurve* curve, const KelCrvLimits& limits);
+  ~KelOpPointCurveDistance();
+  KelOpPointCurveDistance(const KelOpPointCurveDistance&) = delete;
+  KelOpPointCurveDistance& operator=(const KelOpPointCurveDistance&) = delete;
+
+  // The answer of KelOpDistancePointCurve, the same for the same point.
+  double Nearest(const KelMathPoint& point, const double* seed, double& oParam);
+  // The distance to the foot reached by stepping along the curve from ioParam (Newton steps
+  // on the distance's slope, within the limits), which ioParam then receives: a distance to
+  // a point of the curve, so never below the smallest one, and that one wherever the point
+  // moved little since ioParam was its foot.
+  double Local(const KelMathPoint& point, double& ioParam) const;
+
+ private:
+  struct Rep;
+  std::unique_ptr<Rep> _rep;
+};
 
 // The parametric tolerance of the surface for a length of space: the largest step of either
 // parameter that moves the point by no more than tolerance3d anywhere on the surface (the
 // smaller of the kernel's U and V resolutions).
 double KelOpParametricTolerance(const KelSurface* surface, double tolerance3d);
 
-// The integral of f over [a, b], by the kernel's adaptive Gauss integration.
+// The integral of f over [a, b] by adaptive Gauss-Kronrod quadrature, to a precision
+// relative to the integral of |f| (1e-12 of it), with an absolute floor for an integral of
+// nothing (a curve of zero length).
 double KelOpIntegrate(const std::function<double(double)>& f, double a, double b);
 
 // The resolution of the curve's factory, or the host default outside a factory.
@@ -47,3 +74,21 @@ double KelOpResolution(const KelCurve* curve);
 // point of the plane to the p-curve's 2D curve over the limits, ends included.
 double KelOpDistancePointPCurve2d(const KelPCurve* pcurve, const KelMathPoint2D& point, const KelCrvLimits& limits,
                                   double& oParam);
+
+// The same for many points of the plane, set up once per p-curve and limits.
+class KelOpPointPCurve2dDistance {
+ public:
+  KelOpPointPCurve2dDistance(const KelPCurve* pcurve, const KelCrvLimits& limits);
+  ~KelOpPointPCurve2dDistance();
+  KelOpPointPCurve2dDistance(const KelOpPointPCurve2dDistance&) = delete;
+  KelOpPointPCurve2dDistance& operator=(const KelOpPointPCurve2dDistance&) = delete;
+
+  // The answer of KelOpDistancePointPCurve2d.
+  double Nearest(const KelMathPoint2D& point, double& oParam);
+  // As KelOpPointCurveDistance::Local, in the parameter plane.
+  double Local(const KelMathPoint2D& point, double& ioParam) const;
+
+ private:
+  struct Rep;
+  std::unique_ptr<Rep> _rep;
+};

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "KelConfusionZoneFinder.h"
 #include "KelGeoFactory.h"
@@ -56,24 +57,25 @@ KelPointPositionOnCurve KelIntersectionPCrvPCrv::PositionOn(int side, double par
 }
 
 void KelIntersectionPCrvPCrv::FindZones(bool sameSurface) {
-  KelConfusionZoneFinder::Distance distance;
+  KelConfusionZoneFinder::Measure measure;
   double tolerance = _confusionTol;
   if (sameSurface) {
     // In the parameter plane, under the confusion tolerance turned parametric.
     tolerance = KelOpParametricTolerance(_pcurve[0]->GetSurface(), _confusionTol);
     const KelPCurve* pc1 = _pcurve[0];
-    const KelPCurve* pc2 = _pcurve[1];
-    const KelCrvLimits limits2 = _limits[1];
-    distance = [pc1, pc2, limits2](double t1, double& t2) {
+    auto to2 = std::make_shared<KelOpPointPCurve2dDistance>(_pcurve[1], _limits[1]);
+    auto at1 = [pc1](double t1) {
       KelMathPoint2D p;
       pc1->Eval2D(KelCrvParam(t1), &p);
-      return KelOpDistancePointPCurve2d(pc2, p, limits2, t2);
+      return p;
     };
+    measure.exact = [at1, to2](double t1, double& t2) { return to2->Nearest(at1(t1), t2); };
+    measure.local = [at1, to2](double t1, double& t2) { return to2->Local(at1(t1), t2); };
   } else {
-    distance = KelConfusionZoneFinder::DistanceInSpace(_pcurve[0], _pcurve[1], _limits[1]);
+    measure = KelConfusionZoneFinder::DistanceInSpace(_pcurve[0], _pcurve[1], _limits[1]);
   }
   for (const KelConfusionZone& found :
-       KelConfusionZoneFinder::Find(_pcurve[0], _limits[0], _pcurve[1], _limits[1], tolerance, distance,
+       KelConfusionZoneFinder::Find(_pcurve[0], _limits[0], _pcurve[1], _limits[1], tolerance, measure,
                                     _confusionTol)) {
     Zone zone;
     const double start[2] = {found.start1, found.start2}, end[2] = {found.end1, found.end2};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "KelCurveMeasures.h"
 #include "KelGeoOpKernel.h"
 #include "KelMathConstants.h"
 #include "KelNullTrap.h"
@@ -37,14 +38,24 @@ double KelLoopGeometry::SignedArea() const {
   double twice = 0;
   for (size_t i = 0; i < _pieces.size(); ++i) {
     const KelLoopPiece& piece = _pieces[i];
-    twice += KelOpIntegrate(
-        [&piece](double t) {
-          KelMathPoint2D p;
-          KelMathVector2D d;
-          piece.pcurve->Eval2D(KelCrvParam(t), &p, &d);
-          return p.x * d.y - p.y * d.x;
-        },
-        piece.start, piece.end);
+    KelCurve::Measures* kept = piece.pcurve->GetMeasures();
+    if (kept && kept->hasArea && kept->areaFrom == piece.start && kept->areaTo == piece.end) {
+      twice += kept->area;
+    } else {
+      const double area = KelOpIntegrate(
+          [&piece](double t) {
+            KelMathPoint2D p;
+            KelMathVector2D d;
+            piece.pcurve->Eval2D(KelCrvParam(t), &p, &d);
+            return p.x * d.y - p.y * d.x;
+          },
+          piece.start, piece.end);
+      if (kept) {
+        kept->hasArea = true;
+        kept->areaFrom = piece.start, kept->areaTo = piece.end, kept->area = area;
+      }
+      twice += area;
+    }
     const KelMathPoint2D a = EndOf(i), b = StartOf((i + 1) % _pieces.size());
     twice += a.x * b.y - b.x * a.y;
   }

@@ -50,6 +50,7 @@ void KelPCurve::SetSegment(const KelSurParam& start, const KelSurParam& end) {
   }
   KEL_OCCT_CATCH("making a p-line")
   InitLimits(KelCrvLimits(0, length));
+  ForgetMeasures();
 }
 
 KelPCurve::~KelPCurve() = default;

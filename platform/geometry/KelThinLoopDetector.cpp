@@ -1,8 +1,17 @@
 #include "KelThinLoopDetector.h"
 
+#include <Bnd_Box.hxx>
+#include <NCollection_UBTree.hxx>
+#include <NCollection_UBTreeFiller.hxx>
+#include <gp_Pnt.hxx>
+
+#include <algorithm>
+#include <memory>
+
 #include "KelGeoOpFaultInjection.h"
 #include "KelGeoOpKernel.h"
 #include "KelNullTrap.h"
+#include "KelOcctHandles.h"
 #include "KelPCurve.h"
 #include "KelXlatorLengthGeomTool.h"
 
@@ -10,7 +19,24 @@ KEL_IMPLEMENT_CLASS(KelThinLoopDetector, KelGeoOperator)
 
 namespace {
 const int kSamples = 16;
-}
+
+using BoxTree = NCollection_UBTree<size_t, Bnd_Box>;
+
+// Collects the elements whose box holds a point.
+class BoxesHolding : public BoxTree::Selector {
+ public:
+  BoxesHolding(const gp_Pnt& point, std::vector<size_t>& found) : _point(point), _found(found) {}
+  Standard_Boolean Reject(const Bnd_Box& box) const override { return box.IsOut(_point); }
+  Standard_Boolean Accept(const size_t& element) override {
+    _found.push_back(element);
+    return Standard_True;
+  }
+
+ private:
+  gp_Pnt _point;
+  std::vector<size_t>& _found;
+};
+}  // namespace
 
 KelThinLoopDetector::KelThinLoopDetector(KelGeoFactory* factory, KelSoftwareConfiguration* configuration,
                                          double tolerance, const KelListValPCurveDataElement& data)
@@ -21,15 +47,50 @@ KelThinLoopDetector::KelThinLoopDetector(KelGeoFactory* factory, KelSoftwareConf
 bool KelThinLoopDetector::IsAlongTheOthers(size_t from, size_t count) const {
   const size_t n = _used.size();
   auto inRun = [&](size_t k) { return (k + n - from) % n < count; };
-  for (size_t k = 0; k < n; ++k) {
-    if (!inRun(k)) continue;
-    for (const std::vector<bool>& nearTo : _near[k]) {
-      bool near = false;
-      for (size_t other = 0; other < n && !near; ++other) near = !inRun(other) && nearTo[other];
-      if (!near) return false;
-    }
+  auto isNear = [&](size_t k, size_t s) {
+    for (size_t other : _near[k][s])
+      if (!inRun(other)) return true;
+    return false;
+  };
+  if (_failedElement < n && inRun(_failedElement) && !isNear(_failedElement, _failedSample)) return false;
+  for (size_t step = 0; step < count; ++step) {
+    const size_t k = (from + step) % n;
+    for (size_t s = 0; s < _near[k].size(); ++s)
+      if (!isNear(k, s)) {
+        _failedElement = k, _failedSample = s;
+        return false;
+      }
   }
   return true;
+}
+
+size_t KelThinLoopDetector::AlongRunEnd(size_t from) const {
+  // Side 1 along the rest holds for the counts of [1, end) and for none beyond: the first
+  // count for which it fails, by halving.
+  size_t lo = 1, hi = _used.size();  // holds below lo; fails at hi (the whole loop has no rest)
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    if (IsAlongTheOthers(from, mid))
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
+}
+
+size_t KelThinLoopDetector::RestAlongFrom(size_t from) const {
+  // The rest along side 1 fails for small counts and holds from some count on (side 1 grows
+  // as the rest shrinks): that count, by halving.
+  const size_t n = _used.size();
+  size_t lo = 1, hi = n;  // fails below lo; holds at hi (taken as holding: no count is n)
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    if (IsAlongTheOthers((from + mid) % n, n - mid))
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return lo;
 }
 
 int KelThinLoopDetector::RunOperator() {
@@ -38,51 +99,104 @@ int KelThinLoopDetector::RunOperator() {
   _side1.RemoveAll();
   _side2.RemoveAll();
   _unused.RemoveAll();
+  _failedElement = _failedSample = 0;
   std::vector<std::vector<KelMathPoint>> samples;  // per usable element
   for (int i = 1; i <= _data.Size(); ++i) {
     const PCurveDataElement& e = _data[i];
-    if (KelXlatorLengthGeomTool::GetCurveLength(e._pcurve, &e._limits) <= _tolerance) {
+    std::vector<KelMathPoint> points;
+    double polygon = 0;
+    for (int k = 0; k <= kSamples; ++k) {
+      KelCrvParam t;
+      t.SetParam(static_cast<double>(k) / kSamples, e._limits.GetStartParam(), e._limits.GetEndParam());
+      points.push_back(e._pcurve->EvalPoint(t));
+      if (k > 0) polygon += points[k - 1].DistanceTo(points[k]);
+    }
+    // The polygon of the samples is never longer than the curve: only a p-curve whose
+    // polygon is within the tolerance needs its length measured.
+    if (polygon <= _tolerance && KelXlatorLengthGeomTool::GetCurveLength(e._pcurve, &e._limits) <= _tolerance) {
       _unused.Append(e._pcurve);
       continue;
     }
     _used.push_back(static_cast<size_t>(i - 1));
-    samples.emplace_back();
-    for (int k = 0; k <= kSamples; ++k) {
-      KelCrvParam t;
-      t.SetParam(static_cast<double>(k) / kSamples, e._limits.GetStartParam(), e._limits.GetEndParam());
-      samples.back().push_back(e._pcurve->EvalPoint(t));
-    }
-  }
-  // Which samples lie near which other elements, once for all the splits tried.
-  for (size_t k = 0; k < _used.size(); ++k) {
-    _near.emplace_back();
-    for (const KelMathPoint& p : samples[k]) {
-      std::vector<bool> nearTo(_used.size(), false);
-      for (size_t other = 0; other < _used.size(); ++other) {
-        if (other == k) continue;
-        const PCurveDataElement& e = _data[static_cast<int>(_used[other]) + 1];
-        double t = e._limits.GetLow();
-        nearTo[other] = KelOpDistancePointCurve(e._pcurve, p, e._limits, nullptr, t) <= _tolerance;
-      }
-      _near.back().push_back(nearTo);
-    }
+    samples.push_back(std::move(points));
   }
   const size_t n = _used.size();
   if (n < 2) {
     _result = 1;
     return 0;
   }
-  _result = 0;
-  for (size_t from = 0; from < n && !_result; ++from)
-    for (size_t count = 1; count < n && !_result; ++count)
-      if (IsAlongTheOthers(from, count) && IsAlongTheOthers((from + count) % n, n - count)) {
-        _result = 2;
-        for (size_t k = 0; k < n; ++k) {
-          const size_t element = (from + k) % n;
-          KelPCurve* pcurve = _data[static_cast<int>(_used[element]) + 1]._pcurve;
-          (k < count ? _side1 : _side2).Append(pcurve);
-        }
+  // The box of each element: that of its samples, grown by its longest chord between two
+  // samples (a p-curve of a loop turns by less than half a turn between two of its 17
+  // samples, so it stays that near its chords) and by the tolerance. A point outside an
+  // element's box is farther than the tolerance from it: only the elements whose box holds a
+  // sample are measured against it.
+  BoxTree tree;
+  {
+    NCollection_UBTreeFiller<size_t, Bnd_Box> filler(tree);
+    for (size_t k = 0; k < n; ++k) {
+      Bnd_Box box;
+      double chord = 0;
+      for (size_t s = 0; s < samples[k].size(); ++s) {
+        box.Add(KelToOcct3d<gp_Pnt>(samples[k][s]));
+        if (s > 0) chord = std::max(chord, samples[k][s - 1].DistanceTo(samples[k][s]));
       }
+      box.Enlarge(chord + 2 * _tolerance);
+      filler.Add(k, box);
+    }
+    filler.Fill();
+  }
+  // Which samples lie near which other elements, once for all the splits tried; each
+  // element's distance set up once, when first asked.
+  std::vector<std::unique_ptr<KelOpPointCurveDistance>> distances(n);
+  bool everySampleNearSome = true;
+  std::vector<size_t> candidates;
+  for (size_t k = 0; k < n; ++k) {
+    _near.emplace_back();
+    for (const KelMathPoint& p : samples[k]) {
+      candidates.clear();
+      BoxesHolding holding(KelToOcct3d<gp_Pnt>(p), candidates);
+      tree.Select(holding);
+      std::sort(candidates.begin(), candidates.end());
+      std::vector<size_t> nearTo;
+      for (size_t other : candidates) {
+        if (other == k) continue;
+        // Within the tolerance of one of the other's samples is near it, without measuring.
+        bool near = false;
+        for (const KelMathPoint& q : samples[other])
+          if (p.DistanceTo(q) <= _tolerance) {
+            near = true;
+            break;
+          }
+        if (!near) {
+          const PCurveDataElement& e = _data[static_cast<int>(_used[other]) + 1];
+          if (!distances[other]) distances[other] = std::make_unique<KelOpPointCurveDistance>(e._pcurve, e._limits);
+          double t = e._limits.GetLow();
+          near = distances[other]->Nearest(p, nullptr, t) <= _tolerance;
+        }
+        if (near) nearTo.push_back(other);
+      }
+      everySampleNearSome = everySampleNearSome && !nearTo.empty();
+      _near.back().push_back(std::move(nearTo));
+    }
+  }
+  _result = 0;
+  // A sample near no other element lies along neither side of any split.
+  if (!everySampleNearSome) return 0;
+  // For each start of side 1, the counts for which side 1 lies along the rest form a first
+  // stretch [1, end), those for which the rest lies along side 1 a last one [start, n): the
+  // first split that works, if any, is at the start of the last stretch.
+  for (size_t from = 0; from < n && !_result; ++from) {
+    const size_t end = AlongRunEnd(from);
+    if (end <= 1) continue;
+    const size_t count = RestAlongFrom(from);
+    if (count >= end || count >= n) continue;
+    _result = 2;
+    for (size_t k = 0; k < n; ++k) {
+      const size_t element = (from + k) % n;
+      KelPCurve* pcurve = _data[static_cast<int>(_used[element]) + 1]._pcurve;
+      (k < count ? _side1 : _side2).Append(pcurve);
+    }
+  }
   return 0;
 }
 

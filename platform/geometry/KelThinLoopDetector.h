@@ -37,12 +37,21 @@ class KelThinLoopDetector : public KelGeoOperator {
   // Whether every sample of the elements in [from, from + count) (cyclic, over the used
   // elements) lies within the tolerance of one of the others.
   bool IsAlongTheOthers(size_t from, size_t count) const;
+  // The number of elements from `from` on that can make side 1: side 1 of every count below
+  // it lies along the rest, of none from it on (the rest shrinks as side 1 grows).
+  size_t AlongRunEnd(size_t from) const;
+  // The smallest count from which the rest of the loop lies along side 1 (n when none).
+  size_t RestAlongFrom(size_t from) const;
 
   double _tolerance;
   KelListValPCurveDataElement _data;
   std::vector<size_t> _used;                   // positions in _data of the usable elements
-  // Per usable element, per sample: whether it lies within the tolerance of each usable element.
-  std::vector<std::vector<std::vector<bool>>> _near;
+  // Per usable element, per sample: the usable elements it lies within the tolerance of, in
+  // increasing order.
+  std::vector<std::vector<std::vector<size_t>>> _near;
+  // The sample that last failed a run, tried first on the next: the splits tried one after
+  // the other mostly fail on the same sample. Only a shortcut: any sample may be the first.
+  mutable size_t _failedElement = 0, _failedSample = 0;
   int _result = 0;
   KelListPtrKelPCurve _side1, _side2, _unused;
 };

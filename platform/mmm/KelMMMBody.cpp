@@ -9,15 +9,15 @@ KelMMMBody::KelMMMBody(KelMMMEngine* engine, std::uint64_t key) : KelMMMObject(e
 }
 
 bool KelMMMBody::AddLump(KelMMMLump* lump) {
-  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._BodyAddLump(self, RequiredImplOf(lump)); });
+  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._BodyAddLump(self, RequiredImplOf(lump, KelMMMLumpType)); });
 }
 
 bool KelMMMBody::AddShell(KelMMMShell* shell) {
-  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._BodyAddShell(self, RequiredImplOf(shell)); });
+  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._BodyAddShell(self, RequiredImplOf(shell, KelMMMShellType)); });
 }
 
 bool KelMMMBody::AddWire(KelMMMWire* wire) {
-  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._BodyAddWire(self, RequiredImplOf(wire)); });
+  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._BodyAddWire(self, RequiredImplOf(wire, KelMMMWireType)); });
 }
 
 bool KelMMMBody::GetLumps(KelMMMObjects& lumps) const { return AppendList(&KelBridgeM2Tuv::_BodyGetLumps, lumps); }

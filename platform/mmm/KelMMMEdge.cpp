@@ -9,23 +9,23 @@ KelMMMEdge::KelMMMEdge(KelMMMEngine* engine, std::uint64_t key) : KelMMMObject(e
 }
 
 bool KelMMMEdge::AddPCurve(KelMMMPCurve* pcurve, int orientation) {
-  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._EdgeAddPCurve(self, RequiredImplOf(pcurve), orientation); });
+  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._EdgeAddPCurve(self, RequiredImplOf(pcurve, KelMMMPCurveType), orientation); });
 }
 
 bool KelMMMEdge::AddEdgeCurve(KelMMMEdgeCurve* edgeCurve, int orientation) {
   return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) {
-    b._EdgeAddEdgeCurve(self, RequiredImplOf(edgeCurve), orientation);
+    b._EdgeAddEdgeCurve(self, RequiredImplOf(edgeCurve, KelMMMEdgeCurveType), orientation);
   });
 }
 
 bool KelMMMEdge::SetVertices(KelMMMVertex* startVertex, KelMMMVertex* endVertex) {
   return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) {
-    b._EdgeSetVertices(self, RequiredImplOf(startVertex), RequiredImplOf(endVertex));
+    b._EdgeSetVertices(self, RequiredImplOf(startVertex, KelMMMVertexType), RequiredImplOf(endVertex, KelMMMVertexType));
   });
 }
 
 bool KelMMMEdge::SetTolerancedVertex(KelMMMVertex* vertex, short end) {
-  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._EdgeSetTolerancedVertex(self, RequiredImplOf(vertex), end); });
+  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._EdgeSetTolerancedVertex(self, RequiredImplOf(vertex, KelMMMVertexType), end); });
 }
 
 bool KelMMMEdge::SetSharpness(short sharpness1, short sharpness2) {

@@ -5,7 +5,7 @@
 
 // A failure of the M-model library itself, as opposed to one the module threw: the module
 // could not be loaded, no bridge is installed, an M object has no implementation object, or
-// an M object given to an operation is null, deleted or of another engine.
+// an M object given to an operation is null, deleted, of another engine or of another kind.
 // Its message key is one of the keys below, in the catalogue "KelMMMCatalogError"; the text
 // says what failed.
 class KelMMMError : public KelError {
@@ -19,6 +19,7 @@ class KelMMMError : public KelError {
   static constexpr const char* NullObject = "NullObject";
   static constexpr const char* DeletedObject = "DeletedObject";
   static constexpr const char* ForeignObject = "ForeignObject";
+  static constexpr const char* OtherKindOfObject = "OtherKindOfObject";
 
   KelMMMError(const char* msgId, std::string text);
   const char* GetText() const override { return _text.c_str(); }

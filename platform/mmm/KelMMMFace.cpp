@@ -8,12 +8,12 @@ KelMMMFace::KelMMMFace(KelMMMEngine* engine, std::uint64_t key) : KelMMMObject(e
 }
 
 bool KelMMMFace::AddLoop(KelMMMLoop* loop) {
-  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._FaceAddLoop(self, RequiredImplOf(loop)); });
+  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._FaceAddLoop(self, RequiredImplOf(loop, KelMMMLoopType)); });
 }
 
 bool KelMMMFace::SetSurface(KelMMMSurface* surface, int orientation) {
   return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) {
-    b._FaceSetSurface(self, RequiredImplOf(surface), orientation);
+    b._FaceSetSurface(self, RequiredImplOf(surface, KelMMMSurfaceType), orientation);
   });
 }
 

@@ -5,7 +5,7 @@
 
 KelMMMLoop::KelMMMLoop(KelMMMEngine* engine, KelMMMFace* face, std::uint64_t key)
     : KelMMMObject(engine, KelMMMLoopType), _face(face) {
-  Create([&](KelBridgeM2Tuv& b) { return b._NewM2TuvLoop(GetImplEngine(), ImplOf(face), this, key); });
+  Create([&](KelBridgeM2Tuv& b) { return b._NewM2TuvLoop(GetImplEngine(), ImplOf(face, KelMMMFaceType), this, key); });
 }
 
 KelMMMFace* KelMMMLoop::GetFace() const {
@@ -14,7 +14,7 @@ KelMMMFace* KelMMMLoop::GetFace() const {
 }
 
 bool KelMMMLoop::AddEdge(KelMMMEdge* edge, short orientation) {
-  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._LoopAddEdge(self, RequiredImplOf(edge), orientation); });
+  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._LoopAddEdge(self, RequiredImplOf(edge, KelMMMEdgeType), orientation); });
 }
 
 bool KelMMMLoop::AddDupEdCouple(int rank1, int rank2) {

@@ -7,7 +7,7 @@ KelMMMLump::KelMMMLump(KelMMMEngine* engine, std::uint64_t key) : KelMMMObject(e
 }
 
 bool KelMMMLump::AddVolume(KelMMMVolume* volume) {
-  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._LumpAddVolume(self, RequiredImplOf(volume)); });
+  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._LumpAddVolume(self, RequiredImplOf(volume, KelMMMVolumeType)); });
 }
 
 bool KelMMMLump::GetVolumes(KelMMMObjects& volumes) const {

@@ -11,9 +11,15 @@
 namespace {
 // Every M object alive in the process, with its engine. Translators may run one engine per
 // thread, hence the lock.
+// What the library knows of a live object without reading it.
+struct LiveObject {
+  KelMMMEngine* engine;
+  KelMMMType kind;
+};
+
 struct LiveObjects {
   std::mutex lock;
-  std::unordered_map<const KelMMMObject*, KelMMMEngine*> engineOf;
+  std::unordered_map<const KelMMMObject*, LiveObject> of;
 };
 
 LiveObjects& Live() {
@@ -26,22 +32,29 @@ KelMMMObject::KelMMMObject(KelMMMEngine* engine, KelMMMType type) : _engine(engi
   if (!engine) return;
   LiveObjects& live = Live();
   std::lock_guard<std::mutex> guard(live.lock);
-  live.engineOf[this] = engine;
+  live.of[this] = {engine, type};
 }
 
 KelMMMEngine* KelMMMObject::EngineOfLive(const KelMMMObject* object) {
+  KelMMMType kind = KelMMMType{};
+  return FindLive(object, kind);
+}
+
+KelMMMEngine* KelMMMObject::FindLive(const KelMMMObject* object, KelMMMType& kind) {
   LiveObjects& live = Live();
   std::lock_guard<std::mutex> guard(live.lock);
-  const auto found = live.engineOf.find(object);
-  return found == live.engineOf.end() ? nullptr : found->second;
+  const auto found = live.of.find(object);
+  if (found == live.of.end()) return nullptr;
+  kind = found->second.kind;
+  return found->second.engine;
 }
 
 std::vector<KelMMMObject*> KelMMMObject::LiveObjectsOf(const KelMMMEngine* engine) {
   std::vector<KelMMMObject*> objects;
   LiveObjects& live = Live();
   std::lock_guard<std::mutex> guard(live.lock);
-  for (const auto& entry : live.engineOf)
-    if (entry.second == engine) objects.push_back(const_cast<KelMMMObject*>(entry.first));
+  for (const auto& entry : live.of)
+    if (entry.second.engine == engine) objects.push_back(const_cast<KelMMMObject*>(entry.first));
   return objects;
 }
 
@@ -49,7 +62,7 @@ KelMMMObject::~KelMMMObject() {
   {
     LiveObjects& live = Live();
     std::lock_guard<std::mutex> guard(live.lock);
-    live.engineOf.erase(this);
+    live.of.erase(this);
   }
   // Unbound first: the module's destructor then finds that this M object no longer
   // designates it and leaves the binding alone.
@@ -58,21 +71,25 @@ KelMMMObject::~KelMMMObject() {
   KelMMMCall::Run(_engine, [object](KelBridgeM2Tuv& bridge) { bridge._DeleteM2Tuv(object); });
 }
 
-KelM2TuvMigrObject* KelMMMObject::ImplOf(const KelMMMObject* object) const {
+KelM2TuvMigrObject* KelMMMObject::ImplOf(const KelMMMObject* object, KelMMMType kind) const {
   if (!object) return nullptr;
-  KelMMMEngine* owner = EngineOfLive(object);
+  KelMMMType found = kind;
+  KelMMMEngine* owner = FindLive(object, found);
   if (!owner)
     KEL_THROW(new KelMMMError(KelMMMError::DeletedObject, "an M object given is not alive: deleted, or never made"));
   if (owner != _engine)
     KEL_THROW(new KelMMMError(KelMMMError::ForeignObject, "an M object given belongs to another engine"));
+  // The module takes the object for one of the kind asked: another would be misread.
+  if (found != kind)
+    KEL_THROW(new KelMMMError(KelMMMError::OtherKindOfObject, "an M object given is of another kind than the operation takes"));
   if (!object->_m2tuv)
     KEL_THROW(new KelMMMError(KelMMMError::NoImplementation, "an M object given has no implementation object"));
   return object->_m2tuv;
 }
 
-KelM2TuvMigrObject* KelMMMObject::RequiredImplOf(const KelMMMObject* object) const {
+KelM2TuvMigrObject* KelMMMObject::RequiredImplOf(const KelMMMObject* object, KelMMMType kind) const {
   if (!object) KEL_THROW(new KelMMMError(KelMMMError::NullObject, "no M object given where one is required"));
-  return ImplOf(object);
+  return ImplOf(object, kind);
 }
 
 KelM2TuvEngine* KelMMMObject::GetImplEngine() const { return _engine ? _engine->GetImplEngine() : nullptr; }

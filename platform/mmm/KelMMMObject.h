@@ -21,10 +21,12 @@ class KelMMMObjects;
 // still alive, and frees itself those the module does not know (an object whose creation
 // failed). An M object does not outlive its engine.
 //
-// An M object given to an operation must be alive and of the same engine: a null object, one
-// already deleted or one of another engine is refused (the operation answers false, changes
-// nothing and leaves its error with the engine). The library knows which objects are alive
-// without reading the pointer it is given. Deleting an M object unlinks it from the objects it
+// An M object given to an operation must be alive, of the same engine and of the kind the
+// operation takes: a null object, one already deleted, one of another engine or one of another
+// kind is refused (the operation answers false, changes nothing and leaves its error with the
+// engine). The library knows which objects are alive, and their kinds, without reading the
+// pointer it is given. It cannot tell a pointer to a deleted object from one to a new object
+// made since in the same storage: such a pointer is taken for the new object. Deleting an M object unlinks it from the objects it
 // was linked with. A transfer runs on the caller's thread to its end, so no object is deleted
 // while one runs; the conversions the transfer calls back (MakeC2, BuildSurface, ...) must
 // not delete M objects of the engine either.
@@ -52,12 +54,13 @@ class KelMMMObject {
   KelMMMObject(KelMMMEngine* engine, KelMMMType type);
 
   KelM2TuvEngine* GetImplEngine() const;
-  // The implementation object of an M object given to an operation, null for none. An M
-  // object without one, deleted or of another engine throws, inside the operation's guarded
-  // call, so that the operation fails rather than hand the module what it cannot use.
-  KelM2TuvMigrObject* ImplOf(const KelMMMObject* object) const;
+  // The implementation object of an M object of the kind given to an operation, null for
+  // none. An M object without one, deleted, of another engine or of another kind throws,
+  // inside the operation's guarded call, so that the operation fails rather than hand the
+  // module what it cannot use.
+  KelM2TuvMigrObject* ImplOf(const KelMMMObject* object, KelMMMType kind) const;
   // The same for an object the operation cannot do without: null throws as well.
-  KelM2TuvMigrObject* RequiredImplOf(const KelMMMObject* object) const;
+  KelM2TuvMigrObject* RequiredImplOf(const KelMMMObject* object, KelMMMType kind) const;
 
   // Makes the implementation object: make(bridge) answers it. A creation that answers none
   // is reported like a thrown one.
@@ -95,6 +98,8 @@ class KelMMMObject {
 
  private:
   friend class KelMMMEngine;
+  // EngineOfLive, with the kind the object was made as.
+  static KelMMMEngine* FindLive(const KelMMMObject* object, KelMMMType& kind);
   // The M objects of the engine still alive.
   static std::vector<KelMMMObject*> LiveObjectsOf(const KelMMMEngine* engine);
 

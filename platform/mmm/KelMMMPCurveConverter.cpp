@@ -7,7 +7,7 @@ KelMMMPCurveConverter::KelMMMPCurveConverter(KelMMMEngine* engine, std::uint64_t
                                              KelMMMSurfConverter* surfConverter)
     : KelMMMPCurve(engine, NoImplementation{}), _surfConverter(surfConverter) {
   Create([&](KelBridgeM2Tuv& b) {
-    return b._NewM2TuvPCurveConverter(GetImplEngine(), this, key, ImplOf(surfConverter));
+    return b._NewM2TuvPCurveConverter(GetImplEngine(), this, key, ImplOf(surfConverter, KelMMMSurfaceType));
   });
 }
 

@@ -7,7 +7,7 @@ KelMMMShell::KelMMMShell(KelMMMEngine* engine, std::uint64_t key) : KelMMMObject
 }
 
 bool KelMMMShell::AddFace(KelMMMFace* face, int orientation) {
-  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._ShellAddFace(self, RequiredImplOf(face), orientation); });
+  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._ShellAddFace(self, RequiredImplOf(face, KelMMMFaceType), orientation); });
 }
 
 bool KelMMMShell::GetFaces(KelMMMObjects& faces) const { return AppendList(&KelBridgeM2Tuv::_ShellGetFaces, faces); }

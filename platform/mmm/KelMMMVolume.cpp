@@ -7,7 +7,7 @@ KelMMMVolume::KelMMMVolume(KelMMMEngine* engine, std::uint64_t key) : KelMMMObje
 }
 
 bool KelMMMVolume::AddShell(KelMMMShell* shell) {
-  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._VolumeAddShell(self, RequiredImplOf(shell)); });
+  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._VolumeAddShell(self, RequiredImplOf(shell, KelMMMShellType)); });
 }
 
 bool KelMMMVolume::GetShells(KelMMMObjects& shells) const {

@@ -7,7 +7,7 @@ KelMMMWire::KelMMMWire(KelMMMEngine* engine, std::uint64_t key) : KelMMMObject(e
 }
 
 bool KelMMMWire::AddCurve(KelMMMCurve* curve, int orientation) {
-  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._WireAddCurve(self, RequiredImplOf(curve), orientation); });
+  return Forward([&](KelBridgeM2Tuv& b, KelM2TuvMigrObject* self) { b._WireAddCurve(self, RequiredImplOf(curve, KelMMMCurveType), orientation); });
 }
 
 bool KelMMMWire::SetClosureOn() {

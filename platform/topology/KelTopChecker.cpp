@@ -6,6 +6,7 @@
 
 #include "GevTkCompatCtx.h"
 #include "KelBody.h"
+#include "KelCacheSwitch.h"
 #include "KelEdge.h"
 #include "KelEdgeCurve.h"
 #include "KelError.h"
@@ -38,6 +39,9 @@ int KelTopChecker::Run(const KelGeometry* object) {
   _visited.clear();
   _anomalies.clear();
   _nbErrors = 0;
+  _checked = object;
+  _export.reset();
+  _exportTried = false;
   if (!object) return 0;
   if (object->IsATypeOf(KelBody::TypeCode)) {
     const auto* body = static_cast<const KelBody*>(object);
@@ -49,7 +53,23 @@ int KelTopChecker::Run(const KelGeometry* object) {
     CheckCell(static_cast<const KelCell*>(object));
   }
   if (!_nbErrors && _occtVerdict) CheckExport(object);
+  _export.reset();
   return _nbErrors;
+}
+
+const KelTopExport* KelTopChecker::ExportOfChecked() {
+  if (_exportTried || !KelCacheSwitch::IsOn()) return _export.get();
+  _exportTried = true;
+  const KelGeometry* object = _checked;
+  if (!object || !(object->IsATypeOf(KelBody::TypeCode) || object->IsATypeOf(KelVolume::TypeCode) ||
+                   object->IsATypeOf(KelShell::TypeCode) || object->IsATypeOf(KelFace::TypeCode) ||
+                   object->IsATypeOf(KelWire::TypeCode)))
+    return nullptr;
+  if (KelError* error = GevTkCompatCtx([&] { _export = std::make_unique<KelTopExport>(object); })) {
+    error->Flush();
+    _export.reset();
+  }
+  return _export.get();
 }
 
 void KelTopChecker::CheckAlive(const KelGeometry* object) {
@@ -129,7 +149,10 @@ void KelTopChecker::CheckFace(const KelFace* face) {
   for (int i = 1; i <= face->GetNbLoops(); ++i) CheckLoopGeometry(face->GetLoop(i), i == 1);
   if (_nbErrors == errors && _labels.count(BodyNullAreaLabel)) {
     double area = 0;
-    KelError* error = GevTkCompatCtx([&] { area = face->GetArea(); });
+    const KelTopExport* exported = ExportOfChecked();
+    KelError* error = GevTkCompatCtx([&] {
+      if (!exported || !exported->GetArea(face, area)) area = face->GetArea();
+    });
     const double resolution = KelCell::ResolutionOf(face);
     if (error) {
       Report(OcctInvalid, true, face, std::string("cannot measure its area : ") + error->GetMsgId());
@@ -179,8 +202,11 @@ void KelTopChecker::CheckExport(const KelGeometry* object) {
   if (!exportable) return;
   bool valid = true;
   std::string faults;
+  const KelTopExport* kept = ExportOfChecked();
   KelError* error = GevTkCompatCtx([&] {
-    KelTopExport exported(object);
+    std::unique_ptr<KelTopExport> own;
+    if (!kept) own = std::make_unique<KelTopExport>(object);
+    const KelTopExport& exported = kept ? *kept : *own;
     valid = exported.IsValid();
     if (!valid) faults = exported.GetFaults();
   });

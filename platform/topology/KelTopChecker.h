@@ -1,7 +1,10 @@
 #pragma once
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "KelTopExport.h"
 
 class KelGeometry;
 class KelBody;
@@ -106,7 +109,15 @@ class KelTopChecker {
   void CheckEdge(const KelEdge* edge);
   void CheckLoopGeometry(const KelLoop* loop, bool outer);
   void CheckExport(const KelGeometry* object);
+  // The export of the object checked, made once per run for the area of each face and for
+  // the verdict (null when it cannot be made: each face is then exported alone, and the
+  // verdict reports why). Invalidated by the end of the run; never kept while the caches are
+  // off (KelCacheSwitch).
+  const KelTopExport* ExportOfChecked();
 
+  const KelGeometry* _checked = nullptr;
+  std::unique_ptr<KelTopExport> _export;
+  bool _exportTried = false;
   std::set<int> _labels;
   std::set<const KelGeometry*> _visited;
   std::vector<KelTopAnomaly> _anomalies;

@@ -1,6 +1,7 @@
 #include "KelTopLooseFaces.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -10,6 +11,7 @@
 #include <Geom_Surface.hxx>
 #include <ShapeFix_Shape.hxx>
 #include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Shell.hxx>
 
@@ -25,6 +27,7 @@ struct KelTopLooseFaces::Rep {
   double precision;
   std::vector<Face> faces;
   TopoDS_Shell shell;
+  int made = 0;
   bool built = false;
 };
 
@@ -65,6 +68,7 @@ int KelTopLooseFaces::Build() {
     }
   }
   _rep->built = true;
+  _rep->made = made;
   return made;
 }
 
@@ -76,6 +80,24 @@ bool KelTopLooseFaces::HealAndCheck() {
     fix.SetMaxTolerance(100 * _rep->precision);
     fix.Perform();
     return BRepCheck_Analyzer(fix.Shape()).IsValid();
+  } catch (const Standard_Failure&) {
+    return false;
+  }
+}
+
+bool KelTopLooseFaces::SewHealAndCheck() {
+  if (!_rep->built) Build();
+  try {
+    BRepBuilderAPI_Sewing sewing(_rep->precision);
+    for (TopExp_Explorer face(_rep->shell, TopAbs_FACE); face.More(); face.Next()) sewing.Add(face.Current());
+    sewing.Perform();
+    ShapeFix_Shape fix(sewing.SewedShape());
+    fix.SetPrecision(_rep->precision);
+    fix.SetMaxTolerance(100 * _rep->precision);
+    fix.Perform();
+    int faces = 0;
+    for (TopExp_Explorer face(fix.Shape(), TopAbs_FACE); face.More(); face.Next()) ++faces;
+    return BRepCheck_Analyzer(fix.Shape()).IsValid() && faces == _rep->made;
   } catch (const Standard_Failure&) {
     return false;
   }

@@ -6,8 +6,9 @@ class KelPCurve;
 class KelSurface;
 
 // Faces given straight to Open CASCADE, each with edges of its own (nothing shared, nothing
-// sewn), in one shell that its shape healing is then asked to repair: the yardstick against
-// which the transfer's cost is measured. A face is its surface and its loops, each loop a
+// sewn), in one shell: the yardstick against which the transfer's cost is measured, either
+// sewn first and then healed (what a translator built on the kernel alone does with faces
+// given one by one) or healed loose. A face is its surface and its loops, each loop a
 // closed chain of p-curves run in their own sense, the outer loop first. Nothing of it enters
 // our topology.
 class KelTopLooseFaces {
@@ -24,6 +25,10 @@ class KelTopLooseFaces {
   // it as tolerance) and answers whether the kernel's checker then accepts it. A kernel
   // failure answers false.
   bool HealAndCheck();
+  // Sews the faces with the kernel's sewing (the precision given as its tolerance), heals the
+  // sewn shape (as HealAndCheck does) and answers whether the kernel's checker accepts it
+  // with every face made in it. A kernel failure answers false.
+  bool SewHealAndCheck();
 
  private:
   struct Rep;

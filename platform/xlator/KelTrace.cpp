@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "KelXlatorDebugDir.h"
+
 KelTrace::KelTrace(std::string fullPath, bool append) : _fullPath(std::move(fullPath)), _append(append) {}
 
 KelTrace::~KelTrace() {
@@ -12,7 +14,7 @@ std::FILE* KelTrace::Output() {
   if (_fullPath.empty()) return stderr;
   if (!_openTried) {
     _openTried = true;
-    _file = std::fopen(_fullPath.c_str(), _append ? "a" : "w");
+    if (KelXlatorDebugDir::MakeReady(_fullPath)) _file = std::fopen(_fullPath.c_str(), _append ? "a" : "w");
   }
   // A file that cannot be opened must not swallow the text.
   return _file ? _file : stderr;

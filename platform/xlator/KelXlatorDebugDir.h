@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+class KelXlatorTrace;
+
 // Where every debug file of the toolkit and of the module goes: traces, saves, dumps and
 // statistics. The directory is the host setting KEL_DEBUG_DIR (the current directory when it
 // is not set). A file name often comes from outside (an environment switch, an object name),
@@ -17,4 +19,12 @@ class KelXlatorDebugDir {
   // The cleaned name placed in the debug directory; empty when the cleaned name is empty,
   // so that a caller opens nothing.
   static std::string PathOf(const char* name);
+  // Called by every writer of a debug file just before it opens the path: makes the
+  // directory the path lies in, with its parents, when it is missing. A directory that
+  // cannot be made is said on the error channel (GetErrorTrace), once per directory in the
+  // process, and answers false: the file is then not written, and never written elsewhere.
+  static bool MakeReady(const std::string& path);
+  // The channel of that message: standard error, whatever the host's debug mode, since the
+  // files it speaks of were asked for.
+  static KelXlatorTrace& GetErrorTrace();
 };

@@ -13,7 +13,7 @@ int XlatorSaveTuvNGev(const char* name, const char* tag, const KelXlatorSaveTuvC
   std::string file = tag && *tag ? std::string(tag) + "_" : std::string();
   file += std::string(name) + ".brep";
   const std::string path = KelXlatorDebugDir::PathOf(file.c_str());
-  if (path.empty()) return 0;
+  if (path.empty() || !KelXlatorDebugDir::MakeReady(path)) return 0;
   KelListPtrKelGeometry geometry;
   for (int i = 1; i <= collector->GetSize(); ++i)
     if (KelGeometry* g = collector->GetGeometry(i)) geometry.Append(g);

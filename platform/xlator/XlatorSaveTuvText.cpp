@@ -13,6 +13,7 @@ int XlatorSaveTuvText(const char* name, const char* tag, const char* text, const
   if (tag && *tag) file += std::string(tag) + "_";
   file += std::string(name) + ".txt";
   std::string path = KelXlatorDebugDir::PathOf(file.c_str());
+  if (!KelXlatorDebugDir::MakeReady(path)) return 0;
   std::FILE* out = std::fopen(path.c_str(), "w");
   if (!out) return 0;
   size_t length = text ? std::strlen(text) : 0;

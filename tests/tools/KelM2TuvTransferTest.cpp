@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include "KelModelCatalogue.h"
 #include "KelTestTextFile.h"
+#include "KelTestWorkFolder.h"
 #include "KelTopExport.h"
 
 // The transfer command as the README runs it: the catalogue's names, any model by name, the
@@ -29,11 +31,11 @@ std::string Quoted(const std::string& text) {
   return quoted + "'";
 }
 
-// Runs the program with the arguments in a folder of its own.
+// Runs the program with the arguments in a fresh folder of its own, in the case's folder.
 CommandRun RunTransfer(const std::vector<std::string>& arguments) {
-  char folder[] = "/tmp/KelM2TuvTransferTest.XXXXXX";
-  if (!mkdtemp(folder)) return {};
-  const std::string dir = folder;
+  static int runs = 0;
+  const std::string dir = KelTestWorkFolder() + "/run" + std::to_string(++runs);
+  if (mkdir(dir.c_str(), 0755) != 0) return {};
   std::string command = "cd " + Quoted(dir) + " && " + Quoted(KEL_TRANSFER_PROGRAM);
   for (const std::string& a : arguments) command += " " + Quoted(a);
   command += " > out.txt 2> err.txt";
@@ -149,23 +151,16 @@ TEST_P(KelM2TuvTransferModel, RunsAndAccountsForEveryFace) {
 }
 
 // The box with a hole written as a STEP file reads back in Open CASCADE as one valid solid,
-// once its faces come through the face levels.
+// every face of it through.
 TEST(KelM2TuvTransfer, TheBoxWithAHoleWritesAStepFileOfOneValidSolid) {
-  char folder[] = "/tmp/KelM2TuvTransferStep.XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  const std::string step = std::string(folder) + "/out.step";
+  const std::string folder = KelTestWorkFolder();
+  const std::string step = folder + "/out.step";
   const CommandRun run = RunTransfer({"--model", "box-with-hole", "--step", step});
-  ASSERT_EQ(run.status, 0) << run.err;
-  if (!Has(run.out, "STEP: written to")) {
-    std::system(("rm -rf " + Quoted(folder)).c_str());
-    GTEST_SKIP() << "no body yet:\n" << run.out;
-  }
-  if (!Has(run.out, "unsuccessful objects: 0")) {
-    std::system(("rm -rf " + Quoted(folder)).c_str());
-    GTEST_SKIP() << "a face of the solid does not come through yet:\n" << run.out;
-  }
   const KelStepReadBack back = KelReadBackStep(step);
   std::system(("rm -rf " + Quoted(folder)).c_str());
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_TRUE(Has(run.out, "STEP: written to")) << "no body:\n" << run.out;
+  ASSERT_TRUE(Has(run.out, "unsuccessful objects: 0")) << "a face of the solid does not come through:\n" << run.out;
   EXPECT_TRUE(back.read);
   EXPECT_EQ(back.solids, 1);
   EXPECT_TRUE(back.valid);

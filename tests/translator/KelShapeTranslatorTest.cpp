@@ -7,6 +7,9 @@
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
@@ -16,6 +19,7 @@
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
+#include <BRepLib.hxx>
 #include <BRep_Tool.hxx>
 #include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
@@ -38,6 +42,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Shape.hxx>
+#include <TopoDS_Solid.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Trsf.hxx>
 
@@ -114,6 +119,27 @@ TopoDS_Shape BSplinePrism() {
   return BRepPrimAPI_MakePrism(face, gp_Vec(0, 0, 2));
 }
 
+// Open CASCADE's box of 10 x 20 x 30 whose edge from (0, 0, 0) to (10, 0, 0) is split 0.005
+// from its end, as a system keeps a short edge: its faces drawn as polygons through the split
+// point and sewn.
+TopoDS_Shape ShortEdgeBox() {
+  auto corner = [](int i) { return gp_Pnt(i & 1 ? 10 : 0, i & 2 ? 20 : 0, i & 4 ? 30 : 0); };
+  const gp_Pnt split(10 - 0.005, 0, 0);
+  const std::vector<std::vector<int>> faces = {{0, 2, 3, 1, 8}, {4, 5, 7, 6}, {0, 8, 1, 5, 4},
+                                               {2, 6, 7, 3},    {0, 4, 6, 2}, {1, 3, 7, 5}};
+  BRepBuilderAPI_Sewing sewing(1e-6);
+  for (const std::vector<int>& cycle : faces) {
+    BRepBuilderAPI_MakePolygon polygon;
+    for (int c : cycle) polygon.Add(c == 8 ? split : corner(c));
+    polygon.Close();
+    sewing.Add(BRepBuilderAPI_MakeFace(polygon.Wire(), true).Face());
+  }
+  sewing.Perform();
+  TopoDS_Solid solid = BRepBuilderAPI_MakeSolid(TopoDS::Shell(sewing.SewedShape())).Solid();
+  BRepLib::OrientClosedSolid(solid);
+  return solid;
+}
+
 struct Primitive {
   const char* name;
   TopoDS_Shape (*make)();
@@ -126,6 +152,12 @@ const Primitive kPrimitives[] = {
     {"sphere", [] { return TopoDS_Shape(BRepPrimAPI_MakeSphere(2).Shape()); }, 32 * KelPI / 3, false},
     {"torus", [] { return TopoDS_Shape(BRepPrimAPI_MakeTorus(4, 1).Shape()); }, 8 * KelPI * KelPI, false},
     {"bspline-prism", BSplinePrism, 0, false},
+    // The circles' p-curves on the discs become Open CASCADE's rational three-span form, whose
+    // parameter is not the angle: the split of the circles where the lateral face is cut stays
+    // on them.
+    {"cylinder", [] { return TopoDS_Shape(BRepPrimAPI_MakeCylinder(5, 10).Shape()); }, 250 * KelPI, false},
+    {"cone", [] { return TopoDS_Shape(BRepPrimAPI_MakeCone(5, 0, 10).Shape()); }, 250 * KelPI / 3, false},
+    {"short-edge-box", ShortEdgeBox, 6000, false},
 };
 
 void PrintTo(const Primitive& p, std::ostream* out) { *out << p.name << (p.seamCouples ? " (couples)" : ""); }
@@ -284,8 +316,21 @@ TopoDS_Shape BoxWithASlidPCurve(double shift, bool sheet) {
   return shell;
 }
 
-// The gap a slid p-curve leaves in its loop beyond the confusion distance is the input's
-// fault: the face is reported with its own error, and the rest comes through, valid, without it.
+// The gap a slid p-curve leaves in its loop: within the confusion distance it is closed, by
+// the vertex that covers both ends, and the box comes out whole; beyond it the face is
+// reported with its own error, and the rest comes through, valid, without it.
+TEST(KelShapeTranslator, AGapInTheParameterPlaneWithinTheConfusionIsClosed) {
+  for (double shift : {0.003, 0.008}) {
+    Transferred t(BoxWithASlidPCurve(shift, false), false);
+    ASSERT_TRUE(t.described) << t.message;
+    ASSERT_TRUE(t.report.HasBody()) << shift << "\n" << t.Text();
+    EXPECT_TRUE(t.report.IsValid()) << shift << "\n" << t.Text();
+    EXPECT_EQ(t.report.GetNbSolids(), 1) << shift << "\n" << t.Text();
+    EXPECT_EQ(t.report.FacesInResult(), 6) << shift << "\n" << t.Text();
+    EXPECT_NEAR(t.report.Volume(), 1000, 1e-6) << shift << "\n" << t.Text();
+  }
+}
+
 TEST(KelShapeTranslator, AGapInTheParameterPlaneBeyondTheConfusionFailsItsFaceAlone) {
   Transferred t(BoxWithASlidPCurve(0.05, true), false);
   ASSERT_TRUE(t.described) << t.message;

@@ -9,14 +9,15 @@
 #include "KelM2TuvVars.h"
 #include "KelTopCubeFixture.h"
 #include "KelM2TuvTraceCapture.h"
+#include "KelTestWorkFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The debug files written under a directory of the test's own.
+// The debug files written under a directory in the case's own folder.
 struct DebugDir {
-  fs::path path = fs::temp_directory_path() / ("checktopo_" + std::to_string(::getpid()));
+  fs::path path = fs::path(KelTestWorkFolder()) / "debug";
   DebugDir() {
     fs::create_directories(path);
     setenv("KEL_DEBUG_DIR", path.c_str(), 1);

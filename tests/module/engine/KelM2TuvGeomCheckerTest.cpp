@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,14 +25,15 @@
 #include "KelNurbsSurface.h"
 #include "KelPLine.h"
 #include "KelSurface.h"
+#include "KelTestWorkFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The debug files written under a directory of the test's own.
+// The debug files written under a directory in the case's own folder.
 struct DebugDir {
-  fs::path path = fs::temp_directory_path() / ("geomcheck_" + std::to_string(::getpid()));
+  fs::path path = fs::path(KelTestWorkFolder()) / "debug";
   DebugDir() {
     fs::create_directories(path);
     setenv("KEL_DEBUG_DIR", path.c_str(), 1);

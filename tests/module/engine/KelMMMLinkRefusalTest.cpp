@@ -110,9 +110,9 @@ struct Objects {
   }
 };
 
-// Each link given null, an object of another engine and an object deleted before: the call
-// answers false with the library's error, changes nothing, and the rest of the cube still
-// transfers with every face accounted for.
+// Each link given null, an object of another engine, an object deleted before and one of
+// another kind: the call answers false with the library's error, changes nothing, and the
+// rest of the cube still transfers with every face accounted for.
 TEST(KelMMMLinkRefusal, NullForeignAndDeletedObjectsAreRefusedAndChangeNothing) {
   Factory factory;
   KelCubeModel cube(factory.factory);
@@ -125,6 +125,23 @@ TEST(KelMMMLinkRefusal, NullForeignAndDeletedObjectsAreRefusedAndChangeNothing) 
   const Objects::Dangling foreignPointers = foreign.Pointers();
   doomed.reset();
   const Objects::Dangling none{};
+  // Live objects of the cube given as objects of another kind, as a pointer to a deleted
+  // object whose storage a new object of another kind took would give them.
+  KelMMMObject* vertexObject = cube.vertices[1].get();
+  KelMMMObject* faceObject = cube.faces[1].get();
+  auto as = [](KelMMMObject* object, auto* kind) { return reinterpret_cast<decltype(kind)>(object); };
+  const Objects::Dangling otherKind{as(vertexObject, Objects::Dangling{}.lump),
+                                    as(vertexObject, Objects::Dangling{}.volume),
+                                    as(vertexObject, Objects::Dangling{}.shell),
+                                    as(vertexObject, Objects::Dangling{}.wire),
+                                    as(vertexObject, Objects::Dangling{}.face),
+                                    as(vertexObject, Objects::Dangling{}.loop),
+                                    as(vertexObject, Objects::Dangling{}.edge),
+                                    as(faceObject, Objects::Dangling{}.vertex),
+                                    as(vertexObject, Objects::Dangling{}.surface),
+                                    as(vertexObject, Objects::Dangling{}.pcurve),
+                                    as(vertexObject, Objects::Dangling{}.edgeCurve),
+                                    as(vertexObject, Objects::Dangling{}.curve)};
 
   struct Given {
     const char* name;
@@ -133,7 +150,8 @@ TEST(KelMMMLinkRefusal, NullForeignAndDeletedObjectsAreRefusedAndChangeNothing) 
   };
   const Given givens[] = {{"null", &none, KelMMMError::NullObject},
                           {"foreign", &foreignPointers, KelMMMError::ForeignObject},
-                          {"deleted", &deleted, KelMMMError::DeletedObject}};
+                          {"deleted", &deleted, KelMMMError::DeletedObject},
+                          {"of another kind", &otherKind, KelMMMError::OtherKindOfObject}};
   using Link = std::function<bool(const Objects::Dangling&)>;
   KelMMMVertex* vertex = cube.vertices[0].get();
   KelMMMWire wire(cube.engine.get(), 8000);
@@ -166,8 +184,8 @@ TEST(KelMMMLinkRefusal, NullForeignAndDeletedObjectsAreRefusedAndChangeNothing) 
       EXPECT_EQ(Counts(cube), before);
     }
   }
-  // A loop of a face that is not alive, or of another engine, is not made.
-  for (const Given& given : {givens[1], givens[2]}) {
+  // A loop of a face that is not alive, of another engine or not a face is not made.
+  for (const Given& given : {givens[1], givens[2], givens[3]}) {
     KelMMMLoop loop(cube.engine.get(), given.objects->face, 7000);
     EXPECT_EQ(loop.GetM2Tuv(), nullptr) << given.name;
     EXPECT_STREQ(cube.engine->GetLastError()->GetMsgId(), given.key);

@@ -113,7 +113,7 @@ class RandomModel {
         if (kind >= 2) {
           EXPECT_EQ(loop->GetM2Tuv(), nullptr);
         }
-        _loops.alive.push_back(loop);
+        Register(loop, _loops);
         break;
       }
     }
@@ -148,8 +148,11 @@ class RandomModel {
   }
 
   // An argument of the kind: 0 alive, 1 null, 2 of the other engine, 3 deleted. A deleted
-  // object's storage may hold a new object since: such a pointer is alive again and is not
-  // taken as deleted.
+  // object's storage may hold a new M object since, of any kind: the library cannot tell such
+  // a pointer from one to the new object, and its promise is to refuse a pointer whose storage
+  // holds no live M object. So a deleted pointer is given as deleted only while no M object
+  // made since lives at its address; every M object the test makes is registered for that
+  // (and no other code of the process makes M objects).
   template <class T, class Others>
   int Choose(const Pool<T>& pool, const Others& others, T*& chosen) {
     const int kind = Pick(5);

@@ -187,19 +187,19 @@ TEST_P(KelModelCatalogueTest, ComesOutAsItsBuilderSays) {
     return std::any_of(outcome.unsuccessful.begin(), outcome.unsuccessful.end(),
                        [&](const auto& e) { return e.object == r.object && e.key == r.key; });
   };
-  // Faces stopped where the outcome does not say so: the face levels do not take them
-  // through yet.
+  // Faces stopped where the outcome does not say so fail the model, unless its builder says
+  // that the transfer does not take it through yet.
   std::set<std::string> stops;
   for (const KelMMMFace* face : t.model.GetFaces()) {
     const Reported* r = t.InResult(face) ? nullptr : t.ReportOf(face);
     if (r && !expected(*r)) stops.insert(r->text);
   }
-  if (!stops.empty()) {
-    std::string reason;
-    for (const std::string& stop : stops) reason += (reason.empty() ? "" : "; ") + stop;
-    GTEST_SKIP() << "faces stop at: " << reason;
-  }
-  if (!outcome.pending.empty()) GTEST_SKIP() << "the transfer gives today: " << outcome.pending;
+  std::string reason;
+  for (const std::string& stop : stops) reason += (reason.empty() ? "" : "; ") + stop;
+  if (!outcome.pending.empty())
+    GTEST_SKIP() << "the transfer gives today: " << outcome.pending
+                 << (reason.empty() ? "" : " (faces stop at: " + reason + ")");
+  ASSERT_TRUE(stops.empty()) << "faces stop at: " << reason;
 
   for (const Reported& r : t.unsuccessful) EXPECT_TRUE(expected(r)) << "unexpected: " << r.text;
   for (const auto& e : outcome.unsuccessful) {

@@ -39,9 +39,9 @@
 // in the other order, the lateral surface as a surface of revolution, of extrusion or as a
 // rational B-spline, the poles and the apex with or without their degenerated edges, the box's
 // hole with its circles in halves or its inner loops the wrong way round, a seam given as two
-// edges, the torus's loop starting at each of its seams' uses. Whatever
-// the variant, every face given is in the result or reported; a valid variant comes out as
-// one valid solid of the model's volume.
+// edges or as two edges declared a couple, the torus's loop starting at each of its seams'
+// uses. Whatever the variant, every face given is in the result or reported; a valid variant
+// comes out as one valid solid of the model's volume.
 namespace {
 
 using Use = KelCatalogueModel::Use;
@@ -84,6 +84,17 @@ std::vector<Use> StartingAt(std::vector<Use> uses, int start) {
   return uses;
 }
 
+// The loop run the wrong way: its uses in the reverse order, each the other way; its edges are
+// then no longer used once each way by the shell, which the model allows.
+std::vector<Use> RunBackwards(KelCatalogueModel& m, std::vector<Use> uses) {
+  std::reverse(uses.begin(), uses.end());
+  for (Use& use : uses) {
+    use.orientation = static_cast<short>(-use.orientation);
+    m.AllowUnpairedEdge(use.edge);
+  }
+  return uses;
+}
+
 // The cylinder of radius 1 about Z from z = 0 to 2 with its two discs, as the catalogue's,
 // whose lateral face comes in one of these forms.
 enum class Lateral { Cylinder, Revolution, RevolutionDown, Extrusion, RationalNurbs };
@@ -93,15 +104,18 @@ struct CylinderForm {
   int start = 0;               // the lateral loop starts at this slot
   bool pcurvesSwapped = false;  // the seam's second use gives its p-curve first
   bool edgeCurves = false;      // each edge has its 3D curve as well
-  bool halves = false;          // each circle comes as two edges, split at its opposite point
+  int pieces = 1;               // each circle comes as this many edges of equal angles from the seam
   bool fromMinusPi = false;     // the lateral surface's angles run over [-pi, pi], the seam at x = -1
   bool twoSeamEdges = false;    // each side of the seam is an edge of its own, used once
+  bool coupled = false;         // with twoSeamEdges, the two declared a couple of the lateral loop
+  double radius = r, height = h;
+  bool backwards = false;       // the lateral loop is given run the wrong way
 };
 
 // The lateral surface, of U the angle (but for the rational form, whose quarters meet the
 // angle at each quarter turn) and V the height; RevolutionDown has V running down from the
 // top, so its normal points at the axis and its face stands -1 on it.
-KelSurface* LateralSurface(KelCatalogueModel& m, Lateral lateral, double u0 = 0) {
+KelSurface* LateralSurface(KelCatalogueModel& m, Lateral lateral, double u0, double r, double h) {
   KelGeoFactory* f = m.GetFactory();
   const KelSurLimits limits(u0, u0 + turn, 0, h);
   switch (lateral) {
@@ -132,6 +146,7 @@ KelSurface* LateralSurface(KelCatalogueModel& m, Lateral lateral, double u0 = 0)
 
 void BuildCylinderForm(KelCatalogueModel& m, const CylinderForm& form) {
   KelGeoFactory* f = m.GetFactory();
+  const double r = form.radius, h = form.height;
   const KelSurLimits disc(-r, r, -r, r);
   KelSurface* bottomPlane = f->CreatePlane({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, &disc);
   KelSurface* topPlane = f->CreatePlane({0, 0, h}, {1, 0, 0}, {0, 1, 0}, &disc);
@@ -139,7 +154,7 @@ void BuildCylinderForm(KelCatalogueModel& m, const CylinderForm& form) {
   KelMMMFace* top = m.Face(topPlane);
   // The circles' vertices from the seam's angle u0 on, and their arcs, counterclockwise about Z.
   const double u0 = form.fromMinusPi ? -KelPI : 0;
-  const int n = form.halves ? 2 : 1, quarters = 4 / n, firstQuarter = form.fromMinusPi ? -2 : 0;
+  const int n = form.pieces, quarters = 4 / n, firstQuarter = form.fromMinusPi ? -2 : 0;
   const double span = turn / n;
   auto at = [&](int k, double z) { return KelMathPoint(r * std::cos(u0 + k * span), r * std::sin(u0 + k * span), z); };
   std::vector<KelMMMVertex*> low, high;
@@ -160,7 +175,7 @@ void BuildCylinderForm(KelCatalogueModel& m, const CylinderForm& form) {
     m.EdgeCurve(seam, f->CreateLine(at(0, 0), at(0, h)), form.seamDown ? -1 : 1);
     if (seamBack != seam) m.EdgeCurve(seamBack, f->CreateLine(at(0, 0), at(0, h)), form.seamDown ? -1 : 1);
   }
-  KelSurface* side = LateralSurface(m, form.lateral, u0);
+  KelSurface* side = LateralSurface(m, form.lateral, u0, r, h);
   const bool down = form.lateral == Lateral::RevolutionDown;
   KelMMMFace* lateral = m.Face(side, down ? -1 : 1);
   // Counterclockwise about the outward normal: counterclockwise in (angle, height), whatever
@@ -183,6 +198,7 @@ void BuildCylinderForm(KelCatalogueModel& m, const CylinderForm& form) {
     for (Use& use : uses) use.orientation = static_cast<short>(-use.orientation);
   }
   uses = StartingAt(uses, form.start);
+  if (form.backwards) uses = RunBackwards(m, uses);
   std::vector<int> order;
   if (form.pcurvesSwapped) {
     // Each edge's p-curves in loop order, but the seam's second use first.
@@ -191,16 +207,17 @@ void BuildCylinderForm(KelCatalogueModel& m, const CylinderForm& form) {
       (uses[static_cast<std::size_t>(k)].edge == seam ? seamSlots : order).push_back(k);
     order.insert(order.begin(), seamSlots.rbegin(), seamSlots.rend());
   }
-  m.Loop(lateral, uses, order);
+  KelMMMLoop* lateralLoop = m.Loop(lateral, uses, order);
+  if (form.coupled) m.Couple(lateralLoop, seam, seamBack);
   // Seen along each cap's own normal, counterclockwise: the bottom's arcs backward, the top's
   // forward.
   std::vector<Use> bottomUses, topUses;
   for (int k = n - 1; k >= 0; --k)
     bottomUses.push_back({bottomArcs[static_cast<std::size_t>(k)], -1,
-                          {PArc(m, bottomPlane, {0, 1}, {1, 0}, quarters, firstQuarter + k * quarters)}});
+                          {PArc(m, bottomPlane, {0, 0}, r, {0, 1}, {1, 0}, quarters, firstQuarter + k * quarters)}});
   for (int k = 0; k < n; ++k)
     topUses.push_back({topArcs[static_cast<std::size_t>(k)], 1,
-                       {PArc(m, topPlane, {1, 0}, {0, 1}, quarters, firstQuarter + k * quarters)}});
+                       {PArc(m, topPlane, {0, 0}, r, {1, 0}, {0, 1}, quarters, firstQuarter + k * quarters)}});
   m.Loop(bottom, bottomUses);
   m.Loop(top, topUses);
   m.Solid(m.Shell({bottom, top, lateral}));
@@ -213,8 +230,11 @@ void BuildCylinderForm(KelCatalogueModel& m, const CylinderForm& form) {
 enum class Poles { Edges, EdgesRunBack, None };
 // With revolution, the sphere is the surface of revolution of its half meridian from the south
 // pole to the north pole, of V the meridian's angle from the south pole.
-// With twoSeamEdges, each side of the seam is an edge of its own, used once.
-void BuildSphereForm(KelCatalogueModel& m, Poles poles, int start, bool revolution = false, bool twoSeamEdges = false) {
+// With twoSeamEdges, each side of the seam is an edge of its own, used once; with coupled as
+// well, the two are declared a couple of the loop.
+// With backwards, the loop is given run the wrong way.
+void BuildSphereForm(KelCatalogueModel& m, Poles poles, int start, bool revolution = false, bool twoSeamEdges = false,
+                     bool coupled = false, bool backwards = false) {
   KelGeoFactory* f = m.GetFactory();
   const double bottom = revolution ? 0 : -KelPI / 2, top = bottom + KelPI;
   const KelSurLimits limits(0, turn, bottom, top);
@@ -242,7 +262,9 @@ void BuildSphereForm(KelCatalogueModel& m, Poles poles, int start, bool revoluti
             {northPole, static_cast<short>(-o), {back ? PLine(m, sphere, turn, top, 0, top) : PLine(m, sphere, 0, top, turn, top)}},
             {seamBack, -1, {PLine(m, sphere, 0, bottom, 0, top)}}};
   }
-  m.Loop(face, StartingAt(uses, start));
+  uses = StartingAt(uses, start);
+  KelMMMLoop* loop = m.Loop(face, backwards ? RunBackwards(m, uses) : uses);
+  if (coupled) m.Couple(loop, seam, seamBack);
   m.Solid(m.Shell({face}));
   m.ExpectBody(1, 1, twoSeamEdges ? 4 : 3, 2, 4 * KelPI / 3, 4 * KelPI, 1.0e-6);
 }
@@ -250,8 +272,11 @@ void BuildSphereForm(KelCatalogueModel& m, Poles poles, int start, bool revoluti
 // The catalogue's cone (base radius 1 on z = 0, apex (0, 0, 1)), with its apex as a
 // degenerated edge along the top side of its parameter box or without it; with revolution, on
 // the surface of revolution of its generatrix from the base to the apex, of the same parameters.
-// With twoSeamEdges, each side of the seam is an edge of its own, used once.
-void BuildConeForm(KelCatalogueModel& m, bool apexEdge, int start, bool revolution = false, bool twoSeamEdges = false) {
+// With twoSeamEdges, each side of the seam is an edge of its own, used once; with coupled as
+// well, the two are declared a couple of the loop.
+// With backwards, the lateral loop is given run the wrong way.
+void BuildConeForm(KelCatalogueModel& m, bool apexEdge, int start, bool revolution = false, bool twoSeamEdges = false,
+                   bool coupled = false, bool backwards = false) {
   KelGeoFactory* f = m.GetFactory();
   const double l = std::sqrt(2.0);
   const KelSurLimits limits(0, turn, 0, l), disc(-1, 1, -1, 1);
@@ -272,7 +297,9 @@ void BuildConeForm(KelCatalogueModel& m, bool apexEdge, int start, bool revoluti
     uses.push_back({point, -1, {PLine(m, cone, 0, l, turn, l)}});
   }
   uses.push_back({seamBack, -1, {PLine(m, cone, 0, 0, 0, l)}});
-  m.Loop(side, StartingAt(uses, start));
+  uses = StartingAt(uses, start);
+  KelMMMLoop* loop = m.Loop(side, backwards ? RunBackwards(m, uses) : uses);
+  if (coupled) m.Couple(loop, seam, seamBack);
   KelMMMFace* bottom = m.Face(base);
   m.Loop(bottom, {{circle, -1, {PArc(m, base, {0, 1}, {1, 0})}}});
   m.Solid(m.Shell({side, bottom}));
@@ -287,6 +314,7 @@ struct TorusForm {
   bool seamsRunBack = false;   // each seam edge runs the other way: its uses -1 then +1
   bool revolution = false;     // the surface of revolution of the tube's circle about Z
   bool twoSeamEdges = false;   // each side of each seam is an edge of its own, used once
+  bool coupled = false;        // with twoSeamEdges, each seam's two declared a couple of the loop
 };
 
 void BuildTorusForm(KelCatalogueModel& m, const TorusForm& form) {
@@ -315,7 +343,11 @@ void BuildTorusForm(KelCatalogueModel& m, const TorusForm& form) {
   std::vector<Use> uses = {use(alongU, o, 0, 0, turn, 0), use(alongV, o, turn, 0, turn, turn),
                            use(alongUBack, static_cast<short>(-o), turn, turn, 0, turn),
                            use(alongVBack, static_cast<short>(-o), 0, turn, 0, 0)};
-  m.Loop(face, StartingAt(uses, form.start));
+  KelMMMLoop* loop = m.Loop(face, StartingAt(uses, form.start));
+  if (form.coupled) {
+    m.Couple(loop, alongU, alongUBack);
+    m.Couple(loop, alongV, alongVBack);
+  }
   m.Solid(m.Shell({face}));
   m.ExpectBody(1, 1, form.twoSeamEdges ? 4 : 2, 1, 2 * KelPI * KelPI * R * tube * tube,
                4 * KelPI * KelPI * R * tube, 1.0e-6);
@@ -332,6 +364,7 @@ struct HoleForm {
   bool revolution = false;     // the hole's face lies on the surface of revolution of its line
   bool innerLoopsReversed = false;  // the top's and bottom's inner loops run the wrong way
   bool revolutionDown = false;  // on a revolution of its line run down, V from the top: the face stands +1
+  bool coupled = false;        // with twoSeamEdges, the two declared a couple of the hole's loop
 };
 
 void BuildBoxWithHoleForm(KelCatalogueModel& m, const HoleForm& form) {
@@ -435,7 +468,8 @@ void BuildBoxWithHoleForm(KelCatalogueModel& m, const HoleForm& form) {
   uses.push_back({seamBack, -1, {PLine(m, surface, turn, v0, turn, v1)}});
   for (int k = n - 1; k >= 0; --k)
     uses.push_back({bottomArcs[static_cast<std::size_t>(k)], -1, {PLine(m, surface, k * span, v0, (k + 1) * span, v0)}});
-  m.Loop(hole, StartingAt(uses, form.start));
+  KelMMMLoop* holeLoop = m.Loop(hole, StartingAt(uses, form.start));
+  if (form.coupled) m.Couple(holeLoop, seam, seamBack);
   faces.push_back(hole);
   m.Solid(m.Shell(faces));
   m.ExpectBody(1, 7, 12 + 2 * n + (form.twoSeamEdges ? 2 : 1), 8 + 2 * n, 8 - KelPI * hr * hr * side,
@@ -471,12 +505,30 @@ const std::vector<VariantRow>& Rows() {
       {"cylinder-seam-down-pcurves-swapped", Cylinder({Lateral::Cylinder, true, 3, true})},
       {"cylinder-with-edge-curves", Cylinder({Lateral::Cylinder, false, 0, false, true})},
       {"cylinder-seam-down-with-edge-curves", Cylinder({Lateral::Cylinder, true, 0, false, true})},
-      {"cylinder-circles-in-halves", Cylinder({Lateral::Cylinder, false, 0, false, false, true})},
-      {"cylinder-circles-in-halves-with-edge-curves", Cylinder({Lateral::Cylinder, false, 2, false, true, true})},
-      {"cylinder-seam-at-minus-pi", Cylinder({Lateral::Cylinder, false, 0, false, false, false, true})},
-      {"cylinder-seam-at-minus-pi-in-halves", Cylinder({Lateral::Cylinder, true, 1, true, true, true, true})},
-      {"cylinder-two-seam-edges", Cylinder({Lateral::Cylinder, false, 0, false, false, false, false, true})},
-      {"cylinder-two-seam-edges-in-halves", Cylinder({Lateral::Cylinder, false, 1, false, false, true, false, true})},
+      {"cylinder-circles-in-halves", Cylinder({Lateral::Cylinder, false, 0, false, false, 2})},
+      {"cylinder-circles-in-halves-with-edge-curves", Cylinder({Lateral::Cylinder, false, 2, false, true, 2})},
+      {"cylinder-seam-at-minus-pi", Cylinder({Lateral::Cylinder, false, 0, false, false, 1, true})},
+      {"cylinder-seam-at-minus-pi-in-halves", Cylinder({Lateral::Cylinder, true, 1, true, true, 2, true})},
+      {"cylinder-two-seam-edges", Cylinder({Lateral::Cylinder, false, 0, false, false, 1, false, true})},
+      {"cylinder-two-seam-edges-in-halves", Cylinder({Lateral::Cylinder, false, 1, false, false, 2, false, true})},
+      {"cylinder-seam-couple", Cylinder({Lateral::Cylinder, false, 0, false, false, 1, false, true, true})},
+      {"cylinder-seam-couple-loop-at-seam", Cylinder({Lateral::Cylinder, false, 1, false, false, 1, false, true, true})},
+      {"cylinder-seam-couple-in-halves", Cylinder({Lateral::Cylinder, false, 0, false, false, 2, false, true, true})},
+      {"cylinder-seam-couple-down-in-quarters", Cylinder({Lateral::Cylinder, true, 3, false, false, 4, false, true, true})},
+      {"cylinder-seam-couple-of-revolution", Cylinder({Lateral::Revolution, false, 0, false, false, 1, false, true, true})},
+      // The cylinder of radius 5 and height 10, its circles in halves and in quarters, its seam
+      // in each of the three forms a translator writes: one edge used twice, two edges, two
+      // edges declared a couple.
+      {"cylinder-5-10-in-halves", Cylinder({Lateral::Cylinder, false, 0, false, false, 2, false, false, false, 5, 10})},
+      {"cylinder-5-10-in-quarters", Cylinder({Lateral::Cylinder, false, 0, false, false, 4, false, false, false, 5, 10})},
+      {"cylinder-5-10-two-seam-edges-in-halves",
+       Cylinder({Lateral::Cylinder, false, 0, false, false, 2, false, true, false, 5, 10})},
+      {"cylinder-5-10-two-seam-edges-in-quarters",
+       Cylinder({Lateral::Cylinder, false, 0, false, false, 4, false, true, false, 5, 10})},
+      {"cylinder-5-10-seam-couple-in-halves",
+       Cylinder({Lateral::Cylinder, false, 0, false, false, 2, false, true, true, 5, 10})},
+      {"cylinder-5-10-seam-couple-in-quarters",
+       Cylinder({Lateral::Cylinder, false, 0, false, false, 4, false, true, true, 5, 10})},
       {"cylinder-of-revolution", Cylinder({Lateral::Revolution, false, 0, false})},
       {"cylinder-reversed-on-revolution", Cylinder({Lateral::RevolutionDown, false, 0, false})},
       {"cylinder-of-extrusion", Cylinder({Lateral::Extrusion, false, 0, false})},
@@ -495,6 +547,25 @@ const std::vector<VariantRow>& Rows() {
        [](KelCatalogueModel& m) { BuildSphereForm(m, Poles::None, 1, false, true); }},
       {"cone-two-seam-edges", [](KelCatalogueModel& m) { BuildConeForm(m, true, 0, false, true); }},
       {"cone-two-seam-edges-without-apex-edge", [](KelCatalogueModel& m) { BuildConeForm(m, false, 1, false, true); }},
+      {"sphere-seam-couple", [](KelCatalogueModel& m) { BuildSphereForm(m, Poles::Edges, 0, false, true, true); }},
+      {"sphere-seam-couple-without-pole-edges",
+       [](KelCatalogueModel& m) { BuildSphereForm(m, Poles::None, 1, false, true, true); }},
+      {"sphere-of-revolution-seam-couple", [](KelCatalogueModel& m) { BuildSphereForm(m, Poles::Edges, 2, true, true, true); }},
+      {"cone-seam-couple", [](KelCatalogueModel& m) { BuildConeForm(m, true, 0, false, true, true); }},
+      {"cone-seam-couple-without-apex-edge", [](KelCatalogueModel& m) { BuildConeForm(m, false, 1, false, true, true); }},
+      {"cone-of-revolution-seam-couple", [](KelCatalogueModel& m) { BuildConeForm(m, true, 2, true, true, true); }},
+      // The closed faces given with their loop run the wrong way are turned back.
+      {"sphere-loop-run-backwards", [](KelCatalogueModel& m) { BuildSphereForm(m, Poles::Edges, 0, false, false, false, true); }},
+      {"sphere-loop-run-backwards-without-pole-edges",
+       [](KelCatalogueModel& m) { BuildSphereForm(m, Poles::None, 0, false, false, false, true); }},
+      {"sphere-of-revolution-loop-run-backwards",
+       [](KelCatalogueModel& m) { BuildSphereForm(m, Poles::Edges, 1, true, false, false, true); }},
+      {"cone-loop-run-backwards", [](KelCatalogueModel& m) { BuildConeForm(m, true, 0, false, false, false, true); },
+       "the loop is not turned back: p-curves 6.283185 apart"},
+      {"cone-loop-run-backwards-without-apex-edge",
+       [](KelCatalogueModel& m) { BuildConeForm(m, false, 0, false, false, false, true); },
+       "the loop is not turned back: p-curves 6.283185 apart"},
+      {"cylinder-loop-run-backwards", Cylinder({Lateral::Cylinder, false, 0, false, false, 1, false, false, false, r, h, true})},
       {"torus", Torus({})},
       {"torus-loop-at-second-seam", Torus({1})},
       {"torus-loop-at-first-seam-back-use", Torus({2})},
@@ -506,6 +577,9 @@ const std::vector<VariantRow>& Rows() {
       {"torus-two-seam-edges", Torus({0, false, false, true})},
       {"torus-two-seam-edges-loop-at-second-seam", Torus({1, false, false, true})},
       {"torus-of-revolution-two-seam-edges", Torus({3, true, true, true})},
+      {"torus-seam-couples", Torus({0, false, false, true, true})},
+      {"torus-seam-couples-loop-at-second-seam", Torus({1, false, false, true, true})},
+      {"torus-of-revolution-seam-couples-run-back", Torus({2, true, true, true, true})},
       {"box-with-hole", BoxWithHole({})},
       {"box-with-hole-loop-at-top", BoxWithHole({1})},
       {"box-with-hole-seam-back-use-first", BoxWithHole({2})},
@@ -521,6 +595,9 @@ const std::vector<VariantRow>& Rows() {
       {"box-with-hole-of-revolution-two-seam-edges-reversed-loops", BoxWithHole({3, true, false, true, true})},
       {"box-with-hole-on-revolution-run-down", BoxWithHole({0, false, false, false, false, true})},
       {"box-with-hole-on-revolution-run-down-in-halves", BoxWithHole({2, false, true, false, false, true})},
+      {"box-with-hole-seam-couple", BoxWithHole({0, true, false, false, false, false, true})},
+      {"box-with-hole-seam-couple-in-halves", BoxWithHole({4, true, true, false, false, false, true})},
+      {"box-with-hole-of-revolution-seam-couple-reversed-loops", BoxWithHole({3, true, false, true, true, false, true})},
   };
   return rows;
 }

@@ -26,6 +26,7 @@
 #include "KelTopExport.h"
 #include "KelTopHiddenSeamCellDecorator.h"
 #include "KelXlatorDebugDir.h"
+#include "KelTestWorkFolder.h"
 
 namespace {
 
@@ -85,9 +86,7 @@ TEST_P(KelM2TuvHiddenSeamTransfer, MarksTheMergedSeamEdgeAlone) {
   const SeamRow& row = GetParam();
   setenv(row.switchName, "1", 1);
   // The marked body is saved for debugging: into a directory of this case's own.
-  char pattern[] = "/tmp/KelHiddenSeamXXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  setenv(KelXlatorDebugDir::EnvironmentName, pattern, 1);
+  setenv(KelXlatorDebugDir::EnvironmentName, KelTestWorkFolder().c_str(), 1);
   KelGeoFactory* factory = new KelGeoFactory(1.0e-3);
   if (std::string(row.model) == "cylinder") {
     KelClosedCylinderModel cylinder(factory);
@@ -106,7 +105,6 @@ TEST_P(KelM2TuvHiddenSeamTransfer, MarksTheMergedSeamEdgeAlone) {
                     row);
   }
   factory->Release();
-  std::filesystem::remove_all(pattern);
 }
 
 INSTANTIATE_TEST_SUITE_P(

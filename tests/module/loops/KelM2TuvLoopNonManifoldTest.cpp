@@ -247,6 +247,37 @@ TEST(KelM2TuvLoopNonManifold, TheFigureOfEightIsReplacedByItsTwoCircuits) {
   EXPECT_EQ(t.meds[4]->GetIncidentLoop(2), second);
 }
 
+// A junction whose two entries say neither start nor end gives no v-edge into its vertex nor
+// out of it: the circuit through it is incomplete, said so, and the loop is not split.
+TEST(KelM2TuvLoopSplitter, ACircuitThroughAJunctionWithoutOrientationIsIncompleteAndRefused) {
+  KelM2TuvTraceCapture capture;
+  FigureEight t;
+  ASSERT_EQ(t.loop->LOO_Eval_and_Set_Is_Candidate_NONMAN(), 1);
+  ASSERT_EQ(t.loop->LOO_Eval_and_Set_Is_Certified_NONMAN(), 1);
+  FNM_VABT* junctions = t.loop->GetNMData();
+  // Junction 1, between v-edges 1 and 2, in the first circuit.
+  junctions->_entries[1]._A._ext = junctions->_entries[1]._B._ext = 10;
+  KelM2TuvLoopSplitter splitter(junctions, t.loop);
+  splitter.ComputeSolutions();
+  ASSERT_EQ(splitter.GetNbSolutions(), 2);
+  int incomplete = 0;
+  for (int k = 1; k <= 2; ++k) {
+    KelM2TuvObjects vedges;
+    if (!splitter.GetResult(k, vedges, false)) {
+      ++incomplete;
+      EXPECT_EQ(vedges.Size(), 1) << k;  // v-edge 3 alone
+    } else {
+      EXPECT_EQ(vedges.Size(), 3) << k;
+    }
+  }
+  EXPECT_EQ(incomplete, 1);
+  EXPECT_TRUE(Has(capture.err, "KelM2TuvLoopSplitter::GetResult : Unexpected Error in orientation\n")) << capture.err;
+  const int loops = t.face->GetNbLoop();
+  EXPECT_EQ(t.loop->LOO_Process_NONMAN(), 0);
+  EXPECT_EQ(t.face->GetNbLoop(), loops);
+  EXPECT_EQ(t.loop->GetNbEdges(), 6);
+}
+
 // Junctions on one patch of a face of several patches tie nothing: the loop stays certified
 // and is not replaced.
 TEST(KelM2TuvLoopNonManifold, JunctionsOnOnePatchAreNotSplit) {

@@ -19,6 +19,7 @@
 #include "KelTestTextFile.h"
 #include "KelUnicodeString.h"
 #include "KelXlatorDebugDir.h"
+#include "KelTestWorkFolder.h"
 
 extern char** environ;
 
@@ -75,11 +76,6 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-std::string TempDir() {
-  char pattern[] = "/tmp/KelPositionLoopXXXXXX";
-  const char* made = mkdtemp(pattern);
-  return made ? made : "";
-}
 
 void Classify(const char* face, void (*build)(KelPositionLoopBench&)) {
   KelPositionLoopBench bench;
@@ -161,15 +157,16 @@ void ExpectDisplay(const KelPositionLoopImp& imp, bool debug) {
 }
 
 // Statistics lines accumulate over faces and processes under one header; the trace file of
-// the test environment is its output path with "_KelPositionLoop.txt", outside it the name
-// as given; file names from the environment stay in the debug directory.
+// the test environment is named after its output path with "_KelPositionLoop.txt", outside it
+// the name as given; file names from the environment, the output path among them, are
+// cleaned and stay in the debug directory.
 TEST(KelPositionLoopDebug, StatisticsAndTraceFilesAcrossProcesses) {
-  const std::string dir = TempDir();
+  const std::string dir = KelTestWorkFolder();
   ASSERT_FALSE(dir.empty());
   const std::string out = dir + "/stdout.txt";
   ASSERT_EQ(RunChild("ClassifiesTwoFaces",
                      {"KelPositionLoopDebug=0", "KelPositionLoopStats=../stats", "KelPositionLoopFile=FROM_TSU",
-                      "KEL_DEBUG_DIR=" + dir, "KEL_TSU_OUTPUT=" + dir + "/tsu", "KEL_TSU_FRAMEWORK=FW",
+                      "KEL_DEBUG_DIR=" + dir, "KEL_TSU_OUTPUT=" + dir + "/../tsu", "KEL_TSU_FRAMEWORK=FW",
                       "KEL_TSU_NAME=T1"},
                      out),
             0)
@@ -181,7 +178,9 @@ TEST(KelPositionLoopDebug, StatisticsAndTraceFilesAcrossProcesses) {
       "Invalid,Ambiguous",
       "FW,T1,MFA1,3,0,1,2,0,0,0,0,0,External,Internal,Internal", "FW,T1,MFA2,1,0,1,0,0,0,0,0,0,External"};
   EXPECT_EQ(first, expected);
-  const std::string trace = KelTestReadTextFile(dir + "/tsu_KelPositionLoop.txt");
+  EXPECT_FALSE(KelGevOutput::FileExists(dir + "/../tsu_KelPositionLoop.txt"));
+  const std::string trace =
+      KelTestReadTextFile(dir + "/" + KelXlatorDebugDir::CleanFileName((dir + "/../tsu_KelPositionLoop.txt").c_str()));
   EXPECT_NE(trace.find("::MFA1::Run Start\n"), std::string::npos) << trace;
   EXPECT_NE(trace.find("::MFA2::Run End\n"), std::string::npos) << trace;
 
@@ -196,14 +195,13 @@ TEST(KelPositionLoopDebug, StatisticsAndTraceFilesAcrossProcesses) {
   EXPECT_EQ(Lines(KelTestReadTextFile(stats)), both);
   EXPECT_NE(KelTestReadTextFile(dir + "/FROM_TSU.txt").find("::MFA3::Run Start\n"), std::string::npos);
   EXPECT_FALSE(KelGevOutput::FileExists(dir + "/../stats.csv"));
-  std::system(("rm -rf " + dir).c_str());
 }
 
 // An empty debug value still turns debug on; without a trace file the traces go to the host's
 // standard output, each line headed by the prefix and the face; the operator's own p-curves
 // stay in the factory and are shown.
 TEST(KelPositionLoopDebug, TracesOnTheStandardOutputWithTheirPrefix) {
-  const std::string dir = TempDir();
+  const std::string dir = KelTestWorkFolder();
   ASSERT_FALSE(dir.empty());
   const std::string out = dir + "/stdout.txt";
   ASSERT_EQ(RunChild("KeepsItsCurvesAndShowsThem",
@@ -218,7 +216,6 @@ TEST(KelPositionLoopDebug, TracesOnTheStandardOutputWithTheirPrefix) {
   }
   EXPECT_GE(traced, 2);
   EXPECT_NE(KelTestReadTextFile(out).find("PFX::MFA9::Run Start\n"), std::string::npos);
-  std::system(("rm -rf " + dir).c_str());
 }
 
 // With debug off, DumpOutput hides the plane and the operator's own p-curves, and its

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "KelM2TuvMemorySource.h"
+#include "KelTestWorkFolder.h"
 
 namespace {
 
-// Named after the running case: cases run in parallel and share the temporary directory.
+// In the case's own folder.
 std::string WriteFile(const char* name, const char* content) {
-  const std::string path = testing::TempDir() + testing::UnitTest::GetInstance()->current_test_info()->name() +
-                           "." + name;
+  const std::string path = KelTestWorkFolder() + "/" + name;
   std::ofstream(path) << content;
   return path;
 }

@@ -196,6 +196,32 @@ TEST(KelM2TuvObject, SetIdKeepsLaterIdsAboveIt) {
   EXPECT_EQ(next.GetM2TuvObjectId(), 52);
 }
 
+// Every counter stops at its top: the object that would pass it is refused with an error,
+// and the counter stays where it was (no wrap to negative ids).
+TEST(KelM2TuvObject, AnIdCounterAtItsTopRefusesTheNextObject) {
+  KelM2TuvEngine engine;
+  KelM2TuvTestObject object(&engine, KelM2TuvTypeVED);
+  object.SetID(KelM2TuvEngine::MaxM2TuvObjectId);
+  EXPECT_EQ(engine.LastM2TuvObjectIdNoType(), KelM2TuvEngine::MaxM2TuvObjectId);
+  for (int type : {KelM2TuvTypeVED, KelM2TuvTypeMFA}) {
+    SCOPED_TRACE(type);
+    KelError* error = GevTkCompatCtx([&] { KelM2TuvTestObject next(&engine, type); });
+    ASSERT_NE(error, nullptr);
+    EXPECT_STREQ(error->GetMsgId(), "MiscErrorERR_300");
+    error->Flush();
+    EXPECT_EQ(engine.LastM2TuvObjectIdNoType(), KelM2TuvEngine::MaxM2TuvObjectId);
+  }
+  // The stream counter, apart from the others, stops the same way; the sum of the counters,
+  // a trace figure, is counted wide.
+  for (int n = 0; n < 2; ++n) {
+    KelError* error =
+        GevTkCompatCtx([&] { engine.OperM2TuvObjectIdType(KelM2TuvTypeOSM, KelM2TuvEngine::MaxM2TuvObjectId); });
+    EXPECT_EQ(error != nullptr, n == 1);
+    if (error) error->Flush();
+  }
+  EXPECT_GT(engine.GetM2TuvObjectIdSum(), static_cast<long long>(KelM2TuvEngine::MaxM2TuvObjectId));
+}
+
 TEST(KelM2TuvMigrObject, AKeyedObjectIsFoundUntilItGoes) {
   KelM2TuvEngine engine;
   auto* keyed = new KelM2TuvTestMigrObject(&engine, nullptr, KelM2TuvTypeMFA, 8);

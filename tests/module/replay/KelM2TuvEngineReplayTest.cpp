@@ -8,6 +8,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@
 #include "KelTopData.h"
 #include "KelPlateWithHoleModel.h"
 #include "KelTopCheckJournal.h"
+#include "KelTestWorkFolder.h"
 
 namespace {
 
@@ -373,7 +375,7 @@ TEST_F(KelM2TuvEngineReplay, AnotherProcessReplaysTheRecordFromAFile) {
   if (InParent()) return;
   RecordedModel model(Model::Cube);
   const KelGevReplayRecord record = Record(*model.cube.engine, model.cube.body.get());
-  const std::string path = "engine_replay_record.bin";
+  const std::string path = KelTestWorkFolder() + "/engine_replay_record.bin";
   {
     std::ofstream file(path, std::ios::binary);
     const std::uint64_t sizes[] = {record.input.size(), record.output.size()};
@@ -443,6 +445,85 @@ TEST_F(KelM2TuvEngineReplay, CutAndCorruptedRecordsFailWithAStreamError) {
   KelGevReplayRecord output = record;
   output.output.resize(outputFields[lastOfInfo].start + 3);
   failsWithAStreamError(output, "output cut inside the second error info");
+}
+
+// Ids read from a record raise the engine's id counter: one below 0 or at the top of the
+// range is refused as it is read, and one just below the top leaves the counter nowhere to go,
+// which the next object finds as an error; every replay ends in an answer, none in an
+// overflow.
+TEST_F(KelM2TuvEngineReplay, RecordedIdsOutOfTheirRangeEndTheReplay) {
+  if (InParent()) return;
+  RecordedModel model(Model::Cube);
+  const KelGevReplayRecord record = Record(*model.cube.engine, model.cube.body.get());
+  const std::vector<Field> fields = FieldsOf(record.input);
+  struct Case {
+    const char* label;
+    int value;
+    bool refusedAsRead;
+  };
+  const Case cases[] = {{"Vertex ID", std::numeric_limits<int>::max(), true},
+                        {"Vertex ID", -1, true},
+                        {"Object ID", std::numeric_limits<int>::max(), true},
+                        {"Object ID", -1, true},
+                        {"Object ID", std::numeric_limits<int>::max() - 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.label) + " " + std::to_string(c.value));
+    KelGevReplayRecord broken = record;
+    PatchLong(broken.input, FieldLabelled(fields, c.label), c.value);
+    std::string text;
+    EXPECT_FALSE(Replay(broken, text));
+    EXPECT_NE(text.find("KelGevStreamCatalogError"), std::string::npos) << text;
+    const std::string refusal = "an object id " + std::to_string(c.value) + " that cannot be given back reading \"" + c.label;
+    EXPECT_EQ(text.find(refusal) != std::string::npos, c.refusedAsRead) << text;
+  }
+}
+
+// Cut and corrupted records of the cube chosen by a seeded generator: a cut inside a field, a
+// field's last four bytes replaced by a value at the edge of a range, or one byte turned.
+// Whatever the bytes, the replay ends and answers; a refusal says why.
+TEST_F(KelM2TuvEngineReplay, SeededCutsAndCorruptionsEndInAnAnswer) {
+  if (InParent()) return;
+  RecordedModel model(Model::Cube);
+  const KelGevReplayRecord record = Record(*model.cube.engine, model.cube.body.get());
+  const std::vector<Field> fields = FieldsOf(record.input);
+  ASSERT_GT(fields.size(), 100u);
+  const int edges[] = {std::numeric_limits<int>::max(), std::numeric_limits<int>::max() - 1, -1,
+                       std::numeric_limits<int>::min(), 0, 1 << 30};
+  std::mt19937 random(72);
+  int refused = 0;
+  for (int n = 0; n < 200; ++n) {
+    const Field& field = fields[random() % fields.size()];
+    KelGevReplayRecord broken = record;
+    std::string what = field.label + " at " + std::to_string(field.start) + ": ";
+    switch (random() % 3) {
+      case 0: {
+        const std::size_t at = field.start + random() % (field.end - field.start);
+        broken.input.resize(at);
+        what += "cut at " + std::to_string(at);
+        break;
+      }
+      case 1: {
+        if (field.end - field.start < 4) continue;
+        const int value = edges[random() % (sizeof edges / sizeof edges[0])];
+        PatchLong(broken.input, field, value);
+        what += "set to " + std::to_string(value);
+        break;
+      }
+      default: {
+        const std::size_t at = field.start + random() % (field.end - field.start);
+        broken.input[at] ^= static_cast<unsigned char>(1 + random() % 255);
+        what += "byte " + std::to_string(at) + " turned";
+        break;
+      }
+    }
+    SCOPED_TRACE(what);
+    std::string text;
+    if (Replay(broken, text)) continue;
+    ++refused;
+    EXPECT_FALSE(text.empty());
+  }
+  // Most damage is seen: a generator that missed it all would prove nothing.
+  EXPECT_GT(refused, 60);
 }
 
 // A replay step by step, as the replay tool runs it, with its output read as reference; the

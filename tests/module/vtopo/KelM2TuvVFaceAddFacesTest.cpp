@@ -17,6 +17,7 @@
 #include "KelNurbsGridFixture.h"
 #include "KelRawCollVal.h"
 #include "KelTopExport.h"
+#include "KelTestWorkFolder.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ struct AddFaces {
   // The error trace of what AddFacesIn threw (which holds the caller's text), "" when
   // nothing was thrown. The debug saves go to a directory of the test's own.
   std::string Run(KelShell* into, KelM2TuvShell* m, std::string* key = nullptr) {
-    setenv("KEL_DEBUG_DIR", testing::TempDir().c_str(), 1);
+    setenv("KEL_DEBUG_DIR", KelTestWorkFolder().c_str(), 1);
     KelM2TuvTraceCapture capture;
     KelError* error = GevTkCompatCtx([&] { vface->AddFacesIn(into, m); });
     if (!error) return "";

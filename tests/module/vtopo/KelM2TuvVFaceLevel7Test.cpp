@@ -10,6 +10,7 @@
 #include "KelGeoTypeCodes.h"
 #include "KelM2TuvBorder.h"
 #include "KelM2TuvCouple.h"
+#include "KelM2TuvLoop.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvPatchParam.h"
 #include "KelM2TuvTraceCapture.h"
@@ -57,6 +58,14 @@ struct Patches {
       starts.push_back(alongU ? p.GetParamU() : p.GetParamV());
     }
     return starts;
+  }
+  // The unit patch's virtual face, of one contour, and its neighbour below it across side 0.
+  KelM2TuvVFace* UnitAndBelow() {
+    KelM2TuvVFace* unit = VFace(0, 1, 0, 1, 1);
+    KelM2TuvVFace* below = VFace(0, 1, -1, 0, 1);
+    unit->SetAdjVFace(0, below);
+    below->SetAdjVFace(2, unit);
+    return unit;
   }
   void Extra(KelM2TuvVFace* vface, KelSurParam p, int side1, int side2) {
     vface->GetExtraPatchParams().AppendCopy(KelM2TuvPatchParam(p, vface->GetPatch(), side1, side2));
@@ -160,10 +169,8 @@ TEST(KelM2TuvVFaceLevel7, TheVertexBuildingOfAContourRunsUntilItSettlesWithinIts
 // neighbour: the unit patch and the one below it share one v-edge along their common side.
 TEST(KelM2TuvVFaceLevel7, TheBorderVEdgesAreMadeAcrossTheSidesWithANeighbour) {
   Patches t;
-  KelM2TuvVFace* unit = t.VFace(0, 1, 0, 1, 1);
-  KelM2TuvVFace* below = t.VFace(0, 1, -1, 0, 1);
-  unit->SetAdjVFace(0, below);
-  below->SetAdjVFace(2, unit);
+  KelM2TuvVFace* unit = t.UnitAndBelow();
+  KelM2TuvVFace* below = unit->GetAdjVFace(0);
   KelM2TuvTraceCapture capture;
   unit->MakeVEdges();
   below->MakeVEdges();
@@ -174,6 +181,47 @@ TEST(KelM2TuvVFaceLevel7, TheBorderVEdgesAreMadeAcrossTheSidesWithANeighbour) {
   for (int slot : {1, 2, 3}) EXPECT_EQ(up->GetCouple(slot)->GetEdge(), nullptr) << slot;
 }
 
+// A v-edge a of the unit patch's contour ends where the couples of its sides D and L both start
+// (the same W1 twice), each carrying its border v-edge with the neighbour across it: below
+// and to the left. The v-edge between a and the next v-edge b is the one whose neighbour's
+// border both holds b and leads from it to the candidate: the left one, though the face
+// below holds b too.
+TEST(KelM2TuvVFaceLevel7, TheVEdgeBetweenIsTheBorderVEdgeOfTheNeighbourThatLeadsToTheNextVEdge) {
+  Patches t;
+  KelM2TuvVFace* unit = t.UnitAndBelow();
+  KelM2TuvVFace* below = unit->GetAdjVFace(0);
+  KelM2TuvVFace* left = t.VFace(-1, 0, 0, 1, 1);
+  unit->SetAdjVFace(3, left);
+  left->SetAdjVFace(1, unit);
+  KelM2TuvTraceCapture capture;
+  unit->MakeVEdges();
+  KelM2TuvBorder* own = Patches::Border(unit, 1);
+  KelM2TuvVEdge* belowVEdge = own->GetCouple(0)->GetEdge();
+  KelM2TuvVEdge* leftVEdge = own->GetCouple(3)->GetEdge();
+  ASSERT_NE(belowVEdge, nullptr);
+  ASSERT_NE(leftVEdge, nullptr);
+  ASSERT_EQ(Patches::Border(left, 1)->GetCouple(1)->GetEdge(), leftVEdge);
+
+  KelM2TuvLoop* loop = t.b.Loop(t.face);
+  KelM2TuvEdge* edges[2] = {t.b.Edge({{0.5, 0.5}, {0, 0}}), t.b.Edge({{0, 0}, {-0.5, 0.5}})};
+  for (KelM2TuvEdge* edge : edges) loop->AddEdge(edge, 1);
+  KelM2TuvVEdge* a = KelM2TuvVEdgeBench::VEdge(edges[0], 1);
+  KelM2TuvVEdge* b = KelM2TuvVEdgeBench::VEdge(edges[1], 1);
+  auto* contour = static_cast<KelM2TuvVContour*>((*unit->GetContours())[1]);
+  contour->InsertVEdge(a, 0);
+  own->GetCouple(0)->SetW1(a);
+  own->GetCouple(3)->SetW1(a);
+  for (KelM2TuvVFace* holder : {below, left})
+    static_cast<KelM2TuvVContour*>((*holder->GetContours())[1])->InsertVEdge(b, 0);
+  Patches::Border(left, 1)->GetCouple(1)->SetW2(b);
+
+  KelM2TuvObjects* list = reinterpret_cast<KelM2TuvObjects*>(&t);
+  int end = -1;
+  EXPECT_EQ(contour->GetVEdgeBetween(a, 1, b, 0, list, end), leftVEdge);
+  EXPECT_EQ(list, nullptr);
+  EXPECT_EQ(end, 0);  // the code the left couple gives, which starts where a ends
+}
+
 // When the host makes no sim curve of the two partners' p-lines, their v-edge stands on the
 // merged curve of the two; when it makes neither, no v-edge stands without an edge curve: the
 // p-lines go and the face fails.
@@ -181,10 +229,8 @@ TEST(KelM2TuvVFaceLevel7, ABorderVEdgeWithoutSimCurveTakesTheMergedCurveElseFail
   for (bool mergedToo : {false, true}) {
     SCOPED_TRACE(mergedToo ? "no merged curve either" : "no sim curve");
     Patches t;
-    KelM2TuvVFace* unit = t.VFace(0, 1, 0, 1, 1);
-    KelM2TuvVFace* below = t.VFace(0, 1, -1, 0, 1);
-    unit->SetAdjVFace(0, below);
-    below->SetAdjVFace(2, unit);
+    KelM2TuvVFace* unit = t.UnitAndBelow();
+    KelM2TuvVFace* below = unit->GetAdjVFace(0);
     KelM2TuvTraceCapture capture;
     const int objects = t.b.factory->GetObjectCount();
     KelGeoOpScriptNoCurve("KelSimCurve");

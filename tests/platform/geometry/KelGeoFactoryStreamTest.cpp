@@ -26,6 +26,7 @@
 #include "KelRef.h"
 #include "KelSurLimits.h"
 #include "KelSurface.h"
+#include "KelTestWorkFolder.h"
 
 namespace {
 
@@ -368,9 +369,7 @@ TEST(KelGeoFactoryStream, AGeometryBlockReadsInAnotherProcess) {
   block.Append(cylinder);
   block.Append(writer->CreatePLine(cylinder, KelSurParam(0, 1), KelSurParam(KelPI / 2, 1)));
   const std::vector<unsigned char> bytes = WriteSection(writer.Get(), block, true);
-  // The temporary folder is shared with every other test run on the machine: the process id
-  // keeps two runs from reading each other's block.
-  const std::string path = ::testing::TempDir() + "KelGeoFactoryStreamBlock" + std::to_string(getpid()) + ".bin";
+  const std::string path = KelTestWorkFolder() + "/KelGeoFactoryStreamBlock.bin";
   {
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "KelBasicCurve.h"
@@ -145,6 +146,11 @@ TEST(KelGeoFactory, BadDefinitionsAreHostErrors) {
          KelFrFNurbsMultiForm form(nullptr, circle, &empty, KelGetDefaultTolerance());
        },
        KelGeometricError::KernelFailureId, 1},
+      // An axis too long to square: the kernel's unit direction of it is null, and the
+      // kernel refuses the frame.
+      {"kernel failure: frame of an axis beyond the doubles' range",
+       [](KelGeoFactory* f) { f->CreateCylinder({0, 0, 0}, {1e200, 1e200, 0}, {0, 0, 1}, 1); },
+       KelGeometricError::KernelFailureId, 0},
   };
   for (const Case& c : cases) {
     KelGeoFactory* factory = new KelGeoFactory();
@@ -152,6 +158,19 @@ TEST(KelGeoFactory, BadDefinitionsAreHostErrors) {
     EXPECT_EQ(factory->GetObjectCount(), c.objectsLeft) << c.name;
     factory->Release();
   }
+}
+
+// A kernel failure in a frame comes with the kernel's own message, as those of the kernel's
+// constructions do.
+TEST(KelGeoFactory, AKernelFailureInAFrameSaysWhatFailed) {
+  KelGeoFactory* factory = new KelGeoFactory();
+  KelError* error = GevTkCompatCtx([&] { factory->CreateSphere({0, 0, 0}, {1e200, 0, 1e200}, {1, 0, 0}, 1); });
+  ASSERT_NE(error, nullptr);
+  const std::string text = error->GetText();
+  EXPECT_NE(text.find("geometric kernel failure in making an axis frame: "), std::string::npos) << text;
+  EXPECT_EQ(text.find("unknown exception"), std::string::npos) << text;
+  error->Flush();
+  factory->Release();
 }
 
 // Curve limits stay within the maximal limits, except within one period on a circle.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "KelGeoFactory.h"
@@ -51,6 +52,50 @@ TEST(KelThinLoopDetector, SplitsAThinLoopIntoItsTwoSides) {
     op->Remove();
     factory->Release();
   }
+}
+
+// Loops of many p-lines: a sliver whose two sides are each split into 50 p-lines is thin,
+// side 1 the whole first side; a polygon of 1,000 sides (each 0.1 long) is not, and is
+// judged without measuring each sample against every side.
+TEST(KelThinLoopDetector, JudgesLoopsOfManyPCurves) {
+  KelGeoFactory* factory = new KelGeoFactory();
+  KelSurface* plane = factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  auto detect = [&](const std::vector<KelSurParam>& corners, std::vector<KelPCurve*>& plines) {
+    KelListValPCurveDataElement data;
+    for (size_t i = 0; i < corners.size(); ++i) {
+      KelPLine* pline = factory->CreatePLine(plane, corners[i], corners[(i + 1) % corners.size()]);
+      plines.push_back(pline);
+      data.Append({pline, pline->GetLimits(), true, static_cast<int>(i) + 1, false});
+    }
+    return KelCreateThinLoopDetector(factory, nullptr, factory->GetResolution(), data);
+  };
+  std::vector<KelSurParam> sliver;
+  for (int i = 0; i <= 50; ++i) sliver.push_back({0.2 * i, 0});  // side 1: 50 p-lines
+  sliver.push_back({10, 0.0004});                                  // the tip, shorter than the resolution
+  for (int i = 49; i > 0; --i) sliver.push_back({0.2 * i, 0.0005});  // side 2: 50 p-lines
+  std::vector<KelPCurve*> plines;
+  KelThinLoopDetector* thin = detect(sliver, plines);
+  EXPECT_EQ(thin->Run(), 0);
+  ASSERT_EQ(thin->GetResult(), 2);
+  ASSERT_EQ(thin->GetSide1PCurves().Size(), 50);
+  ASSERT_EQ(thin->GetSide2PCurves().Size(), 50);
+  ASSERT_EQ(thin->GetUnusedPCurves().Size(), 1);  // the tip at x = 10, 0.0004 long
+  for (int i = 1; i <= 50; ++i) EXPECT_EQ(thin->GetSide1PCurves()[i], plines[static_cast<size_t>(i - 1)]);
+  EXPECT_EQ(thin->GetUnusedPCurves()[1], plines[50]);
+  thin->Remove();
+
+  const int n = 1000;
+  const double radius = 0.1 / (2 * std::sin(std::acos(-1.0) / n));
+  std::vector<KelSurParam> polygon;
+  for (int i = 0; i < n; ++i)
+    polygon.push_back({radius * std::cos(2 * std::acos(-1.0) * i / n), radius * std::sin(2 * std::acos(-1.0) * i / n)});
+  plines.clear();
+  KelThinLoopDetector* wide = detect(polygon, plines);
+  EXPECT_EQ(wide->Run(), 0);
+  EXPECT_EQ(wide->GetResult(), 0);
+  EXPECT_EQ(wide->GetUnusedPCurves().Size(), 0);
+  wide->Remove();
+  factory->Release();
 }
 
 // Two p-curves given alone, as the merger of confused v-edges does: thin when they lie

@@ -25,6 +25,7 @@
 #include "KelSurface.h"
 #include "KelTopData.h"
 #include "KelTopOperator.h"
+#include "KelTestWorkFolder.h"
 
 extern char** environ;
 
@@ -269,10 +270,7 @@ TEST_F(KelGevReplay, AnotherProcessReplaysTheRecordFromAFile) {
       op.Run();
       record = KelGevReplayRecord::GetRecords().front();
     }
-    // The temporary folder is shared with every other test run on the machine: the process id
-    // keeps two runs from reading each other's record.
-    const std::string path = ::testing::TempDir() + "KelGevReplayRecord" + (cube ? "Cube" : "Line") +
-                             std::to_string(getpid()) + ".bin";
+    const std::string path = KelTestWorkFolder() + "/KelGevReplayRecord" + (cube ? "Cube" : "Line") + ".bin";
     {
       std::ofstream file(path, std::ios::binary);
       file << record.operatorId << '\n';

@@ -169,6 +169,7 @@ TEST(KelGevStream, AMalformedStreamIsAnErrorNeverACrash) {
   KelGevStream flags;
   flags.GetMathStreamImpl()->WriteBoolean("Face streamed", 1);
   std::vector<unsigned char> badBoolean = flags.GetBytes();
+  ASSERT_FALSE(badBoolean.empty());
   badBoolean.back() = 2;
   unsigned char flag = 0;
   KelGevStream badIn(badBoolean);

@@ -106,9 +106,9 @@ TEST(KelTopHealing, HealersAnswerAValidBodyOrNone) {
 
 }  // namespace
 
-// The yardstick of the benchmark: two unit squares of the plane z = 0 side by side, each with
-// edges of its own, make a shell that the kernel's healing accepts; a loop that does not close
-// (its last side missing) is not accepted.
+// The yardsticks of the benchmark: two unit squares of the plane z = 0 side by side, each with
+// edges of its own, make a shell that the kernel's healing accepts, loose or sewn first; a loop
+// that does not close (its last side missing) is not accepted.
 TEST(KelTopLooseFaces, TwoSquaresHealIntoAValidShellAndAnOpenLoopDoesNot) {
   for (const bool open : {false, true}) {
     auto factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(1.0e-3));
@@ -124,5 +124,6 @@ TEST(KelTopLooseFaces, TwoSquaresHealIntoAValidShellAndAnOpenLoopDoesNot) {
     }
     EXPECT_EQ(loose.Build(), 2);
     EXPECT_EQ(loose.HealAndCheck(), !open) << (open ? "open loop" : "closed loops");
+    EXPECT_EQ(loose.SewHealAndCheck(), !open) << (open ? "open loop, sewn" : "closed loops, sewn");
   }
 }

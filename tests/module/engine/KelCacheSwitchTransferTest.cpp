@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "GevTkCompatCtx.h"
+#include "KelBody.h"
+#include "KelCacheSwitch.h"
+#include "KelCatalogueModel.h"
+#include "KelError.h"
+#include "KelGeoFactory.h"
+#include "KelListPtrs.h"
+#include "KelMMMEngine.h"
+#include "KelMMMFace.h"
+#include "KelMMMObjects.h"
+#include "KelModelCatalogue.h"
+#include "KelRef.h"
+#include "KelSoftwareConfiguration.h"
+#include "KelTopData.h"
+#include "KelTopExport.h"
+#include "KelTransferReports.h"
+
+// The caches change no answer: catalogue models whose transfers ask the host's distances,
+// lengths and loop areas again and again come out the same, report for report and count for
+// count, with every cache on and with every cache off.
+namespace {
+
+// One transfer of the model on an engine of its own, told as a text: each face in the result
+// or its report, the warnings, and the body's counts, validity, volume and area on export.
+std::string Transferred(const char* name) {
+  const KelCatalogueEntry* entry = KelFindCatalogueModel(name);
+  if (!entry) return std::string("no model ") + name;
+  auto factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(KelModelResolution));
+  auto configuration = KelRef<KelSoftwareConfiguration>::Adopt(new KelSoftwareConfiguration());
+  KelTopData topData(configuration.Get());
+  KelCatalogueModel model(factory.Get(), KelModelResolution, KelModelConfusion, &topData);
+  std::string told;
+  if (KelError* error = GevTkCompatCtx([&] { entry->build(model); })) {
+    told += "build: " + KelTransferReportText(error) + "\n";
+    error->Flush();
+  }
+  KelBody* body = nullptr;
+  told += model.GetEngine().MakeTransfer(model.GetRoot(), body) ? "answered\n" : "not answered\n";
+  KelMMMObjects objects, warned;
+  KelListPtrKelError errors, warningErrors;
+  KelListPtrKelGeometry geometries;
+  int count = 0;
+  model.GetEngine().GetUnsuccessfullObjects(objects, errors, geometries, count);
+  const std::vector<KelTransferReport> unsuccessful = KelTakeTransferReports(objects, errors);
+  model.GetEngine().GetWarnings(warned, warningErrors, count);
+  for (const KelTransferReport& r : KelTakeTransferReports(warned, warningErrors)) told += "warning " + r.text + "\n";
+  for (const KelMMMFace* face : model.GetFaces()) {
+    KelListPtrKelCell cells;
+    std::string state = body && face->GetResultingCells(cells) && cells.Size() > 0 && body->HasCell(cells[1])
+                            ? "in the result"
+                            : "not in the result";
+    for (const KelTransferReport& r : unsuccessful)
+      if (r.object == face) state += ", " + r.text;
+    told += "face: " + state + "\n";
+  }
+  told += "unsuccessful: " + std::to_string(unsuccessful.size()) + "\n";
+  if (body) {
+    std::unique_ptr<KelTopExport> exported;
+    if (KelError* error = GevTkCompatCtx([&] { exported = std::make_unique<KelTopExport>(body); })) {
+      told += "export: " + KelTransferReportText(error) + "\n";
+      error->Flush();
+    }
+    if (exported) {
+      char figures[200];
+      std::snprintf(figures, sizeof figures, "%d solids %d faces %d edges %d vertices %s volume %.9g area %.9g\n",
+                    exported->GetNbSolids(), exported->GetNbFaces(), exported->GetNbEdges(),
+                    exported->GetNbVertices(), exported->IsValid() ? "valid" : "not valid", exported->GetVolume(),
+                    exported->GetArea());
+      told += figures;
+    }
+  }
+  model.GetEngine().LeastTransferDone();
+  return told;
+}
+
+class KelCacheSwitchTransfer : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KelCacheSwitchTransfer, GivesTheSameResultsWithTheCachesOnAndOff) {
+  KelCacheSwitch::SetOn(true);
+  const std::string on = Transferred(GetParam());
+  KelCacheSwitch::SetOn(false);
+  const std::string off = Transferred(GetParam());
+  KelCacheSwitch::SetOn(true);
+  EXPECT_EQ(on.find("not answered"), std::string::npos) << on;
+  EXPECT_EQ(on, off);
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, KelCacheSwitchTransfer,
+                         ::testing::Values("cube", "box-with-hole", "cylinder", "sphere", "torus", "cone",
+                                           "bspline-face", "sliver-face", "gap-5x", "plate-with-hole"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+}  // namespace
