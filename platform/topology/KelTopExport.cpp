@@ -345,12 +345,17 @@ void Builder::CoverDeviation(const KelEdge* edge, const EdgeShape& e, const KelF
 // (ConvertToMember), the host's correspondence written in OCCT's terms; for any other p-curve
 // (a piece of a member cut by a split, which keeps the member's parameter but not its span),
 // the point of the p-curve nearest the 3D curve's, found from the affine guess. Either way the
-// p-curve keeps its geometry and its ends; only its parameter follows the 3D curve's.
+// p-curve keeps its geometry and its ends; only its parameter follows the 3D curve's. The
+// interpolant follows the geometry only where it is sampled densely enough: eight samples a
+// span of the p-curve or of the 3D curve, whichever has more (a p-curve of 88 spans drawn again
+// through 33 points left its own course by 1.7e-3 and its edge refused), 33 at least.
 Handle(Geom2d_Curve) Builder::Reparametrized(const KelEdge* edge, const EdgeShape& e, const KelPCurve* pcurve,
                                              const Handle(Geom_Surface)& surface, Handle(Geom2d_Curve) ranged) {
   if (e.degenerated || e.last - e.first <= 0) return ranged;
   const double tolerance = BRep_Tool::Tolerance(e.edge);
-  const int samples = 33;
+  const int spans = std::max(SpansIn<Geom2d_BSplineCurve, Geom2d_TrimmedCurve>(ranged, e.first, e.last),
+                             SpansIn<Geom_BSplineCurve, Geom_TrimmedCurve>(e.curve, e.first, e.last));
+  const int samples = std::max(33, 8 * std::min(spans, 256) + 1);
   double deviation = 0;
   for (int k = 0; k < samples; ++k) {
     const double t = e.first + (e.last - e.first) * k / (samples - 1);
