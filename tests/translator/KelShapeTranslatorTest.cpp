@@ -365,6 +365,14 @@ TEST(KelShapeTranslator, TheBallKeepsItsFacesWhereTheKernelMissesTheNearestPoint
   std::string message;
   ASSERT_TRUE(KelShapeTranslator::ReadShapeFile(std::string(KEL_MODELS_DIR) + "/occt__Ball.brep", shape, message))
       << message;
+  Transferred t(shape, false);
+  ASSERT_TRUE(t.described) << t.message;
+  ASSERT_TRUE(t.report.HasBody()) << t.Text();
+  EXPECT_TRUE(t.report.IsValid()) << t.Text();
+  EXPECT_EQ(t.report.FacesGiven(), 17);
+  EXPECT_GE(t.report.FacesInResult(), 16) << t.Text();
+}
+
 // A prism on a profile whose one side is a wave of six periods, a B-spline of 120 spans, and
 // whose bottom face carries that side's p-curve bowed off it by up to 8e-4 in its middle, within
 // the resolution (a gap between two faces' p-curves, as files carry them). The edge curve keeps
@@ -417,8 +425,6 @@ TEST(KelShapeTranslator, AManySpannedPCurveDrawnAlongAnotherKeepsItsCourse) {
   ASSERT_TRUE(t.described) << t.message;
   ASSERT_TRUE(t.report.HasBody()) << t.Text();
   EXPECT_TRUE(t.report.IsValid()) << t.Text();
-  EXPECT_EQ(t.report.FacesGiven(), 17);
-  EXPECT_GE(t.report.FacesInResult(), 16) << t.Text();
   EXPECT_EQ(t.report.GetNbSolids(), 1) << t.Text();
   EXPECT_EQ(t.report.FacesInResult(), t.report.FacesGiven()) << t.Text();
   EXPECT_NEAR(t.report.Volume(), volume, 1e-6 * volume) << t.Text();
