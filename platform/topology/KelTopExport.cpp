@@ -429,7 +429,7 @@ TopoDS_Face Builder::Face(const KelFace* face) {
 // is a fault of the geometry, which the check must still see.
 void Builder::CoverDeviations() {
   constexpr int samples = 4 * 23;
-  constexpr double margin = 1.05, largestRaise = 2.0;
+  constexpr double margin = 1.02, largestRaise = 2.0;
   std::map<const TopoDS_TShape*, double> deviations;
   for (const auto& [face, shape] : _faces) {
     (void)face;
