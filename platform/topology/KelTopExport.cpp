@@ -749,13 +749,6 @@ KelMathBox KelTopExport::GetBoundingBox() const {
   return KelMathBox(KelMathPoint(x0, y0, z0), KelMathPoint(x1, y1, z1));
 }
 
-double KelTopExport::GetMaxEdgeTolerance() const {
-  double largest = 0;
-  for (TopExp_Explorer edges(_shape->shape, TopAbs_EDGE); edges.More(); edges.Next())
-    largest = std::max(largest, BRep_Tool::Tolerance(TopoDS::Edge(edges.Current())));
-  return largest;
-}
-
 int KelTopExport::GetNbSolids() const { return Count(_shape->shape, TopAbs_SOLID); }
 int KelTopExport::GetNbFaces() const { return Count(_shape->shape, TopAbs_FACE); }
 int KelTopExport::GetNbEdges() const { return Count(_shape->shape, TopAbs_EDGE); }
