@@ -20,9 +20,12 @@
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Curve.hxx>
 #include <Geom2d_Line.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
 #include <GeomAdaptor_Surface.hxx>
 #include <GeomLib.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Geom_Curve.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_Surface.hxx>
 #include <IFSelect_ReturnStatus.hxx>
@@ -50,9 +53,11 @@
 #include <gp_Dir2d.hxx>
 #include <gp_Pnt2d.hxx>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 #include <sstream>
 
 #include "KelBody.h"
@@ -77,6 +82,8 @@
 struct KelTopExport::Shape {
   TopoDS_Shape shape;
   std::map<const KelCell*, TopoDS_Shape> cells;
+  // The edges whose p-curves lie farther from their 3D curves than any tolerance they may take.
+  std::vector<std::string> faults;
 };
 
 namespace {
@@ -99,6 +106,7 @@ class Builder {
   TopoDS_Shape LoneVertices(const KelWire* wire);
   // The shapes made of the vertices, edges and faces.
   void CollectCells(std::map<const KelCell*, TopoDS_Shape>& cells) const;
+  const std::vector<std::string>& GetFaults() const { return _faults; }
 
  private:
   TopoDS_Vertex Vertex(const KelVertex* vertex);
@@ -116,6 +124,8 @@ class Builder {
   const EdgeShape& Edge(const KelEdge* edge);
   TopoDS_Edge PolePassage(const KelLoop* loop, int position, const TopoDS_Face& shape);
   void AddPCurves(const KelEdge* edge, const KelFace* face, const TopoDS_Face& shape);
+  void CoverDeviation(const KelEdge* edge, const EdgeShape& e, const KelFace* face, const Handle(Geom2d_Curve)& pcurve,
+                      const Handle(Geom_Surface)& surface);
 
  public:
   void CoverDeviations();
@@ -123,6 +133,7 @@ class Builder {
  private:
 
   BRep_Builder _builder;
+  std::vector<std::string> _faults;
   std::map<const KelVertex*, TopoDS_Vertex> _vertices;
   std::map<const KelEdge*, EdgeShape> _edges;
   std::map<const KelFace*, TopoDS_Face> _faces;
@@ -260,6 +271,8 @@ void Builder::AddPCurves(const KelEdge* edge, const KelFace* face, const TopoDS_
     ++count;
   }
   if (!count) Refuse(edge, "no p-curve on " + KelTopNamed(face));
+  for (const Handle(Geom2d_Curve)& pcurve : bySense)
+    if (!pcurve.IsNull() && !e.degenerated) CoverDeviation(edge, e, face, pcurve, BRep_Tool::Surface(shape));
   if (count == 1) {
     _builder.UpdateEdge(e.edge, bySense[0].IsNull() ? bySense[1] : bySense[0], shape, tolerance);
   } else {
@@ -268,6 +281,61 @@ void Builder::AddPCurves(const KelEdge* edge, const KelFace* face, const TopoDS_
   }
   // Without a 3D curve to take it from, the p-curve's range is set on its own.
   if (e.degenerated) _builder.Range(e.edge, shape, e.first, e.last);
+}
+
+namespace {
+
+// The number of spans of a B-spline (or of the B-spline a trimmed curve is cut from) that the
+// range [first, last] meets; 1 for any other curve.
+template <class BSpline, class Trimmed, class Curve>
+int SpansIn(opencascade::handle<Curve> curve, double first, double last) {
+  while (auto trimmed = opencascade::handle<Trimmed>::DownCast(curve)) curve = trimmed->BasisCurve();
+  auto spline = opencascade::handle<BSpline>::DownCast(curve);
+  if (spline.IsNull()) return 1;
+  int spans = 1;
+  for (int i = 1; i <= spline->NbKnots(); ++i)
+    if (spline->Knot(i) > first && spline->Knot(i) < last) ++spans;
+  return spans;
+}
+
+}  // namespace
+
+// The edge's tolerance covers how far the p-curve's image lies from its 3D curve, measured as
+// OCCT's check measures it, at the same parameter of both, but more densely: the check's 22
+// equal intervals of the edge's range, each cut again into as many as the B-spline spans the
+// p-curve or the 3D curve has in the range (at most 64), so that every point the check samples
+// is one of these. The tolerance takes the largest deviation with a margin of 2 % (within the
+// bound below), and its vertices follow. It never takes more than the edge may carry: the ten resolutions within
+// which curves are one, or the gap its edge curve measured when that is more; an edge whose
+// p-curve lies farther is left at that bound and named among the export's faults.
+void Builder::CoverDeviation(const KelEdge* edge, const EdgeShape& e, const KelFace* face,
+                             const Handle(Geom2d_Curve)& pcurve, const Handle(Geom_Surface)& surface) {
+  const int spans =
+      std::max(SpansIn<Geom2d_BSplineCurve, Geom2d_TrimmedCurve>(pcurve, e.first, e.last),
+               SpansIn<Geom_BSplineCurve, Geom_TrimmedCurve>(e.curve, e.first, e.last));
+  const int intervals = 22 * std::min(spans, 64);
+  double deviation = 0;
+  for (int k = 0; k <= intervals; ++k) {
+    const double t = k == intervals ? e.last : e.first + (e.last - e.first) * k / intervals;
+    const gp_Pnt2d uv = pcurve->Value(t);
+    deviation = std::max(deviation, e.curve->Value(t).Distance(surface->Value(uv.X(), uv.Y())));
+  }
+  const double needed = 1.02 * deviation;
+  const double tolerance = BRep_Tool::Tolerance(e.edge);
+  if (needed <= tolerance) return;
+  const double limit = std::max(10 * KelCell::ResolutionOf(edge), EdgeTolerance(edge));
+  if (deviation > limit) {
+    std::ostringstream fault;
+    fault << KelTopNamed(edge) << " : its p-curve on " << KelTopNamed(face) << " lies " << deviation
+          << " off its 3D curve, above the largest tolerance it may take, " << limit << "\n";
+    _faults.push_back(fault.str());
+  }
+  const double raised = std::min(needed, std::max(limit, tolerance));
+  _builder.UpdateEdge(e.edge, raised);
+  TopoDS_Vertex first, last;
+  TopExp::Vertices(e.edge, first, last);
+  for (const TopoDS_Vertex& v : {first, last})
+    if (!v.IsNull() && BRep_Tool::Tolerance(v) < raised) _builder.UpdateVertex(v, raised);
 }
 
 // A p-curve brought to the edge's range by an affine map runs beside the 3D curve at equal
@@ -567,6 +635,7 @@ KelTopExport::KelTopExport(const KelGeometry* object) : _shape(new Shape) {
     Builder builder;
     _shape->shape = ExportOne(builder, object);
     builder.CollectCells(_shape->cells);
+    _shape->faults = builder.GetFaults();
   } catch (const Standard_Failure& failure) {
     KEL_TOP_THROW(KelTopError::OcctFailureId, "export of " + KelTopNamed(object) + " : " + failure.GetMessageString());
   }
@@ -582,6 +651,7 @@ const TopoDS_Shape* KelTopExport::FindShape(const KelCell* cell) const {
 }
 
 bool KelTopExport::IsValid() const {
+  if (!_shape->faults.empty()) return false;
   try {
     return BRepCheck_Analyzer(_shape->shape).IsValid();
   } catch (const Standard_Failure&) {
@@ -591,9 +661,10 @@ bool KelTopExport::IsValid() const {
 
 std::string KelTopExport::GetFaults() const {
   std::ostringstream faults;
+  for (const std::string& fault : _shape->faults) faults << fault;
   try {
     BRepCheck_Analyzer analyzer(_shape->shape);
-    if (analyzer.IsValid()) return "";
+    if (analyzer.IsValid()) return faults.str();
     const TopAbs_ShapeEnum kinds[] = {TopAbs_VERTEX, TopAbs_EDGE, TopAbs_WIRE, TopAbs_FACE, TopAbs_SHELL, TopAbs_SOLID};
     for (TopAbs_ShapeEnum kind : kinds) {
       TopTools_IndexedMapOfShape map;
@@ -673,10 +744,26 @@ KelMathBox KelTopExport::GetBoundingBox() const {
   return KelMathBox(KelMathPoint(x0, y0, z0), KelMathPoint(x1, y1, z1));
 }
 
+double KelTopExport::GetMaxEdgeTolerance() const {
+  double largest = 0;
+  for (TopExp_Explorer edges(_shape->shape, TopAbs_EDGE); edges.More(); edges.Next())
+    largest = std::max(largest, BRep_Tool::Tolerance(TopoDS::Edge(edges.Current())));
+  return largest;
+}
+
 int KelTopExport::GetNbSolids() const { return Count(_shape->shape, TopAbs_SOLID); }
 int KelTopExport::GetNbFaces() const { return Count(_shape->shape, TopAbs_FACE); }
 int KelTopExport::GetNbEdges() const { return Count(_shape->shape, TopAbs_EDGE); }
 int KelTopExport::GetNbVertices() const { return Count(_shape->shape, TopAbs_VERTEX); }
+
+double KelTopExport::GetMaxTolerance() const {
+  double tolerance = 0;
+  for (TopExp_Explorer e(_shape->shape, TopAbs_EDGE); e.More(); e.Next())
+    tolerance = std::max(tolerance, BRep_Tool::Tolerance(TopoDS::Edge(e.Current())));
+  for (TopExp_Explorer v(_shape->shape, TopAbs_VERTEX); v.More(); v.Next())
+    tolerance = std::max(tolerance, BRep_Tool::Tolerance(TopoDS::Vertex(v.Current())));
+  return tolerance;
+}
 
 void KelTopExport::WriteBrep(const std::string& path) const {
   bool written = false;

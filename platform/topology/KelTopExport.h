@@ -26,11 +26,15 @@ void KelMeasureArea(const TopoDS_Shape& shape, GProp_GProps& props);
 //   vertex  a TopoDS_Vertex at the barycentre of its macro point, of tolerance its spread
 //           (never below the factory's resolution), raised to its edges' tolerances since
 //           OCCT wants a vertex no tighter than its edges;
-//   edge    a TopoDS_Edge of tolerance the gap of its edge curve (never below the resolution),
-//           on the 3D curve of its edge curve over the edge's span, taken in the
-//           edge's direction (its start vertex FORWARD, its end vertex REVERSED), with one
+//   edge    a TopoDS_Edge on the 3D curve of its edge curve over the edge's span, taken in
+//           the edge's direction (its start vertex FORWARD, its end vertex REVERSED), with one
 //           p-curve per face that uses it (two on a seam: the first for the use that runs
-//           along the edge in the FORWARD face), each brought to the edge's range; an edge
+//           along the edge in the FORWARD face), each brought to the edge's range and drawn
+//           again where its parameter does not follow the 3D curve's; of tolerance the gap
+//           of its edge curve (never below the resolution), raised to cover the deviation of
+//           each p-curve's image from the 3D curve, measured more densely than OCCT's check
+//           measures it, up to ten resolutions or that gap when it is more: an edge whose
+//           p-curve lies farther is one of the export's faults; an edge
 //           that stays at its vertex (KelEdge::IsDegenerated, a pole) becomes a degenerated
 //           edge, without 3D curve, over its edge curve's span;
 //   loop    a TopoDS_Wire of its edges, FORWARD for a use +1 and REVERSED for -1; where the
@@ -66,10 +70,14 @@ class KelTopExport {
   KelTopExport(const KelTopExport&) = delete;
   KelTopExport& operator=(const KelTopExport&) = delete;
 
-  // OCCT's validity check (BRepCheck_Analyzer) of the whole shape.
+  // OCCT's validity check (BRepCheck_Analyzer) of the whole shape; false as well when an
+  // edge's p-curve lies farther from its 3D curve than its tolerance may reach.
   bool IsValid() const;
-  // The texts of the faults OCCT finds, one per faulty sub-shape, empty when valid.
+  // The texts of the faults: the edges too far from their p-curves, then what OCCT finds, one
+  // per faulty sub-shape; empty when valid.
   std::string GetFaults() const;
+  // The largest tolerance of the shape's edges, 0 without edges.
+  double GetMaxEdgeTolerance() const;
   double GetVolume() const;
   double GetArea() const;
   // The area of the face of the export made of a host face; false when the export has none.
@@ -80,6 +88,8 @@ class KelTopExport {
   int GetNbFaces() const;
   int GetNbEdges() const;
   int GetNbVertices() const;
+  // The largest tolerance of the shape's edges and vertices, 0 for a shape without any.
+  double GetMaxTolerance() const;
 
   // The shape as a BREP file and as a STEP file at the given path; a failure to write is a
   // KelTopError.

@@ -8,6 +8,9 @@
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
@@ -17,6 +20,7 @@
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
+#include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -25,7 +29,10 @@
 #include <TColgp_Array1OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Shape.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Trsf.hxx>
 
@@ -102,6 +109,27 @@ TopoDS_Shape BSplinePrism() {
   return BRepPrimAPI_MakePrism(face, gp_Vec(0, 0, 2));
 }
 
+// Open CASCADE's box of 10 x 20 x 30 whose edge from (0, 0, 0) to (10, 0, 0) is split 0.005
+// from its end, as a system keeps a short edge: its faces drawn as polygons through the split
+// point and sewn.
+TopoDS_Shape ShortEdgeBox() {
+  auto corner = [](int i) { return gp_Pnt(i & 1 ? 10 : 0, i & 2 ? 20 : 0, i & 4 ? 30 : 0); };
+  const gp_Pnt split(10 - 0.005, 0, 0);
+  const std::vector<std::vector<int>> faces = {{0, 2, 3, 1, 8}, {4, 5, 7, 6}, {0, 8, 1, 5, 4},
+                                               {2, 6, 7, 3},    {0, 4, 6, 2}, {1, 3, 7, 5}};
+  BRepBuilderAPI_Sewing sewing(1e-6);
+  for (const std::vector<int>& cycle : faces) {
+    BRepBuilderAPI_MakePolygon polygon;
+    for (int c : cycle) polygon.Add(c == 8 ? split : corner(c));
+    polygon.Close();
+    sewing.Add(BRepBuilderAPI_MakeFace(polygon.Wire(), true).Face());
+  }
+  sewing.Perform();
+  TopoDS_Solid solid = BRepBuilderAPI_MakeSolid(TopoDS::Shell(sewing.SewedShape())).Solid();
+  BRepLib::OrientClosedSolid(solid);
+  return solid;
+}
+
 struct Primitive {
   const char* name;
   TopoDS_Shape (*make)();
@@ -114,6 +142,12 @@ const Primitive kPrimitives[] = {
     {"sphere", [] { return TopoDS_Shape(BRepPrimAPI_MakeSphere(2).Shape()); }, 32 * KelPI / 3, false},
     {"torus", [] { return TopoDS_Shape(BRepPrimAPI_MakeTorus(4, 1).Shape()); }, 8 * KelPI * KelPI, false},
     {"bspline-prism", BSplinePrism, 0, false},
+    // The circles' p-curves on the discs become Open CASCADE's rational three-span form, whose
+    // parameter is not the angle: the split of the circles where the lateral face is cut stays
+    // on them.
+    {"cylinder", [] { return TopoDS_Shape(BRepPrimAPI_MakeCylinder(5, 10).Shape()); }, 250 * KelPI, false},
+    {"cone", [] { return TopoDS_Shape(BRepPrimAPI_MakeCone(5, 0, 10).Shape()); }, 250 * KelPI / 3, false},
+    {"short-edge-box", ShortEdgeBox, 6000, false},
 };
 
 void PrintTo(const Primitive& p, std::ostream* out) { *out << p.name << (p.seamCouples ? " (couples)" : ""); }
@@ -218,6 +252,23 @@ TEST_P(KelShapeTranslatorModel, ComesOutWholeAndValidOfItsVolumeOrArea) {
     EXPECT_EQ(t.report.FacesInResult(), t.report.FacesGiven()) << t.Text();
     EXPECT_NEAR(solids > 0 ? t.report.Volume() : t.report.Area(), measure, 1e-6 * measure) << t.Text();
   }
+}
+
+// The ball's faces lie on B-spline surfaces, on whose p-curves the kernel's extrema often find
+// no nearest point inside: the distances then scan the curve, and at least 16 of its 17 faces
+// come through in a valid body (12 when the scan was kept for surfaces of revolution and of
+// extrusion alone).
+TEST(KelShapeTranslator, TheBallKeepsItsFacesWhereTheKernelMissesTheNearestPoints) {
+  TopoDS_Shape shape;
+  std::string message;
+  ASSERT_TRUE(KelShapeTranslator::ReadShapeFile(std::string(KEL_MODELS_DIR) + "/occt__Ball.brep", shape, message))
+      << message;
+  Transferred t(shape, false);
+  ASSERT_TRUE(t.described) << t.message;
+  ASSERT_TRUE(t.report.HasBody()) << t.Text();
+  EXPECT_TRUE(t.report.IsValid()) << t.Text();
+  EXPECT_EQ(t.report.FacesGiven(), 17);
+  EXPECT_GE(t.report.FacesInResult(), 16) << t.Text();
 }
 
 // Open CASCADE's box stores some wires backwards: the loops are given in the order in which

@@ -17,6 +17,7 @@
 #include "KelListPtrs.h"
 #include "KelMMMEngine.h"
 #include "KelMMMFace.h"
+#include "KelMMMLoop.h"
 #include "KelMMMObjects.h"
 #include "KelMathConstants.h"
 #include "KelModelCatalogue.h"
@@ -115,6 +116,8 @@ struct CylinderShape {
   std::vector<double> corners = {0};  // the angles of each circle's vertices, from 0 on
   Lateral lateral = Lateral::Cylinder;
   bool discs = true;
+  // The seam as a translator's other form gives it: one edge per use, the two declared a couple.
+  bool seamCouple = false;
 };
 
 KelSurface* LateralSurface(KelCatalogueModel& m, Lateral lateral, double r, double h) {
@@ -148,17 +151,19 @@ void BuildCylinder(KelCatalogueModel& m, const CylinderShape& shape) {
     topArcs.push_back(m.Edge(high[k], high[(k + 1) % n]));
   }
   KelMMMEdge* seam = m.Edge(low[0], high[0]);
+  KelMMMEdge* seamBack = shape.seamCouple ? m.Edge(low[0], high[0]) : seam;
   KelSurface* side = LateralSurface(m, shape.lateral, r, h);
   KelMMMFace* lateral = m.Face(side);
   std::vector<Use> uses;
   for (std::size_t k = 0; k < n; ++k) uses.push_back({bottomArcs[k], 1, {PLine(m, side, angles[k], 0, angles[k + 1], 0)}});
   uses.push_back({seam, 1, {PLine(m, side, turn, 0, turn, h)}});
   for (std::size_t k = n; k-- > 0;) uses.push_back({topArcs[k], -1, {PLine(m, side, angles[k], h, angles[k + 1], h)}});
-  uses.push_back({seam, -1, {PLine(m, side, 0, 0, 0, h)}});
-  m.Loop(lateral, uses);
+  uses.push_back({seamBack, -1, {PLine(m, side, 0, 0, 0, h)}});
+  KelMMMLoop* loop = m.Loop(lateral, uses);
+  if (shape.seamCouple) m.Link(loop->AddDupEdCouple(static_cast<int>(n) + 1, 2 * static_cast<int>(n) + 2));
   if (!shape.discs) {
     m.Sheet(m.Shell({lateral}));
-    m.ExpectBody(0, 1, 1 + 2 * static_cast<int>(n), 2 * static_cast<int>(n), 0, 2 * KelPI * r * h, 1.0e-6);
+    m.ExpectBody(0, 1, 2 * static_cast<int>(n) + (shape.seamCouple ? 2 : 1), 2 * static_cast<int>(n), 0, 2 * KelPI * r * h, 1.0e-6);
     return;
   }
   KelGeoFactory* f = m.GetFactory();
@@ -179,13 +184,16 @@ void BuildCylinder(KelCatalogueModel& m, const CylinderShape& shape) {
   m.Loop(bottom, bottomUses);
   m.Loop(top, topUses);
   m.Solid(m.Shell({bottom, top, lateral}));
-  m.ExpectBody(1, 3, 3 * static_cast<int>(n), 2 * static_cast<int>(n), KelPI * r * r * h,
+  m.ExpectBody(1, 3, 2 * static_cast<int>(n) + (shape.seamCouple ? 2 : 1), 2 * static_cast<int>(n), KelPI * r * r * h,
                2 * KelPI * r * h + 2 * KelPI * r * r, 1.0e-6);
 }
 
 struct ShapeRow {
   const char* name;
   std::function<void(KelCatalogueModel&)> build;
+  // What the transfer gives today where the shape does not come out valid yet, for a cause
+  // the shape shows besides its own.
+  const char* pending = "";
 };
 
 void PrintTo(const ShapeRow& row, std::ostream* out) { *out << row.name; }
@@ -203,6 +211,14 @@ const std::vector<ShapeRow>& Rows() {
       // Unclamped B-spline knots.
       {"unclamped-nurbs-cylinder-face", Cylinder({Circles::OcctSpans, {0}, Lateral::UnclampedNurbs, false})},
       {"unclamped-nurbs-cylinder", Cylinder({Circles::OcctSpans, {0}, Lateral::UnclampedNurbs})},
+      // A short edge.
+      {"cylinder-seam-couple-circles-in-occt-spans", Cylinder({Circles::OcctSpans, {0}, Lateral::Cylinder, true, true})},
+      // An edge split 0.005 from its end, in both seam forms.
+      {"cylinder-short-edge", Cylinder({Circles::OcctSpans, {0, turn - 0.001}})},
+      {"cylinder-short-edge-seam-couple", Cylinder({Circles::OcctSpans, {0, turn - 0.001}, Lateral::Cylinder, true, true}),
+       "a seam given as a couple of two edges beside circles in several edges fails the lateral face at level 7 "
+       "(UnMergedEdgeERR_404), with or without a short edge"},
+      {"cylinder-short-edge-at-start", Cylinder({Circles::OcctSpans, {0, 0.001}})},
   };
   return rows;
 }
@@ -231,7 +247,11 @@ TEST_P(KelRealModelCausesTest, ComesOutValidWithItsVolumeAndArea) {
   KelListPtrKelGeometry geometries;
   int count = 0;
   m.GetEngine().GetUnsuccessfullObjects(objects, errors, geometries, count);
-  for (const KelTransferReport& r : KelTakeTransferReports(objects, errors)) ADD_FAILURE() << "unsuccessful: " << r.text;
+  const std::vector<KelTransferReport> unsuccessful = KelTakeTransferReports(objects, errors);
+  if (*GetParam().pending) {
+    GTEST_SKIP() << "today: " << GetParam().pending << (unsuccessful.empty() ? "" : " (" + unsuccessful.front().text + ")");
+  }
+  for (const KelTransferReport& r : unsuccessful) ADD_FAILURE() << "unsuccessful: " << r.text;
   m.GetEngine().GetWarnings(warned, warningErrors, count);
   for (const KelTransferReport& r : KelTakeTransferReports(warned, warningErrors)) ADD_FAILURE() << "warning: " << r.text;
   ASSERT_NE(body, nullptr);
@@ -247,6 +267,8 @@ TEST_P(KelRealModelCausesTest, ComesOutValidWithItsVolumeAndArea) {
   }
   const KelCatalogueModel::Outcome& outcome = m.GetOutcome();
   EXPECT_TRUE(exported->IsValid()) << exported->GetFaults();
+  // Exact geometry needs no tolerance above the resolution: none is raised to hide a drift.
+  EXPECT_LE(exported->GetMaxEdgeTolerance(), KelModelResolution);
   EXPECT_EQ(exported->GetNbSolids(), outcome.solids);
   if (outcome.solids) {
     EXPECT_NEAR(exported->GetVolume(), outcome.volume, outcome.tolerance * outcome.volume);

@@ -74,6 +74,34 @@ TEST(KelTopExport, CubeWithOneFaceReversedIsRefusedByOcct) {
   EXPECT_FALSE(exported.GetFaults().empty());
 }
 
+// An edge whose p-curves run off its 3D curve, which records no gap of its own (the cube's edge
+// from vertex 3 to vertex 7 on a line to (1 + gap, 1, 1), its faces' p-lines still closing at
+// (1, 1, 1)): its tolerance covers the deviation as it is, a little above it, and the cube is
+// valid, while the deviation stays within ten resolutions; farther, the edge keeps the largest
+// tolerance it may take and is named among the faults.
+TEST(KelTopExport, AnEdgeTakesTheToleranceItsPCurvesNeedUpToTenResolutions) {
+  struct Case {
+    double gap;
+    bool valid;
+  };
+  for (const Case& c : {Case{4e-3, true}, Case{9.5e-3, true}, Case{5e-2, false}}) {
+    KelTopCube cube;
+    cube.OpenGapAtVertex7(c.gap);
+    KelTopExport exported(cube.body);
+    EXPECT_EQ(exported.IsValid(), c.valid) << c.gap << " : " << exported.GetFaults();
+    const double resolution = cube.factory->GetResolution();
+    if (c.valid) {
+      EXPECT_GE(exported.GetMaxEdgeTolerance(), c.gap) << c.gap;
+      EXPECT_LE(exported.GetMaxEdgeTolerance(), 1.03 * c.gap) << c.gap;
+      EXPECT_NEAR(exported.GetVolume(), 1.0, 1e-2) << c.gap;
+    } else {
+      EXPECT_NEAR(exported.GetMaxEdgeTolerance(), 10 * resolution, 1e-12) << c.gap;
+      EXPECT_NE(exported.GetFaults().find("above the largest tolerance it may take"), std::string::npos)
+          << exported.GetFaults();
+    }
+  }
+}
+
 TEST(KelTopExport, CellWithoutGeometryCannotBeExported) {
   KelTopCube cube;
   cube.faces[2]->SetSurface(nullptr, 1);
