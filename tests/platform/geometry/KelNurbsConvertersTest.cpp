@@ -212,12 +212,10 @@ TEST(KelFrFNurbsMultiForm, BreaksAnUnclampedCurveOnlyInsideItsRange) {
   factory->Release();
 }
 
-// The cylinder of radius 5 and height 10 swept by that circle: its U breaks are the two double
-// knots inside its bounds; its continuity is optimised without the kernel refusing an index,
-// and it is cut into its three thirds of a turn, each on the cylinder.
-TEST(KelFrFNurbsBipar, BreaksAnUnclampedSurfaceOnlyInsideItsBounds) {
-  KelGeoFactory* factory = new KelGeoFactory();
-  const UnclampedCircle c;
+// The cylinder of height 10 swept by a circle of degree 2: its poles and weights, the circle's
+// own at z = 0 and z = 10, and its NURBS surface.
+template <class Circle>
+KelNurbsSurface* SweptCylinder(KelGeoFactory* factory, const Circle& c) {
   std::vector<KelMathPoint> poles;
   std::vector<double> weights;
   for (size_t i = 0; i < c.poles.size(); ++i)
@@ -225,8 +223,17 @@ TEST(KelFrFNurbsBipar, BreaksAnUnclampedSurfaceOnlyInsideItsBounds) {
       poles.emplace_back(c.poles[i].x, c.poles[i].y, z);
       weights.push_back(c.weights[i]);
     }
-  KelNurbsSurface* surface =
-      factory->CreateNurbsSurface(2, 1, 7, 2, poles, weights, c.knots, c.mults, {0, 10}, {2, 2});
+  return factory->CreateNurbsSurface(2, 1, static_cast<int>(c.poles.size()), 2, poles, weights, c.knots, c.mults,
+                                     {0, 10}, {2, 2});
+}
+
+// The cylinder of radius 5 and height 10 swept by that circle: its U breaks are the two double
+// knots inside its bounds; its continuity is optimised without the kernel refusing an index,
+// and it is cut into its three thirds of a turn, each on the cylinder.
+TEST(KelFrFNurbsBipar, BreaksAnUnclampedSurfaceOnlyInsideItsBounds) {
+  KelGeoFactory* factory = new KelGeoFactory();
+  const UnclampedCircle c;
+  KelNurbsSurface* surface = SweptCylinder(factory, c);
   KelFrFNurbsBipar bipar(nullptr, surface, nullptr, factory->GetTolerance());
   int breaksU = 0, breaksV = 0;
   bipar.GetNumberOfBreaks(breaksU, breaksV);
@@ -301,15 +308,7 @@ TEST(KelFrFNurbsBipar, KeepsTheKnotsWhoseRemovalWouldMakeAWeightOfZero) {
   for (bool alternate : {false, true}) {
     KelGeoFactory* factory = new KelGeoFactory();
     const QuarterArcCircle c(alternate);
-    std::vector<KelMathPoint> poles;
-    std::vector<double> weights;
-    for (size_t i = 0; i < c.poles.size(); ++i)
-      for (double z : {0.0, 10.0}) {
-        poles.emplace_back(c.poles[i].x, c.poles[i].y, z);
-        weights.push_back(c.weights[i]);
-      }
-    KelNurbsSurface* surface =
-        factory->CreateNurbsSurface(2, 1, 9, 2, poles, weights, c.knots, c.mults, {0, 10}, {2, 2});
+    KelNurbsSurface* surface = SweptCylinder(factory, c);
     KelFrFNurbsBipar bipar(nullptr, surface, nullptr, factory->GetTolerance());
     int nu = 0, nv = 0;
     std::unique_ptr<KelSurface*[]> pieces;
