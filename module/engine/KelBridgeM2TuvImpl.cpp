@@ -32,6 +32,7 @@
 #include "KelM2TuvTools.h"
 #include "KelM2TuvVolume.h"
 #include "KelM2TuvWire.h"
+#include "KelMMMError.h"
 #include "KelMMMObjects.h"
 #include "KelRef.h"
 #include "KelSoftwareConfiguration.h"
@@ -77,9 +78,16 @@ bool IsLinkable(const KelM2TuvMigrObject* holder, const KelM2TuvMigrObject* held
 }
 
 // The link is recorded with the engine, which unlinks a deleted object from its neighbours.
+// A link that would put one lump, volume or shell twice under one body is refused: the body
+// would be made of it twice.
 bool Link(KelM2TuvMigrObject* holder, KelM2TuvMigrObject* held) {
   if (!IsLinkable(holder, held)) return false;
-  if (KelM2TuvEngine* engine = holder->GetEngine()) engine->RecordLink(holder, held);
+  KelM2TuvEngine* engine = holder->GetEngine();
+  if (!engine) return true;
+  if (engine->WouldHoldTwice(holder, held))
+    KEL_THROW(new KelMMMError(KelMMMError::LinkedTwice,
+                              "the object linked is already held there, or holds what is already held there"));
+  engine->RecordLink(holder, held);
   return true;
 }
 }  // namespace
@@ -285,6 +293,7 @@ int KelBridgeM2TuvImpl::_EngineGetWarnings(KelM2TuvEngine* engine, KelMMMObjects
 KelBody* KelBridgeM2TuvImpl::_EngineMakeTransfer(KelM2TuvEngine* engine, KelM2TuvMigrObject* object) {
   if (!engine || !object) return nullptr;
   engine->CheckTransferable(object);
+  engine->MarkTransferred(object, true);
   engine->SetObjectT(object->GetInterface());
   KelM2TuvMigrObject* current = nullptr;
   int callsBefore = 0, callsAfter = 0;
@@ -299,6 +308,7 @@ KelBody* KelBridgeM2TuvImpl::_EngineMakeTransfer(KelM2TuvEngine* engine, KelM2Tu
   }
   // An object the selection keeps out is not transferred, and nothing is said of its faces.
   engine->Get__current_MOB_MakeTansfer__nmaketransfer(current, callsAfter);
+  if (callsAfter == callsBefore) engine->MarkTransferred(object, false);
   if (callsAfter != callsBefore) engine->ReportFacesNotAccountedFor(object, result);
   return result;
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "KelListPtrs.h"
@@ -253,6 +254,10 @@ class KelM2TuvEngine : public KelTopOperator {
   // The links the caller makes between its objects, kept both ways, so that an object it
   // deletes can leave every object it was linked with.
   void RecordLink(KelM2TuvMigrObject* holder, KelM2TuvMigrObject* held);
+  // Whether linking a lump, volume or shell (held) to the body, lump or volume above it
+  // (holder) would put one lump, volume or shell twice under one object: held already there,
+  // or one of the objects below held already under holder or above it.
+  bool WouldHoldTwice(const KelM2TuvMigrObject* holder, const KelM2TuvMigrObject* held) const;
   // Before the caller's deletion of the object: every object linked with it forgets it, and
   // it leaves the result lists (their errors released), the problem list and the current
   // object. Nothing is done while the engine deletes its own objects.
@@ -264,6 +269,10 @@ class KelM2TuvEngine : public KelTopOperator {
   // body, lump or volume with nothing to transfer, a face without surface or loop (which is
   // reported unsuccessful with the error thrown).
   void CheckTransferable(KelM2TuvMigrObject* object);
+  // An object handed to a transfer is not handed again: its first transfer changed what its
+  // faces hold, and a second would not make the same body. The mark is taken back when the
+  // selection kept the object out, and goes with the object when the caller deletes it.
+  void MarkTransferred(const KelM2TuvMigrObject* object, bool transferred);
   // After a transfer of the object: every M face below it that is neither in the result nor
   // reported is reported, with "InvalidInputFaceERR_416".
   void ReportFacesNotAccountedFor(KelM2TuvMigrObject* object, KelBody* result);
@@ -370,6 +379,7 @@ class KelM2TuvEngine : public KelTopOperator {
   KelMMMEngine* _mEngine = nullptr;
   // The caller's links, object -> every object linked with it (one entry per link).
   std::unordered_map<KelM2TuvMigrObject*, std::vector<KelM2TuvMigrObject*>> _links;
+  std::unordered_set<const KelM2TuvMigrObject*> _transferred;
   bool _deletingObjects = false;
 };
 

@@ -63,6 +63,9 @@ KelError* InvalidFaceError(KelM2TuvFace* face, const char* text) {
 
 void KelM2TuvEngine::CheckTransferable(KelM2TuvMigrObject* object) {
   if (!object) KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvEngine::MakeTransfer : no object to transfer");
+  if (_transferred.count(object))
+    KelM2TuvThrowError_InternalErrorMiscError(
+        "KelM2TuvEngine::MakeTransfer : the object was transferred before on this engine");
   if (IsTransferredOnlyWithItsFaces(object))
     KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvEngine::MakeTransfer : the object is transferred only with its faces");
   if (object->IsAKindOf("KelM2TuvFace")) {
@@ -81,6 +84,13 @@ void KelM2TuvEngine::CheckTransferable(KelM2TuvMigrObject* object) {
   KelM2TuvObjects faces;
   CollectFaces(object, faces);
   if (faces.Size() == 0) KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvEngine::MakeTransfer : nothing to transfer");
+}
+
+void KelM2TuvEngine::MarkTransferred(const KelM2TuvMigrObject* object, bool transferred) {
+  if (transferred)
+    _transferred.insert(object);
+  else
+    _transferred.erase(object);
 }
 
 void KelM2TuvEngine::ReportFacesNotAccountedFor(KelM2TuvMigrObject* object, KelBody* result) {

@@ -3,7 +3,9 @@
 #include "KelBody.h"
 #include "KelGeoFactory.h"
 #include "KelLump.h"
+#include "KelM2TuvCatalogKeys.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvInputError.h"
 #include "KelM2TuvLump.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvShell.h"
@@ -55,6 +57,7 @@ int KelM2TuvVolume::Make(KelLump* lump) {
   KEL_NULLTRAP(factory);
   OutObjectLevel("::Make : CreateVolume %u in workingbody\n", volume->GetPersistentTag());
 
+  bool reportedOpen = false;
   for (int i = 1; _shells && i <= _shells->Size(); ++i) {
     auto* mshell = dynamic_cast<KelM2TuvShell*>((*_shells)[i]);
     if (!mshell) KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvVolume::Make : not a shell in the shell list");
@@ -79,6 +82,12 @@ int KelM2TuvVolume::Make(KelLump* lump) {
       OutObjectLevel("::Make : on %s : not closed shell %u will not be kept in volume %u\n", mshell->GetObjectName(nullptr, true).ConvertToChar(),
                      shell ? shell->GetPersistentTag() : 0u, volume->GetPersistentTag());
       made = 0;
+      // The faces go on as loose shells, but the volume the caller gave does not come back:
+      // it says so, once, rather than turn into loose faces without a word.
+      if (!reportedOpen) {
+        reportedOpen = true;
+        engine->AddUnsuccessfullObject(this, new KelM2TuvInputError(KelM2TuvKeyInvalidDomain410));
+      }
     }
     KelListPtrKelShell placed;
     placed.Append(shell);

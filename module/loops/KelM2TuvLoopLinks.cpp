@@ -76,30 +76,39 @@ void KelM2TuvLoop::LinkEdges(KelM2TuvEdge* current, KelM2TuvEdge* previous) {
     l->SetChainPrev(f, face);
   traceChains(" ::LinkEdges 2 : ");
 
+  // The gap is measured whatever the traces: they only print, and a switch that prints must
+  // not change what the transfer reports.
   KelM2TuvEngine* engine = GetEngine();
-  if (!engine || !IsErrTraceActive()) return;
+  if (!engine) return;
   const double gap = std::sqrt(VEdgeEndsSquareDistance(face, f, l, nullptr, nullptr));
   const double tolptin = engine->GetTolPTIN();
   if (gap <= tolptin) return;
-  KelUnicodeString between(" between ");
-  between.Append(NameOf(l).ConvertToChar());
-  between.Append(" and ");
-  between.Append(NameOf(f).ConvertToChar());
-  if (GetTraceLevel() >= LinkTraceLevel)
+  const bool errTrace = IsErrTraceActive();
+  const bool linkTrace = GetTraceLevel() >= LinkTraceLevel;
+  KelUnicodeString between;
+  if (errTrace || linkTrace) {
+    between.Append(" between ");
+    between.Append(NameOf(l).ConvertToChar());
+    between.Append(" and ");
+    between.Append(NameOf(f).ConvertToChar());
+  }
+  if (linkTrace)
     OutObjectLevel("::LinkEdges : gap-tolerancePTIN : %f - %f = %f%s\n", gap, tolptin, gap - tolptin,
                    between.ConvertToChar());
   const double tolcvin = engine->GetTolCVIN();
   if (gap <= tolcvin) return;
-  ErrObjectLevel("::LinkEdges : too_large_gap_1 : gap-toleranceCVIN : %f - %f = %f%s\n", gap, tolcvin, gap - tolcvin,
-                 between.ConvertToChar());
+  if (errTrace)
+    ErrObjectLevel("::LinkEdges : too_large_gap_1 : gap-toleranceCVIN : %f - %f = %f%s\n", gap, tolcvin,
+                   gap - tolcvin, between.ConvertToChar());
   KelM2TuvInputError* warning =
       new (std::nothrow) KelM2TuvInputError(KelM2TuvKeyEdgeGapInLoop2001, gap, nullptr, nullptr, nullptr, nullptr);
   engine->AddWarning(current, warning);
   if (!KelM2TuvVars::KelM2TuvMaxGapBearable) return;
   const double tolmaxgap = engine->GetMaxGapBearable();
   if (gap <= tolmaxgap) return;
-  ErrObjectLevel("::LinkEdges : too_large_gap_2 : gap-tolmaxgap : %f - %f = %f%s\n", gap, tolmaxgap, gap - tolmaxgap,
-                 between.ConvertToChar());
+  if (errTrace)
+    ErrObjectLevel("::LinkEdges : too_large_gap_2 : gap-tolmaxgap : %f - %f = %f%s\n", gap, tolmaxgap,
+                   gap - tolmaxgap, between.ConvertToChar());
   KelM2TuvThrowError_InputErrorInvalidDomain_LOO(this, "KelM2TuvLoop::LinkEdges : (gap > tolmaxgap)");
 }
 

@@ -84,6 +84,10 @@ void KelM2TuvThrowError_InputErrorThinFace_MFA(KelM2TuvFace*, const char* text) 
   KelM2TuvThrowError(MakeInputError(KelM2TuvKeyThinFace414), text, __func__);
 }
 
+void KelM2TuvThrowError_InputErrorUnMergedEdge(const char* text) {
+  KelM2TuvThrowError(MakeInputError(KelM2TuvKeyUnMergedEdge404), text, __func__);
+}
+
 void KelM2TuvThrowError_InputErrorZEdge_LOO(KelM2TuvLoop*, const char* text) {
   KelM2TuvThrowError(MakeInputError(KelM2TuvKeyZEdge400), text, __func__);
 }

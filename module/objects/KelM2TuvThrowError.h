@@ -46,6 +46,8 @@ class KelM2TuvVEdge;
                                                                          const char* text);
 [[noreturn]] void KelM2TuvThrowError_InputErrorInvalidFace_MFA(KelM2TuvFace* mface, const char* text);
 [[noreturn]] void KelM2TuvThrowError_InputErrorThinFace_MFA(KelM2TuvFace* mface, const char* text);
+// "UnMergedEdgeERR_404": an end that cannot join its vertex, curves that cannot make one edge.
+[[noreturn]] void KelM2TuvThrowError_InputErrorUnMergedEdge(const char* text);
 [[noreturn]] void KelM2TuvThrowError_InputErrorZEdge_LOO(KelM2TuvLoop* loop, const char* text);
 [[noreturn]] void KelM2TuvThrowError_InternalErrorCurveError_LOO(KelM2TuvLoop* loop, const char* text);
 [[noreturn]] void KelM2TuvThrowError_InternalErrorMiscError(const char* text);

@@ -8,7 +8,6 @@
 #include "KelEdge.h"
 #include "KelGeoFactory.h"
 #include "KelM2TuvBorder.h"
-#include "KelM2TuvCatalogKeys.h"
 #include "KelM2TuvCellManager.h"
 #include "KelM2TuvCellMerger.h"
 #include "KelM2TuvCornerVEdges.h"
@@ -16,7 +15,6 @@
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvHiddenSeamManager.h"
-#include "KelM2TuvInputError.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvPatchParam.h"
@@ -37,10 +35,6 @@
 
 namespace {
 
-[[noreturn]] void ThrowUnMergedEdge(const char* text) {
-  KelM2TuvThrowError(new KelM2TuvInputError(KelM2TuvKeyUnMergedEdge404, KelM2TuvCatalogError), text,
-                     "KelM2TuvThrowError_InputErrorUnMergedEdge");
-}
 
 // The end an end code stands for: 10 is the end nearest to the point, the end on a tie and
 // without point.
@@ -280,7 +274,7 @@ void KelM2TuvVContour::BuildVertexBetween(KelM2TuvVEdge** vedges, const int* end
       if (merger) merger->AddDeletedVertex(v);
     }
     ErrObjectLevel("::BuildVertexBetween : vertex merge KO\n");
-    ThrowUnMergedEdge("KelM2TuvVContour::BuildVertexBetween : vertex merge KO");
+    KelM2TuvThrowError_InputErrorUnMergedEdge("KelM2TuvVContour::BuildVertexBetween : vertex merge KO");
   }
   if (redo != 0) return;
 
@@ -331,7 +325,7 @@ void KelM2TuvVContour::BuildVertexBetween(KelM2TuvVEdge** vedges, const int* end
     for (int k = 0; k < n; ++k)
       if (vedges[k]) vedges[k]->RemoveFacesBuiltOn();
     ErrObjectLevel("::BVBUpdateVertexInTVE\n");
-    ThrowUnMergedEdge("KelM2TuvVContour::BVBUpdateVertexInTVE");
+    KelM2TuvThrowError_InputErrorUnMergedEdge("KelM2TuvVContour::BVBUpdateVertexInTVE");
   }
 }
 
@@ -366,7 +360,7 @@ void KelM2TuvVContour::FillTVXBuildVertexBetween(KelM2TuvVEdge** vedges, const i
           const int status = merger ? merger->MergeKelVertices(record.vertex, vertex, 1, keptGone, mergedGone) : 1;
           if (status != 0) {
             ErrObjectLevel("::FillTVXBuildVertexBetween : merge failed : %d\n", status);
-            ThrowUnMergedEdge("KelM2TuvVContour::FillTVXBuildVertexBetween : merge failed");
+            KelM2TuvThrowError_InputErrorUnMergedEdge("KelM2TuvVContour::FillTVXBuildVertexBetween : merge failed");
           }
           if ((mergedGone || deleted) && merger) merger->AddDeletedVertexByMerge(vertex);
           const std::vector<KelM2TuvFace*> faces = FacesOfRequest(vedges, n, own);
@@ -383,7 +377,7 @@ void KelM2TuvVContour::FillTVXBuildVertexBetween(KelM2TuvVEdge** vedges, const i
           for (KelM2TuvFace* face : faces) face->ReplaceVertex(vertex, record.vertex);
           if (!replaced) {
             ErrObjectLevel("::FillTVXBuildVertexBetween : replace vertex failed\n");
-            ThrowUnMergedEdge("KelM2TuvVContour::FillTVXBuildVertexBetween : replace vertex failed");
+            KelM2TuvThrowError_InputErrorUnMergedEdge("KelM2TuvVContour::FillTVXBuildVertexBetween : replace vertex failed");
           }
           vertex = record.vertex;
           deleted = record.deleted;
@@ -419,7 +413,7 @@ int KelM2TuvVContour::CheckInvalidTopology(KelM2TuvVEdge** vedges, int n, KelVer
       vedge->TraceThisNoData(text, nullptr, "\n");
       ErrStr(text);
       if (KelM2TuvVars::KelM2TuvVEdgeIsSmall == 0) vedge->RemoveFacesBuiltOn();
-      ThrowUnMergedEdge("KelM2TuvVContour::CheckInvalidTopology : invalid topology");
+      KelM2TuvThrowError_InputErrorUnMergedEdge("KelM2TuvVContour::CheckInvalidTopology : invalid topology");
     }
   });
   if (error) KEL_THROW(error);

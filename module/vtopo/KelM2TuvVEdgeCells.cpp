@@ -17,6 +17,7 @@
 #include "KelMacroPoint.h"
 #include "KelMathPoint.h"
 #include "KelNullTrap.h"
+#include "KelPointOnEdgeCurve.h"
 #include "KelTolerance.h"
 #include "KelVertex.h"
 #include "KelXlatorTextBuilders.h"
@@ -85,6 +86,31 @@ void StandOnItsEdgeEnds(KelVertex* vertex, KelPointOnEdgeCurve* point, KelGeoFac
   }
   vertex->SetPoint(macro, 1);
 }
+
+// Whether the end joins the points already at its vertex (its macro point's, or the ends
+// bound to it before it has one) within the radius: the vertex stands at their barycentre,
+// and a point further from it would make of the vertex's tolerance a hiding place for a gap.
+bool JoinsItsVertex(const KelVertex* vertex, const KelPointOnEdgeCurve* point, double radius) {
+  if (!vertex || !point) return true;
+  std::vector<KelMathPoint> points{point->GetCoord()};
+  if (const KelMacroPoint* macro = vertex->GetMacroPoint()) {
+    for (int i = 1; i <= macro->GetNumberOfPoints(); ++i) points.push_back(macro->GetPoint(i)->GetCoord());
+  } else {
+    for (int i = 1; i <= vertex->GetNbEdges(); ++i) {
+      int side = 0;
+      const KelEdge* edge = vertex->GetEdge(i, &side);
+      if (const KelPointOnEdgeCurve* end = vertex->GetPointOnEdgeCurve(edge, side)) points.push_back(end->GetCoord());
+    }
+  }
+  KelMathPoint centre(0, 0, 0);
+  for (const KelMathPoint& p : points) centre = KelMathPoint(centre.x + p.x, centre.y + p.y, centre.z + p.z);
+  const double n = static_cast<double>(points.size());
+  centre = KelMathPoint(centre.x / n, centre.y / n, centre.z / n);
+  for (const KelMathPoint& p : points)
+    if (p.DistanceTo(centre) > radius) return false;
+  return true;
+}
+
 
 }  // namespace
 
@@ -298,6 +324,22 @@ void KelM2TuvVEdge::MakeEdge() {
   KelM2TuvCurveBuilder* builder = Builder();
   KelEdgeCurve* curve = builder->GetEdgeCurve();
   KEL_NULLTRAP(curve);
+  // A result carries no tolerance beyond the confusion distance: an edge whose curves lie
+  // further apart, or whose end lies further from the other ends at its vertex, is a fault of
+  // the input, which fails the face that makes it rather than a tolerance the size of the gap.
+  const double confusion = GetEngine()->GetTolCVIN();
+  if (curve->GetMaxGap() > confusion) {
+    ErrObjectLevel("::MakeEdge : error : edge_curve_gap %g > TolCVIN %g\n", curve->GetMaxGap(), confusion);
+    KelM2TuvThrowError_InputErrorUnMergedEdge("KelM2TuvVEdge::MakeEdge : edge curve gap > TolCVIN");
+  }
+  const bool startJoins = !_startVertexObject || _startVertexObject->GetVertexIfAny() != v0 ||
+                          JoinsItsVertex(v0, builder->GetStartPoec(), confusion);
+  const bool endJoins = !_endVertexObject || _endVertexObject->GetVertexIfAny() != v1 ||
+                        JoinsItsVertex(v1, builder->GetEndPoec(), confusion);
+  if (!startJoins || !endJoins) {
+    ErrObjectLevel("::MakeEdge : error : %s_off_its_vertex > TolCVIN %g\n", startJoins ? "end" : "start", confusion);
+    KelM2TuvThrowError_InputErrorUnMergedEdge("KelM2TuvVEdge::MakeEdge : edge end off its vertex");
+  }
   KelM2TuvCellManager* manager = GetOrMakeCellManager();
   KEL_NULLTRAP(manager);
   // Held for the time of the making, as the cell manager holds the curves it makes.

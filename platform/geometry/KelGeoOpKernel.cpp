@@ -64,18 +64,33 @@ double KelOpResolution(const KelCurve* curve) {
 
 namespace {
 
-// Whether the kernel's extrema may find no minimum of the distance to the curve where there
-// is one: on a curve drawn on a surface it knows only as a general one, a surface of
-// revolution or of extrusion (a p-line round it), it finds none at all.
-bool KernelMayMissMinimum(const KelCurve* curve) {
-  if (auto edgeCurve = dynamic_cast<const KelEdgeCurve*>(curve))
-    return edgeCurve->GetNumberOfCurves() > 0 && KernelMayMissMinimum(edgeCurve->GetCurve(1));
-  auto pcurve = dynamic_cast<const KelPCurve*>(curve);
-  if (!pcurve) return false;
-  Handle(Geom_Surface) s = KelOcctSurface(pcurve->GetSurface());
-  if (s.IsNull()) return true;
-  const GeomAbs_SurfaceType type = GeomAdaptor_Surface(s).GetType();
-  return type == GeomAbs_SurfaceOfRevolution || type == GeomAbs_SurfaceOfExtrusion;
+// Newton steps on the slope of the distance from the point to a curve, from ioParam and within
+// [low, high], each kept only where it brings the foot nearer; eval(t, at, d1, d2) gives the
+// curve's point and derivatives, dot the scalar product of its vectors. Answers the distance to
+// the foot reached, whose parameter ioParam receives.
+template <class Vector, class Point, class Eval, class Dot>
+double StepToFoot(const Point& point, double low, double high, double& ioParam, const Eval& eval, const Dot& dot) {
+  auto clamp = [&](double t) { return std::min(std::max(low, high), std::max(std::min(low, high), t)); };
+  double t = clamp(ioParam);
+  Point at;
+  Vector d1, d2;
+  eval(t, at, d1, d2);
+  double d = point.DistanceTo(at);
+  for (int i = 0; i < 12 && d > 0; ++i) {
+    const Vector gap = at - point;
+    const double slope = dot(gap, d1), curvature = dot(d1, d1) + dot(gap, d2);
+    if (!(curvature > 0)) break;
+    const double next = clamp(t - slope / curvature);
+    if (!(std::fabs(next - t) > 1.0e-15 * (1 + std::fabs(t)))) break;
+    Point atNext;
+    Vector d1Next, d2Next;
+    eval(next, atNext, d1Next, d2Next);
+    const double dNext = point.DistanceTo(atNext);
+    if (!(dNext < d)) break;
+    t = next, d = dNext, at = atNext, d1 = d1Next, d2 = d2Next;
+  }
+  ioParam = t;
+  return d;
 }
 
 }  // namespace
@@ -86,7 +101,7 @@ struct KelOpPointCurveDistance::Rep {
   Handle(Adaptor3d_Curve) adaptor;  // held for the extrema, which keep a reference to it
   Extrema_ExtPC extrema;
   bool ready = false;     // the extrema set up on the curve
-  bool mayMiss = false;   // KernelMayMissMinimum
+  bool mayMiss = false;   // the kernel may miss a minimum on the curve
 
   double DistanceAt(const KelMathPoint& point, double t) const {
     return point.DistanceTo(curve->EvalPoint(KelCrvParam(t)));
@@ -105,7 +120,10 @@ KelOpPointCurveDistance::KelOpPointCurveDistance(const KelCurve* curve, const Ke
   r.tie = KelOpResolution(curve);
   if (!(r.high > r.low)) return;
   r.adaptor = KelOpCurveAdaptor(curve);
-  r.mayMiss = r.adaptor.IsNull() || KernelMayMissMinimum(curve);
+  // The kernel's extrema find no minimum on many curves it knows only as general ones, a
+  // curve drawn on a surface of no simpler kind (a p-curve on a B-spline surface, a p-line
+  // round a surface of revolution or of extrusion): there the samples' scan stands behind them.
+  r.mayMiss = r.adaptor.IsNull() || r.adaptor->GetType() == GeomAbs_OtherCurve;
   if (r.adaptor.IsNull()) return;
   try {
     r.extrema.Initialize(*r.adaptor, r.low, r.high);
@@ -206,27 +224,10 @@ double KelOpPointCurveDistance::Nearest(const KelMathPoint& point, const double*
 
 double KelOpPointCurveDistance::Local(const KelMathPoint& point, double& ioParam) const {
   const Rep& r = *_rep;
-  auto clamp = [&](double t) { return std::min(std::max(r.low, r.high), std::max(std::min(r.low, r.high), t)); };
-  double t = clamp(ioParam);
-  KelMathPoint at;
-  KelMathVector d1, d2;
-  r.curve->Eval(KelCrvParam(t), &at, &d1, &d2);
-  double d = point.DistanceTo(at);
-  for (int i = 0; i < 12 && d > 0; ++i) {
-    const KelMathVector gap = at - point;
-    const double slope = gap * d1, curvature = d1 * d1 + gap * d2;
-    if (!(curvature > 0)) break;
-    const double next = clamp(t - slope / curvature);
-    if (!(std::fabs(next - t) > 1.0e-15 * (1 + std::fabs(t)))) break;
-    KelMathPoint atNext;
-    KelMathVector d1Next, d2Next;
-    r.curve->Eval(KelCrvParam(next), &atNext, &d1Next, &d2Next);
-    const double dNext = point.DistanceTo(atNext);
-    if (!(dNext < d)) break;
-    t = next, d = dNext, at = atNext, d1 = d1Next, d2 = d2Next;
-  }
-  ioParam = t;
-  return d;
+  return StepToFoot<KelMathVector>(
+      point, r.low, r.high, ioParam,
+      [&r](double t, KelMathPoint& at, KelMathVector& d1, KelMathVector& d2) { r.curve->Eval(KelCrvParam(t), &at, &d1, &d2); },
+      [](const KelMathVector& a, const KelMathVector& b) { return a * b; });
 }
 
 double KelOpDistancePointCurve(const KelCurve* curve, const KelMathPoint& point, const KelCrvLimits& limits,
@@ -387,28 +388,12 @@ double KelOpPointPCurve2dDistance::Nearest(const KelMathPoint2D& point, double& 
 
 double KelOpPointPCurve2dDistance::Local(const KelMathPoint2D& point, double& ioParam) const {
   const Rep& r = *_rep;
-  auto clamp = [&](double t) { return std::min(std::max(r.low, r.high), std::max(std::min(r.low, r.high), t)); };
-  double t = clamp(ioParam);
-  KelMathPoint2D at;
-  KelMathVector2D d1, d2;
-  r.pcurve->Eval2D(KelCrvParam(t), &at, &d1, &d2);
-  double d = point.DistanceTo(at);
-  for (int i = 0; i < 12 && d > 0; ++i) {
-    const KelMathVector2D gap = at - point;
-    const double slope = gap.x * d1.x + gap.y * d1.y;
-    const double curvature = d1.x * d1.x + d1.y * d1.y + gap.x * d2.x + gap.y * d2.y;
-    if (!(curvature > 0)) break;
-    const double next = clamp(t - slope / curvature);
-    if (!(std::fabs(next - t) > 1.0e-15 * (1 + std::fabs(t)))) break;
-    KelMathPoint2D atNext;
-    KelMathVector2D d1Next, d2Next;
-    r.pcurve->Eval2D(KelCrvParam(next), &atNext, &d1Next, &d2Next);
-    const double dNext = point.DistanceTo(atNext);
-    if (!(dNext < d)) break;
-    t = next, d = dNext, at = atNext, d1 = d1Next, d2 = d2Next;
-  }
-  ioParam = t;
-  return d;
+  return StepToFoot<KelMathVector2D>(
+      point, r.low, r.high, ioParam,
+      [&r](double t, KelMathPoint2D& at, KelMathVector2D& d1, KelMathVector2D& d2) {
+        r.pcurve->Eval2D(KelCrvParam(t), &at, &d1, &d2);
+      },
+      [](const KelMathVector2D& a, const KelMathVector2D& b) { return a.x * b.x + a.y * b.y; });
 }
 
 double KelOpDistancePointPCurve2d(const KelPCurve* pcurve, const KelMathPoint2D& point, const KelCrvLimits& limits,

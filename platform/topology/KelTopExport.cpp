@@ -52,6 +52,7 @@
 #include <gp_Dir2d.hxx>
 #include <gp_Pnt2d.hxx>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -702,6 +703,15 @@ int KelTopExport::GetNbSolids() const { return Count(_shape->shape, TopAbs_SOLID
 int KelTopExport::GetNbFaces() const { return Count(_shape->shape, TopAbs_FACE); }
 int KelTopExport::GetNbEdges() const { return Count(_shape->shape, TopAbs_EDGE); }
 int KelTopExport::GetNbVertices() const { return Count(_shape->shape, TopAbs_VERTEX); }
+
+double KelTopExport::GetMaxTolerance() const {
+  double tolerance = 0;
+  for (TopExp_Explorer e(_shape->shape, TopAbs_EDGE); e.More(); e.Next())
+    tolerance = std::max(tolerance, BRep_Tool::Tolerance(TopoDS::Edge(e.Current())));
+  for (TopExp_Explorer v(_shape->shape, TopAbs_VERTEX); v.More(); v.Next())
+    tolerance = std::max(tolerance, BRep_Tool::Tolerance(TopoDS::Vertex(v.Current())));
+  return tolerance;
+}
 
 void KelTopExport::WriteBrep(const std::string& path) const {
   bool written = false;

@@ -88,6 +88,8 @@ class KelTopExport {
   int GetNbFaces() const;
   int GetNbEdges() const;
   int GetNbVertices() const;
+  // The largest tolerance of the shape's edges and vertices, 0 for a shape without any.
+  double GetMaxTolerance() const;
 
   // The shape as a BREP file and as a STEP file at the given path; a failure to write is a
   // KelTopError.

@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "KelModelCatalogue.h"
+#include "KelTestCaseName.h"
 #include "KelTestTextFile.h"
 #include "KelTestWorkFolder.h"
 #include "KelTopExport.h"
@@ -129,14 +129,8 @@ TEST(KelM2TuvTransfer, TheDefaultModelIsTheCube) {
 
 class KelM2TuvTransferModel : public ::testing::TestWithParam<KelCatalogueEntry> {};
 
-std::string CaseName(const ::testing::TestParamInfo<KelCatalogueEntry>& info) {
-  std::string name = info.param.name;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Catalogue, KelM2TuvTransferModel, ::testing::ValuesIn(KelModelCatalogue()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Catalogue, KelM2TuvTransferModel, ::testing::ValuesIn(KelModelCatalogue()),
+                         KelTestCaseName<KelCatalogueEntry>);
 
 // Every name the list prints runs, with exit status 0 whatever became of its objects, and
 // accounts for every face given; "--step" writes the body when there is one and says so.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -140,6 +141,13 @@ TopoDS_Shape ShortEdgeBox() {
   return solid;
 }
 
+// The box of 10 x 10 x 10 with a cylindrical through hole of radius 2 along its vertical axis.
+TopoDS_Shape BoxWithHole() {
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
+  const TopoDS_Shape hole = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, 5, -1), gp_Dir(0, 0, 1)), 2, 12).Shape();
+  return BRepAlgoAPI_Cut(box, hole).Shape();
+}
+
 struct Primitive {
   const char* name;
   TopoDS_Shape (*make)();
@@ -158,6 +166,7 @@ const Primitive kPrimitives[] = {
     {"cylinder", [] { return TopoDS_Shape(BRepPrimAPI_MakeCylinder(5, 10).Shape()); }, 250 * KelPI, false},
     {"cone", [] { return TopoDS_Shape(BRepPrimAPI_MakeCone(5, 0, 10).Shape()); }, 250 * KelPI / 3, false},
     {"short-edge-box", ShortEdgeBox, 6000, false},
+    {"box-with-hole", BoxWithHole, 1000 - 40 * KelPI, false},
 };
 
 void PrintTo(const Primitive& p, std::ostream* out) { *out << p.name << (p.seamCouples ? " (couples)" : ""); }
@@ -340,6 +349,23 @@ TEST(KelShapeTranslator, AGapInTheParameterPlaneBeyondTheConfusionFailsItsFaceAl
   EXPECT_EQ(t.report.FacesUnsuccessful(), 1) << t.Text();
   EXPECT_NEAR(t.report.Area(), 400, 1e-6) << t.Text();
   EXPECT_NE(t.Text().find("InvalidDomainERR_410"), std::string::npos) << t.Text();
+}
+
+// The ball's faces lie on B-spline surfaces, on whose p-curves the kernel's extrema often find
+// no nearest point inside: the distances then scan the curve, and at least 16 of its 17 faces
+// come through in a valid body (12 when the scan was kept for surfaces of revolution and of
+// extrusion alone).
+TEST(KelShapeTranslator, TheBallKeepsItsFacesWhereTheKernelMissesTheNearestPoints) {
+  TopoDS_Shape shape;
+  std::string message;
+  ASSERT_TRUE(KelShapeTranslator::ReadShapeFile(std::string(KEL_MODELS_DIR) + "/occt__Ball.brep", shape, message))
+      << message;
+  Transferred t(shape, false);
+  ASSERT_TRUE(t.described) << t.message;
+  ASSERT_TRUE(t.report.HasBody()) << t.Text();
+  EXPECT_TRUE(t.report.IsValid()) << t.Text();
+  EXPECT_EQ(t.report.FacesGiven(), 17);
+  EXPECT_GE(t.report.FacesInResult(), 16) << t.Text();
 }
 
 // Open CASCADE's box stores some wires backwards: the loops are given in the order in which

@@ -40,6 +40,8 @@ struct Expected {
   int faces, edges, vertices;
   bool solid;  // measured by its volume, else by its area
   double measure;
+  // The keys of the unsuccessful objects, each followed by a space.
+  const char* reported = "";
 };
 
 // A model built through the M classes: its engine, its top object and its faces.
@@ -72,7 +74,7 @@ struct SquareSheet : Model {
 // Two unit squares of the plane z = 0 sharing the edge x = 1: [0, 1] x [0, 1] and [1, 2] x [0, 1],
 // both run counter-clockwise, so that the shared edge is used once each way. A translator may
 // hand such a sheet as a loose shell or inside a lump and a volume (as the model builds it):
-// either way it is a sheet of area 2.
+// either way it is a sheet of area 2; inside a volume, the volume it cannot close is reported.
 struct TwoSquareSheet : Model {
   KelPlanarShellModel model;
   bool throughBody;
@@ -84,6 +86,7 @@ struct TwoSquareSheet : Model {
     const int shared = model.AddEdge(1, 4);
     model.AddFace({{{0, 1}, {shared, 1}, {4, 1}, {5, 1}}});
     model.AddFace({{{1, 1}, {2, 1}, {3, 1}, {shared, -1}}});
+    model.sheetInVolume = body;
     model.Build();
     EXPECT_TRUE(model.built);
   }
@@ -122,7 +125,7 @@ const Row Rows[] = {
      {1, 4, 4, false, 1.0}},
     {"TwoSquareSheetInAVolume",
      [](KelGeoFactory* f) -> std::unique_ptr<Model> { return std::make_unique<TwoSquareSheet>(f, true); },
-     {2, 7, 6, false, 2.0}},
+     {2, 7, 6, false, 2.0, "InvalidDomainERR_410 "}},
     {"TwoSquareSheetAsAShell",
      [](KelGeoFactory* f) -> std::unique_ptr<Model> { return std::make_unique<TwoSquareSheet>(f, false); },
      {2, 7, 6, false, 2.0}},
@@ -155,8 +158,7 @@ TEST_P(KelM2TuvWholeTransfer, GivesOneValidBodyOfTheModelsCountsAndMeasure) {
   KelListPtrKelGeometry geometries;
   int count = 0;
   model->Engine().GetUnsuccessfullObjects(failed, errors, geometries, count);
-  EXPECT_EQ(count, 0);
-  EXPECT_EQ(Keys(errors), "");
+  EXPECT_EQ(Keys(errors), row.expected.reported);
   model->Engine().GetWarnings(warned, warnings, count);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(Keys(warnings), "");

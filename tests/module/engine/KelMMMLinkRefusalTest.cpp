@@ -16,6 +16,7 @@
 #include "KelMMMObjects.h"
 #include "KelMMMTransferAccount.h"
 #include "KelMMMWire.h"
+#include "KelTopExport.h"
 
 namespace {
 
@@ -195,6 +196,58 @@ TEST(KelMMMLinkRefusal, NullForeignAndDeletedObjectsAreRefusedAndChangeNothing) 
   EXPECT_TRUE(account.answered);
   EXPECT_EQ(account.inResult + account.reported, KelCubeModel::NbFaces);
   EXPECT_EQ(account.unaccounted, 0);
+}
+
+// A link that would put a lump, a volume or a shell twice under the body is refused, whatever
+// the order of the links: the call answers false with the library's error, changes nothing,
+// and the cube still comes out as one solid of its volume.
+TEST(KelMMMLinkRefusal, ALinkThatWouldHoldAnObjectTwiceIsRefused) {
+  Factory factory;
+  KelCubeModel cube(factory.factory);
+  KelCubeGeometry geometry(cube, factory.factory);
+  ASSERT_TRUE(cube.built && geometry.linked);
+  // The same shell in a second volume of the lump, given that volume before the lump takes it.
+  KelMMMVolume second(cube.engine.get(), 9000);
+  ASSERT_TRUE(second.AddShell(cube.shell.get()));
+  const std::vector<int> before = Counts(cube);
+  const std::pair<const char*, std::function<bool()>> links[] = {
+      {"the lump again to the body", [&] { return cube.body->AddLump(cube.lump.get()); }},
+      {"the volume again to the lump", [&] { return cube.lump->AddVolume(cube.volume.get()); }},
+      {"the volume's shell to the body", [&] { return cube.body->AddShell(cube.shell.get()); }},
+      {"the shell again to its volume", [&] { return cube.volume->AddShell(cube.shell.get()); }},
+      {"a second volume of the same shell to the lump", [&] { return cube.lump->AddVolume(&second); }},
+  };
+  for (const auto& [name, link] : links) {
+    SCOPED_TRACE(name);
+    const int errors = cube.engine->GetNbErrors();
+    EXPECT_FALSE(link());
+    ASSERT_EQ(cube.engine->GetNbErrors(), errors + 1);
+    EXPECT_STREQ(cube.engine->GetLastError()->GetMsgId(), KelMMMError::LinkedTwice);
+    EXPECT_EQ(Counts(cube), before);
+  }
+  KelMMMTransferAccount account(*cube.engine, cube.body.get(), FacesOf(cube));
+  EXPECT_TRUE(account.answered);
+  EXPECT_EQ(account.inResult, KelCubeModel::NbFaces);
+  ASSERT_NE(account.body, nullptr);
+  KelTopExport exported(account.body);
+  EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
+  EXPECT_EQ(exported.GetNbSolids(), 1);
+  EXPECT_NEAR(exported.GetVolume(), 1.0, 1.0e-6);
+  cube.engine->LeastTransferDone();
+}
+
+// The other way round: a shell of the body given to a volume of the body's lump afterwards.
+TEST(KelMMMLinkRefusal, ABodyShellGivenToOneOfItsVolumesIsRefused) {
+  KelCubeModel cube;
+  KelMMMShell loose(cube.engine.get(), 9100);
+  ASSERT_TRUE(cube.body->AddShell(&loose));
+  EXPECT_FALSE(cube.volume->AddShell(&loose));
+  EXPECT_STREQ(cube.engine->GetLastError()->GetMsgId(), KelMMMError::LinkedTwice);
+  // A shell of another body, or of no body, is free to go into the volume.
+  KelMMMBody other(cube.engine.get(), 9101);
+  KelMMMShell elsewhere(cube.engine.get(), 9102);
+  ASSERT_TRUE(other.AddShell(&elsewhere));
+  EXPECT_TRUE(cube.volume->AddShell(&elsewhere));
 }
 
 // Called directly, the bridge stores nothing for a null second object either.

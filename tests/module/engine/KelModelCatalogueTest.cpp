@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -25,6 +24,7 @@
 #include "KelRef.h"
 #include "KelSoftwareConfiguration.h"
 #include "KelTopData.h"
+#include "KelTestCaseName.h"
 #include "KelTopExport.h"
 #include "KelTransferReports.h"
 
@@ -88,14 +88,8 @@ struct Transfer {
 
 class KelModelCatalogueTest : public ::testing::TestWithParam<KelCatalogueEntry> {};
 
-std::string CaseName(const ::testing::TestParamInfo<KelCatalogueEntry>& info) {
-  std::string name = info.param.name;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Catalogue, KelModelCatalogueTest, ::testing::ValuesIn(KelModelCatalogue()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Catalogue, KelModelCatalogueTest, ::testing::ValuesIn(KelModelCatalogue()),
+                         KelTestCaseName<KelCatalogueEntry>);
 
 // The builder makes what it says: every link goes through; each use's p-curve is one chain
 // from its edge's start vertex to its end vertex (but for the builder's own end gap); each
@@ -225,6 +219,7 @@ TEST_P(KelModelCatalogueTest, ComesOutAsItsBuilderSays) {
     return;
   }
   EXPECT_TRUE(exported->IsValid()) << exported->GetFaults();
+  EXPECT_LE(exported->GetMaxTolerance(), KelModelToleranceBound) << "a tolerance hides a fault";
   EXPECT_EQ(exported->GetNbSolids(), outcome.solids);
   const bool divided = outcome.madeFaces >= 0;
   const std::string why = divided ? "the host's own division: " + outcome.madeBecause : "the model's own counts";

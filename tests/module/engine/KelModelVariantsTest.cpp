@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -31,6 +30,7 @@
 #include "KelSurLimits.h"
 #include "KelSurface.h"
 #include "KelTopData.h"
+#include "KelTestCaseName.h"
 #include "KelTopExport.h"
 #include "KelTransferReports.h"
 
@@ -657,17 +657,13 @@ TEST_P(KelModelVariantsTest, EveryFaceIsAccountedForAndAValidVariantIsOneSolid) 
   }
   const KelCatalogueModel::Outcome& outcome = m.GetOutcome();
   EXPECT_TRUE(exported->IsValid()) << exported->GetFaults();
+  EXPECT_LE(exported->GetMaxTolerance(), KelModelToleranceBound) << "a tolerance hides a fault";
   EXPECT_EQ(exported->GetNbSolids(), 1);
   EXPECT_NEAR(exported->GetVolume(), outcome.volume, outcome.tolerance);
   EXPECT_NEAR(exported->GetArea(), outcome.area, outcome.tolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, KelModelVariantsTest, ::testing::ValuesIn(Rows()),
-                         [](const ::testing::TestParamInfo<VariantRow>& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+                         KelTestCaseName<VariantRow>);
 
 }  // namespace

@@ -73,7 +73,8 @@ TEST(KelM2TuvLoopLinks, LinkedEdgesChainTheLoopInTheFace) {
   EXPECT_EQ(v, vedges[1]);
 }
 
-// A gap is measured only in the host's debug mode with the error trace on.
+// A gap is measured whatever the traces: the host's debug mode, which makes the error trace
+// print, only adds its lines.
 TEST(KelM2TuvLoopLinks, GapsBetweenLinkedEdges) {
   struct Case {
     double gapInTolCVIN;
@@ -84,7 +85,7 @@ TEST(KelM2TuvLoopLinks, GapsBetweenLinkedEdges) {
   };
   const Case cases[] = {
       {0.5, true, 0, 0, ""},   {2, true, 0, 1, ""},     {200, true, 0, 1, ""}, {200, true, 1, 1, "InvalidDomainERR_410"},
-      {2, false, 0, 0, ""},    {200, false, 1, 0, ""},
+      {2, false, 0, 1, ""},    {200, false, 1, 1, "InvalidDomainERR_410"}, {0.5, false, 0, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gapInTolCVIN);
@@ -103,7 +104,7 @@ TEST(KelM2TuvLoopLinks, GapsBetweenLinkedEdges) {
       char expected[64];
       std::snprintf(expected, sizeof expected, "( Distance =%g", gap);
       EXPECT_STREQ(warning->GetNLSDiagnosticParam(0), expected);
-      EXPECT_TRUE(Has(capture.err, "::LinkEdges : too_large_gap_1 : gap-toleranceCVIN"));
+      EXPECT_EQ(Has(capture.err, "::LinkEdges : too_large_gap_1 : gap-toleranceCVIN"), c.debug);
     }
     KelM2TuvVars::KelM2TuvMaxGapBearable = 0;
   }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +21,7 @@
 #include "KelListPtrs.h"
 #include "KelMMMObjects.h"
 #include "KelRawCollVal.h"
+#include "KelTestCaseName.h"
 #include "KelUnicodeString.h"
 #include "KelGeoFactory.h"
 #include "KelGevReplayRecord.h"
@@ -334,13 +334,6 @@ INSTANTIATE_TEST_SUITE_P(Models, KelM2TuvCurvedRoundTrip,
 class KelM2TuvCatalogueRoundTrip : public KelM2TuvEngineReplay,
                                    public ::testing::WithParamInterface<KelCatalogueEntry> {};
 
-std::string CatalogueName(const ::testing::TestParamInfo<KelCatalogueEntry>& info) {
-  std::string name = info.param.name;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
-
 TEST_P(KelM2TuvCatalogueRoundTrip, TheReplayValidatesAgainstTheRecord) {
   if (InParent()) return;
   KelRef<KelGeoFactory> factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(KelModelResolution));
@@ -368,7 +361,7 @@ TEST_P(KelM2TuvCatalogueRoundTrip, TheReplayValidatesAgainstTheRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, KelM2TuvCatalogueRoundTrip, ::testing::ValuesIn(KelModelCatalogue()),
-                         CatalogueName);
+                         KelTestCaseName<KelCatalogueEntry>);
 
 // The stream needs nothing of the recording process.
 TEST_F(KelM2TuvEngineReplay, AnotherProcessReplaysTheRecordFromAFile) {
