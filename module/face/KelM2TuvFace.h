@@ -278,6 +278,13 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   // The host faces of every contour leave the shell: a face that failed at level 7 or 8 is
   // reported lost, and no body may keep faces of a face it reports. They stay in the factory.
   void WithdrawKelFaces(KelShell* targetShell);
+  // The host faces made of the contours of the grid, the pieces of a face cut at level 8 in
+  // place of the face.
+  void CollectKelFaces(KelListPtrKelFace& hosts) const;
+  // The end of level 8: the loops of the host faces meet in the parameter plane where their
+  // vertices join them. A gap within the confusion distance is closed by its vertex's
+  // tolerance; a wider one fails the face (InvalidDomain), with the gap's warning.
+  void L8CloseLoopGaps();
   // A face analyser of the status on this face and its current level, with the contours when
   // given, run; the engine's collector keeps it when it reports, so that the corrector later
   // reports the face thin.

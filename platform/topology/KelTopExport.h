@@ -81,8 +81,6 @@ class KelTopExport {
   // The vertices, edges and faces of the export that the check refuses, each with the names of
   // its faults ("BRepCheck_InvalidCurveOnSurface", ...), in the order of their tags.
   std::vector<std::pair<const KelCell*, std::string>> GetFaultyCells() const;
-  // The largest tolerance of the shape's edges, 0 without edges.
-  double GetMaxEdgeTolerance() const;
   double GetVolume() const;
   double GetArea() const;
   // The area of the face of the export made of a host face; false when the export has none.
