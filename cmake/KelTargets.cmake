@@ -35,14 +35,17 @@ function(kel_module_folder folder)
   endif()
 endfunction()
 
-# kel_test_folder_at(name dir DEPS ...)
+# kel_test_folder_at(name dir [FULL_STACKS] DEPS ...)
 #   One GoogleTest executable per test folder; each case is discovered and runs in its own
 #   process, since much of the module's state is read once per process. The sanitizer
 #   defaults and the fixture builders are linked into every executable. The library path
 #   names the library folder: under the sanitizer, a library loaded at run time is looked
 #   up on behalf of the sanitizer's runtime, whose RUNPATH is not ours.
+#   FULL_STACKS: the cases unwind whole stacks at each allocation, slower, so that the leak
+#   suppressions, which name Open CASCADE's functions, match (the kernel has no frame
+#   pointers, and the fast unwinder stops in it).
 function(kel_test_folder_at name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "FULL_STACKS" "" "DEPS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT _sources)
     return()
@@ -51,8 +54,12 @@ function(kel_test_folder_at name dir)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} KelTestSupport GTest::gtest GTest::gmock GTest::gtest_main)
   set(_work ${CMAKE_CURRENT_BINARY_DIR}/work/${name})
   file(MAKE_DIRECTORY ${_work})
+  set(_stacks "")
+  if(ARG_FULL_STACKS)
+    set(_stacks ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::fast_unwind_on_malloc=0")
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${_work}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "KEL_DEBUG_DIR=${_work}")
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "KEL_DEBUG_DIR=${_work}" ${_stacks})
 endfunction()

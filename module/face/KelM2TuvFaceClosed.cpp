@@ -2,13 +2,22 @@
 // merged into one host edge, and a one-patch face that wraps around its surface is cut in two
 // along an iso through the middle of its patch, the host accepting no face that meets itself
 // along a seam.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
 #include "GevTkCompatCtx.h"
 #include "KelBody.h"
 #include "KelEdge.h"
+#include "KelEdgeCurve.h"
 #include "KelError.h"
 #include "KelFace.h"
 #include "KelGeoFactory.h"
 #include "KelGevJournalList.h"
+#include "KelIntersectionPCrvPCrv.h"
+#include "KelLoop.h"
 #include "KelM2TuvCellManager.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvExoticManager.h"
@@ -17,6 +26,7 @@
 #include "KelM2TuvShell.h"
 #include "KelM2TuvSurfUtility.h"
 #include "KelM2TuvSurface.h"
+#include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvVContour.h"
 #include "KelM2TuvVEdge.h"
@@ -33,8 +43,14 @@
 #include "KelTopError.h"
 #include "KelTopologicalOperator.h"
 #include "KelUnicodeString.h"
+#include "KelVertex.h"
 
 namespace {
+
+// Where the iso at the middle of the limits does not meet the face's boundary cleanly, the cut
+// moves by steps of this ratio of the limits, on either side in turn, as far as this many steps.
+constexpr double kCutShift = 0.05;
+constexpr int kCutShifts = 8;
 
 KelUnicodeString NameOf(const KelGeometry* geometry) {
   KelUnicodeString text;
@@ -54,6 +70,123 @@ bool BoundsAFaceOf(const KelShell* shell, const KelCell* cell) {
   for (int i = 1; i <= shell->GetNbFaces(); ++i)
     if (shell->GetFace(i)->IsBoundedBy(cell)) return true;
   return false;
+}
+
+// A crossing of a cut's iso line with the face's boundary: where it lies along the line, its
+// point, and how far the boundary it crosses may stand off its curve there.
+struct Crossing {
+  double along;
+  KelSurParam param;
+  KelMathPoint point;
+  double tolerance;
+};
+
+double ToleranceOf(const KelEdge* edge) {
+  double tolerance = KelCell::ResolutionOf(edge);
+  if (const KelEdgeCurve* curve = edge->GetCurve()) tolerance = std::max(tolerance, curve->GetMaxGap());
+  for (int side : {KelEdge::StartSide, KelEdge::EndSide})
+    if (const KelVertex* vertex = edge->GetVertex(side)) tolerance = std::max(tolerance, vertex->GetTolerance());
+  return tolerance;
+}
+
+// Where the line crosses the boundary of the face, in order along the line, a vertex or a
+// point met by two p-curves counted once. False when the line runs along a boundary p-curve:
+// a cut there meets the boundary nowhere cleanly.
+bool CrossBoundary(KelGeoFactory* factory, KelSoftwareConfiguration* configuration, const KelFace* face,
+                   KelPLine* line, std::vector<Crossing>& crossings) {
+  crossings.clear();
+  KelSurLimits lineBox;
+  line->GetParamBox(lineBox);
+  const double eps = KelGetDefaultTolerance().GetParametricEpsilon();
+  // A seam is used twice: its p-curves are read at its first use.
+  std::unordered_set<const KelEdge*> seen;
+  for (int l = 1; l <= face->GetNbLoops(); ++l) {
+    const KelLoop* loop = face->GetLoop(l);
+    for (int i = 1; i <= loop->GetNbEdges(); ++i) {
+      const KelEdge* edge = loop->GetEdge(i);
+      if (!seen.insert(edge).second) continue;
+      const double tolerance = ToleranceOf(edge);
+      for (int k = 1; k <= edge->GetNbPCurves(); ++k) {
+        KelFace* on = nullptr;
+        KelPCurve* pcurve = edge->GetPCurve(k, &on);
+        if (on != face || !pcurve) continue;
+        KelSurLimits box;
+        pcurve->GetParamBox(box);
+        if (!box.IsIntersecting(lineBox, eps)) continue;
+        std::unique_ptr<KelIntersectionPCrvPCrv, void (*)(KelIntersectionPCrvPCrv*)> op(
+            KelCreateIntersection(factory, configuration, line, nullptr, pcurve, nullptr),
+            [](KelIntersectionPCrvPCrv* o) { o->Remove(); });
+        if (!op) continue;
+        op->Run();
+        if (op->GetNumberOfConfusions() > 0) return false;
+        for (int n = 1; n <= op->GetNumberOfPoints(); ++n) {
+          const KelCrvParam at = op->GetPointParam(n, line);
+          crossings.push_back({at.GetParam(), line->EvalSurParam(at), line->EvalPoint(at), tolerance});
+        }
+      }
+    }
+  }
+  // An end of the line on a vertex of the boundary meets it there, whether or not a p-curve
+  // passes there in the parameter plane: a pole, the end of a seam.
+  for (const KelCrvParam& end : {line->GetStartParam(), line->GetEndParam()}) {
+    const KelMathPoint point = line->EvalPoint(end);
+    for (const KelEdge* edge : seen)
+      for (int side : {KelEdge::StartSide, KelEdge::EndSide}) {
+        const KelVertex* vertex = edge->GetVertex(side);
+        KelMathPoint at;
+        if (!vertex || !vertex->GetCoord(at)) continue;
+        const double tolerance = std::max(vertex->GetTolerance(), KelCell::ResolutionOf(edge));
+        if (at.DistanceTo(point) <= tolerance) crossings.push_back({end.GetParam(), line->EvalSurParam(end), point, tolerance});
+      }
+  }
+  std::sort(crossings.begin(), crossings.end(),
+            [](const Crossing& a, const Crossing& b) { return a.along < b.along; });
+  // Two crossings are one where they stand within the boundary's tolerance and close along
+  // the line: the two ends of an iso closed on the seam stand at one point of space too.
+  const KelCrvLimits& limits = line->GetLimits();
+  const double quarter = 0.25 * std::fabs(limits.GetHigh() - limits.GetLow());
+  std::vector<Crossing> distinct;
+  for (const Crossing& c : crossings) {
+    if (!distinct.empty()) {
+      const Crossing& last = distinct.back();
+      if (c.along - last.along < quarter && c.point.DistanceTo(last.point) <= c.tolerance + last.tolerance) continue;
+    }
+    distinct.push_back(c);
+  }
+  crossings.swap(distinct);
+  return true;
+}
+
+// The cut of the face along the iso through the point at ratio t of the surface's limits:
+// the iso over the limits where the boundary stands there, else its stretch between the two
+// places where it crosses the boundary. Null when the iso crosses the boundary other than
+// twice, or runs along it: a cut there would not end on the boundary or divide the face. The
+// lines not kept leave the factory.
+KelRef<KelPLine> MakeCut(KelGeoFactory* factory, KelSoftwareConfiguration* configuration, const KelFace* face,
+                  KelSurface* surface, KelIsoParameter iso, double t) {
+  const KelSurLimits& limits = surface->GetLimits();
+  KelSurParam point;
+  point.SetParam(t, t, KelSurParam(limits.GetLowU(), limits.GetLowV()), KelSurParam(limits.GetHighU(), limits.GetHighV()));
+  KelRef<KelPLine> line(KelM2TuvSurfUtility::CreateIsopareOn(surface, point, iso));
+  std::vector<Crossing> crossings;
+  const bool clean = CrossBoundary(factory, configuration, face, line.Get(), crossings) && crossings.size() == 2;
+  const KelMathPoint start = line->EvalPoint(line->GetStartParam()), end = line->EvalPoint(line->GetEndParam());
+  if (clean && crossings[0].point.DistanceTo(start) <= crossings[0].tolerance &&
+      crossings[1].point.DistanceTo(end) <= crossings[1].tolerance)
+    return line;
+  factory->Remove(line.Get());
+  if (!clean) return {};
+  KelSurParam from = crossings[0].param, to = crossings[1].param;
+  // The cut stays on its iso exactly.
+  if (iso == KelIsoParamU) {
+    from.SetParamU(point.GetParamU());
+    to.SetParamU(point.GetParamU());
+  } else {
+    from.SetParamV(point.GetParamV());
+    to.SetParamV(point.GetParamV());
+  }
+  if (from.IsEqual(to)) return {};
+  return KelRef<KelPLine>(factory->CreatePLine(surface, from, to));
 }
 
 // Takes the faces out of the shell, then the shell out of the body and its factory.
@@ -95,10 +228,27 @@ int KelM2TuvFace::SplitClosedFace(KelM2TuvVContour* contour, KelFace* face, KelI
   KEL_NULLTRAP(patch);
   KelSurface* surface = patch->GetSurface();
   KEL_NULLTRAP(surface);
-  const KelSurLimits& limits = surface->GetLimits();
-  KelSurParam point;
-  point.SetParam(t, t, KelSurParam(limits.GetLowU(), limits.GetLowV()), KelSurParam(limits.GetHighU(), limits.GetHighV()));
-  KelRef<KelPLine> line(KelM2TuvSurfUtility::CreateIsopareOn(surface, point, iso));
+  // The iso asked for where it meets the boundary cleanly; else the nearest one that does, on
+  // either side of it in turn.
+  KelSoftwareConfiguration* configuration = engine->GetSoftwareConfigurationMMM();
+  KelRef<KelPLine> line;
+  double ratio = t;
+  for (int step = 0; step <= 2 * kCutShifts && !line; ++step) {
+    const double shift = kCutShift * ((step + 1) / 2) * (step % 2 ? 1 : -1);
+    ratio = t + shift;
+    if (ratio <= 0 || ratio >= 1) continue;
+    line = MakeCut(factory, configuration, face, surface, iso, ratio);
+  }
+  if (!line) {
+    error = GevTkCompatCtx([&] {
+      KelM2TuvThrowError_InputErrorInvalidFaceNotSplitted_MFA(
+          this, "KelM2TuvFace::SplitClosedFace : no iso of the face meets its boundary twice : the face cannot be cut");
+    });
+    RemoveShell(body, temporary);
+    if (traceLevel) OutMethod2("::SplitClosedFace");
+    return 0;
+  }
+  if (traceLevel && ratio != t) OutObjectLevel("::SplitClosedFace : cut at ratio %f\n", ratio);
   KelUnicodeString name;
   if (traceLevel) TraceThis(name, nullptr, "::SplitClosedFace");
   KelEdge* cut = GetOrMakeCellManager()->CreateKelEdge(body, line.Get(), face, nullptr, nullptr,

@@ -191,6 +191,11 @@ KelM2TuvVEdge* KelM2TuvVContour::VCSearchForConfusedVEdge(KelM2TuvFace* face) {
   const int fixed = _vedges->Size();
   const double tolcvin = GetEngine() ? GetEngine()->GetTolCVIN() : 0.0;
   const bool traced = GetTraceLevelAtCreation() > 0;
+  // A seam that the boundary crosses (a notch or a groove over it) comes in several pieces,
+  // each a pair of v-edges of the contour: every pair is merged, else the pieces after the
+  // first stay two host edges of one face each and the shell is open. The answer is the
+  // first v-edge merged.
+  KelM2TuvVEdge* answer = nullptr;
   for (int i = 1; i <= (follow ? _vedges->Size() : fixed) && i <= _vedges->Size(); ++i) {
     KelM2TuvVEdge* a = VEdgeAt(*_vedges, i);
     if (!a || !a->GetUVSeamStatus(face)) continue;
@@ -213,10 +218,13 @@ KelM2TuvVEdge* KelM2TuvVContour::VCSearchForConfusedVEdge(KelM2TuvFace* face) {
       if (traced) OutObjectLevel("::VCSearchForConfusedVEdge : input : vedge2 %d vedge1 %d\n", j, i);
       const bool done = merger.MergeVEdgesIn(face, b, a);
       if (traced) OutObjectLevel("::VCSearchForConfusedVEdge : result : %d\n", done ? 1 : 0);
-      if (done || StopsAtFirstMerge()) return a;
+      if (StopsAtFirstMerge()) return a;
+      if (!done) continue;
+      if (!answer) answer = a;
+      break;
     }
   }
-  return nullptr;
+  return answer;
 }
 
 KelM2TuvVEdge* KelM2TuvVContour::VCSearchForConfusedVEdgeInVCS(KelM2TuvVContour* other) {

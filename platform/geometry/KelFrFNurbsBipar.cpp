@@ -15,11 +15,40 @@
 
 namespace {
 
+// A knot removal may bring no weight below this part of the smallest weight before it.
+constexpr double SmallWeightRatio = 1.0e-3;
+
 std::vector<int> BreaksU(const Handle(Geom_BSplineSurface)& s) {
   return KelNurbsBreaks(s->UDegree(), s->UMultiplicities(), s->FirstUKnotIndex(), s->LastUKnotIndex());
 }
 std::vector<int> BreaksV(const Handle(Geom_BSplineSurface)& s) {
   return KelNurbsBreaks(s->VDegree(), s->VMultiplicities(), s->FirstVKnotIndex(), s->LastVKnotIndex());
+}
+
+// The smallest weight of the surface; 1 for a polynomial one.
+double SmallestWeight(const Handle(Geom_BSplineSurface)& s) {
+  if (!s->IsURational() && !s->IsVRational()) return 1;
+  double smallest = s->Weight(1, 1);
+  for (int i = 1; i <= s->NbUPoles(); ++i)
+    for (int j = 1; j <= s->NbVPoles(); ++j) smallest = std::min(smallest, s->Weight(i, j));
+  return smallest;
+}
+
+// Removes the knot of index along U (or V) down to the multiplicity, within the tolerance. The
+// kernel removes a knot of a rational surface in homogeneous coordinates, where two arcs of a
+// circle join exactly into one whose middle pole lies at infinity: a weight of 0 (or below),
+// which no kernel surface accepts, so that every later step on the surface fails. Such a
+// removal is undone: the knot stays a break, and the surface is cut there.
+bool RemoveKnotKeepingWeights(Handle(Geom_BSplineSurface)& s, bool alongU, int index, int multiplicity,
+                              double tolerance) {
+  const double before = SmallestWeight(s);
+  Handle(Geom_BSplineSurface) kept = Handle(Geom_BSplineSurface)::DownCast(s->Copy());
+  const bool removed =
+      alongU ? s->RemoveUKnot(index, multiplicity, tolerance) : s->RemoveVKnot(index, multiplicity, tolerance);
+  if (!removed) return false;
+  if (SmallestWeight(s) > SmallWeightRatio * before) return true;
+  s = kept;
+  return false;
 }
 
 }  // namespace
@@ -63,7 +92,7 @@ void KelFrFNurbsBipar::GetNumberOfBreaks(int& oBreaksU, int& oBreaksV) const {
 }
 
 int KelFrFNurbsBipar::OptimiseContinuities(double deformation, int allowedBreaks) {
-  const Handle(Geom_BSplineSurface)& s = _rep->surface;
+  Handle(Geom_BSplineSurface)& s = _rep->surface;
   const double tolerance = std::max(deformation, _rep->zero);
   int raised = 0;
   try {
@@ -73,13 +102,13 @@ int KelFrFNurbsBipar::OptimiseContinuities(double deformation, int allowedBreaks
     int raisedU = 0;
     for (auto it = breaksU.rbegin(); it != breaksU.rend(); ++it) {
       if (static_cast<int>(breaksU.size()) - raisedU <= allowedBreaks) break;
-      if (s->RemoveUKnot(*it, std::max(0, s->UDegree() - 2), tolerance)) ++raisedU;
+      if (RemoveKnotKeepingWeights(s, true, *it, std::max(0, s->UDegree() - 2), tolerance)) ++raisedU;
     }
     std::vector<int> breaksV = BreaksV(s);
     int raisedV = 0;
     for (auto it = breaksV.rbegin(); it != breaksV.rend(); ++it) {
       if (static_cast<int>(breaksV.size()) - raisedV <= allowedBreaks) break;
-      if (s->RemoveVKnot(*it, std::max(0, s->VDegree() - 2), tolerance)) ++raisedV;
+      if (RemoveKnotKeepingWeights(s, false, *it, std::max(0, s->VDegree() - 2), tolerance)) ++raisedV;
     }
     raised = raisedU + raisedV;
   }

@@ -46,6 +46,7 @@
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
+#include <TopoDS_TShape.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Pnt.hxx>
@@ -125,6 +126,11 @@ class Builder {
   void AddPCurves(const KelEdge* edge, const KelFace* face, const TopoDS_Face& shape);
   void CoverDeviation(const KelEdge* edge, const EdgeShape& e, const KelFace* face, const Handle(Geom2d_Curve)& pcurve,
                       const Handle(Geom_Surface)& surface);
+
+ public:
+  void CoverDeviations();
+
+ private:
 
   BRep_Builder _builder;
   std::vector<std::string> _faults;
@@ -413,6 +419,51 @@ TopoDS_Face Builder::Face(const KelFace* face) {
   return _faces[face] = shape;
 }
 
+// OCCT's check compares each p-curve's image with the 3D curve at equal parameters of the
+// edge's range. The tolerance an edge is made with is its edge curve's gap, sampled through
+// the host's own correspondence of the members; the p-curve the export draws may lie a little
+// farther at equal parameters (a denser sample finds a larger maximum, a reparametrised
+// p-curve follows the correspondence only at its samples). Each edge is measured as the check
+// measures it, more densely, and its tolerance (and its vertices') raised to cover what it
+// finds with a margin, never above twice the tolerance it was made with: a deviation beyond
+// is a fault of the geometry, which the check must still see.
+void Builder::CoverDeviations() {
+  constexpr int samples = 4 * 23;
+  constexpr double margin = 1.02, largestRaise = 2.0;
+  std::map<const TopoDS_TShape*, double> deviations;
+  for (const auto& [face, shape] : _faces) {
+    (void)face;
+    const Handle(Geom_Surface) surface = BRep_Tool::Surface(shape);
+    for (TopExp_Explorer it(shape, TopAbs_EDGE); it.More(); it.Next()) {
+      const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
+      if (BRep_Tool::Degenerated(edge)) continue;
+      double f = 0, l = 0, p = 0, q = 0;
+      const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, f, l);
+      const Handle(Geom2d_Curve) pcurve = BRep_Tool::CurveOnSurface(edge, shape, p, q);
+      if (curve.IsNull() || pcurve.IsNull() || l - f <= 0) continue;
+      double& deviation = deviations[edge.TShape().get()];
+      for (int k = 0; k <= samples; ++k) {
+        const double t = f + (l - f) * k / samples;
+        const gp_Pnt2d uv = pcurve->Value(t);
+        deviation = std::max(deviation, curve->Value(t).Distance(surface->Value(uv.X(), uv.Y())));
+      }
+    }
+  }
+  for (const auto& [edge, e] : _edges) {
+    (void)edge;
+    auto found = deviations.find(e.edge.TShape().get());
+    if (found == deviations.end()) continue;
+    const double tolerance = BRep_Tool::Tolerance(e.edge);
+    const double needed = margin * found->second;
+    if (needed <= tolerance || needed > largestRaise * tolerance) continue;
+    _builder.UpdateEdge(e.edge, needed);
+    TopoDS_Vertex first, last;
+    TopExp::Vertices(e.edge, first, last);
+    for (const TopoDS_Vertex& v : {first, last})
+      if (!v.IsNull() && BRep_Tool::Tolerance(v) < needed) _builder.UpdateVertex(v, needed);
+  }
+}
+
 TopoDS_Shell Builder::Shell(const KelShell* shell) {
   TopoDS_Shell shape;
   _builder.MakeShell(shape);
@@ -493,7 +544,7 @@ int Count(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) {
 
 namespace {
 
-TopoDS_Shape ExportOne(Builder& builder, const KelGeometry* object) {
+TopoDS_Shape ExportObject(Builder& builder, const KelGeometry* object) {
   if (!object) KEL_TOP_THROW(KelTopError::InvalidBodyId, "cannot export a null object");
   if (object->IsATypeOf(KelBody::TypeCode)) return builder.Body(static_cast<const KelBody*>(object));
   if (object->IsATypeOf(KelVolume::TypeCode)) return builder.Volume(static_cast<const KelVolume*>(object));
@@ -501,6 +552,12 @@ TopoDS_Shape ExportOne(Builder& builder, const KelGeometry* object) {
   if (object->IsATypeOf(KelFace::TypeCode)) return builder.Face(static_cast<const KelFace*>(object));
   if (object->IsATypeOf(KelWire::TypeCode)) return builder.Wire(static_cast<const KelWire*>(object));
   Refuse(object, "not a body, volume, shell, face or wire");
+}
+
+TopoDS_Shape ExportOne(Builder& builder, const KelGeometry* object) {
+  TopoDS_Shape shape = ExportObject(builder, object);
+  builder.CoverDeviations();
+  return shape;
 }
 
 // A curve, surface or point of a debug save.
@@ -690,13 +747,6 @@ KelMathBox KelTopExport::GetBoundingBox() const {
   double x0, y0, z0, x1, y1, z1;
   box.Get(x0, y0, z0, x1, y1, z1);
   return KelMathBox(KelMathPoint(x0, y0, z0), KelMathPoint(x1, y1, z1));
-}
-
-double KelTopExport::GetMaxEdgeTolerance() const {
-  double largest = 0;
-  for (TopExp_Explorer edges(_shape->shape, TopAbs_EDGE); edges.More(); edges.Next())
-    largest = std::max(largest, BRep_Tool::Tolerance(TopoDS::Edge(edges.Current())));
-  return largest;
 }
 
 int KelTopExport::GetNbSolids() const { return Count(_shape->shape, TopAbs_SOLID); }

@@ -76,8 +76,6 @@ class KelTopExport {
   // The texts of the faults: the edges too far from their p-curves, then what OCCT finds, one
   // per faulty sub-shape; empty when valid.
   std::string GetFaults() const;
-  // The largest tolerance of the shape's edges, 0 without edges.
-  double GetMaxEdgeTolerance() const;
   double GetVolume() const;
   double GetArea() const;
   // The area of the face of the export made of a host face; false when the export has none.

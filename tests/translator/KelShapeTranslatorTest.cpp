@@ -10,41 +10,45 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
-#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
+#include <BRepLib.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
-#include <BRepLib.hxx>
-#include <BRep_Tool.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom2dAPI_Interpolate.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Line.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_CylindricalSurface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
+#include <TColStd_HArray1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
 #include <TColgp_HArray1OfPnt2d.hxx>
-#include <TColStd_HArray1OfReal.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
-#include <TopoDS_Shell.hxx>
-#include <gp_Pnt2d.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopoDS_Compound.hxx>
 #include <TopoDS_Shape.hxx>
+#include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <gp_Ax2.hxx>
+#include <gp_Pln.hxx>
+#include <gp_Pnt2d.hxx>
 #include <gp_Trsf.hxx>
 
 #include "KelGeoFactory.h"
@@ -120,6 +124,64 @@ TopoDS_Shape BSplinePrism() {
   return BRepPrimAPI_MakePrism(face, gp_Vec(0, 0, 2));
 }
 
+// A cylinder of radius 5 and height 10 as other systems write it: its lateral face closed by
+// its seam at U = 0, its bottom and top circles each in several edges, cut at the given angles
+// besides the seam (one close to it, at 5.85 of 2 pi).
+TopoDS_Shape CylinderOfSplitCircles(std::vector<double> bottomCuts, std::vector<double> topCuts) {
+  const double r = 5, h = 10, tolerance = 1e-7;
+  BRep_Builder builder;
+  Handle(Geom_CylindricalSurface) surface = new Geom_CylindricalSurface(gp_Ax3(gp::XOY()), r);
+  TopoDS_Face lateral;
+  builder.MakeFace(lateral, surface, tolerance);
+  // Each circle's edges in the sense of U, and the vertex at the seam.
+  auto circle = [&](double z, std::vector<double> cuts, TopoDS_Vertex& atSeam) {
+    cuts.insert(cuts.begin(), 0);
+    cuts.push_back(2 * KelPI);
+    Handle(Geom_Circle) curve = new Geom_Circle(gp_Ax2(gp_Pnt(0, 0, z), gp::DZ()), r);
+    std::vector<TopoDS_Vertex> vertices;
+    for (size_t i = 0; i + 1 < cuts.size(); ++i)
+      vertices.push_back(BRepBuilderAPI_MakeVertex(gp_Pnt(r * std::cos(cuts[i]), r * std::sin(cuts[i]), z)));
+    std::vector<TopoDS_Edge> edges;
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+      TopoDS_Edge edge =
+          BRepBuilderAPI_MakeEdge(curve, vertices[i], vertices[(i + 1) % vertices.size()], cuts[i], cuts[i + 1]);
+      builder.UpdateEdge(edge, new Geom2d_Line(gp_Pnt2d(0, z), gp_Dir2d(1, 0)), lateral, tolerance);
+      edges.push_back(edge);
+    }
+    atSeam = vertices.front();
+    return edges;
+  };
+  TopoDS_Vertex low, high;
+  const std::vector<TopoDS_Edge> bottom = circle(0, bottomCuts, low), top = circle(h, topCuts, high);
+  TopoDS_Edge seam = BRepBuilderAPI_MakeEdge(low, high);
+  builder.UpdateEdge(seam, new Geom2d_Line(gp_Pnt2d(2 * KelPI, 0), gp_Dir2d(0, 1)),
+                     new Geom2d_Line(gp_Pnt2d(0, 0), gp_Dir2d(0, 1)), lateral, tolerance);
+  builder.Range(seam, 0, h);
+  TopoDS_Wire wire;
+  builder.MakeWire(wire);
+  for (const TopoDS_Edge& edge : bottom) builder.Add(wire, edge);
+  builder.Add(wire, seam);
+  for (auto edge = top.rbegin(); edge != top.rend(); ++edge) builder.Add(wire, edge->Reversed());
+  builder.Add(wire, seam.Reversed());
+  builder.Add(lateral, wire);
+  BRepLib::SameParameter(lateral);
+  auto disc = [](const std::vector<TopoDS_Edge>& edges, double z) {
+    BRepBuilderAPI_MakeWire boundary;
+    for (const TopoDS_Edge& edge : edges) boundary.Add(edge);
+    return BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, z), gp::DZ()), boundary.Wire()).Face();
+  };
+  TopoDS_Shell shell;
+  builder.MakeShell(shell);
+  builder.Add(shell, lateral);
+  builder.Add(shell, disc(bottom, 0).Reversed());
+  builder.Add(shell, disc(top, h));
+  TopoDS_Solid solid;
+  builder.MakeSolid(solid);
+  builder.Add(solid, shell);
+  BRepLib::OrientClosedSolid(solid);
+  return solid;
+}
+
 // Open CASCADE's box of 10 x 20 x 30 whose edge from (0, 0, 0) to (10, 0, 0) is split 0.005
 // from its end, as a system keeps a short edge: its faces drawn as polygons through the split
 // point and sewn.
@@ -148,6 +210,13 @@ TopoDS_Shape BoxWithHole() {
   return BRepAlgoAPI_Cut(box, hole).Shape();
 }
 
+// A solid whose closed lateral face has a notch in its bottom boundary across the angle
+// opposite the seam, where the face's cut through the middle of its surface lies: the cut ends
+// on the notch, above the surface's limit.
+TopoDS_Shape Notched(const TopoDS_Shape& solid, const gp_Pnt& low, const gp_Pnt& high) {
+  return BRepAlgoAPI_Cut(solid, BRepPrimAPI_MakeBox(low, high).Shape()).Shape();
+}
+
 struct Primitive {
   const char* name;
   TopoDS_Shape (*make)();
@@ -167,16 +236,31 @@ const Primitive kPrimitives[] = {
     {"cone", [] { return TopoDS_Shape(BRepPrimAPI_MakeCone(5, 0, 10).Shape()); }, 250 * KelPI / 3, false},
     {"short-edge-box", ShortEdgeBox, 6000, false},
     {"box-with-hole", BoxWithHole, 1000 - 40 * KelPI, false},
+    // Circles in two or three edges, one ending at 5.85 of 2 pi, near the seam: no part of the
+    // lateral face is taken for thin.
+    {"cylinder-circles-in-two", [] { return CylinderOfSplitCircles({5.85}, {5.85}); }, 250 * KelPI, false},
+    {"cylinder-circles-in-three", [] { return CylinderOfSplitCircles({3.0, 5.85}, {3.0, 5.85}); }, 250 * KelPI, false},
+    {"cylinder-circles-in-two-and-three", [] { return CylinderOfSplitCircles({5.85}, {4.5, 5.26}); }, 250 * KelPI,
+     false},
+    {"notched-cylinder",
+     [] { return Notched(BRepPrimAPI_MakeCylinder(5, 10).Shape(), gp_Pnt(-6, -0.8, -1), gp_Pnt(-4, 0.8, 2)); }, 0, false},
+    {"notched-cone",
+     [] { return Notched(BRepPrimAPI_MakeCone(5, 2, 10).Shape(), gp_Pnt(-6, -0.8, -1), gp_Pnt(-4, 0.8, 2)); }, 0, false},
+    // A quarter of a torus, closed round its tube, notched at the inner equator of its end.
+    {"notched-torus",
+     [] { return Notched(BRepPrimAPI_MakeTorus(10, 3, KelPI / 2).Shape(), gp_Pnt(-1, 6, -0.8), gp_Pnt(1, 8, 0.8)); }, 0,
+     false},
 };
 
 void PrintTo(const Primitive& p, std::ostream* out) { *out << p.name << (p.seamCouples ? " (couples)" : ""); }
 
-std::vector<Primitive> BothSeamForms() {
+// Each shape of a table in both seam forms: one M edge used twice, and a couple of two.
+std::vector<Primitive> BothSeamFormsOf(const Primitive* begin, const Primitive* end) {
   std::vector<Primitive> rows;
-  for (Primitive p : kPrimitives) {
-    rows.push_back(p);
-    p.seamCouples = true;
-    rows.push_back(p);
+  for (const Primitive* p = begin; p != end; ++p) {
+    rows.push_back(*p);
+    rows.push_back(*p);
+    rows.back().seamCouples = true;
   }
   return rows;
 }
@@ -190,7 +274,9 @@ std::string CaseName(const ::testing::TestParamInfo<Primitive>& info) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Primitives, KelShapeTranslatorPrimitive, ::testing::ValuesIn(BothSeamForms()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Primitives, KelShapeTranslatorPrimitive,
+                         ::testing::ValuesIn(BothSeamFormsOf(std::begin(kPrimitives), std::end(kPrimitives))),
+                         CaseName);
 
 TEST_P(KelShapeTranslatorPrimitive, ComesOutAsOneValidSolidOfItsVolume) {
   const TopoDS_Shape shape = GetParam().make();
@@ -206,13 +292,39 @@ TEST_P(KelShapeTranslatorPrimitive, ComesOutAsOneValidSolidOfItsVolume) {
   EXPECT_EQ(t.report.FacesInResult(), t.report.FacesGiven()) << t.Text();
 }
 
+// A closed face whose boundary crosses its seam: a box cut out across the seam (at x = r,
+// y = 0) leaves the seam in one piece more than there are notches, each piece used twice by
+// the face. Every piece ends as one edge of the two sides, else the shell is open.
+TopoDS_Shape Notched(const TopoDS_Shape& solid, std::initializer_list<double> heights) {
+  TopoDS_Shape result = solid;
+  for (double z : heights)
+    result = BRepAlgoAPI_Cut(result, BRepPrimAPI_MakeBox(gp_Pnt(4, -1, z), gp_Pnt(6, 1, z + 2)).Shape());
+  return result;
+}
+
+// The cylinder's notch in closed form: the box's part inside the disc of radius 5, 2 high.
+constexpr double kNotchVolume = 2 * (4.898979485566356 + 25 * 0.2013579207903308 - 8);
+
+const Primitive kSeamCrossed[] = {
+    {"cylinder-notched", [] { return Notched(BRepPrimAPI_MakeCylinder(5, 10).Shape(), {4}); },
+     250 * KelPI - kNotchVolume, false},
+    {"cylinder-notched-twice", [] { return Notched(BRepPrimAPI_MakeCylinder(5, 10).Shape(), {1.5, 6}); },
+     250 * KelPI - 2 * kNotchVolume, false},
+    {"cone-notched", [] { return Notched(BRepPrimAPI_MakeCone(6, 4, 10).Shape(), {4}); }, 0, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(SeamCrossed, KelShapeTranslatorPrimitive,
+                         ::testing::ValuesIn(BothSeamFormsOf(std::begin(kSeamCrossed), std::end(kSeamCrossed))),
+                         CaseName);
+
 // Models written by other CAD systems that come through whole: every face in one valid body,
 // of the input's volume (or area, for the room's loose faces), measured the same way.
 class KelShapeTranslatorModel : public ::testing::TestWithParam<const char*> {};
 
 INSTANTIATE_TEST_SUITE_P(Models, KelShapeTranslatorModel,
                          ::testing::Values("occt__wedge_ok.brep", "occt__Room.brep", "occt__MODERN_Refrigerator_1.brep",
-                                           "s1_pe_214__head_front_prt.stp", "s1_pe_214__foot_back_prt.stp"),
+                                           "s1_pe_214__head_front_prt.stp", "s1_pe_214__foot_back_prt.stp",
+                                           "dm1-id-214.stp"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            for (char& c : name)
@@ -242,6 +354,23 @@ TEST_P(KelShapeTranslatorModel, ComesOutWholeAndValidOfItsVolumeOrArea) {
     EXPECT_EQ(t.report.FacesInResult(), t.report.FacesGiven()) << t.Text();
     EXPECT_NEAR(solids > 0 ? t.report.Volume() : t.report.Area(), measure, 1e-6 * measure) << t.Text();
   }
+}
+
+// The ball's faces lie on B-spline surfaces, on whose p-curves the kernel's extrema often find
+// no nearest point inside: the distances then scan the curve, and at least 16 of its 17 faces
+// come through in a valid body (12 when the scan was kept for surfaces of revolution and of
+// extrusion alone).
+TEST(KelShapeTranslator, TheBallKeepsItsFacesWhereTheKernelMissesTheNearestPoints) {
+  TopoDS_Shape shape;
+  std::string message;
+  ASSERT_TRUE(KelShapeTranslator::ReadShapeFile(std::string(KEL_MODELS_DIR) + "/occt__Ball.brep", shape, message))
+      << message;
+  Transferred t(shape, false);
+  ASSERT_TRUE(t.described) << t.message;
+  ASSERT_TRUE(t.report.HasBody()) << t.Text();
+  EXPECT_TRUE(t.report.IsValid()) << t.Text();
+  EXPECT_EQ(t.report.FacesGiven(), 17);
+  EXPECT_GE(t.report.FacesInResult(), 16) << t.Text();
 }
 
 // A prism on a profile whose one side is a wave of six periods, a B-spline of 120 spans, and
@@ -349,23 +478,6 @@ TEST(KelShapeTranslator, AGapInTheParameterPlaneBeyondTheConfusionFailsItsFaceAl
   EXPECT_EQ(t.report.FacesUnsuccessful(), 1) << t.Text();
   EXPECT_NEAR(t.report.Area(), 400, 1e-6) << t.Text();
   EXPECT_NE(t.Text().find("InvalidDomainERR_410"), std::string::npos) << t.Text();
-}
-
-// The ball's faces lie on B-spline surfaces, on whose p-curves the kernel's extrema often find
-// no nearest point inside: the distances then scan the curve, and at least 16 of its 17 faces
-// come through in a valid body (12 when the scan was kept for surfaces of revolution and of
-// extrusion alone).
-TEST(KelShapeTranslator, TheBallKeepsItsFacesWhereTheKernelMissesTheNearestPoints) {
-  TopoDS_Shape shape;
-  std::string message;
-  ASSERT_TRUE(KelShapeTranslator::ReadShapeFile(std::string(KEL_MODELS_DIR) + "/occt__Ball.brep", shape, message))
-      << message;
-  Transferred t(shape, false);
-  ASSERT_TRUE(t.described) << t.message;
-  ASSERT_TRUE(t.report.HasBody()) << t.Text();
-  EXPECT_TRUE(t.report.IsValid()) << t.Text();
-  EXPECT_EQ(t.report.FacesGiven(), 17);
-  EXPECT_GE(t.report.FacesInResult(), 16) << t.Text();
 }
 
 // Open CASCADE's box stores some wires backwards: the loops are given in the order in which

@@ -114,6 +114,14 @@ const std::vector<HostileRow>& Rows() {
        {},
        0,
        3},
+      // Ended at the corner across the bottom, the edge would stretch its vertex over the
+      // bottom's diagonal.
+      {"edge-across-its-face",
+       [](KelCatalogueModel& m) { Cube(m, {}, EdgeOnVertices(0, 2)); },
+       {"face 0: UnMergedEdgeERR_404", "face 2: UnMergedEdgeERR_404", "face 5: UnMergedEdgeERR_404"},
+       {},
+       0,
+       3},
       // The gaps at both ends of the p-line are warned of, and its edge cannot be made.
       {"pline-off-its-face",
        [](KelCatalogueModel& m) { Cube(m, PLineOffItsFace(m, 0.1)); },

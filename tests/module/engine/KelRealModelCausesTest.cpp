@@ -268,7 +268,7 @@ TEST_P(KelRealModelCausesTest, ComesOutValidWithItsVolumeAndArea) {
   const KelCatalogueModel::Outcome& outcome = m.GetOutcome();
   EXPECT_TRUE(exported->IsValid()) << exported->GetFaults();
   // Exact geometry needs no tolerance above the resolution: none is raised to hide a drift.
-  EXPECT_LE(exported->GetMaxEdgeTolerance(), KelModelResolution);
+  EXPECT_LE(exported->GetMaxTolerance(), KelModelResolution);
   EXPECT_EQ(exported->GetNbSolids(), outcome.solids);
   if (outcome.solids) {
     EXPECT_NEAR(exported->GetVolume(), outcome.volume, outcome.tolerance * outcome.volume);

@@ -2,6 +2,7 @@
 // surface, on the closed cylinder's lateral face after levels 0 to 6.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -143,14 +144,33 @@ TEST(KelM2TuvFaceClosed, TheCutAtTheMiddleOfTheCylinderGivesTwoHalvesWithTheFace
   }
 }
 
-// The cut along U = pi misses a face that only covers U from 0 to 1: the host error comes
-// back with 0, the face is out of the target shell and the body holds no extra shell.
-TEST(KelM2TuvFaceClosed, ACutThatMissesTheFaceReturnsTheHostErrorAndLeavesNoExtraShell) {
+// The iso U = pi misses a face that only covers U from 0 to 1: the cut moves to the nearest
+// iso that crosses the face, U = 0.15 x 2 pi, and divides it there, the pieces covering the
+// face's area of 2.
+TEST(KelM2TuvFaceClosed, ACutThatMissesTheFaceMovesToTheNearestIsoAcrossIt) {
   SplitBench bench(1.0);
+  KelError* error = nullptr;
+  ASSERT_EQ(bench.lateral->SplitClosedFace(bench.contour, bench.face, KelIsoParamU, 0.5, bench.shell, nullptr, error),
+            1);
+  EXPECT_EQ(error, nullptr);
+  ASSERT_EQ(bench.shell->GetNbFaces(), 2);
+  EXPECT_NEAR(bench.shell->GetFace(1)->GetArea() + bench.shell->GetFace(2)->GetArea(), 2.0, 1e-6);
+  EXPECT_NEAR(std::min(bench.shell->GetFace(1)->GetArea(), bench.shell->GetFace(2)->GetArea()),
+              2 * (1.0 - 0.15 * 2 * KelPI), 1e-6);
+  KelTopExport exported(bench.body);
+  EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
+}
+
+// No iso of the cut's kind crosses a face covering U from 0 to 0.2 (the nearest tried stand
+// at a tenth of the limits): the cut fails with the face's own error before the host is asked,
+// the face is out of the target shell and the body holds no extra shell.
+TEST(KelM2TuvFaceClosed, AFaceNoIsoCanDivideFailsWithItsOwnErrorAndLeavesNoExtraShell) {
+  SplitBench bench(0.2);
   KelError* error = nullptr;
   EXPECT_EQ(bench.lateral->SplitClosedFace(bench.contour, bench.face, KelIsoParamU, 0.5, bench.shell, nullptr, error),
             0);
   ASSERT_NE(error, nullptr);
+  EXPECT_STREQ(error->GetMsgId(), "NotSplittedFaceERR_418");
   error->Flush();
   EXPECT_EQ(bench.shell->GetNbFaces(), 0);
   EXPECT_EQ(bench.body->GetNbDomains(), 1);

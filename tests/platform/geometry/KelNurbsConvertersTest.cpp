@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "KelBasicCurve.h"
+#include "KelError.h"
 #include "KelFrFNurbsBipar.h"
 #include "KelFrFNurbsMultiForm.h"
 #include "KelGeoFactory.h"
@@ -245,6 +246,54 @@ TEST(KelFrFNurbsBipar, BreaksAnUnclampedSurfaceOnlyInsideItsBounds) {
     EXPECT_NEAR(p.z, 3, 1e-9) << k;
   }
   factory->Release();
+}
+
+// A cylinder of radius 5 and height 10 in four quarter arcs (rational quadratic, double knots,
+// clamped at 0 and 2 pi), as some systems write cylinders: the corner poles of weight sqrt(2)/2
+// and the poles on the circle of weight 1, or, in the form of one I-DEAS file, the corners of
+// weight 1 and the poles on the circle alternately of weight 1 and 2 (the same circle). Two
+// quarter arcs join exactly into a half circle only through a pole of weight 0, which no kernel
+// surface accepts: the knot between them stays, and every C2 piece lies on the cylinder.
+TEST(KelFrFNurbsBipar, KeepsTheKnotsWhoseRemovalWouldMakeAWeightOfZero) {
+  for (bool alternate : {false, true}) {
+    KelGeoFactory* factory = new KelGeoFactory();
+    const double r = 5;
+    std::vector<KelMathPoint> poles;
+    std::vector<double> weights;
+    for (int k = 0; k <= 8; ++k) {
+      const double angle = k * KelPI / 4, distance = k % 2 ? r * std::sqrt(2.0) : r;
+      const double onCircle = alternate ? (k % 4 == 0 ? 1.0 : 2.0) : 1.0;
+      const double weight = k % 2 ? (alternate ? 1.0 : std::sqrt(0.5)) : onCircle;
+      for (double z : {0.0, 10.0}) {
+        poles.emplace_back(distance * std::cos(angle), distance * std::sin(angle), z);
+        weights.push_back(weight);
+      }
+    }
+    const std::vector<double> knots = {0, KelPI / 2, KelPI, 3 * KelPI / 2, 2 * KelPI};
+    KelNurbsSurface* surface =
+        factory->CreateNurbsSurface(2, 1, 9, 2, poles, weights, knots, {3, 2, 2, 2, 3}, {0, 10}, {2, 2});
+    KelFrFNurbsBipar bipar(nullptr, surface, nullptr, factory->GetTolerance());
+    int nu = 0, nv = 0;
+    std::unique_ptr<KelSurface*[]> pieces;
+    try {
+      bipar.OptimiseContinuities(0, 0);
+      pieces.reset(bipar.ConvertToC2NurbsSurfaces(factory, nu, nv));
+    } catch (KelError* error) {
+      ADD_FAILURE() << (alternate ? "weights 1 and 2" : "weights sqrt(2)/2") << " : " << error->GetMsgId();
+      error->Flush();
+    }
+    EXPECT_EQ(nu, 4) << alternate;
+    EXPECT_EQ(nv, 1) << alternate;
+    for (int k = 0; k < nu; ++k) {
+      const KelSurLimits& limits = pieces[static_cast<size_t>(k)]->GetLimits();
+      for (double ratio : {0.0, 0.3, 0.5, 1.0}) {
+        const double u = limits.GetLowU() + ratio * (limits.GetHighU() - limits.GetLowU());
+        const KelMathPoint p = pieces[static_cast<size_t>(k)]->EvalPoint(KelSurParam(u, 3));
+        EXPECT_NEAR(std::hypot(p.x, p.y), r, 1e-9) << alternate << " " << k << " " << ratio;
+      }
+    }
+    factory->Release();
+  }
 }
 
 }  // namespace

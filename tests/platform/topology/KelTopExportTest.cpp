@@ -77,8 +77,8 @@ TEST(KelTopExport, CubeWithOneFaceReversedIsRefusedByOcct) {
 // An edge whose p-curves run off its 3D curve, which records no gap of its own (the cube's edge
 // from vertex 3 to vertex 7 on a line to (1 + gap, 1, 1), its faces' p-lines still closing at
 // (1, 1, 1)): its tolerance covers the deviation as it is, a little above it, and the cube is
-// valid, while the deviation stays within ten resolutions; farther, the edge keeps the largest
-// tolerance it may take and is named among the faults.
+// valid, while the deviation stays within ten resolutions; farther, the edge is named among the
+// faults.
 TEST(KelTopExport, AnEdgeTakesTheToleranceItsPCurvesNeedUpToTenResolutions) {
   struct Case {
     double gap;
@@ -89,13 +89,11 @@ TEST(KelTopExport, AnEdgeTakesTheToleranceItsPCurvesNeedUpToTenResolutions) {
     cube.OpenGapAtVertex7(c.gap);
     KelTopExport exported(cube.body);
     EXPECT_EQ(exported.IsValid(), c.valid) << c.gap << " : " << exported.GetFaults();
-    const double resolution = cube.factory->GetResolution();
     if (c.valid) {
-      EXPECT_GE(exported.GetMaxEdgeTolerance(), c.gap) << c.gap;
-      EXPECT_LE(exported.GetMaxEdgeTolerance(), 1.03 * c.gap) << c.gap;
+      EXPECT_GE(exported.GetMaxTolerance(), c.gap) << c.gap;
+      EXPECT_LE(exported.GetMaxTolerance(), 1.03 * c.gap) << c.gap;
       EXPECT_NEAR(exported.GetVolume(), 1.0, 1e-2) << c.gap;
     } else {
-      EXPECT_NEAR(exported.GetMaxEdgeTolerance(), 10 * resolution, 1e-12) << c.gap;
       EXPECT_NE(exported.GetFaults().find("above the largest tolerance it may take"), std::string::npos)
           << exported.GetFaults();
     }
