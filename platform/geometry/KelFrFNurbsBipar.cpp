@@ -15,9 +15,6 @@
 
 namespace {
 
-// A knot removal may bring no weight below this part of the smallest weight before it.
-constexpr double SmallWeightRatio = 1.0e-3;
-
 std::vector<int> BreaksU(const Handle(Geom_BSplineSurface)& s) {
   return KelNurbsBreaks(s->UDegree(), s->UMultiplicities(), s->FirstUKnotIndex(), s->LastUKnotIndex());
 }
@@ -34,11 +31,9 @@ double SmallestWeight(const Handle(Geom_BSplineSurface)& s) {
   return smallest;
 }
 
-// Removes the knot of index along U (or V) down to the multiplicity, within the tolerance. The
-// kernel removes a knot of a rational surface in homogeneous coordinates, where two arcs of a
-// circle join exactly into one whose middle pole lies at infinity: a weight of 0 (or below),
-// which no kernel surface accepts, so that every later step on the surface fails. Such a
-// removal is undone: the knot stays a break, and the surface is cut there.
+// Removes the knot of index along U (or V) down to the multiplicity, within the tolerance,
+// unless the removal makes a weight of (almost) 0: then it is undone, and the surface is cut at
+// the knot.
 bool RemoveKnotKeepingWeights(Handle(Geom_BSplineSurface)& s, bool alongU, int index, int multiplicity,
                               double tolerance) {
   const double before = SmallestWeight(s);
@@ -46,7 +41,7 @@ bool RemoveKnotKeepingWeights(Handle(Geom_BSplineSurface)& s, bool alongU, int i
   const bool removed =
       alongU ? s->RemoveUKnot(index, multiplicity, tolerance) : s->RemoveVKnot(index, multiplicity, tolerance);
   if (!removed) return false;
-  if (SmallestWeight(s) > SmallWeightRatio * before) return true;
+  if (SmallestWeight(s) > KelNurbsSmallWeightRatio * before) return true;
   s = kept;
   return false;
 }

@@ -134,15 +134,36 @@ int KelFrFNurbsMultiForm::GetNumberOfBreaks() const {
 
 namespace {
 
+// The smallest weight of the B-spline; 1 for a polynomial one.
+template <class BSpline>
+double SmallestWeight(const opencascade::handle<BSpline>& nurbs) {
+  if (!nurbs->IsRational()) return 1;
+  double smallest = nurbs->Weight(1);
+  for (int i = 2; i <= nurbs->NbPoles(); ++i) smallest = std::min(smallest, nurbs->Weight(i));
+  return smallest;
+}
+
+// Removes the knot down to the multiplicity within the tolerance, unless the removal makes a
+// weight of (almost) 0: then it is undone, and the curve is cut at the knot.
+template <class BSpline>
+bool RemoveKnotKeepingWeights(opencascade::handle<BSpline>& nurbs, int index, int multiplicity, double tolerance) {
+  const double before = SmallestWeight(nurbs);
+  opencascade::handle<BSpline> kept = opencascade::handle<BSpline>::DownCast(nurbs->Copy());
+  if (!nurbs->RemoveKnot(index, multiplicity, tolerance)) return false;
+  if (SmallestWeight(nurbs) > KelNurbsSmallWeightRatio * before) return true;
+  nurbs = kept;
+  return false;
+}
+
 // Raises the breaks one after the other while more than allowed remain.
 template <class BSpline>
-int RaiseBreaks(const opencascade::handle<BSpline>& nurbs, double deformation, int allowedBreaks) {
+int RaiseBreaks(opencascade::handle<BSpline>& nurbs, double deformation, int allowedBreaks) {
   int raised = 0;
   std::vector<int> breaks = Breaks(nurbs);
   // From the last one, so that a knot removed leaves the indexes still to try unchanged.
   for (auto it = breaks.rbegin(); it != breaks.rend(); ++it) {
     if (static_cast<int>(breaks.size()) - raised <= allowedBreaks) break;
-    if (nurbs->RemoveKnot(*it, std::max(0, nurbs->Degree() - 2), deformation)) ++raised;
+    if (RemoveKnotKeepingWeights(nurbs, *it, std::max(0, nurbs->Degree() - 2), deformation)) ++raised;
   }
   return raised;
 }

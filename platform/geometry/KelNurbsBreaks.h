@@ -14,3 +14,10 @@ std::vector<int> KelNurbsBreaks(int degree, const Multiplicities& mults, int fir
     if (mults.Value(i) > degree - 2) breaks.push_back(i - mults.Lower() + 1);
   return breaks;
 }
+
+// A knot removal may bring no weight of a rational B-spline below this part of its smallest
+// weight before the removal. The kernel removes a knot in homogeneous coordinates, where two
+// arcs of a circle join exactly into one whose middle pole lies at infinity: a weight of 0 (or
+// below), which no kernel curve or surface accepts, so that every later step on it fails.
+// Such a removal is undone, and the knot stays a break.
+constexpr double KelNurbsSmallWeightRatio = 1.0e-3;

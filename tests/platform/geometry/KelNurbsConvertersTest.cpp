@@ -212,12 +212,10 @@ TEST(KelFrFNurbsMultiForm, BreaksAnUnclampedCurveOnlyInsideItsRange) {
   factory->Release();
 }
 
-// The cylinder of radius 5 and height 10 swept by that circle: its U breaks are the two double
-// knots inside its bounds; its continuity is optimised without the kernel refusing an index,
-// and it is cut into its three thirds of a turn, each on the cylinder.
-TEST(KelFrFNurbsBipar, BreaksAnUnclampedSurfaceOnlyInsideItsBounds) {
-  KelGeoFactory* factory = new KelGeoFactory();
-  const UnclampedCircle c;
+// The cylinder of height 10 swept by a circle of degree 2: its poles and weights, the circle's
+// own at z = 0 and z = 10, and its NURBS surface.
+template <class Circle>
+KelNurbsSurface* SweptCylinder(KelGeoFactory* factory, const Circle& c) {
   std::vector<KelMathPoint> poles;
   std::vector<double> weights;
   for (size_t i = 0; i < c.poles.size(); ++i)
@@ -225,8 +223,17 @@ TEST(KelFrFNurbsBipar, BreaksAnUnclampedSurfaceOnlyInsideItsBounds) {
       poles.emplace_back(c.poles[i].x, c.poles[i].y, z);
       weights.push_back(c.weights[i]);
     }
-  KelNurbsSurface* surface =
-      factory->CreateNurbsSurface(2, 1, 7, 2, poles, weights, c.knots, c.mults, {0, 10}, {2, 2});
+  return factory->CreateNurbsSurface(2, 1, static_cast<int>(c.poles.size()), 2, poles, weights, c.knots, c.mults,
+                                     {0, 10}, {2, 2});
+}
+
+// The cylinder of radius 5 and height 10 swept by that circle: its U breaks are the two double
+// knots inside its bounds; its continuity is optimised without the kernel refusing an index,
+// and it is cut into its three thirds of a turn, each on the cylinder.
+TEST(KelFrFNurbsBipar, BreaksAnUnclampedSurfaceOnlyInsideItsBounds) {
+  KelGeoFactory* factory = new KelGeoFactory();
+  const UnclampedCircle c;
+  KelNurbsSurface* surface = SweptCylinder(factory, c);
   KelFrFNurbsBipar bipar(nullptr, surface, nullptr, factory->GetTolerance());
   int breaksU = 0, breaksV = 0;
   bipar.GetNumberOfBreaks(breaksU, breaksV);
@@ -248,30 +255,60 @@ TEST(KelFrFNurbsBipar, BreaksAnUnclampedSurfaceOnlyInsideItsBounds) {
   factory->Release();
 }
 
-// A cylinder of radius 5 and height 10 in four quarter arcs (rational quadratic, double knots,
-// clamped at 0 and 2 pi), as some systems write cylinders: the corner poles of weight sqrt(2)/2
+// The circle of radius 5 in four quarter arcs (rational quadratic, double knots, clamped at 0
+// and 2 pi), as some systems write circles and cylinders: the corner poles of weight sqrt(2)/2
 // and the poles on the circle of weight 1, or, in the form of one I-DEAS file, the corners of
 // weight 1 and the poles on the circle alternately of weight 1 and 2 (the same circle). Two
 // quarter arcs join exactly into a half circle only through a pole of weight 0, which no kernel
-// surface accepts: the knot between them stays, and every C2 piece lies on the cylinder.
-TEST(KelFrFNurbsBipar, KeepsTheKnotsWhoseRemovalWouldMakeAWeightOfZero) {
-  for (bool alternate : {false, true}) {
-    KelGeoFactory* factory = new KelGeoFactory();
-    const double r = 5;
-    std::vector<KelMathPoint> poles;
-    std::vector<double> weights;
+// curve or surface accepts: the knot between them must stay a break.
+struct QuarterArcCircle {
+  static constexpr double r = 5;
+  std::vector<KelMathPoint> poles;
+  std::vector<double> weights;
+  const std::vector<double> knots = {0, KelPI / 2, KelPI, 3 * KelPI / 2, 2 * KelPI};
+  const std::vector<int> mults = {3, 2, 2, 2, 3};
+  explicit QuarterArcCircle(bool alternate) {
     for (int k = 0; k <= 8; ++k) {
       const double angle = k * KelPI / 4, distance = k % 2 ? r * std::sqrt(2.0) : r;
       const double onCircle = alternate ? (k % 4 == 0 ? 1.0 : 2.0) : 1.0;
-      const double weight = k % 2 ? (alternate ? 1.0 : std::sqrt(0.5)) : onCircle;
-      for (double z : {0.0, 10.0}) {
-        poles.emplace_back(distance * std::cos(angle), distance * std::sin(angle), z);
-        weights.push_back(weight);
-      }
+      poles.emplace_back(distance * std::cos(angle), distance * std::sin(angle), 0);
+      weights.push_back(k % 2 ? (alternate ? 1.0 : std::sqrt(0.5)) : onCircle);
     }
-    const std::vector<double> knots = {0, KelPI / 2, KelPI, 3 * KelPI / 2, 2 * KelPI};
-    KelNurbsSurface* surface =
-        factory->CreateNurbsSurface(2, 1, 9, 2, poles, weights, knots, {3, 2, 2, 2, 3}, {0, 10}, {2, 2});
+  }
+};
+
+const char* WeightForm(bool alternate) { return alternate ? "weights 1 and 2" : "weights sqrt(2)/2"; }
+
+TEST(KelFrFNurbsMultiForm, KeepsTheKnotsWhoseRemovalWouldMakeAWeightOfZero) {
+  for (bool alternate : {false, true}) {
+    KelGeoFactory* factory = new KelGeoFactory();
+    const QuarterArcCircle c(alternate);
+    KelCurve* circle = factory->CreateNurbsCurve(2, c.poles, c.weights, c.knots, c.mults);
+    std::vector<KelCurve*> pieces;
+    try {
+      pieces = ConvertAndCheck(factory, circle, 0, 0, WeightForm(alternate));
+    } catch (KelError* error) {
+      ADD_FAILURE() << WeightForm(alternate) << " : " << error->GetMsgId();
+      error->Flush();
+    }
+    EXPECT_EQ(pieces.size(), 4u) << WeightForm(alternate);
+    for (KelCurve* piece : pieces)
+      for (double ratio : {0.3, 0.5}) {
+        KelCrvParam t;
+        t.SetParam(ratio, piece->GetStartParam(), piece->GetEndParam());
+        const KelMathPoint p = piece->EvalPoint(t);
+        EXPECT_NEAR(std::hypot(p.x, p.y), c.r, 1e-9) << WeightForm(alternate);
+      }
+    factory->Release();
+  }
+}
+
+// The cylinder of height 10 swept by that circle: cut into its four quarters, each on it.
+TEST(KelFrFNurbsBipar, KeepsTheKnotsWhoseRemovalWouldMakeAWeightOfZero) {
+  for (bool alternate : {false, true}) {
+    KelGeoFactory* factory = new KelGeoFactory();
+    const QuarterArcCircle c(alternate);
+    KelNurbsSurface* surface = SweptCylinder(factory, c);
     KelFrFNurbsBipar bipar(nullptr, surface, nullptr, factory->GetTolerance());
     int nu = 0, nv = 0;
     std::unique_ptr<KelSurface*[]> pieces;
@@ -279,17 +316,17 @@ TEST(KelFrFNurbsBipar, KeepsTheKnotsWhoseRemovalWouldMakeAWeightOfZero) {
       bipar.OptimiseContinuities(0, 0);
       pieces.reset(bipar.ConvertToC2NurbsSurfaces(factory, nu, nv));
     } catch (KelError* error) {
-      ADD_FAILURE() << (alternate ? "weights 1 and 2" : "weights sqrt(2)/2") << " : " << error->GetMsgId();
+      ADD_FAILURE() << WeightForm(alternate) << " : " << error->GetMsgId();
       error->Flush();
     }
-    EXPECT_EQ(nu, 4) << alternate;
-    EXPECT_EQ(nv, 1) << alternate;
+    EXPECT_EQ(nu, 4) << WeightForm(alternate);
+    EXPECT_EQ(nv, 1) << WeightForm(alternate);
     for (int k = 0; k < nu; ++k) {
       const KelSurLimits& limits = pieces[static_cast<size_t>(k)]->GetLimits();
       for (double ratio : {0.0, 0.3, 0.5, 1.0}) {
         const double u = limits.GetLowU() + ratio * (limits.GetHighU() - limits.GetLowU());
         const KelMathPoint p = pieces[static_cast<size_t>(k)]->EvalPoint(KelSurParam(u, 3));
-        EXPECT_NEAR(std::hypot(p.x, p.y), r, 1e-9) << alternate << " " << k << " " << ratio;
+        EXPECT_NEAR(std::hypot(p.x, p.y), c.r, 1e-9) << WeightForm(alternate) << " " << k << " " << ratio;
       }
     }
     factory->Release();
