@@ -12,6 +12,7 @@
 #include "KelBody.h"
 #include "KelCatalogueModel.h"
 #include "KelCataloguePolyhedron.h"
+#include "KelCatalogueRun.h"
 #include "KelError.h"
 #include "KelGeoFactory.h"
 #include "KelListPtrs.h"
@@ -24,8 +25,8 @@
 #include "KelPLine.h"
 #include "KelRef.h"
 #include "KelSoftwareConfiguration.h"
-#include "KelTopData.h"
 #include "KelTestCaseName.h"
+#include "KelTopData.h"
 #include "KelTopExport.h"
 #include "KelTransferReports.h"
 
@@ -169,39 +170,18 @@ std::string Named(const KelCatalogueModel& m, const Reported& r) {
 
 Outcome Transfer(const HostileRow& row) {
   Outcome o;
-  KelRef<KelGeoFactory> factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(KelModelResolution));
-  KelRef<KelSoftwareConfiguration> configuration = KelRef<KelSoftwareConfiguration>::Adopt(new KelSoftwareConfiguration());
-  KelTopData topData{configuration.Get()};
-  KelCatalogueModel m{factory.Get(), KelModelResolution, KelModelConfusion, &topData};
-  struct Done {
-    KelCatalogueModel& m;
-    ~Done() { m.GetEngine().LeastTransferDone(); }
-  } done{m};
-  if (KelError* error = GevTkCompatCtx([&] { row.build(m); })) {
-    o.buildError = KelTransferReportText(error);
-    error->Flush();
-    return o;
-  }
-  KelBody* body = nullptr;
-  o.answered = m.GetEngine().MakeTransfer(m.GetRoot(), body);
-  KelMMMObjects objects, warned;
-  KelListPtrKelError errors, warningErrors;
-  KelListPtrKelGeometry geometries;
-  int count = 0;
-  m.GetEngine().GetUnsuccessfullObjects(objects, errors, geometries, count);
-  const std::vector<Reported> unsuccessful = KelTakeTransferReports(objects, errors);
-  m.GetEngine().GetWarnings(warned, warningErrors, count);
-  const std::vector<Reported> warnings = KelTakeTransferReports(warned, warningErrors);
-  for (const Reported& r : unsuccessful) o.unsuccessful.push_back(Named(m, r));
-  for (const Reported& r : warnings) o.warnings.push_back(Named(m, r));
-  for (const KelMMMFace* face : m.GetFaces()) {
-    KelListPtrKelCell cells;
-    const bool inResult = body && face->GetResultingCells(cells) && cells.Size() > 0 && body->HasCell(cells[1]);
-    auto of = [face](const Reported& r) { return r.object == face; };
-    if (!inResult && std::none_of(unsuccessful.begin(), unsuccessful.end(), of) &&
-        std::none_of(warnings.begin(), warnings.end(), of))
+  KelCatalogueRun run(row.build);
+  o.buildError = run.buildError;
+  if (!o.buildError.empty()) return o;
+  run.Run();
+  const KelCatalogueModel& m = run.model;
+  KelBody* body = run.body;
+  o.answered = run.answered;
+  for (const Reported& r : run.unsuccessful) o.unsuccessful.push_back(Named(m, r));
+  for (const Reported& r : run.warnings) o.warnings.push_back(Named(m, r));
+  for (const KelMMMFace* face : m.GetFaces())
+    if (!run.InResult(face) && !run.ReportOf(face) && !run.WarningOf(face))
       ++o.unaccounted;
-  }
   if (!body) return o;
   std::unique_ptr<KelTopExport> exported;
   if (KelError* error = GevTkCompatCtx([&] { exported = std::make_unique<KelTopExport>(body); })) {

@@ -12,19 +12,20 @@
 #include "GevTkCompatCtx.h"
 #include "KelBody.h"
 #include "KelCatalogueModel.h"
+#include "KelCatalogueRun.h"
 #include "KelError.h"
 #include "KelGeoFactory.h"
 #include "KelListPtrs.h"
+#include "KelMathPoint.h"
 #include "KelMMMEngine.h"
 #include "KelMMMFace.h"
 #include "KelMMMObjects.h"
-#include "KelMathPoint.h"
 #include "KelModelCatalogue.h"
 #include "KelPCurve.h"
 #include "KelRef.h"
 #include "KelSoftwareConfiguration.h"
-#include "KelTopData.h"
 #include "KelTestCaseName.h"
+#include "KelTopData.h"
 #include "KelTopExport.h"
 #include "KelTransferReports.h"
 
@@ -37,53 +38,8 @@ namespace {
 using Reported = KelTransferReport;
 
 // One catalogue model built on an engine of its own and transferred once.
-struct Transfer {
-  KelRef<KelGeoFactory> factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(KelModelResolution));
-  KelRef<KelSoftwareConfiguration> configuration =
-      KelRef<KelSoftwareConfiguration>::Adopt(new KelSoftwareConfiguration());
-  KelTopData topData{configuration.Get()};
-  KelCatalogueModel model{factory.Get(), KelModelResolution, KelModelConfusion, &topData};
-  std::string buildError;
-  bool answered = false;
-  KelBody* body = nullptr;
-  std::vector<Reported> unsuccessful, warnings;
-
-  explicit Transfer(const KelCatalogueEntry& entry) {
-    if (KelError* error = GevTkCompatCtx([&] { entry.build(model); })) {
-      buildError = KelTransferReportText(error);
-      error->Flush();
-    }
-  }
-  ~Transfer() { model.GetEngine().LeastTransferDone(); }
-
-  void Run() {
-    answered = model.GetEngine().MakeTransfer(model.GetRoot(), body);
-    KelMMMObjects objects;
-    KelListPtrKelError errors;
-    KelListPtrKelGeometry geometries;
-    int count = 0;
-    model.GetEngine().GetUnsuccessfullObjects(objects, errors, geometries, count);
-    unsuccessful = KelTakeTransferReports(objects, errors);
-    KelMMMObjects warned;
-    KelListPtrKelError warningErrors;
-    model.GetEngine().GetWarnings(warned, warningErrors, count);
-    warnings = KelTakeTransferReports(warned, warningErrors);
-  }
-
-  bool InResult(const KelMMMFace* face) const {
-    KelListPtrKelCell cells;
-    return body && face->GetResultingCells(cells) && cells.Size() > 0 && body->HasCell(cells[1]);
-  }
-  const Reported* ReportOf(const KelMMMObject* object) const {
-    for (const Reported& r : unsuccessful)
-      if (r.object == object) return &r;
-    return nullptr;
-  }
-  const Reported* WarningOf(const KelMMMObject* object) const {
-    for (const Reported& r : warnings)
-      if (r.object == object) return &r;
-    return nullptr;
-  }
+struct Transfer : KelCatalogueRun {
+  explicit Transfer(const KelCatalogueEntry& entry) : KelCatalogueRun(entry.build) {}
 };
 
 class KelModelCatalogueTest : public ::testing::TestWithParam<KelCatalogueEntry> {};

@@ -13,24 +13,25 @@
 #include "KelBasicCurve.h"
 #include "KelBody.h"
 #include "KelCatalogueModel.h"
+#include "KelCatalogueRun.h"
 #include "KelError.h"
 #include "KelGeoFactory.h"
 #include "KelListPtrs.h"
+#include "KelMathConstants.h"
+#include "KelMathVector.h"
 #include "KelMMMEngine.h"
 #include "KelMMMFace.h"
 #include "KelMMMObjects.h"
-#include "KelMathConstants.h"
-#include "KelMathVector.h"
 #include "KelModelCatalogue.h"
 #include "KelNurbsSurface.h"
 #include "KelPLine.h"
 #include "KelPNurbs.h"
 #include "KelRef.h"
 #include "KelSoftwareConfiguration.h"
-#include "KelSurLimits.h"
 #include "KelSurface.h"
-#include "KelTopData.h"
+#include "KelSurLimits.h"
 #include "KelTestCaseName.h"
+#include "KelTopData.h"
 #include "KelTopExport.h"
 #include "KelTransferReports.h"
 
@@ -652,37 +653,21 @@ using Reported = KelTransferReport;
 class KelModelVariantsTest : public ::testing::TestWithParam<VariantRow> {};
 
 TEST_P(KelModelVariantsTest, EveryFaceIsAccountedForAndAValidVariantIsOneSolid) {
-  KelRef<KelGeoFactory> factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(KelModelResolution));
-  KelRef<KelSoftwareConfiguration> configuration = KelRef<KelSoftwareConfiguration>::Adopt(new KelSoftwareConfiguration());
-  KelTopData topData{configuration.Get()};
-  KelCatalogueModel m{factory.Get(), KelModelResolution, KelModelConfusion, &topData};
-  struct Done {
-    KelCatalogueModel& m;
-    ~Done() { m.GetEngine().LeastTransferDone(); }
-  } done{m};
-  if (KelError* error = GevTkCompatCtx([&] { GetParam().build(m); })) {
-    ADD_FAILURE() << "the builder fails: " << KelTransferReportText(error);
-    error->Flush();
-    return;
-  }
+  KelCatalogueRun run(GetParam().build);
+  ASSERT_EQ(run.buildError, "") << "the builder fails";
+  KelCatalogueModel& m = run.model;
   ASSERT_TRUE(m.IsBuilt());
-  KelBody* body = nullptr;
-  EXPECT_TRUE(m.GetEngine().MakeTransfer(m.GetRoot(), body));
-  KelMMMObjects objects, warned;
-  KelListPtrKelError errors, warningErrors;
-  KelListPtrKelGeometry geometries;
-  int count = 0;
-  m.GetEngine().GetUnsuccessfullObjects(objects, errors, geometries, count);
-  const std::vector<Reported> unsuccessful = KelTakeTransferReports(objects, errors);
-  m.GetEngine().GetWarnings(warned, warningErrors, count);
-  const std::vector<Reported> warnings = KelTakeTransferReports(warned, warningErrors);
+  run.Run();
+  EXPECT_TRUE(run.answered);
+  KelBody* body = run.body;
+  const std::vector<Reported>& unsuccessful = run.unsuccessful;
+  const std::vector<Reported>& warnings = run.warnings;
   std::string stops;
   for (const KelMMMFace* face : m.GetFaces()) {
-    KelListPtrKelCell cells;
-    const bool inResult = body && face->GetResultingCells(cells) && cells.Size() > 0 && body->HasCell(cells[1]);
+    const bool inResult = run.InResult(face);
     auto reports = [face](const Reported& r) { return r.object == face; };
     const auto report = std::find_if(unsuccessful.begin(), unsuccessful.end(), reports);
-    const bool warnedOf = std::any_of(warnings.begin(), warnings.end(), reports);
+    const bool warnedOf = run.WarningOf(face) != nullptr;
     EXPECT_TRUE(inResult || report != unsuccessful.end() || warnedOf) << "a face is neither in the result nor reported";
     if (!inResult && report != unsuccessful.end()) stops += report->text + "; ";
   }

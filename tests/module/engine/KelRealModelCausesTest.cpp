@@ -12,22 +12,23 @@
 #include "GevTkCompatCtx.h"
 #include "KelBody.h"
 #include "KelCatalogueModel.h"
+#include "KelCatalogueRun.h"
 #include "KelError.h"
 #include "KelGeoFactory.h"
 #include "KelListPtrs.h"
+#include "KelMathConstants.h"
 #include "KelMMMEngine.h"
 #include "KelMMMFace.h"
 #include "KelMMMLoop.h"
 #include "KelMMMObjects.h"
-#include "KelMathConstants.h"
 #include "KelModelCatalogue.h"
 #include "KelNurbsSurface.h"
 #include "KelPLine.h"
 #include "KelPNurbs.h"
 #include "KelRef.h"
 #include "KelSoftwareConfiguration.h"
-#include "KelSurLimits.h"
 #include "KelSurface.h"
+#include "KelSurLimits.h"
 #include "KelTopData.h"
 #include "KelTopExport.h"
 #include "KelTransferReports.h"
@@ -226,39 +227,21 @@ const std::vector<ShapeRow>& Rows() {
 class KelRealModelCausesTest : public ::testing::TestWithParam<ShapeRow> {};
 
 TEST_P(KelRealModelCausesTest, ComesOutValidWithItsVolumeAndArea) {
-  KelRef<KelGeoFactory> factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(KelModelResolution));
-  KelRef<KelSoftwareConfiguration> configuration = KelRef<KelSoftwareConfiguration>::Adopt(new KelSoftwareConfiguration());
-  KelTopData topData{configuration.Get()};
-  KelCatalogueModel m{factory.Get(), KelModelResolution, KelModelConfusion, &topData};
-  struct Done {
-    KelCatalogueModel& m;
-    ~Done() { m.GetEngine().LeastTransferDone(); }
-  } done{m};
-  if (KelError* error = GevTkCompatCtx([&] { GetParam().build(m); })) {
-    ADD_FAILURE() << "the builder fails: " << KelTransferReportText(error);
-    error->Flush();
-    return;
-  }
+  KelCatalogueRun run(GetParam().build);
+  ASSERT_EQ(run.buildError, "") << "the builder fails";
+  KelCatalogueModel& m = run.model;
   ASSERT_TRUE(m.IsBuilt());
-  KelBody* body = nullptr;
-  EXPECT_TRUE(m.GetEngine().MakeTransfer(m.GetRoot(), body));
-  KelMMMObjects objects, warned;
-  KelListPtrKelError errors, warningErrors;
-  KelListPtrKelGeometry geometries;
-  int count = 0;
-  m.GetEngine().GetUnsuccessfullObjects(objects, errors, geometries, count);
-  const std::vector<KelTransferReport> unsuccessful = KelTakeTransferReports(objects, errors);
+  run.Run();
+  EXPECT_TRUE(run.answered);
+  const std::vector<KelTransferReport>& unsuccessful = run.unsuccessful;
   if (*GetParam().pending) {
     GTEST_SKIP() << "today: " << GetParam().pending << (unsuccessful.empty() ? "" : " (" + unsuccessful.front().text + ")");
   }
   for (const KelTransferReport& r : unsuccessful) ADD_FAILURE() << "unsuccessful: " << r.text;
-  m.GetEngine().GetWarnings(warned, warningErrors, count);
-  for (const KelTransferReport& r : KelTakeTransferReports(warned, warningErrors)) ADD_FAILURE() << "warning: " << r.text;
+  for (const KelTransferReport& r : run.warnings) ADD_FAILURE() << "warning: " << r.text;
+  KelBody* body = run.body;
   ASSERT_NE(body, nullptr);
-  for (const KelMMMFace* face : m.GetFaces()) {
-    KelListPtrKelCell cells;
-    EXPECT_TRUE(face->GetResultingCells(cells) && cells.Size() > 0 && body->HasCell(cells[1]));
-  }
+  for (const KelMMMFace* face : m.GetFaces()) EXPECT_TRUE(run.InResult(face));
   std::unique_ptr<KelTopExport> exported;
   if (KelError* error = GevTkCompatCtx([&] { exported = std::make_unique<KelTopExport>(body); })) {
     ADD_FAILURE() << "the body cannot be exported: " << KelTransferReportText(error);

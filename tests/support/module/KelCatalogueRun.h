@@ -1,0 +1,73 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GevTkCompatCtx.h"
+#include "KelBody.h"
+#include "KelCatalogueModel.h"
+#include "KelError.h"
+#include "KelGeoFactory.h"
+#include "KelListPtrs.h"
+#include "KelMMMEngine.h"
+#include "KelMMMFace.h"
+#include "KelMMMObjects.h"
+#include "KelModelCatalogue.h"
+#include "KelRef.h"
+#include "KelSoftwareConfiguration.h"
+#include "KelTopData.h"
+#include "KelTransferReports.h"
+
+// A model made by a builder of the catalogue's kind on an engine of its own, then transferred
+// once (Run), as the tables of models run it: the builder's failure (its text, empty when it
+// built), the engine's answer, the body, and the unsuccessful objects and warnings with their
+// errors. The engine's transferred bodies are released with the run.
+struct KelCatalogueRun {
+  KelRef<KelGeoFactory> factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(KelModelResolution));
+  KelRef<KelSoftwareConfiguration> configuration =
+      KelRef<KelSoftwareConfiguration>::Adopt(new KelSoftwareConfiguration());
+  KelTopData topData{configuration.Get()};
+  KelCatalogueModel model{factory.Get(), KelModelResolution, KelModelConfusion, &topData};
+  std::string buildError;
+  bool answered = false;
+  KelBody* body = nullptr;
+  std::vector<KelTransferReport> unsuccessful, warnings;
+
+  explicit KelCatalogueRun(const std::function<void(KelCatalogueModel&)>& build) {
+    if (KelError* error = GevTkCompatCtx([&] { build(model); })) {
+      buildError = KelTransferReportText(error);
+      error->Flush();
+    }
+  }
+  ~KelCatalogueRun() { model.GetEngine().LeastTransferDone(); }
+  KelCatalogueRun(const KelCatalogueRun&) = delete;
+  KelCatalogueRun& operator=(const KelCatalogueRun&) = delete;
+
+  void Run() {
+    answered = model.GetEngine().MakeTransfer(model.GetRoot(), body);
+    KelMMMObjects objects, warned;
+    KelListPtrKelError errors, warningErrors;
+    KelListPtrKelGeometry geometries;
+    int count = 0;
+    model.GetEngine().GetUnsuccessfullObjects(objects, errors, geometries, count);
+    unsuccessful = KelTakeTransferReports(objects, errors);
+    model.GetEngine().GetWarnings(warned, warningErrors, count);
+    warnings = KelTakeTransferReports(warned, warningErrors);
+  }
+
+  // Whether the face made cells of the body.
+  bool InResult(const KelMMMFace* face) const {
+    KelListPtrKelCell cells;
+    return body && face->GetResultingCells(cells) && cells.Size() > 0 && body->HasCell(cells[1]);
+  }
+  // The object's report among the unsuccessful objects, or among the warnings; null if none.
+  const KelTransferReport* ReportOf(const KelMMMObject* object) const { return Find(unsuccessful, object); }
+  const KelTransferReport* WarningOf(const KelMMMObject* object) const { return Find(warnings, object); }
+
+ private:
+  static const KelTransferReport* Find(const std::vector<KelTransferReport>& reports, const KelMMMObject* object) {
+    for (const KelTransferReport& r : reports)
+      if (r.object == object) return &r;
+    return nullptr;
+  }
+};
