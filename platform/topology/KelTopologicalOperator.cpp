@@ -1,6 +1,7 @@
 #include "KelTopologicalOperator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -17,10 +18,13 @@
 #include "KelGevJournalList.h"
 #include "KelMacroPoint.h"
 #include "KelLoop.h"
+#include "KelMathConstants.h"
 #include "KelNullTrap.h"
 #include "KelOcctHandles.h"
-#include "KelShell.h"
 #include "KelPCurve.h"
+#include "KelShell.h"
+#include "KelSurParam.h"
+#include "KelSurface.h"
 #include "KelPointOnEdgeCurve.h"
 #include "KelRef.h"
 #include "KelTopError.h"
@@ -108,6 +112,101 @@ int FindUseNear(KelLoop* loop, KelFace* face, const KelVertex* vertex, const Kel
     }
   }
   return best;
+}
+
+// Moves the p-curves of the edge on one face to another: all of them, or, for an edge that
+// still bounds the first face (a seam whose other use stays), the one of the moving use only.
+void MovePCurves(KelEdge* edge, int useOrientation, bool shared, KelFace* from, KelFace* to) {
+  struct Entry {
+    KelRef<KelPCurve> pcurve;
+    int orientation;
+    KelRef<KelPointOnEdgeCurve> start, end;
+  };
+  std::vector<Entry> entries;
+  for (int i = 1; i <= edge->GetNbPCurves(); ++i) {
+    KelFace* on = nullptr;
+    int o = 0;
+    KelPCurve* pc = edge->GetPCurve(i, &on, &o);
+    if (on != from) continue;
+    KelPointOnEdgeCurve *s = nullptr, *t = nullptr;
+    edge->GetPCurvePoints(i, s, t);
+    entries.push_back({KelRef<KelPCurve>(pc), o, KelRef<KelPointOnEdgeCurve>(s), KelRef<KelPointOnEdgeCurve>(t)});
+  }
+  if (entries.empty()) return;
+  edge->RemovePCurves(from);
+  for (const Entry& x : entries) {
+    const bool moves = !shared || x.orientation == useOrientation;
+    edge->AddPCurve(moves ? to : from, x.pcurve.Get(), x.orientation, x.start.Get(), x.end.Get());
+  }
+}
+
+// The times the loop winds round the point in its face's parameter plane, counterclockwise
+// counted positive: its uses' p-curves sampled in the loop's sense, each passage from one to
+// the next the straight run between their ends (along a pole). 0 when a p-curve is missing.
+int WindingAround(const KelLoop* loop, const KelSurParam& point) {
+  constexpr int samples = 64;
+  std::vector<KelSurParam> polygon;
+  for (int i = 1; i <= loop->GetNbEdges(); ++i) {
+    int sense = 0;
+    const KelPCurve* pcurve = loop->GetUsePCurve(i, sense);
+    if (!pcurve || !sense) return 0;
+    const double a = pcurve->GetStartParam().GetParam(), b = pcurve->GetEndParam().GetParam();
+    for (int k = 0; k <= samples; ++k) {
+      const double r = static_cast<double>(sense > 0 ? k : samples - k) / samples;
+      polygon.push_back(pcurve->EvalSurParam(KelCrvParam(a + (b - a) * r)));
+    }
+  }
+  double turned = 0;
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    const KelSurParam& p = polygon[i];
+    const KelSurParam& q = polygon[(i + 1) % polygon.size()];
+    const double x1 = p.GetParamU() - point.GetParamU(), y1 = p.GetParamV() - point.GetParamV();
+    const double x2 = q.GetParamU() - point.GetParamU(), y2 = q.GetParamV() - point.GetParamV();
+    turned += std::atan2(x1 * y2 - y1 * x2, x1 * x2 + y1 * y2);
+  }
+  return static_cast<int>(std::lround(turned / (2 * KelPI)));
+}
+
+// Whether the loop encloses the point in its face's parameter plane, the point taken in any
+// period of a periodic surface next to its own: a hole may be drawn one period off its face's
+// outer loop.
+bool Encloses(const KelLoop* loop, const KelSurface* surface, const KelSurParam& point) {
+  const double pu = surface && surface->IsPeriodicU() ? surface->GetPeriodU() : 0;
+  const double pv = surface && surface->IsPeriodicV() ? surface->GetPeriodV() : 0;
+  for (int i = -1; i <= 1; ++i)
+    for (int j = -1; j <= 1; ++j) {
+      if ((i && pu <= 0) || (j && pv <= 0)) continue;
+      KelSurParam shifted(point.GetParamU() + i * pu, point.GetParamV() + j * pv);
+      if (WindingAround(loop, shifted) != 0) return true;
+    }
+  return false;
+}
+
+// The face's other loops, its holes, that lie in the new piece rather than in the one the face
+// keeps go to the piece, with their p-curves: a cut leaves every hole inside one of the two.
+// A hole neither piece encloses clearly (drawn across the cut) stays where it was.
+void MoveHolesInside(KelFace* face, const KelLoop* kept, KelFace* other, const KelLoop* otherLoop) {
+  const KelSurface* surface = face->GetSurface();
+  std::vector<KelRef<KelLoop>> moving;
+  for (int l = 1; l <= face->GetNbLoops(); ++l) {
+    KelLoop* hole = face->GetLoop(l);
+    if (hole == kept || !hole->GetNbEdges()) continue;
+    int sense = 0;
+    const KelPCurve* pcurve = hole->GetUsePCurve(1, sense);
+    if (!pcurve) continue;
+    const KelSurParam at =
+        pcurve->EvalSurParam(KelCrvParam((pcurve->GetStartParam().GetParam() + pcurve->GetEndParam().GetParam()) / 2));
+    if (!Encloses(kept, surface, at) && Encloses(otherLoop, surface, at)) moving.emplace_back(hole);
+  }
+  for (const KelRef<KelLoop>& hole : moving) {
+    face->RemoveDomain(hole.Get());
+    other->AddDomain(hole.Get(), 10);
+    for (int i = 1; i <= hole->GetNbEdges(); ++i) {
+      int orientation = 0;
+      KelEdge* edge = hole->GetEdge(i, &orientation);
+      MovePCurves(edge, orientation, face->IsBoundedBy(edge), face, other);
+    }
+  }
 }
 
 }  // namespace
@@ -397,33 +496,13 @@ void KelTopologicalOperator::Disconnect(KelShell* shell, KelFace* face, KelEdge*
   // P-curves go with their uses: all of an edge's that now bounds the new face only, the one of
   // its use there for an edge (a seam) that bounds both.
   for (const Use& u : toA) {
-    KelEdge* e = u.edge.Get();
-    const bool shared = std::any_of(toB.begin(), toB.end(), [&](const Use& v) { return v.edge.Get() == e; });
-    struct Entry {
-      KelRef<KelPCurve> pcurve;
-      int orientation;
-      KelRef<KelPointOnEdgeCurve> start, end;
-    };
-    std::vector<Entry> entries;
-    for (int i = 1; i <= e->GetNbPCurves(); ++i) {
-      KelFace* on = nullptr;
-      int o = 0;
-      KelPCurve* pc = e->GetPCurve(i, &on, &o);
-      if (on != face) continue;
-      KelPointOnEdgeCurve *s = nullptr, *t = nullptr;
-      e->GetPCurvePoints(i, s, t);
-      entries.push_back({KelRef<KelPCurve>(pc), o, KelRef<KelPointOnEdgeCurve>(s), KelRef<KelPointOnEdgeCurve>(t)});
-    }
-    if (entries.empty()) continue;
-    e->RemovePCurves(face);
-    for (const Entry& x : entries) {
-      const bool moves = !shared || x.orientation == u.orientation;
-      e->AddPCurve(moves ? other : face, x.pcurve.Get(), x.orientation, x.start.Get(), x.end.Get());
-    }
+    const bool shared = std::any_of(toB.begin(), toB.end(), [&](const Use& v) { return v.edge.Get() == u.edge.Get(); });
+    MovePCurves(u.edge.Get(), u.orientation, shared, face, other);
   }
   cut->RemovePCurves(face);
   cut->AddPCurve(face, cutCurve, -1);
   cut->AddPCurve(other, cutCurve, 1);
+  MoveHolesInside(face, loop, other, otherLoop);
   shell->AddFace(other, shell->GetFaceOrientation(face) ? shell->GetFaceOrientation(face) : 1);
   Journal(face, face);
   Journal(face, other);
