@@ -331,7 +331,9 @@ void Builder::CoverDeviation(const KelEdge* edge, const EdgeShape& e, const KelF
   const double tolerance = BRep_Tool::Tolerance(e.edge);
   if (needed <= tolerance) return;
   const double limit = std::max(10 * KelCell::ResolutionOf(edge), EdgeTolerance(edge));
-  if (deviation > limit) {
+  // The gap the edge curve measured, met again here at the same point through the kernel's
+  // evaluation of the same curves, may come out larger by rounding alone.
+  if (deviation > limit * (1 + 1e-9)) {
     std::ostringstream fault;
     fault << KelTopNamed(edge) << " : its p-curve on " << KelTopNamed(face) << " lies " << deviation
           << " off its 3D curve, above the largest tolerance it may take, " << limit << "\n";
@@ -385,15 +387,39 @@ Handle(Geom2d_Curve) Builder::Reparametrized(const KelEdge* edge, const EdgeShap
     Extrema_LocateExtPC nearest(e.curve->Value(t), *onSurface, t, Precision::PConfusion());
     return ranged->Value(nearest.IsDone() ? nearest.Point().Parameter() : t);
   };
-  Handle(TColgp_HArray1OfPnt2d) points = new TColgp_HArray1OfPnt2d(1, samples);
-  Handle(TColStd_HArray1OfReal) params = new TColStd_HArray1OfReal(1, samples);
+  // The interpolation refuses two points in a row that are one (the correspondence may stand
+  // still along a stretch where the surface's parameter outruns its point, near a pole): a
+  // sample on the last one kept is left out, the last sample kept in place of its predecessor.
+  const double confusion = Precision::PConfusion();
+  std::vector<gp_Pnt2d> kept;
+  std::vector<double> keptParams;
   for (int k = 0; k < samples; ++k) {
-    points->SetValue(k + 1, at(k));
-    params->SetValue(k + 1, e.first + (e.last - e.first) * k / (samples - 1));
+    const gp_Pnt2d p = at(k);
+    const double t = e.first + (e.last - e.first) * k / (samples - 1);
+    if (!kept.empty() && kept.back().Distance(p) <= 2 * confusion) {
+      if (k < samples - 1 || kept.size() < 2) continue;
+      kept.pop_back();
+      keptParams.pop_back();
+    }
+    kept.push_back(p);
+    keptParams.push_back(t);
   }
-  Geom2dAPI_Interpolate interpolate(points, params, false, Precision::PConfusion());
-  interpolate.Perform();
-  return interpolate.IsDone() ? Handle(Geom2d_Curve)(interpolate.Curve()) : ranged;
+  if (kept.size() < 2) return ranged;
+  const int n = static_cast<int>(kept.size());
+  Handle(TColgp_HArray1OfPnt2d) points = new TColgp_HArray1OfPnt2d(1, n);
+  Handle(TColStd_HArray1OfReal) params = new TColStd_HArray1OfReal(1, n);
+  for (int k = 0; k < n; ++k) {
+    points->SetValue(k + 1, kept[k]);
+    params->SetValue(k + 1, keptParams[k]);
+  }
+  // Points the interpolation still cannot pass through leave the p-curve as the affine map made it.
+  try {
+    Geom2dAPI_Interpolate interpolate(points, params, false, confusion);
+    interpolate.Perform();
+    return interpolate.IsDone() ? Handle(Geom2d_Curve)(interpolate.Curve()) : ranged;
+  } catch (const Standard_Failure&) {
+    return ranged;
+  }
 }
 
 TopoDS_Face Builder::Face(const KelFace* face) {
