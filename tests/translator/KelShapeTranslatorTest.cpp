@@ -24,18 +24,23 @@
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Precision.hxx>
+#include <ShapeFix_Solid.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom2dAPI_Interpolate.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Line.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
+#include <TColStd_Array2OfReal.hxx>
 #include <TColStd_HArray1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
 #include <TColgp_HArray1OfPnt2d.hxx>
 #include <TopExp_Explorer.hxx>
@@ -47,6 +52,7 @@
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
 #include <gp_Pln.hxx>
 #include <gp_Pnt2d.hxx>
 #include <gp_Trsf.hxx>
@@ -217,6 +223,58 @@ TopoDS_Shape Notched(const TopoDS_Shape& solid, const gp_Pnt& low, const gp_Pnt&
   return BRepAlgoAPI_Cut(solid, BRepPrimAPI_MakeBox(low, high).Shape()).Shape();
 }
 
+// A cylinder of radius 5 and height 10 whose lateral face is a periodic rational B-spline of
+// degree 2 in four quarter arcs (double knots), as some systems write cylinders: the middle
+// poles of weight w, the corner poles of weight 1 or, in the form one I-DEAS file uses, the
+// poles on the circle alternately of weight 1 and 2, the corners of weight 1 (the same
+// circle). Sewn with its two discs into a solid of volume 250 pi: the circles' p-curves on the
+// lateral face come in other spans than on the discs.
+TopoDS_Shape RationalCylinder(bool alternateWeights) {
+  const double r = 5, h = 10;
+  TColgp_Array2OfPnt poles(1, 8, 1, 2);
+  TColStd_Array2OfReal weights(1, 8, 1, 2);
+  const double corner[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 2; ++j) {
+      poles(i + 1, j + 1) = gp_Pnt(r * corner[i][0], r * corner[i][1], h * j);
+      const bool onCircle = i % 2 == 0;
+      weights(i + 1, j + 1) = alternateWeights ? (onCircle ? (i % 4 == 0 ? 1 : 2) : 1) : (onCircle ? 1 : M_SQRT1_2);
+    }
+  TColStd_Array1OfReal knotsU(1, 5), knotsV(1, 2);
+  TColStd_Array1OfInteger multsU(1, 5), multsV(1, 2);
+  for (int i = 1; i <= 5; ++i) knotsU(i) = (i - 1) * KelPI / 2, multsU(i) = 2;
+  knotsV(1) = 0, knotsV(2) = h, multsV(1) = multsV(2) = 2;
+  Handle(Geom_BSplineSurface) surface =
+      new Geom_BSplineSurface(poles, weights, knotsU, knotsV, multsU, multsV, 2, 1, true, false);
+  BRepBuilderAPI_Sewing sewing;
+  sewing.Add(BRepBuilderAPI_MakeFace(surface, 0, 2 * KelPI, 0, h, Precision::Confusion()).Face());
+  for (double z : {0.0, h}) {
+    const gp_Circ circle(gp_Ax2(gp_Pnt(0, 0, z), gp::DZ()), r);
+    sewing.Add(BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, z), gp::DZ()),
+                                       BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(circle)).Wire())
+                   .Face());
+  }
+  sewing.Perform();
+  BRepBuilderAPI_MakeSolid solid(TopoDS::Shell(sewing.SewedShape()));
+  ShapeFix_Solid fix;
+  fix.Init(solid.Solid());
+  fix.Perform();
+  return fix.Solid();
+}
+
+// The cylinder of radius 5 and height 10 with a groove 1 deep and 2 high (z from 4 to 6) round
+// it over the angles from the start on, as far as the span: a boundary that winds round the
+// lateral face, crossed four times by every iso the cut of that face may take. Its volume in
+// closed form: 250 pi less 9 a span.
+TopoDS_Shape Grooved(double startDegrees, double spanDegrees) {
+  const double start = startDegrees * KelPI / 180, span = spanDegrees * KelPI / 180;
+  const gp_Ax2 axis(gp_Pnt(0, 0, 4), gp::DZ(), gp_Dir(std::cos(start), std::sin(start), 0));
+  const TopoDS_Shape ring = BRepAlgoAPI_Cut(BRepPrimAPI_MakeCylinder(axis, 6, 2, span).Shape(),
+                                            BRepPrimAPI_MakeCylinder(axis, 4, 2, span).Shape())
+                                .Shape();
+  return BRepAlgoAPI_Cut(BRepPrimAPI_MakeCylinder(5, 10).Shape(), ring).Shape();
+}
+
 struct Primitive {
   const char* name;
   TopoDS_Shape (*make)();
@@ -229,6 +287,8 @@ const Primitive kPrimitives[] = {
     {"sphere", [] { return TopoDS_Shape(BRepPrimAPI_MakeSphere(2).Shape()); }, 32 * KelPI / 3, false},
     {"torus", [] { return TopoDS_Shape(BRepPrimAPI_MakeTorus(4, 1).Shape()); }, 8 * KelPI * KelPI, false},
     {"bspline-prism", BSplinePrism, 0, false},
+    {"rational-cylinder-quarters", [] { return RationalCylinder(false); }, 250 * KelPI, false},
+    {"rational-cylinder-quarters-weights-1-2", [] { return RationalCylinder(true); }, 250 * KelPI, false},
     // The circles' p-curves on the discs become Open CASCADE's rational three-span form, whose
     // parameter is not the angle: the split of the circles where the lateral face is cut stays
     // on them.
@@ -246,6 +306,12 @@ const Primitive kPrimitives[] = {
      [] { return Notched(BRepPrimAPI_MakeCylinder(5, 10).Shape(), gp_Pnt(-6, -0.8, -1), gp_Pnt(-4, 0.8, 2)); }, 0, false},
     {"notched-cone",
      [] { return Notched(BRepPrimAPI_MakeCone(5, 2, 10).Shape(), gp_Pnt(-6, -0.8, -1), gp_Pnt(-4, 0.8, 2)); }, 0, false},
+    // Grooves that leave a bridge 22 degrees wide: across the seam the groove crosses it, and
+    // the lateral face's boundary is one loop that runs twice across each iso of the cut;
+    // round the seam the groove is a second loop of that face. The face is cut along every
+    // stretch of the iso inside it.
+    {"cylinder-grooved-across-the-seam", [] { return Grooved(29, 338); }, 250 * KelPI - 9 * 338 * KelPI / 180, false},
+    {"cylinder-grooved-round-the-seam", [] { return Grooved(18, 324); }, 250 * KelPI - 9 * 324 * KelPI / 180, false},
     // A quarter of a torus, closed round its tube, notched at the inner equator of its end.
     {"notched-torus",
      [] { return Notched(BRepPrimAPI_MakeTorus(10, 3, KelPI / 2).Shape(), gp_Pnt(-1, 6, -0.8), gp_Pnt(1, 8, 0.8)); }, 0,
@@ -324,7 +390,7 @@ class KelShapeTranslatorModel : public ::testing::TestWithParam<const char*> {};
 INSTANTIATE_TEST_SUITE_P(Models, KelShapeTranslatorModel,
                          ::testing::Values("occt__wedge_ok.brep", "occt__Room.brep", "occt__MODERN_Refrigerator_1.brep",
                                            "s1_pe_214__head_front_prt.stp", "s1_pe_214__foot_back_prt.stp",
-                                           "dm1-id-214.stp"),
+                                           "dm1-id-214.stp", "occt__bottle.brep", "occt__CrankArm.brep"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            for (char& c : name)
