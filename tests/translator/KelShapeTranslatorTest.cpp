@@ -448,21 +448,25 @@ TEST_P(KelShapeTranslatorModel, ComesOutWholeAndValidOfItsVolumeOrArea) {
 // no nearest point inside: the distances then scan the curve (12 of its 17 faces came through
 // when the scan was kept for surfaces of revolution and of extrusion alone). One of its
 // p-curves near the pole of its sphere stops short of its edge curve, and the export draws it
-// again through the samples it reaches: every face comes through, in one valid body of the
-// input's volume.
+// again through the samples it reaches; its reversed cylinder, its seam given as a couple,
+// keeps the couple on its seam when its loop is turned round. Every face comes through, in one
+// valid body of the input's volume, in both seam forms.
 TEST(KelShapeTranslator, TheBallKeepsItsFacesWhereTheKernelMissesTheNearestPoints) {
   TopoDS_Shape shape;
   std::string message;
   ASSERT_TRUE(KelShapeTranslator::ReadShapeFile(std::string(KEL_MODELS_DIR) + "/occt__Ball.brep", shape, message))
       << message;
   const double volume = VolumeOf(shape);
-  Transferred t(shape, false);
-  ASSERT_TRUE(t.described) << t.message;
-  ASSERT_TRUE(t.report.HasBody()) << t.Text();
-  EXPECT_TRUE(t.report.IsValid()) << t.Text();
-  EXPECT_EQ(t.report.FacesGiven(), 17);
-  EXPECT_EQ(t.report.FacesInResult(), 17) << t.Text();
-  EXPECT_NEAR(t.report.Volume(), volume, 1e-6 * volume) << t.Text();
+  for (bool seamCouples : {false, true}) {
+    SCOPED_TRACE(seamCouples ? "seams as couples" : "seams used twice");
+    Transferred t(shape, seamCouples);
+    ASSERT_TRUE(t.described) << t.message;
+    ASSERT_TRUE(t.report.HasBody()) << t.Text();
+    EXPECT_TRUE(t.report.IsValid()) << t.Text();
+    EXPECT_EQ(t.report.FacesGiven(), 17);
+    EXPECT_EQ(t.report.FacesInResult(), 17) << t.Text();
+    EXPECT_NEAR(t.report.Volume(), volume, 1e-6 * volume) << t.Text();
+  }
 }
 
 // A prism on a profile whose one side is a wave of six periods, a B-spline of 120 spans, and
