@@ -345,9 +345,7 @@ void Builder::CoverDeviation(const KelEdge* edge, const EdgeShape& e, const KelF
   const double tolerance = BRep_Tool::Tolerance(e.edge);
   if (needed <= tolerance) return;
   const double limit = std::max(10 * KelCell::ResolutionOf(edge), EdgeTolerance(edge));
-  // The gap the edge curve measured, met again here at the same point through the kernel's
-  // evaluation of the same curves, may come out larger by rounding alone.
-  if (deviation > limit * (1 + 1e-9)) {
+  if (deviation > limit) {
     std::ostringstream fault;
     fault << KelTopNamed(edge) << " : its p-curve on " << KelTopNamed(face) << " lies " << deviation
           << " off its 3D curve, above the largest tolerance it may take, " << limit << "\n";

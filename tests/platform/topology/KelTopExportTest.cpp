@@ -212,10 +212,12 @@ TEST(KelTopExport, PCurveOfAnotherParametrisationFollowsTheEdgeCurve) {
 // A p-curve that stops short of its edge curve at both ends, within the curve's gap (the arc
 // from angle 0.3 to 2 pi - 0.3, past the first and last of the samples the export draws it
 // again through): the samples beyond its ends fall on its ends, and the p-curve is drawn
-// through the others. The disk exports, valid, its edge's tolerance covering the gap.
+// through the others. The disk exports, valid, its edge's tolerance covering the gap: the
+// factory's resolution is such that the gap, which the p-curve's ends meet exactly, lies within
+// the ten resolutions an edge may always take.
 TEST(KelTopExport, APCurveShortOfItsEdgeCurveIsDrawnThroughTheSamplesItReaches) {
   const double shortBy = 0.3;
-  KelGeoFactory* factory = new KelGeoFactory(1e-3);
+  KelGeoFactory* factory = new KelGeoFactory(0.05);
   KelSurface* plane = factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
   KelBody* body = DiskOnMergedCircle(factory, plane, UnitArc(factory, plane, shortBy, 2 * M_PI - shortBy));
   KelError* error = GevTkCompatCtx([&] {
