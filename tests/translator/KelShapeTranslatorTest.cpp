@@ -43,7 +43,11 @@
 #include <TColgp_Array2OfPnt.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
 #include <TColgp_HArray1OfPnt2d.hxx>
+#include <BRepTools.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_ListIteratorOfListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
@@ -55,6 +59,7 @@
 #include <gp_Circ.hxx>
 #include <gp_Pln.hxx>
 #include <gp_Pnt2d.hxx>
+#include <gp_Vec2d.hxx>
 #include <gp_Trsf.hxx>
 
 #include "KelGeoFactory.h"
@@ -544,6 +549,90 @@ TEST(KelShapeTranslator, AGapInTheParameterPlaneBeyondTheConfusionFailsItsFaceAl
   EXPECT_EQ(t.report.FacesUnsuccessful(), 1) << t.Text();
   EXPECT_NEAR(t.report.Area(), 400, 1e-6) << t.Text();
   EXPECT_NE(t.Text().find("InvalidDomainERR_410"), std::string::npos) << t.Text();
+}
+
+// A box of side 10 whose edge between its top face (z = 10) and its front face (y = 0) has
+// its p-curve on each face given in strays bowed into that face: a bow of 0 keeps the face's
+// p-line; otherwise the p-curve runs the bow off the edge in its middle (a half sine wave),
+// as files written with loose approximations of the p-curves carry them.
+TopoDS_Shape BoxWithStrayPCurves(double topBow, double frontBow) {
+  BRepPrimAPI_MakeBox box(10, 10, 10);
+  const TopoDS_Shape shape = box.Shape();
+  TopTools_IndexedDataMapOfShapeListOfShape faces;
+  TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, faces);
+  for (int e = 1; e <= faces.Extent(); ++e) {
+    const TopoDS_Edge edge = TopoDS::Edge(faces.FindKey(e));
+    double first = 0, last = 0;
+    const gp_Pnt middle = BRep_Tool::Curve(edge, first, last)->Value((first + last) / 2);
+    if (std::fabs(middle.Y()) > 1e-9 || std::fabs(middle.Z() - 10) > 1e-9) continue;
+    for (TopTools_ListIteratorOfListOfShape f(faces.FindFromIndex(e)); f.More(); f.Next()) {
+      const TopoDS_Face face = TopoDS::Face(f.Value());
+      const bool top = std::fabs(BRep_Tool::Surface(face)->Value(0, 0).Z() - 10) < 1e-9 &&
+                       std::fabs(BRep_Tool::Surface(face)->Value(1, 0).Z() - 10) < 1e-9 &&
+                       std::fabs(BRep_Tool::Surface(face)->Value(0, 1).Z() - 10) < 1e-9;
+      const double bow = top ? topBow : frontBow;
+      if (bow == 0) continue;
+      const Handle(Geom2d_Curve) pcurve = BRep_Tool::CurveOnSurface(edge, face, first, last);
+      double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+      BRepTools::UVBounds(face, u0, u1, v0, v1);
+      const gp_Pnt2d centre((u0 + u1) / 2, (v0 + v1) / 2), at = pcurve->Value((first + last) / 2);
+      gp_Vec2d inwards(-pcurve->DN((first + last) / 2, 1).Y(), pcurve->DN((first + last) / 2, 1).X());
+      inwards.Normalize();
+      if (inwards.Dot(gp_Vec2d(at, centre)) < 0) inwards.Reverse();
+      const int m = 33;
+      Handle(TColgp_HArray1OfPnt2d) bowed = new TColgp_HArray1OfPnt2d(1, m);
+      Handle(TColStd_HArray1OfReal) params = new TColStd_HArray1OfReal(1, m);
+      for (int i = 1; i <= m; ++i) {
+        const double r = static_cast<double>(i - 1) / (m - 1), t = first + (last - first) * r;
+        bowed->SetValue(i, pcurve->Value(t).Translated(inwards * (bow * std::sin(KelPI * r))));
+        params->SetValue(i, t);
+      }
+      Geom2dAPI_Interpolate again(bowed, params, false, 1e-9);
+      again.Perform();
+      BRep_Builder().UpdateEdge(edge, again.Curve(), face, std::max(topBow, frontBow));
+    }
+  }
+  return shape;
+}
+
+// Two p-curves of an edge farther apart than the confusion distance (0.01), the one of them
+// astray from the face's meeting, the other on both faces or near: the stray one is drawn
+// again along the other, the edge made within the confusion distance, and the box comes out
+// whole, of its volume; the tolerance the edge takes is what the kept p-curve lies off the
+// other face. Both astray by more than the confusion distance: no tolerance covers them, and
+// the two faces are reported, the other four a valid sheet.
+TEST(KelShapeTranslator, AStrayPCurveOfAnEdgeIsDrawnAgainAlongTheOther) {
+  struct Case {
+    double topBow, frontBow;
+    int facesInResult;
+    double tolerance;  // the largest the result may carry
+    double volumeTolerance;
+  };
+  const Case cases[] = {
+      {0.015, 0, 6, KelModelResolution, 1e-6},
+      {0, 0.015, 6, KelModelResolution, 1e-6},
+      // The front's p-curve kept, the front face 0.004 short of the top one in its middle:
+      // the box's volume within that sliver's.
+      {0.015, 0.004, 6, 1.02 * 0.004 + KelModelResolution, 0.1},
+      {0.015, 0.015, 4, KelModelResolution, 0},
+  };
+  for (const Case& c : cases) {
+    Transferred t(BoxWithStrayPCurves(c.topBow, c.frontBow), false);
+    const std::string name = "top " + std::to_string(c.topBow) + " front " + std::to_string(c.frontBow);
+    ASSERT_TRUE(t.described) << t.message;
+    ASSERT_TRUE(t.report.HasBody()) << name << "\n" << t.Text();
+    EXPECT_TRUE(t.report.IsValid()) << name << "\n" << t.Text();
+    EXPECT_EQ(t.report.FacesInResult(), c.facesInResult) << name << "\n" << t.Text();
+    EXPECT_LE(t.report.MaxTolerance(), c.tolerance) << name << "\n" << t.Text();
+    if (c.facesInResult == 6) {
+      EXPECT_EQ(t.report.GetNbSolids(), 1) << name << "\n" << t.Text();
+      EXPECT_NEAR(t.report.Volume(), 1000, c.volumeTolerance) << name << "\n" << t.Text();
+    } else {
+      EXPECT_EQ(t.report.FacesUnsuccessful(), 2) << name << "\n" << t.Text();
+      EXPECT_NE(t.Text().find("UnMergedEdgeERR_404"), std::string::npos) << name << "\n" << t.Text();
+      EXPECT_NEAR(t.report.Area(), 400, 1e-6) << name << "\n" << t.Text();
+    }
+  }
 }
 
 // Open CASCADE's box stores some wires backwards: the loops are given in the order in which
