@@ -27,8 +27,9 @@ endfunction()
 #   One OBJECT library per module folder, gathered into the module's shared library. Its files
 #   see the module's headers of the folders SEES names only: an include of any other folder's
 #   header does not compile. A folder without sources yet contributes nothing.
-#   CHECK_HEADERS: every header of the folder is also compiled, in one file of the build tree,
-#   against those folders alone, so that a header read only by the folders above cannot include
+#   CHECK_HEADERS: every header of the folder that stands on its own (it starts with
+#   "#pragma once"; a table read under macros does not) is also compiled, in one file of the
+#   build tree, against those folders alone, so that a header read only by the folders above cannot include
 #   upwards either. That object library is built with the module and linked nowhere.
 function(kel_module_folder folder)
   cmake_parse_arguments(ARG "CHECK_HEADERS" "" "SEES" ${ARGN})
@@ -46,6 +47,10 @@ function(kel_module_folder folder)
   file(GLOB _headers CONFIGURE_DEPENDS ${_dir}/*.h)
   set(_text "// Made by the build: every header of module/${folder}, compiled against its floors alone.\n")
   foreach(_h ${_headers})
+    file(READ ${_h} _start LIMIT 16)
+    if(NOT _start MATCHES "^#pragma once")
+      continue()
+    endif()
     get_filename_component(_name ${_h} NAME)
     string(APPEND _text "#include \"${_name}\"\n")
   endforeach()
