@@ -29,11 +29,7 @@ class KelM2TuvEngineServicesImpl final : public KelM2TuvEngineServices {
   int OperM2TuvObjectIdNoType(KelM2TuvEngine* engine, int n) override { return engine->OperM2TuvObjectIdNoType(n); }
   int GetCountNbEngine() override { return KelM2TuvEngine::GetCountNbEngine(); }
 
-  KelGeoFactory* GetFactory(KelM2TuvEngine* engine) override { return engine->GetFactory(); }
-  KelGeoFactoryProtected* GetImplicitFactoryProtected(KelM2TuvEngine* engine) override {
-    return engine->GetImplicitFactoryProtected();
-  }
-  KelTopData* GetTopData(KelM2TuvEngine* engine) override { return engine->GetTopData(); }
+  const KelM2TuvTransferContext& GetContext(KelM2TuvEngine* engine) override { return engine->GetContext(); }
   int Get_Transfo_CMCCIC_ENG(KelM2TuvEngine* engine) override { return engine->Get_Transfo_CMCCIC_ENG(); }
   KelM2TuvCellMerger* GetCellMerger(KelM2TuvEngine* engine) override { return engine->GetCellMerger(); }
   KelM2TuvCellMerger* GetOrMakeCellMerger(KelM2TuvEngine* engine) override { return engine->GetOrMakeCellMerger(); }

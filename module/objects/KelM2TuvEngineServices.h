@@ -16,8 +16,8 @@ class KelM2TuvMigrObject;
 class KelM2TuvObjectAnalyserCollector;
 class KelM2TuvObjectStream;
 
-// What the objects of every floor ask of the engine that made them: their ids, the factories
-// and top data of the transfer, the cell manager and merger, the key table, the collectors of
+// What the objects of every floor ask of the engine that made them: their ids, the transfer's
+// context (tolerances, factories, top data), the cell manager and merger, the key table, the collectors of
 // the analysers and of the debug streams, the interrupts, and what only the engine's floor
 // knows, since it knows every type (the dump of a tree, the streams that follow an object, the
 // second chance of the inverted faces). The engine stands on the top floor, above the
@@ -43,10 +43,8 @@ class KelM2TuvEngineServices {
   // Engines made in the process; no engine is passed.
   virtual int GetCountNbEngine() = 0;
 
-  // What the transfer runs with.
-  virtual KelGeoFactory* GetFactory(KelM2TuvEngine* engine) = 0;
-  virtual KelGeoFactoryProtected* GetImplicitFactoryProtected(KelM2TuvEngine* engine) = 0;
-  virtual KelTopData* GetTopData(KelM2TuvEngine* engine) = 0;
+  // What the transfer runs with: the context every object reads through its base.
+  virtual const KelM2TuvTransferContext& GetContext(KelM2TuvEngine* engine) = 0;
   virtual int Get_Transfo_CMCCIC_ENG(KelM2TuvEngine* engine) = 0;
   virtual KelM2TuvCellMerger* GetCellMerger(KelM2TuvEngine* engine) = 0;
   virtual KelM2TuvCellMerger* GetOrMakeCellMerger(KelM2TuvEngine* engine) = 0;
