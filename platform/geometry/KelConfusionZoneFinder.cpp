@@ -48,7 +48,7 @@ double Boundary(double inside, double outside, double tolerance, const KelConfus
 KelConfusionZoneFinder::Measure KelConfusionZoneFinder::DistanceInSpace(const KelCurve* curve1,
                                                                         const KelCurve* curve2,
                                                                         const KelCrvLimits& limits2) {
-  auto to2 = std::make_shared<KelOpPointCurveDistance>(curve2, limits2);
+  std::shared_ptr<KelOpPointCurveDistance> to2 = KelOpPointCurveDistance::For(curve2, limits2);
   Measure measure;
   measure.exact = [curve1, to2](double t1, double& t2) {
     double seed = t2;
