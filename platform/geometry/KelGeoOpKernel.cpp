@@ -117,6 +117,9 @@ struct KelOpPointCurveDistance::Rep {
   // where the curve turns, its first and last points the curve's ends.
   std::vector<double> t;
   std::vector<KelMathPoint> at;
+  // Per piece of the polygon (from at[j] to at[j + 1]): whether the curve still turns sharply
+  // there, halved as often as it may be; elsewhere it stays within half a chord of the piece.
+  std::vector<bool> sharp;
 
   // The kernel view evaluates as the curve does (checked when set up), through the caches of
   // the span last evaluated that the kernel's adaptors keep: the steps to a foot evaluate it,
@@ -215,6 +218,8 @@ void KelOpPointCurveDistance::Rep::BuildPolygon() {
         }
         t.push_back(tm), at.push_back(pm);
         t.push_back(tb), at.push_back(pb);
+        sharp.push_back(turns);
+        sharp.push_back(turns);
       };
   for (size_t s = 0; s < spans; ++s) {
     const double a = breaks[s], b = breaks[s + 1];
@@ -395,6 +400,23 @@ double KelOpPointCurveDistance::Local(const KelMathPoint& point, double& ioParam
       [&r](double t, KelMathPoint& at, KelMathVector& d1, KelMathVector& d2) { r.EvalForSteps(t, at, d1, d2); },
       [](const KelMathVector& a, const KelMathVector& b) { return a * b; });
   return r.viewEvaluates ? r.DistanceAt(point, ioParam) : d;
+}
+
+double KelOpPointCurveDistance::LowerBound(const KelMathPoint& point, double& oParam) const {
+  const Rep& r = *_rep;
+  const size_t n = r.at.size();
+  if (n < 2) return -1;
+  double bound = -1, nearest = -1;
+  for (size_t j = 0; j + 1 < n; ++j) {
+    const KelMathVector chord = r.at[j + 1] - r.at[j], gap = point - r.at[j];
+    const double length2 = chord * chord;
+    const double s = length2 > 0 ? std::min(1.0, std::max(0.0, (gap * chord) / length2)) : 0;
+    const double d = (gap - chord * s).Norm();
+    if (nearest < 0 || d < nearest) nearest = d, oParam = r.t[j] + s * (r.t[j + 1] - r.t[j]);
+    const double below = r.sharp[j] ? 0 : std::max(0.0, d - 0.5 * std::sqrt(length2));
+    if (bound < 0 || below < bound) bound = below;
+  }
+  return bound;
 }
 
 std::shared_ptr<KelOpPointCurveDistance> KelOpPointCurveDistance::For(const KelCurve* curve,

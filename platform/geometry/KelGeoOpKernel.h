@@ -52,6 +52,10 @@ class KelOpPointCurveDistance {
 
   // The answer of KelOpDistancePointCurve, the same for the same point.
   double Nearest(const KelMathPoint& point, const double* seed, double& oParam);
+  // A distance never above the smallest one, from the curve's polygon alone (without
+  // evaluating the curve), and in oParam the parameter of the polygon's point nearest the
+  // point; negative where no polygon stands for the curve (a line or a conic).
+  double LowerBound(const KelMathPoint& point, double& oParam) const;
   // The distance to the foot reached by stepping along the curve from ioParam (Newton steps
   // on the distance's slope, within the limits), which ioParam then receives: a distance to
   // a point of the curve, so never below the smallest one, and that one wherever the point
