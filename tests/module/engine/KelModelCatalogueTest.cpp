@@ -12,10 +12,12 @@
 #include "GevTkCompatCtx.h"
 #include "KelBody.h"
 #include "KelCatalogueModel.h"
+#include "KelCataloguePolyhedron.h"
 #include "KelCatalogueRun.h"
 #include "KelError.h"
 #include "KelGeoFactory.h"
 #include "KelListPtrs.h"
+#include "KelMathConstants.h"
 #include "KelMathPoint.h"
 #include "KelMMMEngine.h"
 #include "KelMMMFace.h"
@@ -207,25 +209,72 @@ TEST_P(KelModelCatalogueTest, ReportsSayWhatHappenedInOneLine) {
   }
 }
 
-// A body the completion refuses: the body is reported with the check's text, and each face
-// made says that the body was refused at completion, those whose cells the check refused with
-// the check's own text. Checked on every model of the catalogue whose body is refused.
-TEST_P(KelModelCatalogueTest, ABodyRefusedAtCompletionNamesWhatTheCheckRefused) {
-  Transfer t(GetParam());
+// A Moebius band of eight twisted quarters, each given as two flat triangles: every face and
+// edge is sound, but the band has no side, so one edge is run along in the same sense by its
+// two faces whichever way the faces are turned. Only the completion's check of the whole
+// body can see it.
+void BuildMoebiusBand(KelCatalogueModel& m) {
+  constexpr int quarters = 8;
+  constexpr double radius = 10, half = 1;
+  std::vector<KelMathPoint> corners;
+  for (int k = 0; k < quarters; ++k) {
+    const double turn = 2 * KelPI * k / quarters, twist = 0.5 * turn;
+    for (const double side : {1.0, -1.0}) {
+      const double r = radius + side * half * std::cos(twist);
+      corners.emplace_back(r * std::cos(turn), r * std::sin(turn), side * half * std::sin(twist));
+    }
+  }
+  std::vector<std::vector<int>> faces;
+  for (int k = 0; k < quarters; ++k) {
+    const bool last = k + 1 == quarters;
+    // The band comes back turned over: the last quarter ends on the first one's corners swapped.
+    const int a = 2 * k, b = a + 1, c = last ? 1 : a + 2, d = last ? 0 : a + 3;
+    faces.push_back({a, b, d});
+    faces.push_back({a, d, c});
+  }
+  KelPolyhedron band = KelMakePolyhedron(m, corners, faces);
+  m.Sheet(m.Shell(band.faces));
+}
+
+// A body the completion refuses: the body is reported with the check's text naming the cell
+// it refused, each face made says that the body was refused at completion, and the faces
+// whose cells the check refused say it with the check's own text.
+TEST(KelModelCatalogueRefusal, ABodyRefusedAtCompletionNamesWhatTheCheckRefused) {
+  KelCatalogueRun t(BuildMoebiusBand);
   ASSERT_EQ(t.buildError, "");
   t.Run();
+  EXPECT_EQ(t.body, nullptr);
   const Reported* root = t.ReportOf(t.model.GetRoot());
-  if (t.body || !root || root->key != "KelTopError" || root->text.find("is not valid") == std::string::npos)
-    GTEST_SKIP() << "the body is not refused at completion";
-  int refused = 0;
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->key, "KelTopError");
+  EXPECT_EQ(root->text.find('\n'), std::string::npos) << root->text;
+  const std::string invalid = " is not valid : ";
+  const std::size_t at = root->text.find(invalid);
+  ASSERT_NE(at, std::string::npos) << root->text;
+  // What the check refused: the cell it names, then why.
+  const std::string cause = root->text.substr(at + invalid.size());
+  EXPECT_EQ(cause.rfind("KelEdge ", 0), 0u) << cause;
+  EXPECT_NE(cause.find(" : run along in the same sense by its two faces"), std::string::npos) << cause;
+
+  const std::string refusedCell = "KelM2TuvEngine::MakeTransfer : the body was refused at completion : " + cause;
+  const std::string madeFace = "KelM2TuvEngine::MakeTransfer : the face was made, the body was refused at completion";
+  int namingTheCell = 0, made = 0;
   for (const KelMMMFace* face : t.model.GetFaces()) {
     const Reported* r = t.ReportOf(face);
     ASSERT_NE(r, nullptr);
-    if (r->key != "InvalidInputFaceERR_416") continue;
-    EXPECT_NE(r->text.find("refused at completion"), std::string::npos) << r->text;
-    ++refused;
+    EXPECT_EQ(r->key, "InvalidInputFaceERR_416");
+    EXPECT_EQ(r->text.find('\n'), std::string::npos) << r->text;
+    if (r->text.find(refusedCell) != std::string::npos)
+      ++namingTheCell;
+    else if (r->text.find(madeFace) != std::string::npos)
+      ++made;
+    else
+      ADD_FAILURE() << "not said refused at completion: " << r->text;
   }
-  EXPECT_GE(refused, 1);
+  // The edge refused has its two faces; all the others were made.
+  EXPECT_EQ(namingTheCell, 2);
+  EXPECT_EQ(made, static_cast<int>(t.model.GetFaces().size()) - 2);
+  EXPECT_TRUE(t.warnings.empty());
 }
 
 // A name is only ever looked up in the catalogue: anything but a model's exact name finds
