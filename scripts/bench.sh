@@ -18,7 +18,8 @@
 # the model's building and the transfer together 1.5 times), when the ratio to the anchor
 # exceeds 1 at 1,600 faces or more, or when a transferred body is not valid on export or does
 # not hold every face given.
-# KEL_BENCH_RUNS sets the runs per size (default 5, and 3 at the largest size).
+# KEL_BENCH_RUNS sets the runs per size (default 5, 15 up to about 100 faces, 3 at the largest
+# size).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${KEL_BENCH_BUILD_DIR:-$top/build-bench}
@@ -61,6 +62,9 @@ run_model() {
     if [ -z "$runs" ]; then
       runs=5
       [ "$n" -ge "$large" ] && runs=3
+      # The sizes up to the bounds' small one last a tenth of a second or less a run, the time
+      # in which another job on the machine disturbs them most: more runs steady the median.
+      [ "$n" -le "$small" ] && runs=15
     fi
     ours=$("$bench" --model "$model" --n "$n" --runs "$runs")
     theirs=$("$bench" --model "$model" --n "$n" --runs "$runs" --occt)
