@@ -3,7 +3,6 @@
 #include "GevTkCompatCtx.h"
 #include "KelError.h"
 #include "KelGeoFactory.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvPCurve.h"
 #include "KelM2TuvVars.h"
 #include "KelPCurve.h"

@@ -8,7 +8,6 @@
 #include "GevTkCompatCtx.h"
 #include "KelError.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
@@ -211,8 +210,8 @@ int KelM2TuvEdge::ValidateVs(KelM2TuvLoop* loop, KelM2TuvEdge* neighbour, short 
   const double d1 = inner->SquareDistanceTo(*junction);
   const bool traced = GetTraceLevelAtCreation() != 0;
   if (traced) OutObjectLevel("::ValidateVs : d1 = %f\n", d1);
-  const double tolPT = engine->GetTolPTIN();
-  const double tolCV = engine->GetTolCVIN();
+  const double tolPT = GetContext().resolution;
+  const double tolCV = GetContext().confusion;
   if (d1 >= tolCV * tolCV) return 0;
   const double length = v->GetLength();
   if (traced) OutObjectLevel("::ValidateVs : vedge10Length = %f\n", length);

@@ -11,7 +11,6 @@
 #include "KelM2TuvCatalogKeys.h"
 #include "KelM2TuvDebugSave.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvInputError.h"
 #include "KelM2TuvLengthGeomTool.h"
 #include "KelM2TuvLoop.h"
@@ -62,11 +61,12 @@ KelM2TuvMergerNYI::KelM2TuvMergerNYI(KelM2TuvEngine* engine, int n, KelListPtrKe
     : KelM2TuvObject(engine, KelM2TuvTypePCM) {
   KEL_NULLTRAP(engine);
   _engine = engine;
-  _factory = engine->GetImplicitFactory();
-  _topData = engine->GetTopData();
-  _softConf = engine->GetSoftwareConfigurationMMM();
-  _tolPTIN = engine->GetTolPTIN();
-  _tolCVIN = engine->GetTolCVIN();
+  const KelM2TuvTransferContext& context = GetContext();
+  _factory = context.factory;
+  _topData = context.topData;
+  _softConf = context.SoftwareConfiguration();
+  _tolPTIN = context.resolution;
+  _tolCVIN = context.confusion;
   Init(n, lists, oris, outEdgeCurves, outOris, med, callerObject, pieceOrigins);
 }
 

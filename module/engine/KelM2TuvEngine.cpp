@@ -113,7 +113,7 @@ void KelM2TuvEngine::Set_Transfo_CMCCIC_ENG(int mode) {
 KelM2TuvCellManager* KelM2TuvEngine::GetOrMakeCellManager() {
   if (!_cellManager) {
     _cellManager = new KelM2TuvCellManager(this);
-    _cellManager->SetTolerances(_tolptin, _tolcvin);
+    _cellManager->SetTolerances(_context.resolution, _context.confusion);
   }
   return _cellManager;
 }
@@ -131,14 +131,7 @@ KelM2TuvMergerTrace* KelM2TuvEngine::GetOrMakeMergerTrace(int printAccessible, i
 void KelM2TuvEngine::CommonToConstructorsAfterInit(KelGeoFactory* factory, double resolution, double confusion) {
   ErrPrintf("____KelM2TuvEngine_Create : CountNbEngine %d\n", CountNbEngine);
   _nbCreatedByType = new int[KelM2TuvTypeCount]();
-  // The host's factories are their own implicit factories.
-  _implicitFactory = factory;
-  _implicitFactoryProtected = factory ? factory->GetProtectedInterface() : nullptr;
-  _tolptin = resolution;
-  _tolptin2 = resolution * resolution;
-  _tolcvin = confusion;
-  _tolpttuv = factory ? factory->GetResolution(0) : resolution;
-  _tolcvtuv = factory ? factory->GetResolution(0) : confusion;
+  _context = KelM2TuvTransferContext::Make(factory, GetTopData(), resolution, confusion);
   TraceTolerances();
   if (KelM2TuvVars::KelImportContinuityMode == 1 || KelM2TuvVars::KelGevC1Modeler == 1 ||
       KelM2TuvVars::KelDXCnCutter == 1)
@@ -162,7 +155,7 @@ void KelM2TuvEngine::CommonToConstructorsAfterInit(KelGeoFactory* factory, doubl
   // Each engine owns its utility; the process-wide pointer follows the newest living engine.
   UninstallKelM2TuvSurfaceUtility(_surfUtility);
   delete _surfUtility;
-  _surfUtility = KelCreateKelM2TuvSurfaceUtility(this);
+  _surfUtility = KelCreateKelM2TuvSurfaceUtility(_context);
   InstallKelM2TuvSurfaceUtility(_surfUtility);
 
   delete _analyserCollector;
@@ -193,11 +186,11 @@ void KelM2TuvEngine::ReportFactoryC1Continuity(KelGeoFactory* factory) const {
 
 void KelM2TuvEngine::TraceTolerances() const {
   if (IsTraced()) {
-    OutPrintf("KelM2TuvEngine : _tolptin = %f\n", _tolptin);
-    OutPrintf("KelM2TuvEngine : _tolptin2 = %f\n", _tolptin2);
-    OutPrintf("KelM2TuvEngine : _tolcvin = %f\n", _tolcvin);
-    OutPrintf("KelM2TuvEngine : _tolpttuv = %f\n", _tolpttuv);
-    OutPrintf("KelM2TuvEngine : _tolcvtuv = %f\n", _tolcvtuv);
+    OutPrintf("KelM2TuvEngine : _tolptin = %f\n", _context.resolution);
+    OutPrintf("KelM2TuvEngine : _tolptin2 = %f\n", _context.resolutionSquare);
+    OutPrintf("KelM2TuvEngine : _tolcvin = %f\n", _context.confusion);
+    OutPrintf("KelM2TuvEngine : _tolpttuv = %f\n", _context.pointResolutionTuv);
+    OutPrintf("KelM2TuvEngine : _tolcvtuv = %f\n", _context.curveResolutionTuv);
   }
   OutPrintCStr("KelM2TuvEngine : error_production_mode : KelM2TuvThrowError\n");
 }
@@ -221,8 +214,6 @@ KelM2TuvEngine::~KelM2TuvEngine() {
   LeastTransferDone(!KelM2TuvModule::FreezeEnd);
   ReleaseResultLists();
 
-  _implicitFactory = nullptr;
-  _implicitFactoryProtected = nullptr;
   delete _cellManager;
   _cellManager = nullptr;
   _targetBody = nullptr;

@@ -10,6 +10,7 @@
 #include "KelM2TuvMask.h"
 #include "KelM2TuvModeKeywords.h"
 #include "KelM2TuvObject.h"
+#include "KelM2TuvTransferContext.h"
 #include "KelMMMType.h"
 #include "KelTopOperator.h"
 
@@ -94,13 +95,15 @@ class KelM2TuvEngine : public KelTopOperator {
   static int LastLevel() { return 8; }
   static int NbLevel() { return 9; }
 
-  // Tolerances, fixed at creation.
-  double GetTolPTIN() const { return _tolptin; }
-  double GetTolPTIN2() const { return _tolptin2; }
-  double GetTolCVIN() const { return _tolcvin; }
-  double GetTolPTTuv() const { return _tolpttuv; }
-  double GetTolCVTuv() const { return _tolcvtuv; }
-  double GetMaxGapBearable() const { return 100.0 * _tolcvin; }
+  // The tolerances and the factory handles of the engine's transfers, fixed at creation; every
+  // object made by the engine reads them there.
+  const KelM2TuvTransferContext& GetContext() const { return _context; }
+  double GetTolPTIN() const { return _context.resolution; }
+  double GetTolPTIN2() const { return _context.resolutionSquare; }
+  double GetTolCVIN() const { return _context.confusion; }
+  double GetTolPTTuv() const { return _context.pointResolutionTuv; }
+  double GetTolCVTuv() const { return _context.curveResolutionTuv; }
+  double GetMaxGapBearable() const { return _context.MaxGapBearable(); }
 
   // Settings, read by the objects when they need them.
   void SetDeformation(double deformation) { _deformation = deformation; }
@@ -130,8 +133,8 @@ class KelM2TuvEngine : public KelTopOperator {
   // Engines made in the process, capped at 10,000,000.
   static int GetCountNbEngine();
 
-  KelGeoFactory* GetImplicitFactory() const { return _implicitFactory; }
-  KelGeoFactoryProtected* GetImplicitFactoryProtected() const { return _implicitFactoryProtected; }
+  KelGeoFactory* GetImplicitFactory() const { return _context.factory; }
+  KelGeoFactoryProtected* GetImplicitFactoryProtected() const { return _context.factoryProtected; }
   KelBody* GetTargetBody() const { return _targetBody; }
   // The body a transfer builds into; one that is not the working body is marked inactive
   // for the host. Not held.
@@ -339,13 +342,7 @@ class KelM2TuvEngine : public KelTopOperator {
   KelListPtrKelError* _localErrors = nullptr;  // one reference each
   KelBody* _targetBody = nullptr;              // not held
   KelBody* _workingBody = nullptr;             // one reference
-  KelGeoFactory* _implicitFactory = nullptr;
-  KelGeoFactoryProtected* _implicitFactoryProtected = nullptr;
-  double _tolptin = 0.0;
-  double _tolptin2 = 0.0;
-  double _tolcvin = 0.0;
-  double _tolpttuv = 0.0;
-  double _tolcvtuv = 0.0;
+  KelM2TuvTransferContext _context;
   KelM2TuvMigrObjectHTab* _objectTable = nullptr;             // owned
   KelGevHashTableWithAssoc* _store_MObject_Table = nullptr;  // owned; id -> object
   KelListPtrKelBody _transferedBodies;                        // one reference each

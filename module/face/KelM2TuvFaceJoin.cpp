@@ -1,7 +1,6 @@
 // The join of degenerated contours at the end of a face's migration.
 #include "KelM2TuvFaceJoin.h"
 
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvMerger.h"
 #include "KelM2TuvObjectAnalyser.h"
@@ -173,8 +172,8 @@ void KelM2TuvFaceJoin::Rattrap_Join_KO_of_VCO_Degenerated(KelM2TuvVContour* cont
   auto close = [&] {
     if (traced) _face->OutObjectLevelNoData(" ]\n");
   };
-  KelM2TuvEngine* engine = contour->GetEngine();
-  const double tolerance = !engine ? 0.0 : CorrectTolForStatus() == 1 ? engine->GetTolCVTuv() : engine->GetTolPTIN();
+  const KelM2TuvTransferContext& context = contour->GetContext();
+  const double tolerance = CorrectTolForStatus() == 1 ? context.curveResolutionTuv : context.resolution;
   M2TuvVCDegenStatus_t degen = M2TuvVCDegenStatus_NotComputed;
   contour->GetDegenStatus(degen);
   KelM2TuvVEdge* pair[2] = {nullptr, nullptr};

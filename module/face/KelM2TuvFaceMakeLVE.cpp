@@ -270,7 +270,7 @@ bool KelM2TuvFace::AreAllVEOnSeamToExclud(int, const KelM2TuvObjects& list, KelM
     for (int b = 1; b <= nOpposite && !found && engine; ++b) {
       KelM2TuvVEdge* vb = VEdgeAt(opposite, b);
       if (!vb || !va->GetCurveBuilder() || !vb->GetCurveBuilder()) continue;
-      const short code = KelM2TuvConfusionGeomTool::TryConfusion(engine, va->GetEdgeCurve(), vb->GetEdgeCurve(),
+      const short code = KelM2TuvConfusionGeomTool::TryConfusion(engine->GetContext(), va->GetEdgeCurve(), vb->GetEdgeCurve(),
                                                                   engine->GetTolCVIN());
       found = code >= 1 && code <= 3 && insideAdjacent && NeighboursOnAdjacent(va, vb, adjacentPatch, face, fix) &&
               NeighboursOnAdjacent(vb, va, adjacentPatch, face, fix);

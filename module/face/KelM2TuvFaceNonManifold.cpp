@@ -3,7 +3,6 @@
 // themselves into ordinary loops; with the split of a loop's M edges by their own v-edges.
 #include "KelGeoTypeCodes.h"
 #include "KelGetEnv.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
@@ -78,9 +77,8 @@ int KelM2TuvFace::MFA_Is_Candidate_NONMAN_OLD() const {
 int KelM2TuvFace::MFA_Process_NONMAN_NEW() {
   const int mode = KelM2TuvVars::KelM2TuvNONMAN;
   if (mode == 0) return 1;
-  KelM2TuvEngine* engine = GetEngine();
-  if (!engine) return 0;
-  const double tol2 = engine->GetTolPTIN2();
+  if (!GetEngine()) return 0;
+  const double tol2 = GetContext().resolutionSquare;
   const int traceLevel = GetTraceLevel();
 
   KelM2TuvObjects candidates;
@@ -153,10 +151,9 @@ int KelM2TuvFace::MFA_Check_BROLITO(KelM2TuvLoop* loop, double tolerance, const 
 
 int KelM2TuvFace::Split_and_Update_LOO_MEDs_NEW(KelM2TuvLoop* loop, int mode, const char* caller) {
   (void)caller;
-  KelM2TuvEngine* engine = GetEngine();
-  if (!loop || !engine) return 0;
+  if (!loop || !GetEngine()) return 0;
   if (loop->GetNbEdges() == 0) return 1;
-  const double tol2 = engine->GetTolPTIN2();
+  const double tol2 = GetContext().resolutionSquare;
   if (loop->GetMEDside_ind(1) == 2) loop->Compute_MED_Side_Public();
   KelM2TuvObjects selected;
   if (loop->Select_MED_candidates_SplitEdge(tol2, mode, selected) == 0) return 1;

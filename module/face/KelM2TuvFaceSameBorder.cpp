@@ -8,7 +8,6 @@
 #include "KelM2TuvConfusionGeomTool.h"
 #include "KelM2TuvCurveBuilder.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLengthGeomTool.h"
 #include "KelM2TuvPatch.h"
@@ -64,7 +63,7 @@ void TraceGaps(KelM2TuvFace* face, const char* head, int iz, int jz, double t, c
   face->OutObjectLevelNoData(text);
 }
 
-double TolCVIN(const KelM2TuvFace* face) { return face->GetEngine() ? face->GetEngine()->GetTolCVIN() : 0.0; }
+double TolCVIN(const KelM2TuvFace* face) { return face->GetContext().confusion; }
 
 }  // namespace
 
@@ -134,14 +133,14 @@ bool KelM2TuvFace::AreNVEOnSameBorder_GetExtMpt(const KelM2TuvObjects& list, Kel
 bool KelM2TuvFace::AreNVEOnSameBorder_IsToTrim(KelM2TuvVEdge* vedge, const KelM2TuvObjects& list,
                                                KelM2TuvVEdge*& longer) {
   if (!vedge || list.Size() == 0 || !vedge->GetCurveBuilder()) return false;
-  KelM2TuvEngine* engine = vedge->GetEngine();
-  if (!engine) return false;
+  if (!vedge->GetEngine()) return false;
+  const KelM2TuvTransferContext& context = vedge->GetContext();
   const double length = KelM2TuvLengthGeomTool::GetCurveLengthForTraces(vedge->GetEdgeCurve());
   for (int n = 1; n <= list.Size(); ++n) {
     KelM2TuvVEdge* w = VEdgeAt(list, n);
     if (!w || !w->GetCurveBuilder()) continue;
     const short code =
-        KelM2TuvConfusionGeomTool::TryConfusion(engine, vedge->GetEdgeCurve(), w->GetEdgeCurve(), engine->GetTolCVIN());
+        KelM2TuvConfusionGeomTool::TryConfusion(context, vedge->GetEdgeCurve(), w->GetEdgeCurve(), context.confusion);
     if (code < 1 || code > 3) continue;
     if (!(length < KelM2TuvLengthGeomTool::GetCurveLengthForTraces(w->GetEdgeCurve()))) continue;
     longer = w;

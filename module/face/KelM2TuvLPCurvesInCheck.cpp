@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
@@ -23,7 +22,7 @@ KelM2TuvLPCurvesInCheck::KelM2TuvLPCurvesInCheck(KelM2TuvFace* face, double poin
     : _face(face),
       _pointTol(pointTol),
       _curveTol(curveTol),
-      _data(std::make_unique<KelM2TuvLPCurvesInCheckData>(face ? face->GetEngine() : nullptr)) {}
+      _data(std::make_unique<KelM2TuvLPCurvesInCheckData>(face ? face->GetContext() : KelM2TuvTransferContext::None())) {}
 
 KelM2TuvLPCurvesInCheck::~KelM2TuvLPCurvesInCheck() = default;
 
@@ -69,8 +68,7 @@ bool KelM2TuvLPCurvesInCheck::CheckPCurvesWalkingValidity() {
 bool KelM2TuvLPCurvesInCheck::CheckPCurvesAutoIntersection(double extremityTol, double confusionTol) {
   if (!_face)
     KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvLPCurvesInCheck::CheckPCurvesAutoIntersection : no face");
-  KelM2TuvEngine* engine = _face->GetEngine();
-  if (!engine) return false;
+  if (!_face->GetEngine()) return false;
   if (!_data || !_face->GetLoops()) return true;
   bool passed = true;
   for (int l = 1; l <= _face->GetNbLoop(); ++l) {
@@ -82,7 +80,7 @@ bool KelM2TuvLPCurvesInCheck::CheckPCurvesAutoIntersection(double extremityTol, 
     KelListPtrKelPCurve pcurves;
     GetPCurvesOfMEDs(meds, pcurves);
     _data->SetPCurves(pcurves);
-    if (!_data->CheckPCurvesAutoIntersection(engine, extremityTol, confusionTol)) passed = false;
+    if (!_data->CheckPCurvesAutoIntersection(_face->GetContext(), extremityTol, confusionTol)) passed = false;
     if (!passed) break;
   }
   return passed;

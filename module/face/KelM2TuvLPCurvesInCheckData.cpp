@@ -6,7 +6,6 @@
 #include "KelCartesianPoint.h"
 #include "KelGeoFactory.h"
 #include "KelIntersectionPCrvPCrv.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvPCurveTexts.h"
 #include "KelM2TuvProjectionGeomTool.h"
@@ -56,7 +55,8 @@ double KelM2TuvAutoIntersectionSide::GetRelativeDistanceToEnds() const {
   return std::isnormal(ratio) ? ratio : 0.0;
 }
 
-KelM2TuvLPCurvesInCheckData::KelM2TuvLPCurvesInCheckData(KelM2TuvEngine* engine) : _engine(engine) {}
+KelM2TuvLPCurvesInCheckData::KelM2TuvLPCurvesInCheckData(const KelM2TuvTransferContext& context)
+    : _context(context) {}
 
 KelM2TuvLPCurvesInCheckData::~KelM2TuvLPCurvesInCheckData() = default;
 
@@ -80,11 +80,11 @@ int KelM2TuvLPCurvesInCheckData::GetAutoIntersections(KelM2TuvAutoIntersectionRe
   return _count;
 }
 
-bool KelM2TuvLPCurvesInCheckData::CheckPCurvesAutoIntersection(KelM2TuvEngine* engine, double extremityTol,
-                                                               double confusionTol) {
+bool KelM2TuvLPCurvesInCheckData::CheckPCurvesAutoIntersection(const KelM2TuvTransferContext& context,
+                                                               double extremityTol, double confusionTol) {
   if (extremityTol >= 0.0 && extremityTol != -1.0) _extremityTol = extremityTol;
   if (confusionTol >= 0.0 && confusionTol != -1.0) _confusionTol = confusionTol;
-  KelGeoFactory* factory = engine ? engine->GetFactory() : nullptr;
+  KelGeoFactory* factory = context.factory;
   const bool traced = GetTraceLevel() != 0;
   bool anyCrossing = false;
   const int n = _pcurves.Size();
@@ -101,8 +101,7 @@ bool KelM2TuvLPCurvesInCheckData::CheckPCurvesAutoIntersection(KelM2TuvEngine* e
     }
     if (!ParamBox(pc1).IsIntersecting(ParamBox(pc2))) continue;
     std::unique_ptr<KelIntersectionPCrvPCrv, void (*)(KelIntersectionPCrvPCrv*)> op(
-        KelCreateIntersection(factory, engine ? engine->GetSoftwareConfigurationMMM() : nullptr, pc1, nullptr, pc2,
-                              nullptr),
+        KelCreateIntersection(factory, context.SoftwareConfiguration(), pc1, nullptr, pc2, nullptr),
         [](KelIntersectionPCrvPCrv* o) { o->Remove(); });
     if (!op) continue;
     if (_extremityTol >= 0.0) op->SetExtremityTol(_extremityTol);
@@ -200,14 +199,14 @@ bool KelM2TuvLPCurvesInCheckData::IsPCurveOnSurfaceBorder(KelPCurve* pcurve, dou
 
 bool KelM2TuvLPCurvesInCheckData::IsOnOtherSurface(KelSurface* from, const KelSurParam& param, KelSurface* onto,
                                                   double pointTol) const {
-  KelGeoFactory* factory = _engine ? _engine->GetFactory() : nullptr;
+  KelGeoFactory* factory = _context.factory;
   if (!factory || KelM2TuvVars::KelM2TuvCOVERIGC3 >= 1) return false;
   KelMathPoint location;
   from->Eval(param, &location);
   KelCartesianPoint* point = factory->CreateCartesianPoint(location);
   int count = 0;
   KelMathPoint* projections = nullptr;
-  KelM2TuvProjectionGeomTool::ProjectPointOnSurface(factory, _engine->GetTopData(), point, onto, count, projections);
+  KelM2TuvProjectionGeomTool::ProjectPointOnSurface(factory, _context.topData, point, onto, count, projections);
   bool on = false;
   for (int k = 0; k < count && !on; ++k) on = location.SquareDistanceTo(projections[k]) < pointTol * pointTol;
   delete[] projections;

@@ -3,10 +3,10 @@
 
 #include "KelCrvParam.h"
 #include "KelListPtrs.h"
+#include "KelM2TuvTransferContext.h"
 #include "KelPointPositionOnCurve.h"
 #include "KelSurParam.h"
 
-class KelM2TuvEngine;
 class KelM2TuvFace;
 class KelPCurve;
 class KelPointOnCurve;
@@ -37,7 +37,7 @@ struct KelM2TuvAutoIntersectionRecord {
 // v-edges use it alone, on two p-curves, for the crossing records.
 class KelM2TuvLPCurvesInCheckData {
  public:
-  explicit KelM2TuvLPCurvesInCheckData(KelM2TuvEngine* engine);
+  explicit KelM2TuvLPCurvesInCheckData(const KelM2TuvTransferContext& context);
   ~KelM2TuvLPCurvesInCheckData();
   KelM2TuvLPCurvesInCheckData(const KelM2TuvLPCurvesInCheckData&) = delete;
   KelM2TuvLPCurvesInCheckData& operator=(const KelM2TuvLPCurvesInCheckData&) = delete;
@@ -47,7 +47,8 @@ class KelM2TuvLPCurvesInCheckData {
   // Whether no two consecutive p-curves of one surface cross at inner points; a negative
   // tolerance (or -1.0) leaves the host's own. Every flagged crossing is recorded, and any
   // flagged crossing fails its pair.
-  bool CheckPCurvesAutoIntersection(KelM2TuvEngine* engine, double extremityTol, double confusionTol);
+  bool CheckPCurvesAutoIntersection(const KelM2TuvTransferContext& context, double extremityTol,
+                                    double confusionTol);
   // Whether the boundary passes from one surface to the next only where they do not lie on
   // each other; afterwards the pair lists hold the failing pairs of this check alone.
   bool CheckPCurvesWalkingValidity(double pointTol, double curveTol);
@@ -73,7 +74,7 @@ class KelM2TuvLPCurvesInCheckData {
   // Whether the point of the first surface at the parameter lies on the second surface.
   bool IsOnOtherSurface(KelSurface* from, const KelSurParam& param, KelSurface* onto, double pointTol) const;
 
-  KelM2TuvEngine* _engine;  // not owned
+  const KelM2TuvTransferContext& _context;  // the engine's, which outlives the check
   KelListPtrKelPCurve _pcurves;
   KelListPtrKelPCurve _pairsA, _pairsB;
   std::unique_ptr<KelM2TuvAutoIntersectionRecord[]> _records;

@@ -9,7 +9,6 @@
 #include "KelGevOutput.h"
 #include "KelM2TuvConfusionGeomTool.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvExtremityPair.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
@@ -158,15 +157,15 @@ bool KelM2TuvUGData::CheckUGLoopListOrder(KelM2TuvLoop* loop, const KelM2TuvExtr
                                           KelM2TuvEdge*& start) {
   constexpr const char* name = "KelM2TuvUGData::CheckUGLoopListOrder";
   start = nullptr;
-  KelM2TuvEngine* engine = _face ? _face->GetEngine() : nullptr;
+  const bool withEngine = _face && _face->GetEngine();
   KelM2TuvEdge* first = FirstEdge(loop);
-  if (!engine || !loop || !loop->GetEdges() || !first) return true;
+  if (!withEngine || !loop || !loop->GetEdges() || !first) return true;
   TraceOpen(name);
   KelM2TuvPatchParam crossing, other;
   pair.GetPatchParams(crossing, other);
   KelMathPoint p;
   crossing.GetPoint(p);
-  const double tol2 = engine->GetTolPTIN2();
+  const double tol2 = _face->GetContext().resolutionSquare;
   auto startsAt = [&](KelM2TuvEdge* edge) {
     if (!edge || edge->GetVEdgesSize() == 0 || !loop->Contains_med(edge)) return false;
     KelM2TuvVEdge* v0 = nullptr;
@@ -343,21 +342,21 @@ int IsoKind(const KelPLine* pline, double tolerance) {
 
 bool KelM2TuvUGData::CheckUGPLines(KelPLine* pline1, KelPLine* pline2) {
   constexpr const char* name = "KelM2TuvUGData::CheckUGPLines";
-  KelM2TuvEngine* engine = _face ? _face->GetEngine() : nullptr;
-  if (!engine) return false;
+  if (!_face || !_face->GetEngine()) return false;
+  const KelM2TuvTransferContext& context = _face->GetContext();
   TraceOpen(name);
   if (!pline1 || !pline2) {
     KelM2TuvObject::ErrStr("%s undefined_pline : error\n", name);
     return TraceClose(name, _face, false);
   }
-  const double tolerance = engine->GetTolPTIN();
+  const double tolerance = context.resolution;
   const int kind = IsoKind(pline1, tolerance);
   if (kind == 0 || kind != IsoKind(pline2, tolerance)) {
     KelM2TuvObject::ErrStr("%s plines_not_isoparametric : error\n", name);
     return TraceClose(name, _face, false);
   }
   // The two sides of one seam lie on each other in space.
-  if (!KelM2TuvConfusionGeomTool::TryConfusionWithoutLengthEngine(engine, pline1, pline2, tolerance)) {
+  if (!KelM2TuvConfusionGeomTool::TryConfusionWithoutLengthEngine(context, pline1, pline2, tolerance)) {
     KelM2TuvObject::ErrStr("%s plines_not_confused : error\n", name);
     return TraceClose(name, _face, false);
   }

@@ -9,7 +9,6 @@
 #include "KelEdgeCurveIterator.h"
 #include "KelGeoFactory.h"
 #include "KelGeoTypeCodes.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvLengthGeomTool.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvPatchParam.h"
@@ -37,10 +36,6 @@ bool ShareAMember(const KelEdgeCurve* first, const KelEdgeCurve* second) {
   return false;
 }
 
-KelSoftwareConfiguration* ConfigurationOf(KelM2TuvEngine* engine) {
-  return engine ? engine->GetSoftwareConfigurationMMM() : nullptr;
-}
-
 struct OperatorDeleter {
   void operator()(KelTryConfusionCrvCrv* op) const { op->Remove(); }
 };
@@ -57,28 +52,28 @@ bool KelM2TuvConfusionGeomTool::ArePatchParamsConfused(const KelM2TuvPatchParam&
   return p1.DistanceTo(p2) < tolerance;
 }
 
-short KelM2TuvConfusionGeomTool::TryConfusion(KelM2TuvEngine* engine, KelCurve* curve1, KelCurve* curve2,
-                                              double tolerance) {
+short KelM2TuvConfusionGeomTool::TryConfusion(const KelM2TuvTransferContext& context, KelCurve* curve1,
+                                              KelCurve* curve2, double tolerance) {
   static const bool traced = GetTraceLevel() != 0;
   if (!curve1 || !curve2) return 0;
   if (curve1 == curve2) return 1;
   if (curve1->IsATypeOf(KelEdgeCurveTypeCode) && curve2->IsATypeOf(KelEdgeCurveTypeCode) &&
       ShareAMember(static_cast<KelEdgeCurve*>(curve1), static_cast<KelEdgeCurve*>(curve2)))
     return 1;
-  const int confusion = TryConfusionWithLengthEngine(engine, curve1, curve2, tolerance);
+  const int confusion = TryConfusionWithLengthEngine(context, curve1, curve2, tolerance);
   if (traced) OutPrintf("TryConfusionWithLengthEngine returned confusion=%d\n", confusion);
   return static_cast<short>(confusion);
 }
 
-int KelM2TuvConfusionGeomTool::TryConfusionWithLengthEngine(KelM2TuvEngine* engine, KelCurve* curve1, KelCurve* curve2,
-                                                            double tolerance) {
+int KelM2TuvConfusionGeomTool::TryConfusionWithLengthEngine(const KelM2TuvTransferContext& context, KelCurve* curve1,
+                                                            KelCurve* curve2, double tolerance) {
   if (!curve1 || !curve2) return 0;
   if (curve1 == curve2) return 3;
   KelGeoFactory* factory = curve1->GetContainer();
   if (!factory) return 0;
   const KelCrvLimits limits1 = curve1->GetLimits();
   const KelCrvLimits limits2 = curve2->GetLimits();
-  KelSoftwareConfiguration* configuration = ConfigurationOf(engine);
+  KelSoftwareConfiguration* configuration = context.SoftwareConfiguration();
   int confusion = 0;
   // The measures run inside the guarded block too: the exact length of a short curve may
   // fail, and this operation promises 0 then.
@@ -103,12 +98,12 @@ int KelM2TuvConfusionGeomTool::TryConfusionWithLengthEngine(KelM2TuvEngine* engi
   return 0;
 }
 
-int KelM2TuvConfusionGeomTool::TryConfusionWithoutLengthEngine(KelM2TuvEngine* engine, KelCurve* curve1,
-                                                               KelCurve* curve2, double tolerance) {
+int KelM2TuvConfusionGeomTool::TryConfusionWithoutLengthEngine(const KelM2TuvTransferContext& context,
+                                                               KelCurve* curve1, KelCurve* curve2, double tolerance) {
   if (!curve1 || !curve2) return 0;
   KelGeoFactory* factory = curve1->GetContainer();
   if (!factory) return 0;
-  KelSoftwareConfiguration* configuration = ConfigurationOf(engine);
+  KelSoftwareConfiguration* configuration = context.SoftwareConfiguration();
   int confusion = 0;
   KelError* error = GevTkCompatCtx([&] {
     OperatorHold op(KelCreateTryConfusionCrvCrv(factory, configuration, curve1, curve1->GetLimits(), curve2,
@@ -135,7 +130,7 @@ bool KelM2TuvConfusionGeomTool::AreOppositeSidesConfused(KelM2TuvSurface* surfac
   KelPLine* line1 = KelM2TuvPatchUtility::CreateSidePLine(patch1, s1);
   KelPLine* line2 = KelM2TuvPatchUtility::CreateSidePLine(patch2, s2);
   const bool confused =
-      line1 && line2 && TryConfusionWithLengthEngine(surface->GetEngine(), line1, line2, tolerance) == 3;
+      line1 && line2 && TryConfusionWithLengthEngine(surface->GetContext(), line1, line2, tolerance) == 3;
   // The side lines were made for this test only.
   for (KelPLine* line : {line1, line2})
     if (line && line->GetContainer()) line->GetContainer()->Remove(line);

@@ -3,7 +3,6 @@
 #include "KelCheckCurve.h"
 #include "KelCurve.h"
 #include "KelGevOutput.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvTracePrint.h"
 #include "KelM2TuvDebugSave.h"
 #include "KelM2TuvThrowError.h"
@@ -46,12 +45,12 @@ void KelM2TuvCurve::MakeC2(KelListPtrKelCurve& curves, short& orientation) {
 void KelM2TuvCurve::CheckQuality(KelListPtrKelCurve& curves) {
   static const int check = KelM2TuvVars::MMM_CHECK_GEOMETRY;
   if (check == 0) return;
-  CheckCurveList(GetEngine(), curves);
+  CheckCurveList(GetContext(), curves);
 }
 
-void KelM2TuvCurve::CheckCurveList(KelM2TuvEngine* engine, const KelListPtrKelCurve& curves) {
-  KelGeoFactory* factory = engine ? engine->GetFactory() : nullptr;
-  KelSoftwareConfiguration* configuration = engine ? engine->GetSoftwareConfigurationMMM() : nullptr;
+void KelM2TuvCurve::CheckCurveList(const KelM2TuvTransferContext& context, const KelListPtrKelCurve& curves) {
+  KelGeoFactory* factory = context.factory;
+  KelSoftwareConfiguration* configuration = context.SoftwareConfiguration();
   KelXlatorSaveTuvCollector collector(20);
   KelUnicodeString errorText;
   KelGevOutput output;

@@ -42,7 +42,7 @@ class KelM2TuvCurve : public KelM2TuvMigrObject {
   // host curve checker runs on each, its counts go to the error channel and the faulty
   // curves' texts to an error text; the collector is saved as "CheckCurveError_" and the
   // text as "CheckPCurveError_" whenever it holds a curve.
-  static void CheckCurveList(KelM2TuvEngine* engine, const KelListPtrKelCurve& curves);
+  static void CheckCurveList(const KelM2TuvTransferContext& context, const KelListPtrKelCurve& curves);
   // 1-based; null out of range.
   KelCurve* GetKelCurve(int i) const;
   void GetNbCurves(int& count) const { count = _LCurves.Size(); }

@@ -37,7 +37,7 @@ void KelM2TuvEdgeCurve::CheckQuality(KelListPtrKelEdgeCurve& edgeCurves) {
   if (check == 0) return;
   KelListPtrKelCurve curves;
   for (int i = 1; i <= edgeCurves.Size(); ++i) curves.Append(edgeCurves[i]);
-  KelM2TuvCurve::CheckCurveList(GetEngine(), curves);
+  KelM2TuvCurve::CheckCurveList(GetContext(), curves);
 }
 
 KelEdgeCurve* KelM2TuvEdgeCurve::GetKelEdgeCurve(int i) const {

@@ -9,7 +9,6 @@
 #include "KelGeoTypeCodes.h"
 #include "KelM2TuvDebugSave.h"
 #include "KelM2TuvCurveBuilder.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvSurface.h"
 #include "KelFace.h"
 #include "KelM2TuvMerger.h"
@@ -106,8 +105,7 @@ void KelM2TuvSurfShell::Make() {
 
 
 int KelM2TuvSurfShell::ManageOneSurface(KelSurface* surface) {
-  KelM2TuvEngine* engine = GetEngine();
-  KelGeoFactory* factory = engine ? engine->GetImplicitFactory() : nullptr;
+  KelGeoFactory* factory = GetFactory();
   if (!factory) return 0;
   if (!_rowClosed.empty()) _rowClosed[0] = 0;
   if (!_columnClosed.empty()) _columnClosed[0] = 0;
@@ -115,7 +113,7 @@ int KelM2TuvSurfShell::ManageOneSurface(KelSurface* surface) {
   KelShell* shell = nullptr;
   KelTopSkinOperator* skin = nullptr;
   KelError* error = GevTkCompatCtx([&] {
-    skin = KelCreateTopSkin(factory, engine->GetTopData(), surface, nullptr);
+    skin = KelCreateTopSkin(factory, GetTopData(), surface, nullptr);
     skin->SetFreezeMode(0);
     skin->Run();
     body = skin->GetResult();

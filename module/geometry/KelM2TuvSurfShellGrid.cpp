@@ -161,11 +161,11 @@ void KelM2TuvSurfShell::MakeSideBuilders() {
   for (int r = 0; r < _nu; ++r)
     _rowClosed[r] = closedV ? 1
                             : static_cast<short>(KelM2TuvConfusionGeomTool::TryConfusionWithoutLengthEngine(
-                                  engine, _cells[r][0].pcurves[0], _cells[r][_nv - 1].pcurves[2], resolution));
+                                  GetContext(), _cells[r][0].pcurves[0], _cells[r][_nv - 1].pcurves[2], resolution));
   for (int c = 0; c < _nv; ++c)
     _columnClosed[c] = closedU ? 1
                                : static_cast<short>(KelM2TuvConfusionGeomTool::TryConfusionWithoutLengthEngine(
-                                     engine, _cells[0][c].pcurves[3], _cells[_nu - 1][c].pcurves[1], resolution));
+                                     GetContext(), _cells[0][c].pcurves[3], _cells[_nu - 1][c].pcurves[1], resolution));
   // A single column or row that closes on itself would make one face whose side meets
   // itself: it is split in two halves.
   if (_nv == 1 && _rowClosed[0]) {

@@ -9,7 +9,6 @@
 #include "KelGeoFactory.h"
 #include "KelGeoTypeCodes.h"
 #include "KelM2TuvConfusionGeomTool.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvThrowError.h"
@@ -80,9 +79,8 @@ void AddStrSurfaceIdentity(const KelSurface* surface, KelUnicodeString& text) {
 double SideTolerance(KelM2TuvPatch* patch) {
   KelSurface* surface = SurfaceOf(patch);
   if (NoRedefMode() < 2) return FactoryResolutionOf(surface);
-  KelM2TuvEngine* engine = patch->GetEngine();
-  KEL_NULLTRAP(engine);
-  return engine->GetTolPTTuv();
+  KEL_NULLTRAP(patch->GetEngine());
+  return patch->GetContext().pointResolutionTuv;
 }
 
 // Raised to the smallest resolution and lowered to half the patch's span, as the side
@@ -496,9 +494,8 @@ int KelM2TuvSurfUtility::GetPotentiallyConfusedEdgeDegen(KelM2TuvPatch* patch, K
   KEL_NULLTRAP(pcurve);
   boundary = nullptr;
   double t = NoRedefMode() == 0 ? FactoryResolutionOf(surface) : [&] {
-    KelM2TuvEngine* engine = patch->GetEngine();
-    KEL_NULLTRAP(engine);
-    return engine->GetTolCVTuv();
+    KEL_NULLTRAP(patch->GetEngine());
+    return patch->GetContext().curveResolutionTuv;
   }();
   double resU = t, resV = t;
   GetUVResolutionPCurveDegen(patch, pcurve, t, resU, resV);
@@ -542,7 +539,7 @@ int KelM2TuvSurfUtility::ComputeConfusedSidePCurveDegen(KelM2TuvFace* face, KelM
   KelPLine* boundary = nullptr;
   const int side = GetPotentiallyConfusedEdgeDegen(patch, pcurve, boundary);
   if (side < 0) return 4;
-  const int code = KelM2TuvConfusionGeomTool::TryConfusionWithLengthEngine(face->GetEngine(), pcurve, boundary, tolerance);
+  const int code = KelM2TuvConfusionGeomTool::TryConfusionWithLengthEngine(face->GetContext(), pcurve, boundary, tolerance);
   // The boundary was made for the test alone.
   if (boundary && boundary->GetContainer()) boundary->GetContainer()->Remove(boundary);
   return code != 0 ? side : 4;
@@ -613,11 +610,11 @@ int KelM2TuvSurfUtility::GetSurfaceBoundaries(KelSurface* surface, KelPLine* bou
   return 4;
 }
 
-KelM2TuvSurfUtility* KelCreateKelM2TuvSurfaceUtility(KelM2TuvEngine* engine) {
-  if (!engine || !engine->GetImplicitFactory()) return nullptr;
+KelM2TuvSurfUtility* KelCreateKelM2TuvSurfaceUtility(const KelM2TuvTransferContext& context) {
+  if (!context.factory) return nullptr;
   auto* utility = new KelM2TuvSurfUtility();
-  utility->SetPCurveConfusionTolerance(engine->GetTolCVIN());
-  utility->SetFactoryResolution(engine->GetImplicitFactory()->GetResolution(0));
+  utility->SetPCurveConfusionTolerance(context.confusion);
+  utility->SetFactoryResolution(context.factory->GetResolution(0));
   return utility;
 }
 

@@ -7,6 +7,7 @@ class KelM2TuvPatch;
 class KelPCurve;
 class KelPLine;
 class KelSurface;
+struct KelM2TuvTransferContext;
 
 // The extents of the p-curve in its parameter plane over its limits (its parameter box).
 void KelM2TuvPCurveUVBox(const KelPCurve* pcurve, double& ua, double& ub, double& va, double& vb);
@@ -76,8 +77,8 @@ class KelM2TuvSurfUtility {
 // The exported pointer of the process: the utility of the newest living engine.
 extern KelM2TuvSurfUtility* KelM2TuvSurfaceUtility;
 
-// Null without engine or without the engine's factory.
-KelM2TuvSurfUtility* KelCreateKelM2TuvSurfaceUtility(KelM2TuvEngine* engine);
+// The utility of an engine's transfers; null without the context's factory.
+KelM2TuvSurfUtility* KelCreateKelM2TuvSurfaceUtility(const KelM2TuvTransferContext& context);
 KelM2TuvSurfUtility* GetGlobalKelM2TuvSurfaceUtility();
 // Replaces the pointer; the previous utility is not deleted.
 void SetGlobalKelM2TuvSurfaceUtility(KelM2TuvSurfUtility* utility);

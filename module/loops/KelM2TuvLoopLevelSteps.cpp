@@ -354,12 +354,12 @@ bool KelM2TuvLoop::SearchForThinFace() {
   KelCurve* curve1 = static_cast<KelM2TuvVEdge*>(vedges[1])->GetEdgeCurve();
   KelCurve* curve2 = static_cast<KelM2TuvVEdge*>(vedges[2])->GetEdgeCurve();
   const double tolerance1 = 100.0 * engine->GetTolPTIN();
-  if (!KelM2TuvConfusionGeomTool::TryConfusionWithoutLengthEngine(engine, curve1, curve2, tolerance1)) return false;
+  if (!KelM2TuvConfusionGeomTool::TryConfusionWithoutLengthEngine(GetContext(), curve1, curve2, tolerance1)) return false;
   KelUnicodeString message(text);
   message.AppendPrintf(" : thin_face_found  : tol_1 %f : cec1 %p : cec2 %p", tolerance1, static_cast<void*>(curve1),
                        static_cast<void*>(curve2));
   const double tolerance2 = engine->GetTolPTIN();
-  if (KelM2TuvConfusionGeomTool::TryConfusionWithoutLengthEngine(engine, curve1, curve2, tolerance2))
+  if (KelM2TuvConfusionGeomTool::TryConfusionWithoutLengthEngine(GetContext(), curve1, curve2, tolerance2))
     message.AppendPrintf(" : degenerated_face_found  : tol_2 %f : face_transfer_is_likely_to_fail ", tolerance2);
   message.Append("\n");
   ErrStr(message);

@@ -3,7 +3,6 @@
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvModule.h"
 #include "KelM2TuvRecordIO.h"
 #include "KelM2TuvReplayCheck.h"
@@ -84,8 +83,7 @@ const char* const GapAbove = "\tKelM2TuvLoop::CheckLoop ERROR : Gap is above tol
 
 int KelM2TuvLoop::CheckLoop() {
   const KelM2TuvRecordTrace trace("CheckLoop", "Loop");
-  KelM2TuvEngine* engine = GetEngine();
-  if (!engine) {
+  if (!GetEngine()) {
     TraceWalk("\tKelM2TuvLoop::CheckLoop ERROR Unexpected behaviour : No Engine");
     return 1;
   }
@@ -96,7 +94,7 @@ int KelM2TuvLoop::CheckLoop() {
     TraceWalk("\tKelM2TuvLoop::CheckLoop OK");
     return 1;
   }
-  const double tolerance2 = engine->GetTolPTIN() * engine->GetTolPTIN();
+  const double tolerance2 = GetContext().resolutionSquare;
   auto ends = [this](int rank, KelMathPoint& start, KelMathPoint& end) {
     auto* edge = static_cast<KelM2TuvEdge*>((*_edges)[rank]);
     edge->GetStartPoint(start);

@@ -6,7 +6,6 @@
 #include "KelCrvParam.h"
 #include "KelM2TuvConfusionGeomTool.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvLoopWalker.h"
@@ -170,7 +169,7 @@ bool KelM2TuvLoop::IsClosedInUV(const char* callerText) {
     if (walker.HasNoGoodOrigin()) {
       answer = true;
     } else {
-      const double tolerance = GetEngine() ? GetEngine()->GetTolPTIN() : 0.0;
+      const double tolerance = GetContext().resolution;
       const bool twoOrFewer = GetNbEdges() <= 2;
       KelMathVector2D first, previous, last;
       KelM2TuvPatchParam previousEnd;

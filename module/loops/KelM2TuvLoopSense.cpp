@@ -12,7 +12,6 @@
 #include "KelError.h"
 #include "KelGeoFactory.h"
 #include "KelIsoParameter.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvShell.h"
@@ -348,7 +347,7 @@ KelM2TuvLoop::KelM2TuvLoopOrientation KelM2TuvLoop::IsLoopTrigoSUA2NVEne2(KelM2T
     const KelMathPoint2D S = Point2D(step.start);
     const KelMathPoint2D E = Point2D(step.end);
     const KelMathVector2D gap = previousEnd - S;
-    if (gap.Norm() > GetEngine()->GetTolPTIN()) {
+    if (gap.Norm() > GetContext().resolution) {
       // A virtual segment closes the gap in the angle sum.
       radius[n] = S - O;
       if (trace)
@@ -391,7 +390,7 @@ KelM2TuvLoop::KelM2TuvLoopOrientation KelM2TuvLoop::IsLoopTrigoSUA2NVEne2(KelM2T
   // A walk that does not come back to its start, or that crosses the seam an odd number of
   // times, read a seam use on the wrong side of the seam; on a face with a pole the area swept
   // towards the pole tells the sense all the same.
-  const double tolerance = GetEngine()->GetTolPTIN();
+  const double tolerance = GetContext().resolution;
   const bool walkOpen = (points[k] - O).Norm() > tolerance;
   const int bySweep = crossing && (walkOpen || odd) ? poleArea.Sense(tolerance) : 2;
   if (bySweep != 2) {

@@ -344,7 +344,7 @@ KelM2TuvPatch* KelM2TuvLoop::FindLastPatchBeforeMeetingSeam(KelM2TuvVEdge* vedge
       OutObjectLevel("  VedgeOnSeam  length = %f\n", vedge->GetLength());
     }
     const short confused =
-        KelM2TuvConfusionGeomTool::TryConfusion(GetEngine(), at(1)->GetEdgeCurve(), vedge->GetEdgeCurve(),
+        KelM2TuvConfusionGeomTool::TryConfusion(GetContext(), at(1)->GetEdgeCurve(), vedge->GetEdgeCurve(),
                                                 GetEngine()->GetTolCVIN());
     if (!confused) return lastPatch;
     if (lastPatch == patches[0]) return patches[1];

@@ -7,7 +7,6 @@
 #include "KelGetEnv.h"
 #include "KelM2TuvConfusionGeomTool.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvNonManifoldArrays.h"
@@ -171,8 +170,7 @@ bool KelM2TuvLoopSplitter::IsSolutionDegenerated(int k, bool onCylinder) const {
   KelM2TuvObjects vedges;
   GetResult(k, vedges, false);
   const int m = vedges.Size();
-  KelM2TuvEngine* engine = _loop->GetEngine();
-  KelGeoFactory* factory = engine ? engine->GetFactory() : nullptr;
+  KelGeoFactory* factory = _loop->GetFactory();
   const double r = factory ? factory->GetResolution() : 0.0;
   for (int i = 1; i <= m; ++i) {
     auto* a = static_cast<KelM2TuvVEdge*>(vedges[i]);
@@ -183,7 +181,7 @@ bool KelM2TuvLoopSplitter::IsSolutionDegenerated(int k, bool onCylinder) const {
       continue;
     }
     if (m < 2 || !a->GetEdgeCurve() || !b->GetEdgeCurve()) continue;
-    const short code = KelM2TuvConfusionGeomTool::TryConfusion(engine, a->GetEdgeCurve(), b->GetEdgeCurve(), 2 * r);
+    const short code = KelM2TuvConfusionGeomTool::TryConfusion(_loop->GetContext(), a->GetEdgeCurve(), b->GetEdgeCurve(), 2 * r);
     if (code != 0) return true;
   }
   return false;

@@ -363,7 +363,7 @@ int KelM2TuvLoop::ComputeConfusionMED(KelM2TuvEdge* med1, KelM2TuvEdge* med2, do
     ErrObjectLevel("::ComputeConfusionMED : multiple PC or PC not found\n");
     return 0;
   }
-  return KelM2TuvConfusionGeomTool::TryConfusion(GetEngine(), pcurve1, pcurve2, tolerance);
+  return KelM2TuvConfusionGeomTool::TryConfusion(GetContext(), pcurve1, pcurve2, tolerance);
 }
 
 int KelM2TuvLoop::IsUnionThin(KelM2TuvLoop** adjThinLoops, KelM2TuvEdge*& med1, KelM2TuvEdge*& med2,

@@ -6,7 +6,6 @@
 #include "KelGevHashTable.h"
 #include "KelGevHashTableWithAssoc.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
@@ -157,7 +156,7 @@ int KelM2TuvLoop::UpdateMEDinAdjacentMLO(KelM2TuvEdge* oldMed, int index, KelM2T
   const int n = newMeds->Size();
   std::vector<short> factors(static_cast<size_t>(n > 0 ? n : 1), 1);
   if (!twoMeds &&
-      CheckNewMEDs(oldMed, adjLoop, position, side, newMeds, GetEngine()->GetTolPTIN2(), factors.data()) == 1)
+      CheckNewMEDs(oldMed, adjLoop, position, side, newMeds, GetContext().resolutionSquare, factors.data()) == 1)
     ReverseMEDs(newMeds, factors.data());
   KelM2TuvEdge* removed = oldMed;
   if (!adjLoop->Suppress_MED_forReplacement(removed)) {

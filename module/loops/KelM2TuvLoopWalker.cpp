@@ -6,7 +6,6 @@
 #include "KelM2TuvConfusionGeomTool.h"
 #include "KelM2TuvCurveBuilder.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjectsIter.h"
@@ -80,8 +79,7 @@ bool KelM2TuvLoopWalker::IsOnSeam(const KelM2TuvVEdge* vedge) const {
 }
 
 double KelM2TuvLoopWalker::TolPTIN() const {
-  const KelM2TuvEngine* engine = _loop ? _loop->GetEngine() : nullptr;
-  return engine ? engine->GetTolPTIN() : 0.0;
+  return _loop ? _loop->GetContext().resolution : 0.0;
 }
 
 void KelM2TuvLoopWalker::SetCurrent(const KelM2TuvPatchParam& pp, KelM2TuvPatch* patch) {

@@ -5,7 +5,6 @@
 #include "CROGEOTOO.h"
 #include "KelGetEnv.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvSurface.h"
@@ -213,8 +212,7 @@ FNM_VABT* FNM_VABT_New(KelM2TuvLoop* owner, int capacity) {
   }
   table->_capacity = capacity;
   table->_owner = owner;
-  KelM2TuvEngine* engine = owner->GetEngine();
-  table->_tolerance = engine ? engine->GetTolPTIN() : 0.0;
+  table->_tolerance = owner->GetContext().resolution;
   return table;
 }
 

@@ -138,7 +138,13 @@ constexpr LineShape NoData{false, false, nullptr};
   return printed
 
 KelM2TuvObject::KelM2TuvObject(KelM2TuvEngine* engine, int type)
-    : _errTraceActive(0), _traceLevel(0), _engine(engine), _type(type), _idm2tuv(-1), _streamStatus(1) {
+    : _errTraceActive(0),
+      _traceLevel(0),
+      _engine(engine),
+      _context(engine ? &engine->GetContext() : nullptr),
+      _type(type),
+      _idm2tuv(-1),
+      _streamStatus(1) {
   if (_engine) _idm2tuv = _engine->IncrM2TuvObjectIdType(type);
   _errTraceActive = IsErrTraceActive() ? 1 : 0;
   _traceLevel = GetTraceLevel();
@@ -146,6 +152,7 @@ KelM2TuvObject::KelM2TuvObject(KelM2TuvEngine* engine, int type)
 
 KelM2TuvObject::~KelM2TuvObject() {
   _engine = nullptr;
+  _context = nullptr;
   _errTraceActive = 0;
   _traceLevel = 0;
 }
@@ -168,19 +175,6 @@ const char* KelM2TuvObject::TraceNameChar(const int& type) {
 
 const char* KelM2TuvObject::TraceNameChar(const KelM2TuvObject* object) {
   return object ? object->TraceNameChar() : TypeTexts[KelM2TuvTypeUnknown];
-}
-
-KelGeoFactory* KelM2TuvObject::GetFactory() const { return _engine ? _engine->GetFactory() : nullptr; }
-
-KelGeoFactoryProtected* KelM2TuvObject::GetImplicitFactoryProtected() const {
-  return _engine ? _engine->GetImplicitFactoryProtected() : nullptr;
-}
-
-KelTopData* KelM2TuvObject::GetTopData() const { return _engine ? _engine->GetTopData() : nullptr; }
-
-KelSoftwareConfiguration* KelM2TuvObject::GetSoftwareConfiguration() const {
-  KelTopData* topData = GetTopData();
-  return topData ? topData->GetSoftwareConfiguration() : nullptr;
 }
 
 KelM2TuvCellMerger* KelM2TuvObject::GetCellMerger() const {

@@ -2,6 +2,7 @@
 #include "KelGevJournal.h"
 #include "KelGevVirtual.h"
 #include "KelListPtrs.h"
+#include "KelM2TuvTransferContext.h"
 #include "KelUnicodeString.h"
 
 class KelGeoFactory;
@@ -95,11 +96,15 @@ class KelM2TuvObject : public KelGevVirtual {
   static const char* TraceNameChar(const int& type);
   static const char* TraceNameChar(const KelM2TuvObject* object);
 
+  // The tolerances and handles of the engine's transfers; an empty context without engine.
+  const KelM2TuvTransferContext& GetContext() const {
+    return _context ? *_context : KelM2TuvTransferContext::None();
+  }
   // The engine's, or null without engine. The cell merger is asked of an object that has one.
-  KelGeoFactory* GetFactory() const;
-  KelGeoFactoryProtected* GetImplicitFactoryProtected() const;
-  KelTopData* GetTopData() const;
-  KelSoftwareConfiguration* GetSoftwareConfiguration() const;
+  KelGeoFactory* GetFactory() const { return GetContext().factory; }
+  KelGeoFactoryProtected* GetImplicitFactoryProtected() const { return GetContext().factoryProtected; }
+  KelTopData* GetTopData() const { return GetContext().topData; }
+  KelSoftwareConfiguration* GetSoftwareConfiguration() const { return GetContext().SoftwareConfiguration(); }
   KelM2TuvCellMerger* GetCellMerger() const;
   KelM2TuvCellMerger* GetOrMakeCellMerger() const;
   KelM2TuvCellManager* GetOrMakeCellManager() const;
@@ -194,6 +199,7 @@ class KelM2TuvObject : public KelGevVirtual {
   int _errTraceActive;
   int _traceLevel;
   KelM2TuvEngine* _engine;  // not owned; null outside a transfer
+  const KelM2TuvTransferContext* _context;  // the engine's; null without engine
   int _type;
   int _idm2tuv;  // -1 without engine
   unsigned int _streamStatus;

@@ -6,7 +6,6 @@
 #include "KelEdgeCurve.h"
 #include "KelM2TuvConfusionGeomTool.h"
 #include "KelM2TuvCouple.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPatch.h"
@@ -150,8 +149,8 @@ bool KelM2TuvBorder::BuildCouplesOfTwoVEdges(KelM2TuvVEdge* a, const KelM2TuvPat
   if (side != VEdgeSide(b, face, patch) || side >= 4) return false;
   if (pA.GetPosition().GetWord() != pB.GetPosition().GetWord()) return false;
   if (!a->GetEngine()) return false;
-  if (!KelM2TuvConfusionGeomTool::TryConfusion(a->GetEngine(), a->GetEdgeCurve(), b->GetEdgeCurve(),
-                                               a->GetEngine()->GetTolCVIN()))
+  if (!KelM2TuvConfusionGeomTool::TryConfusion(a->GetContext(), a->GetEdgeCurve(), b->GetEdgeCurve(),
+                                               a->GetContext().confusion))
     return false;
   KelM2TuvPatchParam a0, a1, b0, b1;
   VEdgeEnds(a, face, patch, a0, a1);

@@ -3,7 +3,6 @@
 
 #include "KelM2TuvBorder.h"
 #include "KelM2TuvCouple.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvSurfUtility.h"
 #include "KelM2TuvThrowError.h"
@@ -101,15 +100,13 @@ KelM2TuvCouple* KelM2TuvBorder::FindCoupleOnSideLoose(KelM2TuvVEdge* a, KelM2Tuv
 namespace {
 
 double TolPTINOf(const KelM2TuvObject* object) {
-  KelM2TuvEngine* engine = object->GetEngine();
-  KEL_NULLTRAP(engine);
-  return engine->GetTolPTIN();
+  KEL_NULLTRAP(object->GetEngine());
+  return object->GetContext().resolution;
 }
 
 double TolPTIN2Of(const KelM2TuvObject* object) {
-  KelM2TuvEngine* engine = object->GetEngine();
-  KEL_NULLTRAP(engine);
-  return engine->GetTolPTIN2();
+  KEL_NULLTRAP(object->GetEngine());
+  return object->GetContext().resolutionSquare;
 }
 
 KelM2TuvBorder* BorderOf(KelM2TuvObject* contour) {

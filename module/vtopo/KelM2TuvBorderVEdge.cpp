@@ -15,7 +15,6 @@
 #include "KelM2TuvCellManager.h"
 #include "KelM2TuvCouple.h"
 #include "KelM2TuvDebugSave.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvLengthGeomTool.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPatchSideRecord.h"
@@ -54,7 +53,7 @@ KelM2TuvVEdge* KelM2TuvBorder::MakeVEdge(KelM2TuvVContour* contour, int slot, in
   if (!adj) return nullptr;
   KelM2TuvEngine* engine = GetEngine();
   KEL_NULLTRAP(engine);
-  KelGeoFactory* factory = engine->GetFactory();
+  KelGeoFactory* factory = GetFactory();
   KEL_NULLTRAP(factory);
 
   KelM2TuvCouple* m = GetCoupleOnAdjFace(contour, slot, side, adj);
@@ -131,7 +130,7 @@ KelM2TuvVEdge* KelM2TuvBorder::MakeVEdge(KelM2TuvVContour* contour, int slot, in
   KelEdgeCurve* curve = CreateM2TuvSimCurve(engine, factory, line1, 1, line2, -1, this);
   if (!curve) {
     ErrObjectLevel("::MakeVEdge : error : KelMergedCurve_creation_failed\n");
-    KelGeoFactoryProtected* protectedFactory = engine->GetImplicitFactoryProtected();
+    KelGeoFactoryProtected* protectedFactory = GetImplicitFactoryProtected();
     if (!protectedFactory) KelFatalErrorSimple("pFactoryProtectedItf != NULL", __FILE__, __LINE__);
     curve = GetOrMakeCellManager()->M2_CreateKelMergedCurve(protectedFactory, line1, line2);
     if (GetModelSavedFlag()) {
@@ -208,7 +207,7 @@ bool KelM2TuvBorder::DegenerateCouple(KelM2TuvCouple* c) {
   }
   if (pairs.empty()) return false;
 
-  const double r = GetEngine() ? GetEngine()->GetTolPTIN() : 0.0;
+  const double r = GetContext().resolution;
   KelMathPoint co1, co2;
   c->GetPP0().GetPoint(co1);
   c->GetPP1().GetPoint(co2);

@@ -3,7 +3,6 @@
 #include <cfloat>
 #include <cmath>
 
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvLengthGeomTool.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPatch.h"
@@ -144,7 +143,7 @@ bool KelM2TuvCouple::ContainsParam(const KelM2TuvPatchParam& pp) const {
   }
   const KelMathVector2D a = pp - first;
   const KelMathVector2D b = pp - second;
-  const double r = GetEngine() ? GetEngine()->GetTolPTIN() : 0;
+  const double r = GetContext().resolution;
   if (a.SquareNorm() < r * r && KelM2TuvPatch::Compare(pp, first) == 0) return true;
   if (b.SquareNorm() < r * r && KelM2TuvPatch::Compare(pp, second) == 0) return true;
   return a * b <= 0;

@@ -3,7 +3,6 @@
 #include "KelIsoParameter.h"
 #include "KelM2TuvBorder.h"
 #include "KelM2TuvCouple.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvObject.h"
 #include "KelM2TuvObjects.h"
@@ -62,7 +61,7 @@ void KelM2TuvCouplesCleaner::CollectCouples(KelM2TuvObjects& contours, KelM2TuvO
   KelM2TuvVFace*** grid = _face->GetTVFaces(nu, nv);
   if (!grid) return;
   const bool overlaps = _pass == 2 && _mode >= 5 && (_closed1 || _closed2);
-  const double tolerance = _face->GetEngine() ? _face->GetEngine()->GetTolPTIN() : 0.0;
+  const double tolerance = _face->GetContext().resolution;
   for (int i = 0; i < nu; ++i) {
     for (int j = 0; j < nv; ++j) {
       KelM2TuvVFace* vface = grid[i][j];

@@ -554,7 +554,7 @@ short KelM2TuvMerger::DetectThinLoop(double tolerance, KelM2TuvVEdge* vedge1, Ke
     const double d2 = other ? other->SquareDistanceBetween(vedge2, vedge1, contour)
                             : contour->SquareDistanceBetween(vedge2, vedge1, nullptr);
     if (!(d1 < squared && d2 < squared)) return 0;
-    return KelM2TuvConfusionGeomTool::TryConfusion(engine, c1, c2, tolerance);
+    return KelM2TuvConfusionGeomTool::TryConfusion(engine->GetContext(), c1, c2, tolerance);
   }
 
   KelM2TuvVFace* vface = contour->GetVFace();
@@ -569,8 +569,8 @@ short KelM2TuvMerger::DetectThinLoop(double tolerance, KelM2TuvVEdge* vedge1, Ke
     const double d2 = contour->SquareDistanceBetween(vedge2, vedge1, nullptr, p2 ? surface : nullptr,
                                                      p1 ? surface : nullptr);
     if (!(d1 < squared && d2 < squared)) return 0;
-    if (p1 && p2) return KelM2TuvConfusionGeomTool::TryConfusion(engine, p1, p2, tolerance);
-    return KelM2TuvConfusionGeomTool::TryConfusion(engine, c1, c2, tolerance);
+    if (p1 && p2) return KelM2TuvConfusionGeomTool::TryConfusion(engine->GetContext(), p1, p2, tolerance);
+    return KelM2TuvConfusionGeomTool::TryConfusion(engine->GetContext(), c1, c2, tolerance);
   }
 
   KelListValPCurveDataElement data;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvObject.h"
 #include "KelM2TuvPatchParam.h"
 #include "KelM2TuvTraceLevel.h"
@@ -42,8 +41,7 @@ void KelM2TuvCheckMacroPoint(KelM2TuvObject* object, KelPoint* point, int force)
   barycentre = KelMathPoint(barycentre.x / n, barycentre.y / n, barycentre.z / n);
   double radius = 0.0;
   for (int i = 1; i <= n; ++i) radius = std::max(radius, barycentre.DistanceTo(macro->GetPoint(i)->GetCoord()));
-  const KelM2TuvEngine* engine = object->GetEngine();
-  const double tolerance = engine ? engine->GetTolCVIN() : 0.0;
+  const double tolerance = object->GetContext().confusion;
   const bool exceeds = radius > tolerance;
   if (!force && !exceeds) return;
   KelUnicodeString line;

@@ -7,7 +7,6 @@
 #include "KelIntersectionPCrvPCrv.h"
 #include "KelM2TuvConfusionGeomTool.h"
 #include "KelM2TuvContourPositionOperator.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvPatchSideRecord.h"
 #include "KelM2TuvBorder.h"
 #include "KelM2TuvExtremityPair.h"
@@ -181,11 +180,10 @@ void KelM2TuvVContour::SetConfused(unsigned char confused, KelM2TuvVContour* oth
 bool KelM2TuvVContour::SearchConfusedContour(KelM2TuvVContour* other, std::vector<KelMathPoint>& points) {
   if (!other || !_vface || !other->GetVFace() || other->GetVFace()->GetPatch() != _vface->GetPatch()) return false;
   if (!_vedges || _vedges->Size() == 0) return false;
-  KelM2TuvEngine* engine = GetEngine();
   KelGeoFactory* factory = GetFactory();
-  KEL_NULLTRAP(engine);
+  KEL_NULLTRAP(GetEngine());
   KEL_NULLTRAP(factory);
-  KelSoftwareConfiguration* configuration = engine->GetSoftwareConfigurationMMM();
+  KelSoftwareConfiguration* configuration = GetSoftwareConfiguration();
   std::vector<KelPCurve*> others;
   {
     KelM2TuvVEdgeIterator it(other);
@@ -206,7 +204,7 @@ bool KelM2TuvVContour::SearchConfusedContour(KelM2TuvVContour* other, std::vecto
     KelPCurve* mine = record ? record->GetPCurve() : nullptr;
     if (!mine) continue;
     for (KelPCurve* theirs : others) {
-      const bool confused = KelM2TuvConfusionGeomTool::TryConfusion(engine, mine, theirs, resolution) != 0;
+      const bool confused = KelM2TuvConfusionGeomTool::TryConfusion(GetContext(), mine, theirs, resolution) != 0;
       if (confused) ++confusedPairs;
       KelIntersectionPCrvPCrv* op = KelCreateIntersection(factory, configuration, mine, nullptr, theirs, nullptr, 0);
       if (op) {
@@ -302,14 +300,13 @@ bool KelM2TuvVContour::IsInsideVCO(KelM2TuvVContour* other) {
   }
   if (loop.pcurves.empty()) return false;
 
-  KelM2TuvEngine* engine = GetEngine();
-  KEL_NULLTRAP(engine);
-  KelSoftwareConfiguration* configuration = engine->GetSoftwareConfigurationMMM();
+  KEL_NULLTRAP(GetEngine());
+  KelSoftwareConfiguration* configuration = GetSoftwareConfiguration();
   const int count = static_cast<int>(loop.pcurves.size());
   auto positionOf = [&](const KelSurParam& at) {
     std::unique_ptr<KelM2TuvContourPositionOperator> op(KelGeoOpNew<KelM2TuvContourPositionOperator>(
         factory, configuration, at, count, loop.pcurves.data(), loop.starts.data(), loop.ends.data(),
-        engine->GetTolPTIN(), 1));
+        GetContext().resolution, 1));
     if (!op) {
       ErrObjectLevel("::IsInsideVCO : PosPtLoopError NULL : error : Throw M2TuvInputErrorInvalidDomain\n");
       KelM2TuvThrowError_InputErrorInvalidDomain_VCO(this, "KelM2TuvVContour::IsInsideVCO : (NULL == poperPosPtLoop)");

@@ -7,7 +7,6 @@
 #include "KelM2TuvCellMerger.h"
 #include "KelM2TuvCurveBuilder.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvObjectsIter.h"
@@ -34,7 +33,7 @@ KelM2TuvVEdge::KelM2TuvVEdge(KelM2TuvEngine* engine, KelEdgeCurve* edgeCurve, in
     if (medge) medge->TraceThisNoData(line, " : on iMED ", nullptr);
     OutObjectLevel("::create%s\n", line.ConvertToChar());
   }
-  KelGeoFactory* factory = engine->GetImplicitFactory();
+  KelGeoFactory* factory = GetFactory();
   if (!factory) return;
   _crvB = std::make_unique<KelM2TuvCurveBuilder>(engine, edgeCurve, orientation, this);
   _crvB->BuildPoecs(factory, false, nullptr);
@@ -141,8 +140,7 @@ void KelM2TuvVEdge::SetEdgeCurve(KelGeoFactory* factory, KelEdgeCurve* edgeCurve
 
 void KelM2TuvVEdge::RebuildPoecs(bool force, KelPCurve* leader) {
   KelM2TuvCurveBuilder* builder = Builder();
-  KelM2TuvEngine* engine = GetEngine();
-  builder->BuildPoecs(engine ? engine->GetImplicitFactory() : nullptr, force, leader);
+  builder->BuildPoecs(GetFactory(), force, leader);
 }
 
 void KelM2TuvVEdge::GetSplitEdges(KelListPtrKelEdge& edges) const {

@@ -343,12 +343,12 @@ int KelM2TuvVEdge::ComputeNearestIntersection(const KelM2TuvPatchParam& vePp, co
   KelPCurve* pcurve = record->GetPCurve();
   KEL_NULLTRAP(pcurve);
 
-  KelM2TuvLPCurvesInCheckData check(GetEngine());
+  KelM2TuvLPCurvesInCheckData check(GetContext());
   KelListPtrKelPCurve pair;
   pair.Append(pcurve);
   pair.Append(line);
   check.SetPCurves(pair);
-  check.CheckPCurvesAutoIntersection(GetEngine(), -1.0, -1.0);
+  check.CheckPCurvesAutoIntersection(GetContext(), -1.0, -1.0);
   KelM2TuvAutoIntersectionRecord* found = nullptr;
   const int count = check.GetAutoIntersections(found);
   if (count >= 1) {

@@ -1,6 +1,5 @@
 // Where a v-edge lies on the patch grid of each M face: its side records and its seam status.
 #include "KelGeoFactory.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
@@ -195,7 +194,7 @@ KelM2TuvPatchSideRecord* KelM2TuvVEdge::SelectNearestSideRecord(KelM2TuvPatchSid
                                                                 int& ambiguous) const {
   ambiguous = 1;
   KEL_NULLTRAP(records);
-  const KelGeoFactory* factory = GetEngine() ? GetEngine()->GetImplicitFactory() : nullptr;
+  const KelGeoFactory* factory = GetFactory();
   const double tolerance = (factory ? factory->GetTolerance() : KelGetDefaultTolerance()).GetResolution();
   KelM2TuvPatchSideRecord* best = nullptr;
   double bestDistance = 0.0;

@@ -7,7 +7,6 @@
 #include "KelGeoFactory.h"
 #include "KelM2TuvCellManager.h"
 #include "KelM2TuvCurveBuilder.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTraceText.h"
@@ -130,9 +129,8 @@ KelCurve* KelM2TuvVEdge::GetMergedCrvOrSimCrvForMF(KelM2TuvPatchSideRecord* m1, 
     orientation = static_cast<short>(o1 * o2);
   } else if (p1 || p2) {
     orientation = static_cast<short>(p1 ? o1 : o2);
-    KelM2TuvEngine* engine = GetEngine();
-    KEL_NULLTRAP(engine);
-    result = manager->S1_CreateKelSimCurve(engine->GetImplicitFactoryProtected(), p1 ? p1 : p2,
+    KEL_NULLTRAP(GetEngine());
+    result = manager->S1_CreateKelSimCurve(GetImplicitFactoryProtected(), p1 ? p1 : p2,
                                            "KelM2TuvVEdge::GetMergedCrvOrSimCrvForMF");
   }
   if (GetTraceLevel() > 100) OutObjectLevel("::GetMergedCrvOrSimCrvForMF ] END\n");
@@ -204,13 +202,13 @@ void KelM2TuvVEdge::RebuildEdgeCurve(KelM2TuvPatchSideRecord** mpacs) {
   }
   auto* edgeCurve = dynamic_cast<KelEdgeCurve*>(result);
   if (edgeCurve) {
-    KelM2TuvEngine* engine = GetEngine();
-    KEL_NULLTRAP(engine);
-    KEL_NULLTRAP(engine->GetImplicitFactory());
+    KEL_NULLTRAP(GetEngine());
+    KelGeoFactory* factory = GetFactory();
+    KEL_NULLTRAP(factory);
     if (traced) OutObjectLevel(" update _crvb with orires : %d\n", resultOrientation);
-    const double resolution = engine->GetImplicitFactory()->GetResolution();
+    const double resolution = factory->GetResolution();
     builder->SetEdgeCurve(edgeCurve, OrientationKeepingStart(builder, edgeCurve, resolution));
-    builder->BuildPoecs(engine->GetImplicitFactory(), false, nullptr);
+    builder->BuildPoecs(factory, false, nullptr);
   }
   if (traced) OutObjectLevel("::RebuildEdgeCurve is_necessary ]\n\n");
 }

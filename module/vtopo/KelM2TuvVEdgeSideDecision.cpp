@@ -132,7 +132,7 @@ bool KelM2TuvVEdge::IsConfusedWithPreviousSeamVEdge(KelM2TuvFace* face) {
   if (!seamCurve) return false;
   KelGeoFactory* factory = engine->GetImplicitFactory();
   if (!factory || factory->GetResolution() * 10 < engine->GetTolCVIN()) return false;
-  const short code = KelM2TuvConfusionGeomTool::TryConfusion(engine, edgeCurve, seamCurve, engine->GetTolCVIN());
+  const short code = KelM2TuvConfusionGeomTool::TryConfusion(GetContext(), edgeCurve, seamCurve, engine->GetTolCVIN());
   return code >= 1 && code <= 3;
 }
 

@@ -10,7 +10,6 @@
 #include "KelError.h"
 #include "KelIntersectionPCrvPCrv.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
@@ -207,7 +206,7 @@ bool KelM2TuvVFace::AreOnSameSideLine(const KelM2TuvPatchParam& p, const KelM2Tu
     KelM2TuvPatch* patches[1] = {_patch};
     const int one = 1;
     KelM2TuvPatchParam nearest;
-    if (utility->ComputeNearestBorderParam(_mface, _patch, *pair[k], pair[1 - k], patches, one, engine->GetTolPTIN(),
+    if (utility->ComputeNearestBorderParam(_mface, _patch, *pair[k], pair[1 - k], patches, one, GetContext().resolution,
                                            nearest))
       flags[k] = (nearest.GetSurParamRaw() - e1.GetSurParamRaw()).IsParallel(d);
   }
@@ -296,7 +295,7 @@ int KelM2TuvVFace::CountVEdgeIntersections(KelM2TuvVEdge* e1, KelM2TuvVEdge* e2)
   if (!engine || !r1 || !r2) return 0;
   int count = -1;
   KelError* error = GevTkCompatCtx([&] {
-    KelIntersectionPCrvPCrv* op = KelCreateIntersection(GetFactory(), engine->GetSoftwareConfigurationMMM(),
+    KelIntersectionPCrvPCrv* op = KelCreateIntersection(GetFactory(), GetSoftwareConfiguration(),
                                                          r1->GetPCurve(), nullptr, r2->GetPCurve(), nullptr, 0);
     if (!op) return;
     KelError* failure = GevTkCompatCtx([&] {
@@ -322,7 +321,7 @@ double KelM2TuvVFace::DistanceToVEdge(KelM2TuvVEdge* g, const KelMathPoint& x) {
   KelError* error = GevTkCompatCtx([&] {
     KelCartesianPoint* point = factory->CreateCartesianPoint(x);
     KelDistanceMinPtCrv* op =
-        KelCreateDistanceMin(factory, engine->GetSoftwareConfigurationMMM(), point, record->GetPCurve(), 0);
+        KelCreateDistanceMin(factory, GetSoftwareConfiguration(), point, record->GetPCurve(), 0);
     if (!op) return;
     KelError* failure = GevTkCompatCtx([&] {
       op->Run();

@@ -50,7 +50,7 @@ TEST(KelM2TuvEngineSurfUtility, TheGlobalUtilityFollowsTheNewestLivingEngine) {
 }
 
 TEST(KelM2TuvEngineSurfUtility, AnEngineWithoutFactoryHasNone) {
-  EXPECT_EQ(KelCreateKelM2TuvSurfaceUtility(nullptr), nullptr);
+  EXPECT_EQ(KelCreateKelM2TuvSurfaceUtility(KelM2TuvTransferContext::None()), nullptr);
   EngineOn bare(false);
   ASSERT_NE(bare.engine, nullptr);
   EXPECT_EQ(bare.engine->GetSurfUtility(), nullptr);

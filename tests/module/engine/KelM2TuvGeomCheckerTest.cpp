@@ -163,11 +163,11 @@ TEST(KelM2TuvGeomChecker, EveryCheckedCurveListIsSaved) {
   Bench b;
   KelListPtrKelCurve curves;
   curves.Append(b.factory->CreateLine({0, 0, 0}, {1, 0, 0}));
-  KelM2TuvCurve::CheckCurveList(&b.engine, curves);
+  KelM2TuvCurve::CheckCurveList(b.engine.GetContext(), curves);
   EXPECT_EQ(b.dir.Read("M2Tuv_CheckPCurveError_.txt"), "");
   EXPECT_EQ(Count(b.dir.Read("M2Tuv_CheckCurveError_.brep"), "\nEd\n"), 1u);
   curves.Append(b.pcurves[2]);
-  KelM2TuvCurve::CheckCurveList(&b.engine, curves);
+  KelM2TuvCurve::CheckCurveList(b.engine.GetContext(), curves);
   EXPECT_EQ(Count(b.dir.Read("M2Tuv_CheckPCurveError_.txt"), "Curve Tag : "), 1u);
   EXPECT_NE(capture.err.find("CheckCurveError : 1\n"), std::string::npos) << capture.err;
 }

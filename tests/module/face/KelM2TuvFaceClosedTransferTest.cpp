@@ -23,7 +23,6 @@
 #include "KelError.h"
 #include "KelGeoFactory.h"
 #include "KelHalfTorusModel.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvVars.h"
 #include "KelMMMObjects.h"
 #include "KelMathConstants.h"

@@ -11,7 +11,6 @@
 #include "KelM2TuvVEdge.h"
 #include "KelGeoFactory.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvExoticManager.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
@@ -101,7 +100,7 @@ TEST(KelM2TuvFaceLoopsOnSpec, LevelFiveRefusesAFaceOfSingleOpenEdges) {
       bench.Loop(drawn);
     }
     ASSERT_EQ(bench.Run(0, 3), "");
-    const double tol = bench.Engine()->GetTolPTIN();
+    const double tol = bench.Engine()->GetContext().resolution;
     EXPECT_EQ(bench.Face()->L5CheckFaceValidity1(tol * tol), c.valid);
     capture.Clear();
     EXPECT_EQ(bench.Run(5, 5), c.valid ? "" : "InvalidDomainERR_410 at level 5");

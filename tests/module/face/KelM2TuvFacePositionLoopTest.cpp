@@ -7,7 +7,6 @@
 #include "GevTkCompatCtx.h"
 #include "KelGevReplayRecord.h"
 #include "KelGevStream.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvMFaceBench.h"

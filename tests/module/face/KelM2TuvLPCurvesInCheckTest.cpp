@@ -32,14 +32,14 @@ struct Segment {
 struct Crossings {
   KelM2TuvCubeBench bench;
   KelSurface* plane = bench.cube.factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
-  KelM2TuvLPCurvesInCheckData data{bench.engine.get()};
+  KelM2TuvLPCurvesInCheckData data{bench.engine->GetContext()};
 
   bool Check(std::initializer_list<Segment> segments) {
     KelListPtrKelPCurve pcurves;
     for (const Segment& s : segments)
       pcurves.Append(bench.cube.factory->CreatePLine(plane, {s.u0, s.v0}, {s.u1, s.v1}));
     data.SetPCurves(pcurves);
-    return data.CheckPCurvesAutoIntersection(bench.engine.get(), 0.0, 0.0);
+    return data.CheckPCurvesAutoIntersection(bench.engine->GetContext(), 0.0, 0.0);
   }
 };
 
@@ -92,7 +92,7 @@ TEST(KelM2TuvLPCurvesInCheck, AnInnerCrossingFailsThePairWhateverPointComesAfter
   // Crosses v = 0.5 at t = 0.185 (u = 0.413) and ends on it at (0.97, 0.5).
   pcurves.Append(factory->CreatePNurbs(x.plane, 2, {{0.3, 0.0}, {0.6, 1.6}, {0.97, 0.5}}, {1, 1, 1}, {0, 1}, {3, 3}));
   x.data.SetPCurves(pcurves);
-  EXPECT_FALSE(x.data.CheckPCurvesAutoIntersection(x.bench.engine.get(), -1.0, -1.0));
+  EXPECT_FALSE(x.data.CheckPCurvesAutoIntersection(x.bench.engine->GetContext(), -1.0, -1.0));
   ASSERT_EQ(x.data.GetRecordCount(), 2);
   EXPECT_NEAR(x.data.GetRecord(0)._side1.GetRelativeDistanceToEnds(), 0.413, 0.01);
 }
@@ -118,7 +118,7 @@ TEST(KelM2TuvLPCurvesInCheck, TheRelativeDistanceToTheEndsIsZeroWhereItCannotBeM
 struct Walking {
   KelM2TuvCubeBench bench;
   KelGeoFactory* factory = bench.cube.factory;
-  KelM2TuvLPCurvesInCheckData data{bench.engine.get()};
+  KelM2TuvLPCurvesInCheckData data{bench.engine->GetContext()};
   KelSurface* Plane(double u0, double u1) {
     const KelSurLimits limits(u0, u1, 0, 1);
     return factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, &limits);
@@ -249,7 +249,7 @@ TEST(KelM2TuvLPCurvesInCheck, TheReportSaysWhichTolerancesWereLeftToTheHost) {
     crossing.Append(factory->CreatePLine(geometry.planes[0], {0.1, 0.1}, {0.9, 0.9}));
     crossing.Append(factory->CreatePLine(geometry.planes[0], {0.1, 0.9}, {0.9, 0.1}));
     checker.GetData()->SetPCurves(crossing);
-    EXPECT_FALSE(checker.GetData()->CheckPCurvesAutoIntersection(face->GetEngine(), -1.0, -1.0));
+    EXPECT_FALSE(checker.GetData()->CheckPCurvesAutoIntersection(face->GetContext(), -1.0, -1.0));
     capture.Clear();
     checker.DumpPCurvesAutoIntersection("CheckPCurvesAutoIntersection");
     EXPECT_TRUE(Has(capture.err, "interPCPC : ExtremityTol not defined")) << capture.err;

@@ -7,6 +7,7 @@
 #include "KelGeoOpFaultInjection.h"
 #include "KelM2TuvConfusionGeomTool.h"
 #include "KelM2TuvPatch.h"
+#include "KelM2TuvTransferContext.h"
 #include "KelMathConstants.h"
 #include "KelSurLimits.h"
 #include "KelSurface.h"
@@ -22,15 +23,15 @@ using Tool = KelM2TuvConfusionGeomTool;
 TEST(KelM2TuvConfusionGeomTool, ACurveAgainstItselfAndEdgeCurvesSharingAMember) {
   KelTestFactory factory;
   KelCurve* line = factory->CreateLine({0, 0, 0}, {1, 0, 0});
-  EXPECT_EQ(Tool::TryConfusion(nullptr, line, line, 0.01), 1);
-  EXPECT_EQ(Tool::TryConfusionWithLengthEngine(nullptr, line, line, 0.01), 3);
-  EXPECT_EQ(Tool::TryConfusion(nullptr, line, nullptr, 0.01), 0);
-  EXPECT_EQ(Tool::TryConfusionWithLengthEngine(nullptr, nullptr, line, 0.01), 0);
-  EXPECT_EQ(Tool::TryConfusionWithoutLengthEngine(nullptr, line, nullptr, 0.01), 0);
+  EXPECT_EQ(Tool::TryConfusion(KelM2TuvTransferContext::None(), line, line, 0.01), 1);
+  EXPECT_EQ(Tool::TryConfusionWithLengthEngine(KelM2TuvTransferContext::None(), line, line, 0.01), 3);
+  EXPECT_EQ(Tool::TryConfusion(KelM2TuvTransferContext::None(), line, nullptr, 0.01), 0);
+  EXPECT_EQ(Tool::TryConfusionWithLengthEngine(KelM2TuvTransferContext::None(), nullptr, line, 0.01), 0);
+  EXPECT_EQ(Tool::TryConfusionWithoutLengthEngine(KelM2TuvTransferContext::None(), line, nullptr, 0.01), 0);
   // Two edge curves of one member answer without any operator.
   KelGeoFactoryProtected* maker = factory->GetProtectedInterface();
   KelGeoOpInjectFault(KelTryConfusionCrvCrv::OperatorId, KelGeoOpFault::ThrowOnRun);
-  EXPECT_EQ(Tool::TryConfusion(nullptr, maker->CreateSimCurve(line), maker->CreateSimCurve(line), 0.01), 1);
+  EXPECT_EQ(Tool::TryConfusion(KelM2TuvTransferContext::None(), maker->CreateSimCurve(line), maker->CreateSimCurve(line), 0.01), 1);
   EXPECT_TRUE(KelGeoOpTakeFault(KelTryConfusionCrvCrv::OperatorId, KelGeoOpFault::ThrowOnRun));
 }
 
@@ -45,11 +46,11 @@ TEST(KelM2TuvConfusionGeomTool, TheToleranceIsLoweredBelowTheShorterLength) {
   } cases[] = {{6, 0}, {4, 2}};
   for (const Case& c : cases) {
     KelCurve* shorter = factory->CreateLine({0, c.distance, 0}, {5, c.distance, 0});
-    EXPECT_EQ(Tool::TryConfusionWithLengthEngine(nullptr, longer, shorter, 8), c.confusion) << c.distance;
+    EXPECT_EQ(Tool::TryConfusionWithLengthEngine(KelM2TuvTransferContext::None(), longer, shorter, 8), c.confusion) << c.distance;
     EXPECT_NEAR(KelTryConfusionCrvCrv::GetLastRunTolerance(), 5 - 1e-5, 1e-9) << c.distance;
-    EXPECT_EQ(Tool::TryConfusion(nullptr, shorter, longer, 8), c.confusion == 0 ? 0 : 1) << c.distance;
+    EXPECT_EQ(Tool::TryConfusion(KelM2TuvTransferContext::None(), shorter, longer, 8), c.confusion == 0 ? 0 : 1) << c.distance;
     // Without length engine the tolerance stands.
-    EXPECT_EQ(Tool::TryConfusionWithoutLengthEngine(nullptr, longer, shorter, 8), c.distance < 8 ? 1 : 0)
+    EXPECT_EQ(Tool::TryConfusionWithoutLengthEngine(KelM2TuvTransferContext::None(), longer, shorter, 8), c.distance < 8 ? 1 : 0)
         << c.distance;
   }
 }
@@ -58,11 +59,11 @@ TEST(KelM2TuvConfusionGeomTool, ACurveAlongHalfOfAnotherIsTheOneInTheZone) {
   KelTestFactory factory;
   KelCurve* whole = factory->CreateLine({0, 0, 0}, {10, 0, 0});
   KelCurve* half = factory->CreateLine({5, 0, 0}, {10, 0, 0});
-  EXPECT_EQ(Tool::TryConfusionWithLengthEngine(nullptr, whole, half, 0.01), 2);
-  EXPECT_EQ(Tool::TryConfusionWithLengthEngine(nullptr, half, whole, 0.01), 1);
+  EXPECT_EQ(Tool::TryConfusionWithLengthEngine(KelM2TuvTransferContext::None(), whole, half, 0.01), 2);
+  EXPECT_EQ(Tool::TryConfusionWithLengthEngine(KelM2TuvTransferContext::None(), half, whole, 0.01), 1);
   // Running the other way changes nothing.
   KelCurve* reversed = factory->CreateLine({5, 0, 0}, {0, 0, 0});
-  EXPECT_EQ(Tool::TryConfusionWithLengthEngine(nullptr, whole, reversed, 0.01), 2);
+  EXPECT_EQ(Tool::TryConfusionWithLengthEngine(KelM2TuvTransferContext::None(), whole, reversed, 0.01), 2);
 }
 
 TEST(KelM2TuvConfusionGeomTool, CurvesBelowEveryResolutionAreConfusedWithNothing) {
@@ -73,9 +74,9 @@ TEST(KelM2TuvConfusionGeomTool, CurvesBelowEveryResolutionAreConfusedWithNothing
   tiny1->SetLimits(KelCrvLimits(0, 5e-6));
   tiny2->SetLimits(KelCrvLimits(0, 5e-6));
   KelGeoOpInjectFault(KelTryConfusionCrvCrv::OperatorId, KelGeoOpFault::NullOperator);
-  EXPECT_EQ(Tool::TryConfusionWithLengthEngine(nullptr, tiny1, tiny2, 0.01), 0);
+  EXPECT_EQ(Tool::TryConfusionWithLengthEngine(KelM2TuvTransferContext::None(), tiny1, tiny2, 0.01), 0);
   EXPECT_TRUE(KelGeoOpTakeFault(KelTryConfusionCrvCrv::OperatorId, KelGeoOpFault::NullOperator));  // none made
-  EXPECT_EQ(Tool::TryConfusionWithLengthEngine(nullptr, tiny1, tiny1, 0.01), 3);
+  EXPECT_EQ(Tool::TryConfusionWithLengthEngine(KelM2TuvTransferContext::None(), tiny1, tiny1, 0.01), 3);
 }
 
 TEST(KelM2TuvConfusionGeomTool, AHostErrorAnswersNoConfusion) {
@@ -84,14 +85,14 @@ TEST(KelM2TuvConfusionGeomTool, AHostErrorAnswersNoConfusion) {
   KelCurve* first = factory->CreateLine({0, 0, 0}, {1, 0, 0});
   KelCurve* second = factory->CreateLine({0, 0, 0}, {1, 0, 0});
   KelGeoOpInjectFault(KelTryConfusionCrvCrv::OperatorId, KelGeoOpFault::ThrowOnRun);
-  EXPECT_EQ(Tool::TryConfusionWithLengthEngine(nullptr, first, second, 0.01), 0);
+  EXPECT_EQ(Tool::TryConfusionWithLengthEngine(KelM2TuvTransferContext::None(), first, second, 0.01), 0);
   KelGeoOpInjectFault(KelTryConfusionCrvCrv::OperatorId, KelGeoOpFault::ThrowOnRun);
-  EXPECT_EQ(Tool::TryConfusionWithoutLengthEngine(nullptr, first, second, 0.01), 0);
+  EXPECT_EQ(Tool::TryConfusionWithoutLengthEngine(KelM2TuvTransferContext::None(), first, second, 0.01), 0);
   EXPECT_NE(capture.err.find("KelM2TuvConfusionGeomTool::TryConfusionWithLengthEngine bug KelTryConfusionCrvCrv\n"),
             std::string::npos);
   EXPECT_NE(capture.err.find("KelM2TuvConfusionGeomTool::TryConfusionWithoutLengthEngine bug KelTryConfusionCrvCrv\n"),
             std::string::npos);
-  EXPECT_EQ(Tool::TryConfusionWithLengthEngine(nullptr, first, second, 0.01), 3);
+  EXPECT_EQ(Tool::TryConfusionWithLengthEngine(KelM2TuvTransferContext::None(), first, second, 0.01), 3);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "GevTkCompatCtx.h"
 #include "KelGevHashTableWithAssoc.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvPCurve.h"
 #include "KelMathPoint.h"
 #include "KelPCurve.h"
@@ -61,7 +60,7 @@ void ExpectIncidentTo(const KelM2TuvLoop* loop) {
 
 // The loop closes through the oriented ends of its MEDs' v-edges.
 void ExpectChained(KelM2TuvLoop* loop) {
-  EXPECT_EQ(loop->CheckAndUpdateEdgesLinksThroughPoints(loop->GetEngine()->GetTolPTIN2()), 1);
+  EXPECT_EQ(loop->CheckAndUpdateEdgesLinksThroughPoints(loop->GetContext().resolutionSquare), 1);
 }
 
 bool IsChildOf(const KelM2TuvEdge* med, const KelM2TuvEdge* ancestor) {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "KelGeoFactory.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvModule.h"
