@@ -14,6 +14,7 @@
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
+#include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvShell.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
@@ -63,7 +64,8 @@ void KelM2TuvLoop::MakeC2PCurve() {
   KelListValPCurveDataElement data;
   GetPCurveData_Arrange(data, tolerance);
   if (data.Size() == 0) return;
-  KelThinLoopDetector* detector = KelCreateThinLoopDetector(GetFactory(), GetSoftwareConfiguration(), tolerance, data);
+  KelM2TuvOperatorHold<KelThinLoopDetector> detector(
+      KelCreateThinLoopDetector(GetFactory(), GetSoftwareConfiguration(), tolerance, data));
   if (!detector) return;
   bool thin = false;
   bool oneSideEmpty = false;
@@ -87,7 +89,6 @@ void KelM2TuvLoop::MakeC2PCurve() {
       thin = true;
     }
   }
-  detector->Remove();
   if (error) throw error;
   if (oneSideEmpty || !thin) return;
   KelM2TuvShell* shell = _fatherFace->GetFatherShell();

@@ -15,6 +15,7 @@
 #include "KelError.h"
 #include "KelGeoFactory.h"
 #include "KelListPtrs.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelMMMEdge.h"
 #include "KelMMMFace.h"
 #include "KelMMMObjects.h"
@@ -210,6 +211,7 @@ struct LensModel {
 // a host face across, the lens is reported thin (the corrector's warning), and the square's
 // face, made without its hole, covers the lens: far too wide to be thin, it is not warned.
 TEST(KelM2TuvFaceJoinTransfer, ALensFillingAHoleOfTwoEdges) {
+  KelM2TuvSwitchSnapshot switches;
   struct Case {
     const char* name;
     int holeCheck;
@@ -246,7 +248,6 @@ TEST(KelM2TuvFaceJoinTransfer, ALensFillingAHoleOfTwoEdges) {
     EXPECT_EQ(InBody(t.m.faces[1].get(), out.body), c.lensInBody);
     t.m.engine->LeastTransferDone();
   }
-  KelM2TuvVars::KelM2TuvVCDegenHole = 1;
 }
 
 // A ring between the unit square (the outer loop) and four degree-2 arcs on the same corners,
