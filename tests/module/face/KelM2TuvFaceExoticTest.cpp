@@ -13,6 +13,7 @@
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvMFaceBench.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvUGData.h"
 #include "KelM2TuvVars.h"
@@ -48,19 +49,9 @@ struct Band : KelM2TuvMFaceBench {
   void Made() { ASSERT_EQ(Run(0, 3), ""); }
 };
 
-// The computed switches and the exotic loops switch come back to their defaults after each
-// case.
-struct Switches {
-  ~Switches() {
-    KelM2TuvVars::KelM2TuvDXSplitSurf = 0;
-    KelM2TuvVars::KelM2TuvExoticManager = 0;
-    KelM2TuvVars::KelM2TuvExoticLoops = 0;
-  }
-};
-
 TEST(KelM2TuvFaceExotic, TheTwoCirclesOfABandAreAStandardTwoLoopFace) {
   KelM2TuvTraceCapture capture;
-  Switches switches;
+  KelM2TuvSwitchSnapshot switches;
   Band band;
   band.Circle(0, 1);
   band.Circle(1, -1);
@@ -93,7 +84,7 @@ TEST(KelM2TuvFaceExotic, TheTwoCirclesOfABandAreAStandardTwoLoopFace) {
 
 TEST(KelM2TuvFaceExotic, RecognitionRefusesWhatIsNoTwoLoopFace) {
   KelM2TuvTraceCapture capture;
-  Switches switches;
+  KelM2TuvSwitchSnapshot switches;
   struct Case {
     const char* name;
     int circles;      // open loops: 1, 2 or 3 circles
@@ -139,7 +130,7 @@ TEST(KelM2TuvFaceExotic, RecognitionRefusesWhatIsNoTwoLoopFace) {
 // down its seam closes in UV: neither is a two-loop face.
 TEST(KelM2TuvFaceExotic, AFaceOnAPlaneOrClosedInUVIsNoTwoLoopFace) {
   KelM2TuvTraceCapture capture;
-  Switches switches;
+  KelM2TuvSwitchSnapshot switches;
   {
     KelM2TuvMFaceBench plane;
     const KelSurLimits limits(-2, 2, -2, 2);
@@ -197,7 +188,7 @@ TEST(KelM2TuvFaceExotic, AnEmptySecondLoopIsAnInvalidDomain) {
 // conversion: a band with a hole, and one open loop for the split-surface translators.
 TEST(KelM2TuvFaceExotic, LevelFiveMarksARecognisedFaceItCannotConvert) {
   KelM2TuvTraceCapture capture;
-  Switches switches;
+  KelM2TuvSwitchSnapshot switches;
   for (int hole = 0; hole <= 1; ++hole) {
     SCOPED_TRACE(hole);
     Band band;
@@ -224,7 +215,7 @@ TEST(KelM2TuvFaceExotic, LevelFiveMarksARecognisedFaceItCannotConvert) {
 // exotic topology, or one of a single circle, goes on.
 TEST(KelM2TuvFaceExotic, LevelFiveRefusesATwoLoopFaceNoManagerConverts) {
   KelM2TuvTraceCapture capture;
-  Switches switches;
+  KelM2TuvSwitchSnapshot switches;
   const struct {
     const char* name;
     int circles;
@@ -251,7 +242,7 @@ TEST(KelM2TuvFaceExotic, LevelFiveRefusesATwoLoopFaceNoManagerConverts) {
 // the face and its count; recognition then goes on (here refused by the engine).
 TEST(KelM2TuvFaceExotic, SeparationLoopsAreReportedOnTheHostOutput) {
   KelM2TuvTraceCapture capture;
-  Switches switches;
+  KelM2TuvSwitchSnapshot switches;
   Band band;
   band.Circle(0, 1);
   band.Circle(1, -1);

@@ -18,6 +18,7 @@
 #include "KelM2TuvPatchParam.h"
 #include "KelM2TuvPatchService.h"
 #include "KelM2TuvSurface.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVEdgeTestBench.h"
 #include "KelM2TuvUGData.h"
@@ -61,15 +62,6 @@ struct Band : KelM2TuvMFaceBench {
   }
 };
 
-// The switches of the cases come back to their defaults.
-struct Switches {
-  ~Switches() {
-    KelM2TuvVars::KelM2TuvExoticManager = 0;
-    KelM2TuvVars::KelM2TuvExoticLoops = 0;
-    KelM2TuvVars::KelM2TuvTracesActive = 0;
-  }
-};
-
 // The chain of the face's v-edges along the loop from its first v-edge, as far as it goes and
 // at most 20 steps; closed when it came back to its start.
 std::vector<KelM2TuvVEdge*> Chain(KelM2TuvLoop* loop, bool& closed) {
@@ -95,7 +87,7 @@ std::vector<KelM2TuvVEdge*> Chain(KelM2TuvLoop* loop, bool& closed) {
 // v-edges chained in that order, no longer two loops.
 TEST(KelM2TuvUGData, TheStandardBandBecomesOneLoopClosedInUV) {
   KelM2TuvTraceCapture capture;
-  Switches switches;
+  KelM2TuvSwitchSnapshot switches;
   Band band;
   KelMMMEdge* bottom = band.Circle(0, 1);
   KelMMMEdge* top = band.Circle(1, -1);
@@ -184,7 +176,7 @@ TEST(KelM2TuvUGData, TheRecordTakesItsEdgesBackOutOfTheMergedLoop) {
 // loop, never the loop that left the face.
 TEST(KelM2TuvUGData, ACircleSharedWithACapEndsBetweenTheCapAndTheMergedLoop) {
   KelM2TuvTraceCapture capture;
-  Switches switches;
+  KelM2TuvSwitchSnapshot switches;
   for (int exoticLoops = 0; exoticLoops <= 1; ++exoticLoops) {
     SCOPED_TRACE(exoticLoops);
     Band band;
@@ -213,7 +205,7 @@ TEST(KelM2TuvUGData, ACircleSharedWithACapEndsBetweenTheCapAndTheMergedLoop) {
 // away from the seam is turned to start with the arc leaving the seam.
 TEST(KelM2TuvUGData, TheLoopsAreNormalisedAroundTheirSeamCrossings) {
   KelM2TuvTraceCapture capture;
-  Switches switches;
+  KelM2TuvSwitchSnapshot switches;
   {
     SCOPED_TRACE("same direction");
     Band band;
@@ -302,7 +294,7 @@ struct PiecedBand : KelM2TuvMFaceBench {
 // Failures before the loops merge leave each loop whole: the face goes on as an exotic face.
 TEST(KelM2TuvUGData, AConversionRefusedBeforeTheMergeLeavesTwoLoopsAndAnExoticFace) {
   KelM2TuvTraceCapture capture;
-  Switches switches;
+  KelM2TuvSwitchSnapshot switches;
   struct Case {
     const char* name;
     bool alongV;
@@ -439,7 +431,7 @@ TEST(KelM2TuvUGData, ANewEdgeThatJoinsNothingStopsTheInsertionBeforeAnyEdgeIsAdd
 // fails, naming the step.
 TEST(KelM2TuvUGData, AFailureAfterTheLoopsBeganToMergeFailsTheFace) {
   KelM2TuvTraceCapture capture;
-  Switches switches;
+  KelM2TuvSwitchSnapshot switches;
   Band band;
   band.Circle(0, 1);
   KelMMMEdge* top = band.Circle(1, -1);
@@ -469,7 +461,7 @@ TEST(KelM2TuvUGData, ARecordWithoutFaceFailsWithAHostError) {
 // on and whether it went.
 TEST(KelM2TuvUGData, EveryStepFramesItsTrace) {
   KelM2TuvTraceCapture capture;
-  Switches switches;
+  KelM2TuvSwitchSnapshot switches;
   Band band;
   band.Circle(0, 1);
   band.Circle(1, -1);
@@ -497,7 +489,7 @@ TEST(KelM2TuvUGData, EveryStepFramesItsTrace) {
 // The caller may delete the merged loop's M loop before the face: the record forgets it.
 TEST(KelM2TuvUGData, TheMergedLoopDeletedBeforeItsFaceIsForgotten) {
   KelM2TuvTraceCapture capture;
-  Switches switches;
+  KelM2TuvSwitchSnapshot switches;
   Band band;
   band.Circle(0, 1);
   band.Circle(1, -1);
@@ -559,7 +551,7 @@ namespace {
 // the error trace says so and the face goes on, its two seam edges apart.
 TEST(KelM2TuvUGData, AUGFaceOnlyMergesItsSeamEdgesAndAFalseAnswerIsTraced) {
   KelM2TuvTraceCapture capture;
-  Switches switches;
+  KelM2TuvSwitchSnapshot switches;
   Band band;
   band.Circle(0, 1);
   band.Circle(1, -1);
