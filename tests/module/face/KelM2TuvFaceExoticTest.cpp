@@ -7,6 +7,7 @@
 #include "KelClosedCylinderModel.h"
 #include "KelCylinderBandModel.h"
 #include "KelGeoFactory.h"
+#include "KelM2TuvBandBench.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvExoticManager.h"
@@ -30,17 +31,8 @@ bool Has(const std::string& text, const std::string& part) { return text.find(pa
 
 constexpr const char* Find = "KelM2TuvExoticManager::FindExoticUGTopology : ";
 
-// A face on the band 0 <= z <= 1 of the unit cylinder about Z (U the angle, V the height),
-// made through the M-model library; its loops are added by the case and run levels 0 to 3.
-struct Band : KelM2TuvMFaceBench {
-  KelSurface* cylinder;
-  Band() {
-    const KelSurLimits limits(0, 2 * KelPI, 0, 1);
-    cylinder = factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, &limits);
-    SetSurface(cylinder);
-  }
-  // The circle at height v once round, forward or backward in its loop.
-  void Circle(double v, short side) { Loop({{Edge(factory->CreatePLine(cylinder, {0, v}, {2 * KelPI, v})), side}}); }
+// The band's face, its loops added by the case, run levels 0 to 3.
+struct Band : KelM2TuvBandBench {
   // A small loop closed in UV about (pi, 0.5).
   void Hole() {
     KelPNurbs* circle = KelCreatePCircle(factory, cylinder, {KelPI, 0.5}, 0.2, {1, 0}, {0, 1});

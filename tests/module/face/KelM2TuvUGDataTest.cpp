@@ -6,6 +6,7 @@
 #include "GevTkCompatCtx.h"
 #include "KelError.h"
 #include "KelGeoFactory.h"
+#include "KelM2TuvBandBench.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvExoticManager.h"
@@ -30,23 +31,8 @@
 
 namespace {
 
-// The band 0 <= v <= 1 of the unit cylinder about Z (U the angle from X, V the height), one
-// face made through the M-model library; each loop is added by the case.
-struct Band : KelM2TuvMFaceBench {
-  KelSurface* cylinder;
-  Band() {
-    const KelSurLimits limits(0, 2 * KelPI, 0, 1);
-    cylinder = factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, &limits);
-    SetSurface(cylinder);
-  }
-  // An arc of the circle at height v, from angle a to angle b.
-  KelMMMEdge* Arc(double v, double a, double b) { return Edge(factory->CreatePLine(cylinder, {a, v}, {b, v})); }
-  // The circle at height v once round from the seam, forward or backward in its loop.
-  KelMMMEdge* Circle(double v, short side) {
-    KelMMMEdge* edge = Arc(v, 0, 2 * KelPI);
-    Loop({{edge, side}});
-    return edge;
-  }
+// The band's face, its loops added by the case.
+struct Band : KelM2TuvBandBench {
   static KelM2TuvEdge* Of(KelMMMEdge* edge) { return dynamic_cast<KelM2TuvEdge*>(edge->GetM2Tuv()); }
   KelM2TuvLoop* loop1 = nullptr;
   KelM2TuvLoop* loop2 = nullptr;
