@@ -139,14 +139,7 @@ TEST(KelM2TuvFaceLevels78, AFlatFaceWithoutDegeneratedContourEndsWithoutJoinOrRe
 // among border contours, and never cuts.
 TEST(KelM2TuvFaceLevels78, AClosedTwoPatchFaceSearchesBetweenItsVirtualFacesAndNeverCuts) {
   KelM2TuvTraceCapture capture;
-  KelM2TuvGridFaceBench g{[](KelGeoFactory* factory) {
-                            const KelSurLimits low(0, KelPI, 0, 1), high(KelPI, 2 * KelPI, 0, 1);
-                            KelListPtrKelSurface pieces;
-                            pieces.Append(factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, &low));
-                            pieces.Append(factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, &high));
-                            return pieces;
-                          },
-                          2, 1};
+  KelM2TuvGridFaceBench g{KelM2TuvHalfCylinderBand, 2, 1};
   g.engine->SetExoticTopologyManagement(1);
   g.MakeVFaces();
   ASSERT_TRUE(g.face->GetM2TuvSurface()->IsPeriodicAlong(1) || g.face->GetM2TuvSurface()->IsPeriodicAlong(2));

@@ -28,19 +28,21 @@ struct KelM2TuvBandBench : KelM2TuvMFaceBench {
   }
 };
 
-// The same band as two half cylinders (U in [0, pi] and [pi, 2 pi]) on a grid of virtual faces,
-// closed along U. The first patch's contour has three v-edges, the first lying on side D,
-// inside the border couple D of that contour; the second patch's couple U starts at a v-edge,
-// which the couples cleaner refuses.
+// The same band as two half cylinders, U in [0, pi] and [pi, 2 pi]: the pieces of a grid of
+// 2 x 1 patches closed along U.
+inline KelListPtrKelSurface KelM2TuvHalfCylinderBand(KelGeoFactory* factory) {
+  const KelSurLimits low(0, KelPI, 0, 1), high(KelPI, 2 * KelPI, 0, 1);
+  KelListPtrKelSurface pieces;
+  pieces.Append(factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, &low));
+  pieces.Append(factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, &high));
+  return pieces;
+}
+
+// The half-cylinder band on a grid of virtual faces. The first patch's contour has three
+// v-edges, the first lying on side D, inside the border couple D of that contour; the second
+// patch's couple U starts at a v-edge, which the couples cleaner refuses.
 struct KelM2TuvBandCouplesBench {
-  KelM2TuvGridFaceBench g{[](KelGeoFactory* factory) {
-                            const KelSurLimits low(0, KelPI, 0, 1), high(KelPI, 2 * KelPI, 0, 1);
-                            KelListPtrKelSurface pieces;
-                            pieces.Append(factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, &low));
-                            pieces.Append(factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, &high));
-                            return pieces;
-                          },
-                          2, 1};
+  KelM2TuvGridFaceBench g{KelM2TuvHalfCylinderBand, 2, 1};
   KelM2TuvBandCouplesBench() {
     g.MakeVFaces();
     KelM2TuvVContour* contour = g.Contour(0, 0);
