@@ -247,13 +247,13 @@ short KelM2TuvEdge::GetOrientedEndsPAT(const KelM2TuvLoop* loop, KelM2TuvVEdge*&
   return side;
 }
 
-int KelM2TuvEdge::IsClosed(KelM2TuvLoop* loop, double tolerance) {
+int KelM2TuvEdge::IsClosed(KelM2TuvLoop* loop, double squareTolerance) {
   if (_closure != -1) return _closure;
   KelM2TuvVEdge* first = nullptr;
   KelM2TuvVEdge* last = nullptr;
   KelMathPoint start, end;
   GetOrientedEndsMPT(loop, first, start, last, end);
-  _closure = tolerance > start.SquareDistanceTo(end) ? 1 : 0;
+  _closure = squareTolerance > start.SquareDistanceTo(end) ? 1 : 0;
   return _closure;
 }
 
