@@ -31,9 +31,11 @@ if [ ! -x "$build/bin/KelM2TuvMeasure" ]; then
 fi
 cmake -S "$top" -B "$build" -DKEL_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target KelM2Tuv KelM2TuvMeasure >&2
-measure="$build/bin/KelM2TuvMeasure"
+# Each model runs in a directory of its own: the program and the files are named from anywhere.
+measure="$(cd "$build" && pwd)/bin/KelM2TuvMeasure"
 
-files=("$@")
+files=()
+for f in "$@"; do files+=("$(cd "$(dirname "$f")" && pwd)/$(basename "$f")"); done
 if [ ${#files[@]} -eq 0 ]; then
   while IFS= read -r f; do files+=("$f"); done < <(find "$top/tests/data/models" -maxdepth 1 -type f \
     \( -iname '*.stp' -o -iname '*.step' -o -iname '*.brep' \) | LC_ALL=C sort)

@@ -129,6 +129,11 @@ class KelM2TuvMergerNYI : public KelM2TuvObject {
   // oOri: the orientation of the edge curve relative to c1.
   KelEdgeCurve* MakeMergedOrSim(KelCurve* c1, int o1, KelCurve* c2, int o2, int& oOri, int severeCheck, int i, int j);
   KelEdgeCurve* TTM_Private(KelCurve* c1, int o1, KelCurve* c2, int o2, int& oOri, int severeCheck, int i, int j);
+  // The edge curve of two p-curves on two surfaces whose gap passes the confusion distance,
+  // made again with the stray p-curve drawn anew along the other (c1 or c2 then names the new
+  // p-curve, and the first edge curve is gone); ec itself when nothing nearer is found.
+  KelEdgeCurve* DrawAgainStrayPCurve(KelM2TuvCellManager* cm, KelEdgeCurve* ec, KelCurve*& c1, int o1, KelCurve*& c2,
+                                     int o2);
   static bool UVConfusionTest(KelEdgeCurve* edgeCurve, KelPCurve* p1, KelPCurve* p2, KelGeoFactory* factory,
                               KelSoftwareConfiguration* configuration);
   // 1 OK, 0 KO; diagnostics only.

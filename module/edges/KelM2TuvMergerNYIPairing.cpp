@@ -27,6 +27,7 @@
 #include "KelMathConstants.h"
 #include "KelNullTrap.h"
 #include "KelPCurve.h"
+#include "KelProjectionCrvSur.h"
 #include "KelSurface.h"
 #include "KelXlatorDecodeTool.h"
 #include "KelXlatorLengthGeomTool.h"
@@ -560,6 +561,7 @@ KelEdgeCurve* KelM2TuvMergerNYI::TTM_Private(KelCurve* c1, int o1, KelCurve* c2,
     }
     OutStr("%s\n", line.ConvertToChar());
   }
+  if (!(useCIC && newPCurves)) ec = DrawAgainStrayPCurve(cm, ec, c1, o1, c2, o2);
   bool isOk = true;
   if (!ec) {
     isOk = false;
@@ -624,6 +626,77 @@ KelEdgeCurve* KelM2TuvMergerNYI::TTM_Private(KelCurve* c1, int o1, KelCurve* c2,
     OutMethod2("::TTM_Private : returned KelEdgeCurve %s", line.ConvertToChar());
   }
   return ec;
+}
+
+namespace {
+
+// The p-curve drawn on the guide's surface along the curve, with the largest distance of the
+// curve's points to it; none when the projection fails.
+struct DrawnPCurve {
+  KelPCurve* pcurve = nullptr;
+  double distance = 0;
+};
+
+DrawnPCurve DrawAlong(KelGeoFactory* factory, KelSoftwareConfiguration* configuration, KelCurve* curve,
+                      KelPCurve* guide, bool sameSense) {
+  DrawnPCurve drawn;
+  KelProjectionCrvSur* projection = KelCreateProjection(factory, configuration, curve, guide, sameSense);
+  if (!projection) return drawn;
+  if (KelError* error = GevTkCompatCtx([&] {
+        if (projection->Run() != 0) return;
+        drawn.pcurve = projection->GetResult();
+        drawn.distance = projection->GetDistance();
+      })) {
+    error->Release();
+    drawn = DrawnPCurve();
+  }
+  projection->Remove();
+  return drawn;
+}
+
+}  // namespace
+
+// No tolerance the result may carry covers two p-curves of an edge farther apart than the
+// confusion distance. Often one of them alone strays from where the faces meet: the image of
+// the other lies on both surfaces, within the confusion distance of the stray one's surface.
+// That one is kept and the stray one drawn again on its surface through the projections of
+// the kept one's points, keeping its own limits, direction and ends, so that its loop holds
+// it as it held the stray one; the pair's edge curve is made again of the two. Nothing
+// changes when neither image lies that near the other surface or when the new pair is not
+// nearer than the confusion distance: the edge is then refused as before.
+KelEdgeCurve* KelM2TuvMergerNYI::DrawAgainStrayPCurve(KelM2TuvCellManager* cm, KelEdgeCurve* ec, KelCurve*& c1, int o1,
+                                                      KelCurve*& c2, int o2) {
+  KelPCurve* p1 = AsPCurve(c1);
+  KelPCurve* p2 = AsPCurve(c2);
+  if (!ec || !p1 || !p2 || !_factory || !p1->GetSurface() || p1->GetSurface() == p2->GetSurface()) return ec;
+  if (!(ec->GetMaxGap() > _tolCVIN)) return ec;
+  // The two run the same way along the edge when their orientations in it agree.
+  const bool sameSense = o1 == o2;
+  DrawnPCurve onFirst = DrawAlong(_factory, _softConf, p2, p1, sameSense);
+  DrawnPCurve onSecond = DrawAlong(_factory, _softConf, p1, p2, sameSense);
+  const bool secondKept = onFirst.pcurve && (!onSecond.pcurve || onFirst.distance <= onSecond.distance);
+  DrawnPCurve& kept = secondKept ? onFirst : onSecond;
+  DrawnPCurve& other = secondKept ? onSecond : onFirst;
+  if (other.pcurve) _factory->Remove(other.pcurve);
+  if (!kept.pcurve) return ec;
+  KelEdgeCurve* drawn = nullptr;
+  if (kept.distance <= _tolCVIN) {
+    KelCurve* first = secondKept ? static_cast<KelCurve*>(kept.pcurve) : c1;
+    KelCurve* second = secondKept ? c2 : static_cast<KelCurve*>(kept.pcurve);
+    if (KelError* error = GevTkCompatCtx([&] { drawn = cm->M4_CreateKelEdgeCurve(_factory, _softConf, first, second); }))
+      error->Release();
+  }
+  if (_traceLevel)
+    OutObjectLevel("::DrawAgainStrayPCurve : gap %f : p-curve %d drawn along the other, %f off it : new gap %f\n",
+                   ec->GetMaxGap(), secondKept ? 1 : 2, kept.distance, drawn ? drawn->GetMaxGap() : -1.0);
+  if (!drawn || drawn->GetMaxGap() > _tolCVIN || drawn->GetMaxGap() >= ec->GetMaxGap()) {
+    if (drawn) _factory->Remove(drawn);
+    _factory->Remove(kept.pcurve);
+    return ec;
+  }
+  _factory->Remove(ec);
+  (secondKept ? c1 : c2) = kept.pcurve;
+  return drawn;
 }
 
 bool KelM2TuvMergerNYI::UVConfusionTest(KelEdgeCurve* edgeCurve, KelPCurve* p1, KelPCurve* p2, KelGeoFactory* factory,

@@ -2,6 +2,7 @@
 // transferred is refused with an error, and every M face reached from the object ends in the
 // result body or among the unsuccessful objects, never lost without a word.
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -156,8 +157,10 @@ void KelM2TuvEngine::RecordCompletionRefusal(KelM2TuvMigrObject* object, KelBody
       const KelTopAnomaly& anomaly = checker.GetAnomaly(i);
       if (anomaly.error) refuse(anomaly.object, anomaly.text);
     }
-    KelTopExport exported(body);
-    for (const auto& [cell, faults] : exported.GetFaultyCells()) refuse(cell, KelTopNamed(cell) + " : " + faults);
+    // The check's own export of the body, and the kernel's verdict it holds, when it made one.
+    std::unique_ptr<KelTopExport> exported = checker.TakeExport();
+    if (!exported) exported = std::make_unique<KelTopExport>(body);
+    for (const auto& [cell, faults] : exported->GetFaultyCells()) refuse(cell, KelTopNamed(cell) + " : " + faults);
   });
   if (error) error->Flush();
 }

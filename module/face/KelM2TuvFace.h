@@ -289,6 +289,13 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   // given, run; the engine's collector keeps it when it reports, so that the corrector later
   // reports the face thin.
   void AnalyseAsThin(const KelM2TuvObjects* contours, int status);
+  // The face's area and perimeter in space, measured on its loops' p-curves as the thin-loop
+  // detector reads them (the area its outer loop bounds less its inner ones'); false when
+  // they cannot be measured (a loop not chained, p-curves on several surfaces).
+  bool MeasureInSpace(double& area, double& perimeter);
+  // Whether the face is too wide to be thin whatever found it so: its area is above three
+  // times the factory resolution times its perimeter. A face that cannot be measured is not.
+  bool IsTooWideToBeThin();
   void Set_MPC_links_on_MSU();
   void MFA_L6RebuildEdgeCurvesIfNecessary();
   void L7ClearInvalidCouples();

@@ -157,36 +157,67 @@ bool CrossBoundary(KelGeoFactory* factory, KelSoftwareConfiguration* configurati
   return true;
 }
 
+// Whether the point of the parameter plane lies inside the face: the even-odd count of the
+// face's boundary crossed by the iso of the other kind from the point on towards growing
+// parameter. True where that iso runs along the boundary, which tells nothing.
+bool Inside(KelGeoFactory* factory, KelSoftwareConfiguration* configuration, const KelFace* face, KelSurface* surface,
+            const KelSurParam& point, KelIsoParameter iso) {
+  const KelIsoParameter across = iso == KelIsoParamU ? KelIsoParamV : KelIsoParamU;
+  KelRef<KelPLine> line(KelM2TuvSurfUtility::CreateIsopareOn(surface, point, across));
+  std::vector<Crossing> crossings;
+  const bool clean = CrossBoundary(factory, configuration, face, line.Get(), crossings);
+  factory->Remove(line.Get());
+  if (!clean) return true;
+  // The iso of the other kind keeps this one's parameter and runs along the other.
+  auto along = [&](const KelSurParam& p) { return across == KelIsoParamU ? p.GetParamV() : p.GetParamU(); };
+  int beyond = 0;
+  for (const Crossing& c : crossings)
+    if (along(c.param) > along(point)) ++beyond;
+  return beyond % 2 == 1;
+}
+
 // The cut of the face along the iso through the point at ratio t of the surface's limits:
-// the iso over the limits where the boundary stands there, else its stretch between the two
-// places where it crosses the boundary. Null when the iso crosses the boundary other than
-// twice, or runs along it: a cut there would not end on the boundary or divide the face. The
-// lines not kept leave the factory.
-KelRef<KelPLine> MakeCut(KelGeoFactory* factory, KelSoftwareConfiguration* configuration, const KelFace* face,
-                  KelSurface* surface, KelIsoParameter iso, double t) {
+// the iso over the limits where the boundary stands at both ends and nowhere between, else
+// its stretches inside the face, each between two successive places where it crosses the
+// boundary (the first from outside in), so that a boundary that winds across the iso, a
+// thread round a neck, is cut at every passage. None when the iso crosses the boundary an odd
+// number of times, runs along it, or has a stretch that is not inside the face: a cut there
+// would not end on the boundary or divide the face. The lines not kept leave the factory.
+std::vector<KelRef<KelPLine>> MakeCuts(KelGeoFactory* factory, KelSoftwareConfiguration* configuration,
+                                       const KelFace* face, KelSurface* surface, KelIsoParameter iso, double t) {
   const KelSurLimits& limits = surface->GetLimits();
   KelSurParam point;
   point.SetParam(t, t, KelSurParam(limits.GetLowU(), limits.GetLowV()), KelSurParam(limits.GetHighU(), limits.GetHighV()));
   KelRef<KelPLine> line(KelM2TuvSurfUtility::CreateIsopareOn(surface, point, iso));
   std::vector<Crossing> crossings;
-  const bool clean = CrossBoundary(factory, configuration, face, line.Get(), crossings) && crossings.size() == 2;
+  const bool clean = CrossBoundary(factory, configuration, face, line.Get(), crossings) && !crossings.empty() &&
+                     crossings.size() % 2 == 0;
   const KelMathPoint start = line->EvalPoint(line->GetStartParam()), end = line->EvalPoint(line->GetEndParam());
-  if (clean && crossings[0].point.DistanceTo(start) <= crossings[0].tolerance &&
+  if (clean && crossings.size() == 2 && crossings[0].point.DistanceTo(start) <= crossings[0].tolerance &&
       crossings[1].point.DistanceTo(end) <= crossings[1].tolerance)
-    return line;
+    return {line};
   factory->Remove(line.Get());
-  if (!clean) return {};
-  KelSurParam from = crossings[0].param, to = crossings[1].param;
-  // The cut stays on its iso exactly.
-  if (iso == KelIsoParamU) {
-    from.SetParamU(point.GetParamU());
-    to.SetParamU(point.GetParamU());
-  } else {
-    from.SetParamV(point.GetParamV());
-    to.SetParamV(point.GetParamV());
+  std::vector<KelRef<KelPLine>> cuts;
+  if (!clean) return cuts;
+  for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
+    KelSurParam from = crossings[k].param, to = crossings[k + 1].param;
+    // The cut stays on its iso exactly.
+    if (iso == KelIsoParamU) {
+      from.SetParamU(point.GetParamU());
+      to.SetParamU(point.GetParamU());
+    } else {
+      from.SetParamV(point.GetParamV());
+      to.SetParamV(point.GetParamV());
+    }
+    KelSurParam middle;
+    middle.SetParam(0.5, 0.5, from, to);
+    if (from.IsEqual(to) || !Inside(factory, configuration, face, surface, middle, iso)) {
+      for (const KelRef<KelPLine>& cut : cuts) factory->Remove(cut.Get());
+      return {};
+    }
+    cuts.emplace_back(factory->CreatePLine(surface, from, to));
   }
-  if (from.IsEqual(to)) return {};
-  return KelRef<KelPLine>(factory->CreatePLine(surface, from, to));
+  return cuts;
 }
 
 // Takes the faces out of the shell, then the shell out of the body and its factory.
@@ -228,31 +259,34 @@ int KelM2TuvFace::SplitClosedFace(KelM2TuvVContour* contour, KelFace* face, KelI
   KEL_NULLTRAP(patch);
   KelSurface* surface = patch->GetSurface();
   KEL_NULLTRAP(surface);
-  // The iso asked for where it meets the boundary cleanly; else the nearest one that does, on
-  // either side of it in turn.
+  // The iso asked for where it crosses the boundary cleanly; else the nearest one that does,
+  // on either side of it in turn.
   KelSoftwareConfiguration* configuration = engine->GetSoftwareConfigurationMMM();
-  KelRef<KelPLine> line;
+  std::vector<KelRef<KelPLine>> lines;
   double ratio = t;
-  for (int step = 0; step <= 2 * kCutShifts && !line; ++step) {
+  for (int step = 0; step <= 2 * kCutShifts && lines.empty(); ++step) {
     const double shift = kCutShift * ((step + 1) / 2) * (step % 2 ? 1 : -1);
     ratio = t + shift;
     if (ratio <= 0 || ratio >= 1) continue;
-    line = MakeCut(factory, configuration, face, surface, iso, ratio);
+    lines = MakeCuts(factory, configuration, face, surface, iso, ratio);
   }
-  if (!line) {
+  if (lines.empty()) {
     error = GevTkCompatCtx([&] {
       KelM2TuvThrowError_InputErrorInvalidFaceNotSplitted_MFA(
-          this, "KelM2TuvFace::SplitClosedFace : no iso of the face meets its boundary twice : the face cannot be cut");
+          this, "KelM2TuvFace::SplitClosedFace : no iso of the face crosses its boundary cleanly : the face cannot be cut");
     });
     RemoveShell(body, temporary);
     if (traceLevel) OutMethod2("::SplitClosedFace");
     return 0;
   }
   if (traceLevel && ratio != t) OutObjectLevel("::SplitClosedFace : cut at ratio %f\n", ratio);
+  if (traceLevel && lines.size() > 1) OutObjectLevel("::SplitClosedFace : %d cuts along the iso\n", int(lines.size()));
   KelUnicodeString name;
   if (traceLevel) TraceThis(name, nullptr, "::SplitClosedFace");
-  KelEdge* cut = GetOrMakeCellManager()->CreateKelEdge(body, line.Get(), face, nullptr, nullptr,
-                                                        traceLevel ? name.ConvertToChar() : nullptr);
+  std::vector<KelEdge*> cuts;
+  for (const KelRef<KelPLine>& line : lines)
+    cuts.push_back(GetOrMakeCellManager()->CreateKelEdge(body, line.Get(), face, nullptr, nullptr,
+                                                         traceLevel ? name.ConvertToChar() : nullptr));
   KelCXForceActivate(body, targetShell);
 
   KelListPtrKelEdge pieces;
@@ -261,7 +295,7 @@ int KelM2TuvFace::SplitClosedFace(KelM2TuvVContour* contour, KelFace* face, KelI
   KelM2TuvSplitOperator splitter(factory, &topData, body);
   const int orientation = mShell ? mShell->GetFaceOrientation(this) : 1;
   error = GevTkCompatCtx([&] {
-    splitter.SplitEdge(cut, face, pieces, flags);
+    for (KelEdge* cut : cuts) splitter.SplitEdge(cut, face, pieces, flags);
     KelListPtrKelCell bounding;
     face->GetBoundingCells(bounding);
     std::vector<KelRef<KelCell>> held;

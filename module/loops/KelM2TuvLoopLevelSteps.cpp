@@ -93,6 +93,14 @@ void KelM2TuvLoop::MakeC2PCurve() {
   if (oneSideEmpty || !thin) return;
   KelM2TuvShell* shell = _fatherFace->GetFatherShell();
   if (shell && shell->GetNbFaces() > 1) {
+    // The detector compares its sides' samples in space: a face whose area is above what a
+    // thin one can have stays a face (the two uses of a whole sphere's seam lie along each
+    // other, and bound the sphere).
+    if (_fatherFace->IsTooWideToBeThin()) {
+      _thinPCurves[0].RemoveAll();
+      _thinPCurves[1].RemoveAll();
+      return;
+    }
     ComputeAndSetThinStatus();
     ErrObjectLevel("::MakeC2PCurve : thin status = %i (KelM2TuvTracesActive=10 for more details)\n", _thinStatus);
     return;

@@ -142,8 +142,8 @@ void KelM2TuvVContour::MakeVertices(unsigned short& redo) {
         ends[1] = atStart ? 0 : 1;
         const KelMathPoint* contact = atStart ? current->GetStartMPt() : current->GetEndMPt();
         int slot = 10;
-        KelM2TuvVEdge* third = previous->GetChainNeighbourInNextFace(current, slot);
-        if (!third) third = current->GetChainNeighbourInNextFace(previous, slot);
+        KelM2TuvVEdge* third = previous->GetChainNeighbourInNextFace(current, slot, face, ends[0]);
+        if (!third) third = current->GetChainNeighbourInNextFace(previous, slot, face, ends[1]);
         int n = 2;
         if (third) {
           request[2] = third;

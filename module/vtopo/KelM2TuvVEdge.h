@@ -172,8 +172,13 @@ class KelM2TuvVEdge : public KelM2TuvObject {
   bool IsChainNeighbour(const KelM2TuvVEdge* vedge) const;
   // The neighbour on the same side of this v-edge, along its M edge, in the next face that
   // shares it, and in slot the slot this v-edge has in that neighbour's record of that face;
-  // null and slot 10 when there is none.
-  KelM2TuvVEdge* GetChainNeighbourInNextFace(const KelM2TuvVEdge* neighbour, int& slot) const;
+  // null and slot 10 when there is none. With a face whose record holds the neighbour in the
+  // slot given (0 or 1: the end of this v-edge where the two meet), that record is the one
+  // matched: two v-edges may meet at both their ends, each end in another face (a circle of two
+  // edges between the seams of two faces), and the side is then the end's, not the first
+  // face's where the neighbour sits at one end.
+  KelM2TuvVEdge* GetChainNeighbourInNextFace(const KelM2TuvVEdge* neighbour, int& slot,
+                                             const KelM2TuvFace* face = nullptr, int end = 10) const;
   // Empties both slots of the face's record; the record stays.
   void Unlink_MFA(KelM2TuvFace* face);
   // Takes the v-edge out of all its chains: its neighbours are chained to each other, its

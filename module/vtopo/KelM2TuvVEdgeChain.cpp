@@ -169,24 +169,36 @@ bool KelM2TuvVEdge::IsChainNeighbour(const KelM2TuvVEdge* vedge) const {
   return false;
 }
 
-KelM2TuvVEdge* KelM2TuvVEdge::GetChainNeighbourInNextFace(const KelM2TuvVEdge* neighbour, int& slot) const {
+KelM2TuvVEdge* KelM2TuvVEdge::GetChainNeighbourInNextFace(const KelM2TuvVEdge* neighbour, int& slot,
+                                                          const KelM2TuvFace* face, int end) const {
   slot = 10;
   const int n = GetNbFaces();
   if (n < 2) return nullptr;
   KelM2TuvVEdge* result = nullptr;
   KelM2TuvFace* resultFace = nullptr;
   int found = 10;
-  for (int i = 0; i < n; ++i) {
-    const KelM2TuvVEdgeFaceLink& link = _links[static_cast<size_t>(i)];
-    const bool in0 = link.chain[0] == neighbour;
-    const bool in1 = link.chain[1] == neighbour;
-    if (in0 == in1) continue;
-    found = in1 ? 1 : 0;
+  const auto take = [&](int i, int at) {
+    found = at;
     const KelM2TuvVEdgeFaceLink& next = _links[static_cast<size_t>((i + 1) % n)];
     result = next.chain[found];
     resultFace = next.face;
     if (result == neighbour) result = nullptr;
-    break;
+  };
+  int matched = -1;
+  if (face && (end == 0 || end == 1))
+    for (int i = 0; i < n && matched < 0; ++i)
+      if (_links[static_cast<size_t>(i)].face == face && _links[static_cast<size_t>(i)].chain[end] == neighbour) matched = i;
+  if (matched >= 0) {
+    take(matched, end);
+  } else {
+    for (int i = 0; i < n; ++i) {
+      const KelM2TuvVEdgeFaceLink& link = _links[static_cast<size_t>(i)];
+      const bool in0 = link.chain[0] == neighbour;
+      const bool in1 = link.chain[1] == neighbour;
+      if (in0 == in1) continue;
+      take(i, in1 ? 1 : 0);
+      break;
+    }
   }
   if (!result) return nullptr;
   KEL_NULLTRAP(resultFace);

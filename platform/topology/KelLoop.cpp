@@ -122,3 +122,33 @@ double KelLoop::GetSignedArea() const {
   }
   return area;
 }
+
+bool KelLoop::Encloses(const KelSurParam& point) const {
+  // Points enough a p-curve to follow a helix or a bay of the boundary within a small part of
+  // its span.
+  const int samples = 64;
+  std::vector<KelSurParam> polygon;
+  for (int i = 1; i <= GetNbEdges(); ++i) {
+    int sense = 0;
+    const KelPCurve* pcurve = GetUsePCurve(i, sense);
+    if (!pcurve || !sense) return false;
+    const KelCrvParam from = sense > 0 ? pcurve->GetStartParam() : pcurve->GetEndParam();
+    const KelCrvParam to = sense > 0 ? pcurve->GetEndParam() : pcurve->GetStartParam();
+    for (int k = 0; k <= samples; ++k) {
+      KelCrvParam t;
+      t.SetParam(double(k) / samples, from, to);
+      polygon.push_back(pcurve->EvalSurParam(t));
+    }
+  }
+  const double u = point.GetParamU(), v = point.GetParamV();
+  bool inside = false;
+  for (size_t k = 0; k < polygon.size(); ++k) {
+    const KelSurParam& a = polygon[k];
+    const KelSurParam& b = polygon[(k + 1) % polygon.size()];
+    const double va = a.GetParamV(), vb = b.GetParamV();
+    if ((va > v) == (vb > v)) continue;
+    const double at = a.GetParamU() + (v - va) / (vb - va) * (b.GetParamU() - a.GetParamU());
+    if (at > u) inside = !inside;
+  }
+  return inside;
+}

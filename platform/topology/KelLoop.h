@@ -44,6 +44,11 @@ class KelLoop : public KelDomain {
   // runs counterclockwise there, each passage counted as the straight run between the
   // p-curves' ends (along a pole); 0 when a p-curve is missing or the loop has no face.
   double GetSignedArea() const;
+  // Whether the point of the face's parameter plane lies inside the loop there: the even-odd
+  // count of the crossings of the loop, drawn through points of its p-curves and the straight
+  // runs of its passages, by the ray from the point towards growing U. False when a p-curve is
+  // missing.
+  bool Encloses(const KelSurParam& point) const;
   // Reverses the order of the edges and their orientations: the loop runs the other way.
   void Invert();
 

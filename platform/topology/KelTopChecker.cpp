@@ -53,7 +53,6 @@ int KelTopChecker::Run(const KelGeometry* object) {
     CheckCell(static_cast<const KelCell*>(object));
   }
   if (!_nbErrors && _occtVerdict) CheckExport(object);
-  _export.reset();
   return _nbErrors;
 }
 

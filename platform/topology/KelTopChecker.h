@@ -2,6 +2,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KelTopExport.h"
@@ -98,6 +99,10 @@ class KelTopChecker {
   int GetNbWarnings() const { return static_cast<int>(_anomalies.size()) - _nbErrors; }
   int GetNbAnomalies() const { return static_cast<int>(_anomalies.size()); }
   const KelTopAnomaly& GetAnomaly(int position) const;  // 1-based
+  // The export the last run made of the object it checked (see ExportOfChecked), handed over
+  // with the verdict it already holds, for a caller that asks more of the same object before
+  // changing it; null when the run made none.
+  std::unique_ptr<KelTopExport> TakeExport() { return std::move(_export); }
 
  private:
   void Report(int rule, bool error, const KelGeometry* object, const std::string& text, double gap = 0);
@@ -111,8 +116,8 @@ class KelTopChecker {
   void CheckExport(const KelGeometry* object);
   // The export of the object checked, made once per run for the area of each face and for
   // the verdict (null when it cannot be made: each face is then exported alone, and the
-  // verdict reports why). Invalidated by the end of the run; never kept while the caches are
-  // off (KelCacheSwitch).
+  // verdict reports why). Invalidated by the next run, else taken by TakeExport or dropped
+  // with the checker; never kept while the caches are off (KelCacheSwitch).
   const KelTopExport* ExportOfChecked();
 
   const KelGeometry* _checked = nullptr;

@@ -61,6 +61,7 @@
 #include <sstream>
 
 #include "KelBody.h"
+#include "KelCacheSwitch.h"
 #include "KelEdge.h"
 #include "KelEdgeCurve.h"
 #include "KelFace.h"
@@ -84,6 +85,19 @@ struct KelTopExport::Shape {
   std::map<const KelCell*, TopoDS_Shape> cells;
   // The edges whose p-curves lie farther from their 3D curves than any tolerance they may take.
   std::vector<std::string> faults;
+  // OCCT's check of the shape, made at the first question about its validity and asked again
+  // by the later ones (the verdict, the faults' texts, the faulty cells): the shape is never
+  // changed once built, so only the end of the export drops it. Not kept while the caches
+  // are off (KelCacheSwitch): each question then checks the shape anew.
+  std::unique_ptr<BRepCheck_Analyzer> analyzer;
+
+  // The check of the shape, kept or made for one question (held by the caller then).
+  const BRepCheck_Analyzer& Analyzer(std::unique_ptr<BRepCheck_Analyzer>& own) {
+    if (analyzer) return *analyzer;
+    std::unique_ptr<BRepCheck_Analyzer>& made = KelCacheSwitch::IsOn() ? analyzer : own;
+    made = std::make_unique<BRepCheck_Analyzer>(shape);
+    return *made;
+  }
 };
 
 namespace {
@@ -665,7 +679,8 @@ const TopoDS_Shape* KelTopExport::FindShape(const KelCell* cell) const {
 bool KelTopExport::IsValid() const {
   if (!_shape->faults.empty()) return false;
   try {
-    return BRepCheck_Analyzer(_shape->shape).IsValid();
+    std::unique_ptr<BRepCheck_Analyzer> own;
+    return _shape->Analyzer(own).IsValid();
   } catch (const Standard_Failure&) {
     return false;
   }
@@ -675,7 +690,8 @@ std::string KelTopExport::GetFaults() const {
   std::ostringstream faults;
   for (const std::string& fault : _shape->faults) faults << fault;
   try {
-    BRepCheck_Analyzer analyzer(_shape->shape);
+    std::unique_ptr<BRepCheck_Analyzer> own;
+    const BRepCheck_Analyzer& analyzer = _shape->Analyzer(own);
     if (analyzer.IsValid()) return faults.str();
     const TopAbs_ShapeEnum kinds[] = {TopAbs_VERTEX, TopAbs_EDGE, TopAbs_WIRE, TopAbs_FACE, TopAbs_SHELL, TopAbs_SOLID};
     for (TopAbs_ShapeEnum kind : kinds) {
@@ -713,7 +729,8 @@ void KelMeasureArea(const TopoDS_Shape& shape, GProp_GProps& props) {
 std::vector<std::pair<const KelCell*, std::string>> KelTopExport::GetFaultyCells() const {
   std::vector<std::pair<const KelCell*, std::string>> faulty;
   try {
-    BRepCheck_Analyzer analyzer(_shape->shape);
+    std::unique_ptr<BRepCheck_Analyzer> own;
+    const BRepCheck_Analyzer& analyzer = _shape->Analyzer(own);
     if (analyzer.IsValid()) return faulty;
     for (const auto& [cell, shape] : _shape->cells) {
       std::string names;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <Geom2d_Curve.hxx>
@@ -335,104 +336,221 @@ int KelTopologicalOperator::SplitEdgeEnds(KelEdge* edge, KelFace* face, KelListP
   return results.Size();
 }
 
-void KelTopologicalOperator::Disconnect(KelShell* shell, KelFace* face, KelEdge* cut) {
-  KEL_NULLTRAP(_body);
-  const KelVertex* a = cut->GetVertex(KelEdge::StartSide);
-  const KelVertex* b = cut->GetVertex(KelEdge::EndSide);
-  KelLoop* loop = nullptr;
-  int ia = 0, ib = 0;
-  for (int l = 1; l <= face->GetNbLoops() && !loop; ++l) {
-    KelLoop* candidate = face->GetLoop(l);
-    ia = ib = 0;
-    for (int i = 1; i <= candidate->GetNbEdges(); ++i) {
-      int o = 0;
-      const KelEdge* e = candidate->GetEdge(i, &o);
-      if (!ia && e->GetOrientedStart(o) == a) ia = i;
-      if (!ib && e->GetOrientedStart(o) == b) ib = i;
-    }
-    if (ia && ib) loop = candidate;
-  }
-  if (!loop) KEL_TOP_THROW(KelTopError::InvalidBodyId, "no loop of " + KelTopNamed(face) + " runs through both ends of its cut");
-  // A cut closed on one vertex (across a face closed both ways) meets the loop where the vertex
-  // stands twice: at the cut's start on one side of the seam and at its end on the other. The
-  // two places are told apart in the parameter plane.
-  if (a == b) {
-    KelPCurve* along = cut->GetPCurve(face);
-    if (!along) KEL_TOP_THROW(KelTopError::InvalidBodyId, "the cut " + KelTopNamed(cut) + " has no p-curve on " + KelTopNamed(face));
-    const KelSurParam from = along->EvalSurParam(along->GetStartParam());
-    const KelSurParam to = along->EvalSurParam(along->GetEndParam());
-    const int at = FindUseNear(loop, face, a, from), back = FindUseNear(loop, face, a, to);
-    if (!at || !back || at == back)
-      KEL_TOP_THROW(KelTopError::InvalidBodyId, "the closed cut " + KelTopNamed(cut) + " does not divide " + KelTopNamed(face));
-    ia = at;
-    ib = back;
-  }
-  // The uses from a to b, and from b back to a.
-  struct Use {
-    KelRef<KelEdge> edge;
-    int orientation;
-  };
-  std::vector<Use> toB, toA;
+namespace {
+
+// A use of an edge in a loop, held while the loop is rebuilt.
+struct Use {
+  KelRef<KelEdge> edge;
+  int orientation;
+};
+
+// The uses of the loop from the position on, once round.
+std::vector<Use> UsesFrom(const KelLoop* loop, int position) {
+  std::vector<Use> uses;
   const int n = loop->GetNbEdges();
   for (int k = 0; k < n; ++k) {
-    const int i = (ia - 1 + k) % n + 1;
     int o = 0;
-    KelEdge* e = loop->GetEdge(i, &o);
-    const bool first = (ib > ia) ? (i >= ia && i < ib) : (i >= ia || i < ib);
-    (first ? toB : toA).push_back({KelRef<KelEdge>(e), o});
+    KelEdge* e = loop->GetEdge((position - 1 + k) % n + 1, &o);
+    uses.push_back({KelRef<KelEdge>(e), o});
   }
-  KelPCurve* cutCurve = cut->GetPCurve(face);
-  if (!cutCurve) KEL_TOP_THROW(KelTopError::InvalidBodyId, "the cut " + KelTopNamed(cut) + " has no p-curve on " + KelTopNamed(face));
-  KelRef<KelPCurve> heldCut(cutCurve);
+  return uses;
+}
+
+void Refill(KelLoop* loop, const std::vector<Use>& uses) {
   while (loop->GetNbCells()) loop->RemoveCell(loop->GetCell(loop->GetNbCells()));
-  for (const Use& u : toB) loop->AddEdge(u.edge.Get(), u.orientation);
-  loop->AddEdge(cut, -1);
+  for (const Use& u : uses) loop->AddEdge(u.edge.Get(), u.orientation);
+}
+
+// The position in the loop of the use that starts at the vertex, 0 when none: where the
+// vertex stands more than once in the loop, the one whose p-curve comes nearest to the point
+// of the parameter plane.
+int FindUseAt(KelLoop* loop, KelFace* face, const KelVertex* vertex, const KelSurParam& where) {
+  int found = 0, count = 0;
+  for (int i = 1; i <= loop->GetNbEdges(); ++i) {
+    int o = 0;
+    if (loop->GetEdge(i, &o)->GetOrientedStart(o) != vertex) continue;
+    if (!found) found = i;
+    ++count;
+  }
+  if (count <= 1) return found;
+  const int nearest = FindUseNear(loop, face, vertex, where);
+  return nearest ? nearest : found;
+}
+
+// The p-curves on the face of the edge whose uses moved to the other face go with them: all
+// of them when none of the edge's uses stays on the face, else those of the orientations that
+// moved (a seam, or a cut used both ways, that now bounds both).
+void MovePCurves(KelEdge* e, KelFace* face, KelFace* other, const std::vector<int>& moved, bool stays) {
+  struct Entry {
+    KelRef<KelPCurve> pcurve;
+    int orientation;
+    KelRef<KelPointOnEdgeCurve> start, end;
+  };
+  std::vector<Entry> entries;
+  for (int i = 1; i <= e->GetNbPCurves(); ++i) {
+    KelFace* on = nullptr;
+    int o = 0;
+    KelPCurve* pc = e->GetPCurve(i, &on, &o);
+    if (on != face) continue;
+    KelPointOnEdgeCurve *s = nullptr, *t = nullptr;
+    e->GetPCurvePoints(i, s, t);
+    entries.push_back({KelRef<KelPCurve>(pc), o, KelRef<KelPointOnEdgeCurve>(s), KelRef<KelPointOnEdgeCurve>(t)});
+  }
+  if (entries.empty()) return;
+  e->RemovePCurves(face);
+  for (const Entry& x : entries) {
+    const bool moves = !stays || std::find(moved.begin(), moved.end(), x.orientation) != moved.end();
+    e->AddPCurve(moves ? other : face, x.pcurve.Get(), x.orientation, x.start.Get(), x.end.Get());
+  }
+}
+
+// Whether the face still uses the edge in one of its loops.
+bool StillUses(const KelFace* face, const KelEdge* edge) {
+  for (int l = 1; l <= face->GetNbLoops(); ++l) {
+    const KelLoop* loop = face->GetLoop(l);
+    for (int i = 1; i <= loop->GetNbEdges(); ++i)
+      if (loop->GetEdge(i) == edge) return true;
+  }
+  return false;
+}
+
+// Moves the uses to the other face, with their p-curves.
+void MoveUses(const std::vector<Use>& uses, KelFace* face, KelFace* other) {
+  std::vector<const KelEdge*> done;
+  for (const Use& u : uses) {
+    KelEdge* e = u.edge.Get();
+    if (std::find(done.begin(), done.end(), e) != done.end()) continue;
+    done.push_back(e);
+    std::vector<int> moved;
+    for (const Use& v : uses)
+      if (v.edge.Get() == e) moved.push_back(v.orientation);
+    MovePCurves(e, face, other, moved, StillUses(face, e));
+  }
+}
+
+}  // namespace
+
+KelFace* KelTopologicalOperator::Disconnect(KelShell* shell, const std::vector<KelFace*>& pieces, KelEdge* cut) {
+  KEL_NULLTRAP(_body);
+  KelFace* original = pieces.front();
+  KelVertex* a = cut->GetVertex(KelEdge::StartSide);
+  KelVertex* b = cut->GetVertex(KelEdge::EndSide);
+  KelPCurve* cutCurve = cut->GetPCurve(original);
+  if (!cutCurve) KEL_TOP_THROW(KelTopError::InvalidBodyId, "the cut " + KelTopNamed(cut) + " has no p-curve on " + KelTopNamed(original));
+  KelRef<KelPCurve> heldCut(cutCurve);
+  const KelSurParam from = cutCurve->EvalSurParam(cutCurve->GetStartParam());
+  const KelSurParam to = cutCurve->EvalSurParam(cutCurve->GetEndParam());
+  // The piece where the cut lies: one of its loops runs through both ends (the cut divides it),
+  // else one loop through each (the cut joins them).
+  struct Place {
+    KelFace* face = nullptr;
+    KelLoop *loopA = nullptr, *loopB = nullptr;
+    int ia = 0, ib = 0;
+  };
+  Place divided, joined;
+  for (KelFace* piece : pieces) {
+    Place place;
+    place.face = piece;
+    for (int l = 1; l <= piece->GetNbLoops(); ++l) {
+      KelLoop* candidate = piece->GetLoop(l);
+      const int i = FindUseAt(candidate, piece, a, from), j = FindUseAt(candidate, piece, b, to);
+      if (i && j) {
+        place.loopA = place.loopB = candidate;
+        place.ia = i;
+        place.ib = j;
+        break;
+      }
+      if (i && !place.loopA) place.loopA = candidate, place.ia = i;
+      if (j && !place.loopB) place.loopB = candidate, place.ib = j;
+    }
+    if (!place.loopA || !place.loopB) continue;
+    if (place.loopA == place.loopB) {
+      divided = place;
+      break;
+    }
+    if (!joined.face) joined = place;
+  }
+  const Place& place = divided.face ? divided : joined;
+  KelFace* face = place.face;
+  KelLoop* loopA = place.loopA;
+  KelLoop* loopB = place.loopB;
+  const int ia = place.ia, ib = place.ib;
+  if (!face) KEL_TOP_THROW(KelTopError::InvalidBodyId, "no loop of " + KelTopNamed(original) + " runs through both ends of its cut");
+  cut->RemovePCurves(original);
+
+  if (loopA != loopB) {
+    // The cut joins two loops into one that runs along it both ways: the face is not divided
+    // yet, a later cut does it.
+    std::vector<Use> uses = UsesFrom(loopA, ia);
+    uses.push_back({KelRef<KelEdge>(cut), 1});
+    for (const Use& u : UsesFrom(loopB, ib)) uses.push_back(u);
+    uses.push_back({KelRef<KelEdge>(cut), -1});
+    KelRef<KelLoop> gone(loopB);
+    Refill(loopB, {});
+    face->RemoveDomain(loopB);
+    if (KelGeoFactory* factory = loopB->GetContainer()) factory->Remove(loopB);
+    Refill(loopA, uses);
+    cut->AddPCurve(face, cutCurve, 1);
+    cut->AddPCurve(face, cutCurve, -1);
+    return nullptr;
+  }
+
+  if (a == b && (!ia || !ib || ia == ib))
+    KEL_TOP_THROW(KelTopError::InvalidBodyId, "the closed cut " + KelTopNamed(cut) + " does not divide " + KelTopNamed(face));
+  // The uses from a to b, and from b back to a.
+  const int n = loopA->GetNbEdges();
+  const int first = (ib - ia + n) % n;
+  std::vector<Use> toB = UsesFrom(loopA, ia);
+  std::vector<Use> toA(toB.begin() + first, toB.end());
+  toB.resize(static_cast<size_t>(first));
+  toB.push_back({KelRef<KelEdge>(cut), -1});
+  Refill(loopA, toB);
 
   KelFace* other = _body->CreateFace();
   other->SetSurface(face->GetSurface(), face->GetSurfaceOrientation());
   KelLoop* otherLoop = _body->CreateLoop(1);
   other->AddDomain(otherLoop, 10);
-  for (const Use& u : toA) otherLoop->AddEdge(u.edge.Get(), u.orientation);
-  otherLoop->AddEdge(cut, 1);
-  // P-curves go with their uses: all of an edge's that now bounds the new face only, the one of
-  // its use there for an edge (a seam) that bounds both.
-  for (const Use& u : toA) {
-    KelEdge* e = u.edge.Get();
-    const bool shared = std::any_of(toB.begin(), toB.end(), [&](const Use& v) { return v.edge.Get() == e; });
-    struct Entry {
-      KelRef<KelPCurve> pcurve;
-      int orientation;
-      KelRef<KelPointOnEdgeCurve> start, end;
-    };
-    std::vector<Entry> entries;
-    for (int i = 1; i <= e->GetNbPCurves(); ++i) {
-      KelFace* on = nullptr;
-      int o = 0;
-      KelPCurve* pc = e->GetPCurve(i, &on, &o);
-      if (on != face) continue;
-      KelPointOnEdgeCurve *s = nullptr, *t = nullptr;
-      e->GetPCurvePoints(i, s, t);
-      entries.push_back({KelRef<KelPCurve>(pc), o, KelRef<KelPointOnEdgeCurve>(s), KelRef<KelPointOnEdgeCurve>(t)});
-    }
-    if (entries.empty()) continue;
-    e->RemovePCurves(face);
-    for (const Entry& x : entries) {
-      const bool moves = !shared || x.orientation == u.orientation;
-      e->AddPCurve(moves ? other : face, x.pcurve.Get(), x.orientation, x.start.Get(), x.end.Get());
-    }
-  }
-  cut->RemovePCurves(face);
+  toA.push_back({KelRef<KelEdge>(cut), 1});
+  Refill(otherLoop, toA);
+  toA.pop_back();
+  MoveUses(toA, face, other);
   cut->AddPCurve(face, cutCurve, -1);
   cut->AddPCurve(other, cutCurve, 1);
+  // The face's other loops go to the part that holds them in the parameter plane.
+  std::vector<KelLoop*> others;
+  for (int l = 1; l <= face->GetNbLoops(); ++l)
+    if (face->GetLoop(l) != loopA) others.push_back(face->GetLoop(l));
+  for (KelLoop* loop : others) {
+    int sense = 0;
+    const KelPCurve* along = loop->GetNbEdges() ? loop->GetUsePCurve(1, sense) : nullptr;
+    if (!along) continue;
+    KelCrvParam middle;
+    middle.SetParam(0.5, along->GetStartParam(), along->GetEndParam());
+    if (!otherLoop->Encloses(along->EvalSurParam(middle))) continue;
+    KelRef<KelLoop> moving(loop);
+    const std::vector<Use> uses = UsesFrom(loop, 1);
+    face->RemoveDomain(loop);
+    other->AddDomain(loop, 10);
+    MoveUses(uses, face, other);
+  }
   shell->AddFace(other, shell->GetFaceOrientation(face) ? shell->GetFaceOrientation(face) : 1);
   Journal(face, face);
   Journal(face, other);
+  return other;
 }
 
 void KelTopologicalOperator::DisconnectShell(KelShell* shell, int) {
   KEL_NULLTRAP(shell);
-  for (Cut& c : _cuts)
-    if (shell->FindCell(c.face.Get())) Disconnect(shell, c.face.Get(), c.edge.Get());
+  // Several cuts of one face: each divides the piece that the cuts before it left where it
+  // lies, or joins two of its loops.
+  std::vector<std::pair<KelFace*, std::vector<KelFace*>>> pieces;
+  for (Cut& c : _cuts) {
+    KelFace* face = c.face.Get();
+    if (!shell->FindCell(face)) continue;
+    auto of = std::find_if(pieces.begin(), pieces.end(), [&](const auto& p) { return p.first == face; });
+    if (of == pieces.end()) of = pieces.insert(pieces.end(), {face, {face}});
+    if (KelFace* made = Disconnect(shell, of->second, c.edge.Get())) of->second.push_back(made);
+  }
 }
 
 void KelTopologicalOperator::CleanDisconnectInfo(KelShell* shell) {

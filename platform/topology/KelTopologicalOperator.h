@@ -48,12 +48,15 @@ class KelTopologicalOperator : public KelTopOperator {
   // 0 (none is for the caller to remove), and their number, and keeps the cut to come. An end
   // that is on no vertex nor edge of the face is refused with a KelTopError.
   int SplitEdge(KelEdge* edge, KelFace* face, KelListPtrKelEdge& results, KelRawCollint& flags);
-  // Cuts each face of the shell along the edges SplitEdge kept for it: the loop through both
-  // ends of the cut is shared into the part from its start to its end, closed by the cut run
-  // backwards, which stays the face's, and the rest, closed by the cut, which becomes the loop
-  // of a new face on the same surface, put in the shell with the face's orientation and
-  // reported as the face's image beside the face itself. The p-curves go with their uses;
-  // the face's other loops stay with it. mode is the host's and is not looked at.
+  // Cuts each face of the shell along the edges SplitEdge kept for it, in the order they were
+  // kept, each in the piece of the face that the cuts before it left where it lies: the loop
+  // through both ends of the cut is shared into the part from its start to its end, closed by
+  // the cut run backwards, which stays the piece's, and the rest, closed by the cut, which
+  // becomes the loop of a new face on the same surface, put in the shell with the face's
+  // orientation and reported as the piece's image beside the piece itself; a cut between two
+  // loops of the piece joins them into one that runs along the cut both ways. The p-curves go
+  // with their uses; the piece's other loops go to the part that holds them in the parameter
+  // plane. mode is the host's and is not looked at.
   void DisconnectShell(KelShell* shell, int mode);
   // Forgets the cuts kept for the faces of the shell.
   void CleanDisconnectInfo(KelShell* shell);
@@ -65,7 +68,8 @@ class KelTopologicalOperator : public KelTopOperator {
   // Splits the edge at the ratio of its span, the new vertex there; answers the new piece.
   KelEdge* SplitAt(KelEdge* edge, double ratio, KelVertex* vertex);
   int SplitEdgeEnds(KelEdge* edge, KelFace* face, KelListPtrKelEdge& results, KelRawCollint& flags);
-  void Disconnect(KelShell* shell, KelFace* face, KelEdge* cut);
+  // Answers the new face, null when the cut joined two loops.
+  KelFace* Disconnect(KelShell* shell, const std::vector<KelFace*>& pieces, KelEdge* cut);
   KelBody* _body;  // not held: the caller's working body
   struct Cut {
     KelRef<KelFace> face;

@@ -24,21 +24,30 @@
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Precision.hxx>
+#include <ShapeFix_Solid.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom2dAPI_Interpolate.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Line.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
+#include <TColStd_Array2OfReal.hxx>
 #include <TColStd_HArray1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
 #include <TColgp_HArray1OfPnt2d.hxx>
+#include <BRepTools.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_ListIteratorOfListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
@@ -47,8 +56,10 @@
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
 #include <gp_Pln.hxx>
 #include <gp_Pnt2d.hxx>
+#include <gp_Vec2d.hxx>
 #include <gp_Trsf.hxx>
 
 #include "KelGeoFactory.h"
@@ -217,6 +228,58 @@ TopoDS_Shape Notched(const TopoDS_Shape& solid, const gp_Pnt& low, const gp_Pnt&
   return BRepAlgoAPI_Cut(solid, BRepPrimAPI_MakeBox(low, high).Shape()).Shape();
 }
 
+// A cylinder of radius 5 and height 10 whose lateral face is a periodic rational B-spline of
+// degree 2 in four quarter arcs (double knots), as some systems write cylinders: the middle
+// poles of weight w, the corner poles of weight 1 or, in the form one I-DEAS file uses, the
+// poles on the circle alternately of weight 1 and 2, the corners of weight 1 (the same
+// circle). Sewn with its two discs into a solid of volume 250 pi: the circles' p-curves on the
+// lateral face come in other spans than on the discs.
+TopoDS_Shape RationalCylinder(bool alternateWeights) {
+  const double r = 5, h = 10;
+  TColgp_Array2OfPnt poles(1, 8, 1, 2);
+  TColStd_Array2OfReal weights(1, 8, 1, 2);
+  const double corner[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 2; ++j) {
+      poles(i + 1, j + 1) = gp_Pnt(r * corner[i][0], r * corner[i][1], h * j);
+      const bool onCircle = i % 2 == 0;
+      weights(i + 1, j + 1) = alternateWeights ? (onCircle ? (i % 4 == 0 ? 1 : 2) : 1) : (onCircle ? 1 : M_SQRT1_2);
+    }
+  TColStd_Array1OfReal knotsU(1, 5), knotsV(1, 2);
+  TColStd_Array1OfInteger multsU(1, 5), multsV(1, 2);
+  for (int i = 1; i <= 5; ++i) knotsU(i) = (i - 1) * KelPI / 2, multsU(i) = 2;
+  knotsV(1) = 0, knotsV(2) = h, multsV(1) = multsV(2) = 2;
+  Handle(Geom_BSplineSurface) surface =
+      new Geom_BSplineSurface(poles, weights, knotsU, knotsV, multsU, multsV, 2, 1, true, false);
+  BRepBuilderAPI_Sewing sewing;
+  sewing.Add(BRepBuilderAPI_MakeFace(surface, 0, 2 * KelPI, 0, h, Precision::Confusion()).Face());
+  for (double z : {0.0, h}) {
+    const gp_Circ circle(gp_Ax2(gp_Pnt(0, 0, z), gp::DZ()), r);
+    sewing.Add(BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, z), gp::DZ()),
+                                       BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(circle)).Wire())
+                   .Face());
+  }
+  sewing.Perform();
+  BRepBuilderAPI_MakeSolid solid(TopoDS::Shell(sewing.SewedShape()));
+  ShapeFix_Solid fix;
+  fix.Init(solid.Solid());
+  fix.Perform();
+  return fix.Solid();
+}
+
+// The cylinder of radius 5 and height 10 with a groove 1 deep and 2 high (z from 4 to 6) round
+// it over the angles from the start on, as far as the span: a boundary that winds round the
+// lateral face, crossed four times by every iso the cut of that face may take. Its volume in
+// closed form: 250 pi less 9 a span.
+TopoDS_Shape Grooved(double startDegrees, double spanDegrees) {
+  const double start = startDegrees * KelPI / 180, span = spanDegrees * KelPI / 180;
+  const gp_Ax2 axis(gp_Pnt(0, 0, 4), gp::DZ(), gp_Dir(std::cos(start), std::sin(start), 0));
+  const TopoDS_Shape ring = BRepAlgoAPI_Cut(BRepPrimAPI_MakeCylinder(axis, 6, 2, span).Shape(),
+                                            BRepPrimAPI_MakeCylinder(axis, 4, 2, span).Shape())
+                                .Shape();
+  return BRepAlgoAPI_Cut(BRepPrimAPI_MakeCylinder(5, 10).Shape(), ring).Shape();
+}
+
 struct Primitive {
   const char* name;
   TopoDS_Shape (*make)();
@@ -229,6 +292,8 @@ const Primitive kPrimitives[] = {
     {"sphere", [] { return TopoDS_Shape(BRepPrimAPI_MakeSphere(2).Shape()); }, 32 * KelPI / 3, false},
     {"torus", [] { return TopoDS_Shape(BRepPrimAPI_MakeTorus(4, 1).Shape()); }, 8 * KelPI * KelPI, false},
     {"bspline-prism", BSplinePrism, 0, false},
+    {"rational-cylinder-quarters", [] { return RationalCylinder(false); }, 250 * KelPI, false},
+    {"rational-cylinder-quarters-weights-1-2", [] { return RationalCylinder(true); }, 250 * KelPI, false},
     // The circles' p-curves on the discs become Open CASCADE's rational three-span form, whose
     // parameter is not the angle: the split of the circles where the lateral face is cut stays
     // on them.
@@ -246,6 +311,12 @@ const Primitive kPrimitives[] = {
      [] { return Notched(BRepPrimAPI_MakeCylinder(5, 10).Shape(), gp_Pnt(-6, -0.8, -1), gp_Pnt(-4, 0.8, 2)); }, 0, false},
     {"notched-cone",
      [] { return Notched(BRepPrimAPI_MakeCone(5, 2, 10).Shape(), gp_Pnt(-6, -0.8, -1), gp_Pnt(-4, 0.8, 2)); }, 0, false},
+    // Grooves that leave a bridge 22 degrees wide: across the seam the groove crosses it, and
+    // the lateral face's boundary is one loop that runs twice across each iso of the cut;
+    // round the seam the groove is a second loop of that face. The face is cut along every
+    // stretch of the iso inside it.
+    {"cylinder-grooved-across-the-seam", [] { return Grooved(29, 338); }, 250 * KelPI - 9 * 338 * KelPI / 180, false},
+    {"cylinder-grooved-round-the-seam", [] { return Grooved(18, 324); }, 250 * KelPI - 9 * 324 * KelPI / 180, false},
     // A quarter of a torus, closed round its tube, notched at the inner equator of its end.
     {"notched-torus",
      [] { return Notched(BRepPrimAPI_MakeTorus(10, 3, KelPI / 2).Shape(), gp_Pnt(-1, 6, -0.8), gp_Pnt(1, 8, 0.8)); }, 0,
@@ -324,7 +395,7 @@ class KelShapeTranslatorModel : public ::testing::TestWithParam<const char*> {};
 INSTANTIATE_TEST_SUITE_P(Models, KelShapeTranslatorModel,
                          ::testing::Values("occt__wedge_ok.brep", "occt__Room.brep", "occt__MODERN_Refrigerator_1.brep",
                                            "s1_pe_214__head_front_prt.stp", "s1_pe_214__foot_back_prt.stp",
-                                           "dm1-id-214.stp"),
+                                           "dm1-id-214.stp", "occt__bottle.brep", "occt__CrankArm.brep"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            for (char& c : name)
@@ -478,6 +549,90 @@ TEST(KelShapeTranslator, AGapInTheParameterPlaneBeyondTheConfusionFailsItsFaceAl
   EXPECT_EQ(t.report.FacesUnsuccessful(), 1) << t.Text();
   EXPECT_NEAR(t.report.Area(), 400, 1e-6) << t.Text();
   EXPECT_NE(t.Text().find("InvalidDomainERR_410"), std::string::npos) << t.Text();
+}
+
+// A box of side 10 whose edge between its top face (z = 10) and its front face (y = 0) has
+// its p-curve on each face given in strays bowed into that face: a bow of 0 keeps the face's
+// p-line; otherwise the p-curve runs the bow off the edge in its middle (a half sine wave),
+// as files written with loose approximations of the p-curves carry them.
+TopoDS_Shape BoxWithStrayPCurves(double topBow, double frontBow) {
+  BRepPrimAPI_MakeBox box(10, 10, 10);
+  const TopoDS_Shape shape = box.Shape();
+  TopTools_IndexedDataMapOfShapeListOfShape faces;
+  TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, faces);
+  for (int e = 1; e <= faces.Extent(); ++e) {
+    const TopoDS_Edge edge = TopoDS::Edge(faces.FindKey(e));
+    double first = 0, last = 0;
+    const gp_Pnt middle = BRep_Tool::Curve(edge, first, last)->Value((first + last) / 2);
+    if (std::fabs(middle.Y()) > 1e-9 || std::fabs(middle.Z() - 10) > 1e-9) continue;
+    for (TopTools_ListIteratorOfListOfShape f(faces.FindFromIndex(e)); f.More(); f.Next()) {
+      const TopoDS_Face face = TopoDS::Face(f.Value());
+      const bool top = std::fabs(BRep_Tool::Surface(face)->Value(0, 0).Z() - 10) < 1e-9 &&
+                       std::fabs(BRep_Tool::Surface(face)->Value(1, 0).Z() - 10) < 1e-9 &&
+                       std::fabs(BRep_Tool::Surface(face)->Value(0, 1).Z() - 10) < 1e-9;
+      const double bow = top ? topBow : frontBow;
+      if (bow == 0) continue;
+      const Handle(Geom2d_Curve) pcurve = BRep_Tool::CurveOnSurface(edge, face, first, last);
+      double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+      BRepTools::UVBounds(face, u0, u1, v0, v1);
+      const gp_Pnt2d centre((u0 + u1) / 2, (v0 + v1) / 2), at = pcurve->Value((first + last) / 2);
+      gp_Vec2d inwards(-pcurve->DN((first + last) / 2, 1).Y(), pcurve->DN((first + last) / 2, 1).X());
+      inwards.Normalize();
+      if (inwards.Dot(gp_Vec2d(at, centre)) < 0) inwards.Reverse();
+      const int m = 33;
+      Handle(TColgp_HArray1OfPnt2d) bowed = new TColgp_HArray1OfPnt2d(1, m);
+      Handle(TColStd_HArray1OfReal) params = new TColStd_HArray1OfReal(1, m);
+      for (int i = 1; i <= m; ++i) {
+        const double r = static_cast<double>(i - 1) / (m - 1), t = first + (last - first) * r;
+        bowed->SetValue(i, pcurve->Value(t).Translated(inwards * (bow * std::sin(KelPI * r))));
+        params->SetValue(i, t);
+      }
+      Geom2dAPI_Interpolate again(bowed, params, false, 1e-9);
+      again.Perform();
+      BRep_Builder().UpdateEdge(edge, again.Curve(), face, std::max(topBow, frontBow));
+    }
+  }
+  return shape;
+}
+
+// Two p-curves of an edge farther apart than the confusion distance (0.01), the one of them
+// astray from the face's meeting, the other on both faces or near: the stray one is drawn
+// again along the other, the edge made within the confusion distance, and the box comes out
+// whole, of its volume; the tolerance the edge takes is what the kept p-curve lies off the
+// other face. Both astray by more than the confusion distance: no tolerance covers them, and
+// the two faces are reported, the other four a valid sheet.
+TEST(KelShapeTranslator, AStrayPCurveOfAnEdgeIsDrawnAgainAlongTheOther) {
+  struct Case {
+    double topBow, frontBow;
+    int facesInResult;
+    double tolerance;  // the largest the result may carry
+    double volumeTolerance;
+  };
+  const Case cases[] = {
+      {0.015, 0, 6, KelModelResolution, 1e-6},
+      {0, 0.015, 6, KelModelResolution, 1e-6},
+      // The front's p-curve kept, the front face 0.004 short of the top one in its middle:
+      // the box's volume within that sliver's.
+      {0.015, 0.004, 6, 1.02 * 0.004 + KelModelResolution, 0.1},
+      {0.015, 0.015, 4, KelModelResolution, 0},
+  };
+  for (const Case& c : cases) {
+    Transferred t(BoxWithStrayPCurves(c.topBow, c.frontBow), false);
+    const std::string name = "top " + std::to_string(c.topBow) + " front " + std::to_string(c.frontBow);
+    ASSERT_TRUE(t.described) << t.message;
+    ASSERT_TRUE(t.report.HasBody()) << name << "\n" << t.Text();
+    EXPECT_TRUE(t.report.IsValid()) << name << "\n" << t.Text();
+    EXPECT_EQ(t.report.FacesInResult(), c.facesInResult) << name << "\n" << t.Text();
+    EXPECT_LE(t.report.MaxTolerance(), c.tolerance) << name << "\n" << t.Text();
+    if (c.facesInResult == 6) {
+      EXPECT_EQ(t.report.GetNbSolids(), 1) << name << "\n" << t.Text();
+      EXPECT_NEAR(t.report.Volume(), 1000, c.volumeTolerance) << name << "\n" << t.Text();
+    } else {
+      EXPECT_EQ(t.report.FacesUnsuccessful(), 2) << name << "\n" << t.Text();
+      EXPECT_NE(t.Text().find("UnMergedEdgeERR_404"), std::string::npos) << name << "\n" << t.Text();
+      EXPECT_NEAR(t.report.Area(), 400, 1e-6) << name << "\n" << t.Text();
+    }
+  }
 }
 
 // Open CASCADE's box stores some wires backwards: the loops are given in the order in which

@@ -190,6 +190,8 @@ void KelTransferReport::Print(std::FILE* out) const {
                _unsuccessfulFaces + _warnedOnly, _wholeBodyReported ? " (with their body)" : "", _unaccounted);
 }
 
+double KelTransferReport::MaxTolerance() const { return _exported ? _exported->GetMaxTolerance() : 0; }
+
 bool KelTransferReport::WriteStep(const std::string& path, std::string& message) const {
   if (!_exported) {
     message = "nothing to write to " + path;

@@ -55,6 +55,8 @@ class KelTransferReport {
   double Measure() const { return _solids > 0 ? _volume : _area; }
   double Volume() const { return _volume; }
   double Area() const { return _area; }
+  // The largest tolerance of an edge or vertex of the body on export; 0 without body.
+  double MaxTolerance() const;
   bool Measured() const { return _measured; }
   int FacesGiven() const { return _facesGiven; }
   int FacesInResult() const { return _inResult; }

@@ -189,6 +189,63 @@ void BuildCylinder(KelCatalogueModel& m, const CylinderShape& shape) {
                2 * KelPI * r * h + 2 * KelPI * r * r, 1.0e-6);
 }
 
+// Two cylinders of radius 5 about Z, one above the other (z = 0 to 10 and 10 to 20), with a
+// disc at each end: a solid of volume 500 pi whose two lateral faces meet on the circle at
+// z = 10. Each lateral face is closed by its own seam, the lower one's at angle 0, the upper
+// one's a quarter turn on (its surface's U starts along Y), and the circle they share comes in
+// two edges between the two seams' ends, a quarter and three quarters: two edges that meet at
+// both their ends, at one end in one face's loop and at the other end in the other's, as the
+// cover of a pump writes a sphere on a cylinder. Each seam is one edge used twice, or two
+// edges declared a couple.
+void BuildStackedCylinders(KelCatalogueModel& m, bool seamCouples) {
+  constexpr double r = 5.0, h = 10.0;
+  KelGeoFactory* f = m.GetFactory();
+  auto at = [&](double angle, double z) { return KelMathPoint(r * std::cos(angle), r * std::sin(angle), z); };
+  KelMMMVertex* low = m.Vertex(at(0, 0));
+  KelMMMVertex* lowerSeamTop = m.Vertex(at(0, h));
+  KelMMMVertex* upperSeamFoot = m.Vertex(at(KelPI / 2, h));
+  KelMMMVertex* high = m.Vertex(at(KelPI / 2, 2 * h));
+  KelMMMEdge* bottomCircle = m.Edge(low, low);
+  KelMMMEdge* lowerSeam = m.Edge(low, lowerSeamTop);
+  KelMMMEdge* lowerSeamBack = seamCouples ? m.Edge(low, lowerSeamTop) : lowerSeam;
+  KelMMMEdge* quarter = m.Edge(lowerSeamTop, upperSeamFoot);  // angles 0 to pi / 2
+  KelMMMEdge* rest = m.Edge(upperSeamFoot, lowerSeamTop);     // angles pi / 2 to 2 pi
+  KelMMMEdge* upperSeam = m.Edge(upperSeamFoot, high);
+  KelMMMEdge* upperSeamBack = seamCouples ? m.Edge(upperSeamFoot, high) : upperSeam;
+  KelMMMEdge* topCircle = m.Edge(high, high);
+
+  const KelSurLimits limits(0, turn, 0, h);
+  KelSurface* lower = f->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, r, &limits);
+  KelSurface* upper = f->CreateCylinder({0, 0, h}, {0, 0, 1}, {0, 1, 0}, r, &limits);
+  KelMMMFace* lowerFace = m.Face(lower);
+  KelMMMFace* upperFace = m.Face(upper);
+  // On the upper surface the lower one's angle a is at U = a - pi / 2.
+  KelMMMLoop* lowerLoop = m.Loop(lowerFace, {{bottomCircle, 1, {PLine(m, lower, 0, 0, turn, 0)}},
+                                             {lowerSeam, 1, {PLine(m, lower, turn, 0, turn, h)}},
+                                             {rest, -1, {PLine(m, lower, KelPI / 2, h, turn, h)}},
+                                             {quarter, -1, {PLine(m, lower, 0, h, KelPI / 2, h)}},
+                                             {lowerSeamBack, -1, {PLine(m, lower, 0, 0, 0, h)}}});
+  KelMMMLoop* upperLoop = m.Loop(upperFace, {{rest, 1, {PLine(m, upper, 0, 0, 1.5 * KelPI, 0)}},
+                                             {quarter, 1, {PLine(m, upper, 1.5 * KelPI, 0, turn, 0)}},
+                                             {upperSeam, 1, {PLine(m, upper, turn, 0, turn, h)}},
+                                             {topCircle, -1, {PLine(m, upper, 0, h, turn, h)}},
+                                             {upperSeamBack, -1, {PLine(m, upper, 0, 0, 0, h)}}});
+  if (seamCouples) {
+    m.Link(lowerLoop->AddDupEdCouple(2, 5));
+    m.Link(upperLoop->AddDupEdCouple(3, 5));
+  }
+  const KelSurLimits disc(-r, r, -r, r);
+  // The bottom's U x V = Y x X points down, out of the solid; the top's X x Y up.
+  KelSurface* bottomPlane = f->CreatePlane({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, &disc);
+  KelSurface* topPlane = f->CreatePlane({0, 0, 2 * h}, {1, 0, 0}, {0, 1, 0}, &disc);
+  KelMMMFace* bottom = m.Face(bottomPlane);
+  KelMMMFace* top = m.Face(topPlane);
+  m.Loop(bottom, {{bottomCircle, -1, {OcctArc(m, bottomPlane, r, {0, 1}, {1, 0}, 0, turn)}}});
+  m.Loop(top, {{topCircle, 1, {OcctArc(m, topPlane, r, {1, 0}, {0, 1}, KelPI / 2, KelPI / 2 + turn)}}});
+  m.Solid(m.Shell({bottom, lowerFace, upperFace, top}));
+  m.ExpectBody(1, 4, seamCouples ? 8 : 6, 4, KelPI * r * r * 2 * h, 2 * 2 * KelPI * r * h + 2 * KelPI * r * r, 1.0e-6);
+}
+
 struct ShapeRow {
   const char* name;
   std::function<void(KelCatalogueModel&)> build;
@@ -216,10 +273,12 @@ const std::vector<ShapeRow>& Rows() {
       {"cylinder-seam-couple-circles-in-occt-spans", Cylinder({Circles::OcctSpans, {0}, Lateral::Cylinder, true, true})},
       // An edge split 0.005 from its end, in both seam forms.
       {"cylinder-short-edge", Cylinder({Circles::OcctSpans, {0, turn - 0.001}})},
-      {"cylinder-short-edge-seam-couple", Cylinder({Circles::OcctSpans, {0, turn - 0.001}, Lateral::Cylinder, true, true}),
-       "a seam given as a couple of two edges beside circles in several edges fails the lateral face at level 7 "
-       "(UnMergedEdgeERR_404), with or without a short edge"},
+      {"cylinder-short-edge-seam-couple", Cylinder({Circles::OcctSpans, {0, turn - 0.001}, Lateral::Cylinder, true, true})},
       {"cylinder-short-edge-at-start", Cylinder({Circles::OcctSpans, {0, 0.001}})},
+      // A circle of two edges between the seams of the two faces it bounds.
+      {"stacked-cylinders-seams-a-quarter-apart", [](KelCatalogueModel& m) { BuildStackedCylinders(m, false); }},
+      {"stacked-cylinders-seams-a-quarter-apart-seam-couples",
+       [](KelCatalogueModel& m) { BuildStackedCylinders(m, true); }},
   };
   return rows;
 }

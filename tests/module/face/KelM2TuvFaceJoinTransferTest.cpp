@@ -208,8 +208,8 @@ struct LensModel {
 // merger's guard refuses the join (status 12); the lens, wider than the factory's resolution,
 // is rescued as a face of its own, added to the shell: a valid sheet of the two faces, nothing
 // reported. With the switch at its default, 1, the hole is degenerate too: neither join finds
-// a host face across, both faces are reported thin (the corrector's warnings), and the
-// square's face, made without its hole, covers the lens.
+// a host face across, the lens is reported thin (the corrector's warning), and the square's
+// face, made without its hole, covers the lens: far too wide to be thin, it is not warned.
 TEST(KelM2TuvFaceJoinTransfer, ALensFillingAHoleOfTwoEdges) {
   KelM2TuvSwitchSnapshot switches;
   struct Case {
@@ -222,7 +222,7 @@ TEST(KelM2TuvFaceJoinTransfer, ALensFillingAHoleOfTwoEdges) {
   };
   const Case cases[] = {
       {"hole check always", 2, {}, 2, 6, 6, true, "M2TuvMergerStatus_SameIncidentKelFace"},
-      {"default hole check", 1, {Named("ThinFaceERR_2003", 0), Named("ThinFaceERR_2003", 1)}, 1, 4, 4, false,
+      {"default hole check", 1, {Named("ThinFaceERR_2003", 1)}, 1, 4, 4, false,
        "_status = 2 = M2TuvAnalyserStatus_MFTHIN1"},
   };
   for (const Case& c : cases) {

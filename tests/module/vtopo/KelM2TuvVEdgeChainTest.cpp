@@ -127,6 +127,28 @@ TEST(KelM2TuvVEdgeChain, TheNeighbourInTheNextFace) {
   d->Release();
 }
 
+// Two v-edges that meet at both their ends, one end in each face (a circle of two edges
+// between the seams of its two faces): asked from the face where they meet and the end there,
+// the neighbour is taken at that end, in the other face; the first face's record, where the
+// neighbour sits at the other end, would give the v-edge of that other end.
+TEST(KelM2TuvVEdgeChain, TheNeighbourInTheNextFaceAtTheEndWhereTheyMeet) {
+  Chain t(1);
+  KelM2TuvFace* other = t.b.Face();
+  t.b.Loop(other)->AddEdge(t.edge, -1);
+  KelM2TuvVEdgeBench::LinkAlong(t.edge, other);
+  auto* e = new KelM2TuvVEdge(t.b.engine, t.b.Line({0, 0}, {0, 1}), 1, t.edge);
+  ASSERT_EQ(t.vb->GetNbFaces(), 2);
+  t.vb->GetLink(1)->chain[0] = e;
+  t.vb->GetLink(1)->chain[1] = t.a;
+  int slot = 0;
+  EXPECT_EQ(t.vb->GetChainNeighbourInNextFace(t.a, slot), e);
+  EXPECT_EQ(t.vb->GetChainNeighbourInNextFace(t.a, slot, other, 1), t.c);
+  EXPECT_EQ(t.vb->GetChainNeighbourInNextFace(t.a, slot, t.face, 0), e);
+  // A face whose record does not hold the neighbour at that end: the walk as without face.
+  EXPECT_EQ(t.vb->GetChainNeighbourInNextFace(t.a, slot, other, 0), e);
+  e->Release();
+}
+
 TEST(KelM2TuvVEdgeChain, UnlinkingAFaceEmptiesItsSlotsOnly) {
   Chain t(1);
   KelM2TuvFace* other = t.b.Face();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "KelBody.h"
+#include "KelCacheSwitch.h"
 #include "KelEdge.h"
 #include "KelExplicitCheckOperator.h"
 #include "KelFace.h"
@@ -12,7 +14,9 @@
 #include "KelPLine.h"
 #include "KelShell.h"
 #include "KelSurface.h"
+#include "KelTopChecker.h"
 #include "KelTopCubeFixture.h"
+#include "KelTopExport.h"
 
 TEST(KelTopChecks, FaceCheckerGivesEachFaultyFaceItsDiagnoses) {
   KelTopCube cube;
@@ -75,5 +79,32 @@ TEST(KelTopChecks, ExplicitCheckLabelsAndCounts) {
       }
     }
     op->Release();
+  }
+}
+
+// A check hands over the export it made of what it checked, holding the verdict it gave: the
+// same kernel faults as a fresh export of the same body, on a cube OCCT refuses and on a
+// valid one. With the caches off it keeps no export.
+TEST(KelTopChecks, ACheckHandsOverItsExportWithTheVerdictItGave) {
+  for (const bool reversed : {true, false}) {
+    KelTopCube cube;
+    if (reversed) cube.shell->SetOrientation(cube.shell->FindCell(cube.faces[3]), -1);
+    KelTopChecker checker;
+    checker.AddLabel(KelTopChecker::FaceLoopSenseLabel);
+    checker.AddLabel(KelTopChecker::BodyNullAreaLabel);
+    EXPECT_EQ(checker.Run(cube.body) != 0, reversed);
+    std::unique_ptr<KelTopExport> kept = checker.TakeExport();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(checker.TakeExport(), nullptr);
+    KelTopExport fresh(cube.body);
+    EXPECT_EQ(kept->IsValid(), !reversed);
+    EXPECT_EQ(kept->GetFaults(), fresh.GetFaults());
+    EXPECT_EQ(kept->GetFaultyCells(), fresh.GetFaultyCells());
+
+    KelCacheSwitch::SetOn(false);
+    KelTopChecker uncached;
+    EXPECT_EQ(uncached.Run(cube.body) != 0, reversed);
+    EXPECT_EQ(uncached.TakeExport(), nullptr);
+    KelCacheSwitch::SetOn(true);
   }
 }

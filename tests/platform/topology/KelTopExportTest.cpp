@@ -9,6 +9,7 @@
 
 #include "GevTkCompatCtx.h"
 #include "KelBody.h"
+#include "KelCacheSwitch.h"
 #include "KelEdge.h"
 #include "KelEdgeCurve.h"
 #include "KelGeoFactory.h"
@@ -72,6 +73,45 @@ TEST(KelTopExport, CubeWithOneFaceReversedIsRefusedByOcct) {
   KelTopExport exported(cube.body);
   EXPECT_FALSE(exported.IsValid());
   EXPECT_FALSE(exported.GetFaults().empty());
+}
+
+// The export checks its shape once for the verdict, the faults' texts and the faulty cells,
+// whichever is asked first: asked again, in either order, and with the caches off (each
+// question checking anew), they say the same, on a cube whose edge runs 0.05 off its p-curves
+// (refused by OCCT on that edge and on faces around it) and on a valid one.
+TEST(KelTopExport, ItsVerdictFaultsAndFaultyCellsAreTheSameAskedAgainAndWithTheCachesOff) {
+  // The answers, the faulty cells asked first or last, each question asked twice.
+  auto told = [](bool gapped, bool cellsFirst) {
+    KelTopCube cube;
+    if (gapped) cube.OpenGapAtVertex7(5e-2);
+    KelTopExport exported(cube.body);
+    std::string verdicts, cells;
+    auto askCells = [&] {
+      for (const auto& [cell, faults] : exported.GetFaultyCells()) {
+        const auto face = std::find(std::begin(cube.faces), std::end(cube.faces), cell);
+        cells += face == std::end(cube.faces) ? std::string(cell->ClassName())
+                                              : "face " + std::to_string(face - std::begin(cube.faces));
+        cells += " : " + faults + "\n";
+      }
+    };
+    if (cellsFirst) askCells();
+    for (int i = 0; i < 2; ++i) verdicts += (exported.IsValid() ? "valid\n" : "not valid\n") + exported.GetFaults();
+    if (!cellsFirst) askCells();
+    askCells();
+    return verdicts + cells;
+  };
+  for (const bool gapped : {true, false}) {
+    KelCacheSwitch::SetOn(true);
+    const std::string on = told(gapped, false);
+    const std::string cellsFirst = told(gapped, true);
+    KelCacheSwitch::SetOn(false);
+    const std::string off = told(gapped, false);
+    KelCacheSwitch::SetOn(true);
+    EXPECT_EQ(on.rfind(gapped ? "not valid\n" : "valid\nvalid\n", 0), 0u) << on;
+    EXPECT_EQ(on.find("face 5 : ") != std::string::npos, gapped) << on;
+    EXPECT_EQ(on, off);
+    EXPECT_EQ(on, cellsFirst);
+  }
 }
 
 // An edge whose p-curves run off its 3D curve, which records no gap of its own (the cube's edge

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <utility>
+#include <vector>
+
 #include "GevTkCompatCtx.h"
 #include "KelBasicCurve.h"
+#include "KelBrepShapes.h"
 #include "KelBody.h"
 #include "KelEdge.h"
 #include "KelFace.h"
@@ -19,6 +26,7 @@
 #include "KelTopData.h"
 #include "KelTopError.h"
 #include "KelTopExport.h"
+#include "KelTopImport.h"
 #include "KelTopSkinOperator.h"
 #include "KelTopologicalOperator.h"
 #include "KelShell.h"
@@ -60,6 +68,44 @@ KelEdge* SplitOffEdge01(KelTopCube& cube, bool reversed, double offset) {
   return copy;
 }
 
+
+// The edge along the p-line between two points of the face's parameter plane, with a vertex
+// at each end, as the cell manager makes a cut on a face.
+KelEdge* CutEdge(KelGeoFactory* factory, KelBody* body, KelFace* face, const KelSurParam& from,
+                 const KelSurParam& to) {
+  KelPLine* iso = factory->CreatePLine(face->GetSurface(), from, to);
+  KelEdgeCurve* curve = factory->GetProtectedInterface()->CreateSimCurve(iso);
+  KelEdge* cut = body->CreateEdge();
+  cut->SetCurve(curve, 1);
+  KelPointOnEdgeCurve* p0 = factory->CreatePointOnEdgeCurve(curve, curve->GetStartParam());
+  KelPointOnEdgeCurve* p1 = factory->CreatePointOnEdgeCurve(curve, curve->GetEndParam());
+  for (auto [point, side] : {std::make_pair(p0, 1), std::make_pair(p1, -1)}) {
+    KelVertex* vertex = body->CreateVertex();
+    KelMacroPoint* macro = factory->CreateMacroPoint();
+    macro->AddPoint(point);
+    vertex->SetPoint(macro, 1);
+    cut->SetVertex(vertex, side);
+    vertex->SetPointOnEdgeCurve(cut, point, side);
+  }
+  cut->AddPCurve(face, iso, 1, p0, p1);
+  return cut;
+}
+
+// Cuts the only face of the shell along each stretch in turn, in one disconnection.
+void CutAlong(KelGeoFactory* factory, KelBody* body, KelShell* shell,
+              const std::vector<std::pair<KelSurParam, KelSurParam>>& stretches, KelGevJournalList* journal = nullptr) {
+  KelFace* face = shell->GetFace(1);
+  std::vector<KelEdge*> cuts;
+  for (const auto& [from, to] : stretches) cuts.push_back(CutEdge(factory, body, face, from, to));
+  KelTopData topData(nullptr, journal);
+  KelTopologicalOperator op(factory, &topData, body);
+  KelListPtrKelEdge pieces;
+  KelRawCollint flags;
+  for (KelEdge* cut : cuts) op.SplitEdge(cut, face, pieces, flags);
+  EXPECT_EQ(pieces.Size(), 2 * static_cast<int>(stretches.size()));
+  op.DisconnectShell(shell, 1);
+  op.CleanDisconnectInfo(shell);
+}
 }  // namespace
 
 TEST(KelTopologicalOperator, MergeOfTwoConfusedEdgesLeavesOne) {
@@ -159,23 +205,7 @@ TEST(KelTopologicalOperator, CutOfACylinderBandAlongAnIsoMakesTwoFaces) {
   KelEdge* bottom = face->GetLoop(1)->GetEdge(1);
 
   // The cut along U = pi, as the cell manager makes an edge on a face.
-  KelPLine* iso = factory->CreatePLine(cylinder, {M_PI, 0}, {M_PI, 1});
-  KelEdgeCurve* curve = factory->GetProtectedInterface()->CreateSimCurve(iso);
-  KelEdge* cut = body->CreateEdge();
-  cut->SetCurve(curve, 1);
-  KelVertex* from = body->CreateVertex();
-  KelVertex* to = body->CreateVertex();
-  KelPointOnEdgeCurve* p0 = factory->CreatePointOnEdgeCurve(curve, curve->GetStartParam());
-  KelPointOnEdgeCurve* p1 = factory->CreatePointOnEdgeCurve(curve, curve->GetEndParam());
-  for (auto [vertex, point, side] : {std::make_tuple(from, p0, 1), std::make_tuple(to, p1, -1)}) {
-    KelMacroPoint* macro = factory->CreateMacroPoint();
-    macro->AddPoint(point);
-    vertex->SetPoint(macro, 1);
-    cut->SetVertex(vertex, side);
-    vertex->SetPointOnEdgeCurve(cut, point, side);
-  }
-  cut->AddPCurve(face, iso, 1, p0, p1);
-
+  KelEdge* cut = CutEdge(factory, body, face, {M_PI, 0}, {M_PI, 1});
   KelGevJournalList journal;
   KelTopData topData(nullptr, &journal);
   KelTopologicalOperator op(factory, &topData, body);
@@ -223,23 +253,7 @@ TEST(KelTopologicalOperator, AClosedCutDividesAFaceClosedBothWaysInTwo) {
   ASSERT_EQ(shell->GetNbFaces(), 1);
   KelFace* face = shell->GetFace(1);
 
-  KelPLine* iso = factory->CreatePLine(torus, {M_PI, 0}, {M_PI, t});
-  KelEdgeCurve* curve = factory->GetProtectedInterface()->CreateSimCurve(iso);
-  KelEdge* cut = body->CreateEdge();
-  cut->SetCurve(curve, 1);
-  KelVertex* from = body->CreateVertex();
-  KelVertex* to = body->CreateVertex();
-  KelPointOnEdgeCurve* p0 = factory->CreatePointOnEdgeCurve(curve, curve->GetStartParam());
-  KelPointOnEdgeCurve* p1 = factory->CreatePointOnEdgeCurve(curve, curve->GetEndParam());
-  for (auto [vertex, point, side] : {std::make_tuple(from, p0, 1), std::make_tuple(to, p1, -1)}) {
-    KelMacroPoint* macro = factory->CreateMacroPoint();
-    macro->AddPoint(point);
-    vertex->SetPoint(macro, 1);
-    cut->SetVertex(vertex, side);
-    vertex->SetPointOnEdgeCurve(cut, point, side);
-  }
-  cut->AddPCurve(face, iso, 1, p0, p1);
-
+  KelEdge* cut = CutEdge(factory, body, face, {M_PI, 0}, {M_PI, t});
   KelGevJournalList journal;
   KelTopData topData(nullptr, &journal);
   KelTopologicalOperator op(factory, &topData, body);
@@ -259,6 +273,90 @@ TEST(KelTopologicalOperator, AClosedCutDividesAFaceClosedBothWaysInTwo) {
   for (int i = 1; i <= 2; ++i) EXPECT_NEAR(shell->GetFace(i)->GetArea(), area / 2, 1e-6);
   skin->Remove();
   factory->Release();
+}
+
+// Three cuts of the band of the cylinder of radius 1 along U = pi/2, pi and 3 pi/2, kept
+// together: each divides the piece that the cuts before it left where it lies. Four faces of
+// a quarter of the band's area each, valid together, the seam between the first and the last.
+TEST(KelTopologicalOperator, SeveralCutsOfOneFaceEachDivideThePieceTheyLieIn) {
+  KelGeoFactory* factory = new KelGeoFactory(1e-3);
+  KelSurface* cylinder = factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0);
+  const KelSurLimits band(0, 2 * M_PI, 0, 1);
+  KelTopSkinOperator* skin = KelCreateTopSkin(factory, nullptr, cylinder, &band);
+  skin->SetFreezeMode(0);
+  skin->Run();
+  KelBody* body = skin->GetResult();
+  KelShell* shell = skin->GetShell();
+  KelGevJournalList journal;
+  CutAlong(factory, body, shell,
+           {{{M_PI / 2, 0}, {M_PI / 2, 1}}, {{M_PI, 1}, {M_PI, 0}}, {{3 * M_PI / 2, 0}, {3 * M_PI / 2, 1}}}, &journal);
+  ASSERT_EQ(shell->GetNbFaces(), 4);
+  for (int i = 1; i <= 4; ++i) EXPECT_NEAR(shell->GetFace(i)->GetArea(), M_PI / 2, 1e-6);
+  EXPECT_EQ(body->Check(), 0);
+  KelTopExport exported(body);
+  EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
+  EXPECT_NEAR(exported.GetArea(), 2 * M_PI, 1e-6);
+  skin->Remove();
+  factory->Release();
+}
+
+// The rectangle [0,4]x[0,3] with a hole of radius 1 at (2,1.5), alone in a loose shell.
+struct HoledFace {
+  KelGeoFactory* factory = new KelGeoFactory(1e-3);
+  std::unique_ptr<KelTopImport> imported;
+  KelBody* body = nullptr;
+  KelShell* shell = nullptr;
+  HoledFace() {
+    std::istringstream brep(kKelBrepShapes[5].brep);
+    imported = std::make_unique<KelTopImport>(factory, brep);
+    body = imported->GetBody();
+    shell = dynamic_cast<KelShell*>(body->GetDomain(1));
+  }
+  ~HoledFace() {
+    imported.reset();
+    factory->Release();
+  }
+  int NbLoopsOfFaceOfArea(double area) const {
+    for (int i = 1; i <= shell->GetNbFaces(); ++i)
+      if (std::fabs(shell->GetFace(i)->GetArea() - area) < 1e-6) return shell->GetFace(i)->GetNbLoops();
+    return -1;
+  }
+};
+
+// A cut from the outer loop to the hole joins the two loops into one that runs along the cut
+// both ways; the next cut, from the hole to the outer loop, divides the face: two halves of
+// the holed rectangle, of one loop each.
+TEST(KelTopologicalOperator, ACutBetweenTwoLoopsJoinsThemAndTheNextDivides) {
+  HoledFace holed;
+  ASSERT_NE(holed.shell, nullptr);
+  ASSERT_EQ(holed.shell->GetFace(1)->GetNbLoops(), 2);
+  CutAlong(holed.factory, holed.body, holed.shell, {{{2, 0}, {2, 0.5}}, {{2, 2.5}, {2, 3}}});
+  ASSERT_EQ(holed.shell->GetNbFaces(), 2);
+  const double half = (12 - M_PI) / 2;
+  for (int i = 1; i <= 2; ++i) {
+    EXPECT_NEAR(holed.shell->GetFace(i)->GetArea(), half, 1e-6);
+    EXPECT_EQ(holed.shell->GetFace(i)->GetNbLoops(), 1);
+  }
+  EXPECT_EQ(holed.body->Check(), 0);
+  KelTopExport exported(holed.body);
+  EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
+  EXPECT_NEAR(exported.GetArea(), 12 - M_PI, 1e-6);
+}
+
+// A cut that leaves the hole aside, on either side of it: the hole goes with the part that
+// holds it, whichever part the division makes new.
+TEST(KelTopologicalOperator, ALoopTheCutLeavesAsideGoesWithThePartThatHoldsIt) {
+  for (double x : {0.5, 3.5}) {
+    HoledFace holed;
+    ASSERT_NE(holed.shell, nullptr);
+    CutAlong(holed.factory, holed.body, holed.shell, {{{x, 0}, {x, 3}}});
+    ASSERT_EQ(holed.shell->GetNbFaces(), 2) << x;
+    EXPECT_EQ(holed.NbLoopsOfFaceOfArea(1.5), 1) << x;
+    EXPECT_EQ(holed.NbLoopsOfFaceOfArea(10.5 - M_PI), 2) << x;
+    KelTopExport exported(holed.body);
+    EXPECT_TRUE(exported.IsValid()) << x << exported.GetFaults();
+    EXPECT_NEAR(exported.GetArea(), 12 - M_PI, 1e-6) << x;
+  }
 }
 
 }  // namespace
