@@ -13,6 +13,7 @@
 #include "KelM2TuvInputError.h"
 #include "KelM2TuvLengthGeomTool.h"
 #include "KelM2TuvMergerNYI.h"
+#include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvPCurveTexts.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
@@ -352,9 +353,9 @@ void KelM2TuvMergerNYI::FindClosestDistance(int i, KelPCurve* pc, KelPoint* poin
   bool hasCandidate = false;
   const int attempts = limits ? 2 : 1;
   for (int attempt = 0; attempt < attempts; ++attempt) {
-    KelDistanceMinPtCrv* op = nullptr;
+    KelM2TuvOperatorHold<KelDistanceMinPtCrv> op;
     KelError* error = GevTkCompatCtx([&] {
-      op = KelCreateDistanceMin(_factory, _softConf, point, pc, limits ? 1 : 0);
+      op.reset(KelCreateDistanceMin(_factory, _softConf, point, pc, limits ? 1 : 0));
       if (!op) return;
       if (limits) {
         op->SetLimits(*limits);
@@ -367,7 +368,6 @@ void KelM2TuvMergerNYI::FindClosestDistance(int i, KelPCurve* pc, KelPoint* poin
       d = op->GetDistance();
       hasCandidate = true;
     });
-    if (op) op->Remove();
     if (error) {
       if (_errTrace) ErrStr("::FindClosestDistance : error : bug KelCreateDistanceMin : Throw\n");
       throw error;
@@ -378,9 +378,9 @@ void KelM2TuvMergerNYI::FindClosestDistance(int i, KelPCurve* pc, KelPoint* poin
 
   if (_traceLevel && pc->EvalPoint(found).DistanceTo(mpt) > 2.0 * d) {
     OutStr("::FindClosestDistance : CONVERGENCE RATTRAP PAR PROJECTION\n");
-    KelProjectionPtCrv* projection = nullptr;
+    KelM2TuvOperatorHold<KelProjectionPtCrv> projection;
     KelError* error = GevTkCompatCtx([&] {
-      projection = KelCreateProjection(_factory, _softConf, point, pc, nullptr, 0);
+      projection.reset(KelCreateProjection(_factory, _softConf, point, pc, nullptr, 0));
       if (!projection || projection->Run() != 0) return;
       for (int s = 1; s <= projection->GetNumberOfSolutions(); ++s) {
         const double ds = projection->GetPoint(s).DistanceTo(mpt);
@@ -391,7 +391,6 @@ void KelM2TuvMergerNYI::FindClosestDistance(int i, KelPCurve* pc, KelPoint* poin
         }
       }
     });
-    if (projection) projection->Remove();
     if (error) {
       OutStr("::FindClosestDistance : mode trace : error : operator KelProjectionPtCrv* (KelCreateProjection) : "
              "ERROR FLUSHED\n");
