@@ -66,7 +66,7 @@ double KelOpResolution(const KelCurve* curve) {
 namespace {
 
 // Newton steps on the slope of the distance from the point to a curve, from ioParam and within
-// [low, high], each kept only where it brings the foot nearer; eval(t, at, d1, d2) gives the
+// [low, high], each kept only where it brings the foot nearer, until the foot is within enough; eval(t, at, d1, d2) gives the
 // curve's point and derivatives, dot the scalar product of its vectors. Answers the distance to
 // the foot reached, whose parameter ioParam receives.
 // What Newton steps end on: the distance's slope there and its second derivative (of half
@@ -77,7 +77,7 @@ struct StepEnd {
 
 template <class Vector, class Point, class Eval, class Dot>
 double StepToFoot(const Point& point, double low, double high, double& ioParam, const Eval& eval, const Dot& dot,
-                  StepEnd* oEnd = nullptr) {
+                  StepEnd* oEnd = nullptr, double enough = 0) {
   auto clamp = [&](double t) { return std::min(std::max(low, high), std::max(std::min(low, high), t)); };
   double t = clamp(ioParam);
   Point at;
@@ -85,7 +85,7 @@ double StepToFoot(const Point& point, double low, double high, double& ioParam, 
   eval(t, at, d1, d2);
   double d = point.DistanceTo(at);
   double slope = 0, curvature = 0;
-  for (int i = 0; i < 12 && d > 0; ++i) {
+  for (int i = 0; i < 12 && d > enough; ++i) {
     const Vector gap = at - point;
     slope = dot(gap, d1), curvature = dot(d1, d1) + dot(gap, d2);
     if (!(curvature > 0)) break;
@@ -393,12 +393,12 @@ double KelOpPointCurveDistance::Nearest(const KelMathPoint& point, const double*
   return best;
 }
 
-double KelOpPointCurveDistance::Local(const KelMathPoint& point, double& ioParam) const {
+double KelOpPointCurveDistance::Local(const KelMathPoint& point, double& ioParam, double enough) const {
   const Rep& r = *_rep;
   const double d = StepToFoot<KelMathVector>(
       point, r.low, r.high, ioParam,
       [&r](double t, KelMathPoint& at, KelMathVector& d1, KelMathVector& d2) { r.EvalForSteps(t, at, d1, d2); },
-      [](const KelMathVector& a, const KelMathVector& b) { return a * b; });
+      [](const KelMathVector& a, const KelMathVector& b) { return a * b; }, nullptr, enough);
   return r.viewEvaluates ? r.DistanceAt(point, ioParam) : d;
 }
 
@@ -585,14 +585,14 @@ double KelOpPointPCurve2dDistance::Nearest(const KelMathPoint2D& point, double& 
   return best;
 }
 
-double KelOpPointPCurve2dDistance::Local(const KelMathPoint2D& point, double& ioParam) const {
+double KelOpPointPCurve2dDistance::Local(const KelMathPoint2D& point, double& ioParam, double enough) const {
   const Rep& r = *_rep;
   return StepToFoot<KelMathVector2D>(
       point, r.low, r.high, ioParam,
       [&r](double t, KelMathPoint2D& at, KelMathVector2D& d1, KelMathVector2D& d2) {
         r.pcurve->Eval2D(KelCrvParam(t), &at, &d1, &d2);
       },
-      [](const KelMathVector2D& a, const KelMathVector2D& b) { return a.x * b.x + a.y * b.y; });
+      [](const KelMathVector2D& a, const KelMathVector2D& b) { return a.x * b.x + a.y * b.y; }, nullptr, enough);
 }
 
 double KelOpDistancePointPCurve2d(const KelPCurve* pcurve, const KelMathPoint2D& point, const KelCrvLimits& limits,
