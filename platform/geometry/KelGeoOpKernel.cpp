@@ -130,6 +130,14 @@ struct KelOpPointCurveDistance::Rep {
     return point.DistanceTo(curve->EvalPoint(KelCrvParam(u)));
   }
   KelMathPoint PointAt(double u) const;
+  // The distance from the point to piece j of the polygon, and where along it (0 to 1) the
+  // nearest point of the piece lies.
+  double PieceDistance(const KelMathPoint& point, size_t j, double& oAlong) const {
+    const KelMathVector chord = at[j + 1] - at[j], gap = point - at[j];
+    const double length2 = chord * chord;
+    oAlong = length2 > 0 ? std::min(1.0, std::max(0.0, (gap * chord) / length2)) : 0;
+    return (gap - chord * oAlong).Norm();
+  }
   void EvalForSteps(double u, KelMathPoint& p, KelMathVector& d1, KelMathVector& d2) const;
   void BuildPolygon();
   // The foot of the point near the parameter u, between the polygon's points first and last:
@@ -364,12 +372,9 @@ double KelOpPointCurveDistance::Nearest(const KelMathPoint& point, const double*
   };
   std::vector<Basin> pieces(n - 1);
   for (size_t j = 0; j + 1 < n; ++j) {
-    const KelMathVector chord = r.at[j + 1] - r.at[j], gap = point - r.at[j];
-    const double length2 = chord * chord;
-    double s = length2 > 0 ? (gap * chord) / length2 : 0;
-    s = std::min(1.0, std::max(0.0, s));
-    const KelMathVector off = gap - chord * s;
-    pieces[j] = {j, std::sqrt(off * off), s};
+    double along = 0;
+    const double d = r.PieceDistance(point, j, along);
+    pieces[j] = {j, d, along};
   }
   std::vector<Basin> basins;
   for (size_t j = 0; j + 1 < n; ++j) {
@@ -408,12 +413,10 @@ double KelOpPointCurveDistance::LowerBound(const KelMathPoint& point, double& oP
   if (n < 2) return -1;
   double bound = -1, nearest = -1;
   for (size_t j = 0; j + 1 < n; ++j) {
-    const KelMathVector chord = r.at[j + 1] - r.at[j], gap = point - r.at[j];
-    const double length2 = chord * chord;
-    const double s = length2 > 0 ? std::min(1.0, std::max(0.0, (gap * chord) / length2)) : 0;
-    const double d = (gap - chord * s).Norm();
+    double s = 0;
+    const double d = r.PieceDistance(point, j, s);
     if (nearest < 0 || d < nearest) nearest = d, oParam = r.t[j] + s * (r.t[j + 1] - r.t[j]);
-    const double below = r.sharp[j] ? 0 : std::max(0.0, d - 0.5 * std::sqrt(length2));
+    const double below = r.sharp[j] ? 0 : std::max(0.0, d - 0.5 * r.at[j].DistanceTo(r.at[j + 1]));
     if (bound < 0 || below < bound) bound = below;
   }
   return bound;
