@@ -11,6 +11,7 @@
 #include "KelM2TuvCellMerger.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvLengthGeomTool.h"
+#include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvPCurveTexts.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTracePrint.h"
@@ -303,7 +304,7 @@ KelEdgeCurve* KelM2TuvCellManager::M4_CreateKelEdgeCurve(KelGeoFactory* factory,
   }
   KelEdgeCurve* result = nullptr;
   {
-    KelM2TuvOperatorHandle<KelEdgeCurveComputation> op(KelCreateEdgeCurveComputation(factory, config, c1, c2));
+    KelM2TuvOperatorHold<KelEdgeCurveComputation> op(KelCreateEdgeCurveComputation(factory, config, c1, c2));
     if (op) {
       op->Run();
       result = op->GetResult();

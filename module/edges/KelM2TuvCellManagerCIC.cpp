@@ -16,8 +16,8 @@
 #include "KelM2TuvCpuTimer.h"
 #include "KelM2TuvDebugSave.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvLengthGeomTool.h"
+#include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvTracePrint.h"
 #include "KelM2TuvTraceText.h"
 #include "KelM2TuvVars.h"
@@ -115,7 +115,7 @@ KelEdgeCurve* KelM2TuvCellManager::M3_CreateKelEdgeCurve(KelGeoFactory* factory,
 
   KelEdgeCurve* cecOne = nullptr;
   try {
-    KelM2TuvOperatorHandle<KelEdgeCurveComputation> op(KelCreateEdgeCurveComputation(factory, config, pc1, pc2));
+    KelM2TuvOperatorHold<KelEdgeCurveComputation> op(KelCreateEdgeCurveComputation(factory, config, pc1, pc2));
     if (op) {
       op->Run();
       cecOne = op->GetResult();
@@ -362,7 +362,8 @@ KelEdgeCurve* KelM2TuvCellManager::Make_and_Set_SSWI(KelGeoFactory* factory, Kel
   if (!s1 || !s2) return nullptr;
   KelRef<KelEdgeCurve> heldCec(cec);
   KelRef<KelPCurve> held1(pc1), held2(pc2);
-  KelM2TuvOperatorHandle<KelIntersectionSurSurWithInits> op(KelCreateIntersectionSurSurWithInits(factory, config, s1, s2));
+  KelM2TuvOperatorHold<KelIntersectionSurSurWithInits> op(
+      KelCreateIntersectionSurSurWithInits(factory, config, s1, s2));
   if (!op) return nullptr;
   op->SetLimits(s1->GetLimits(), s2->GetLimits());
 

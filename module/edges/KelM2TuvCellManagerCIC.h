@@ -54,20 +54,3 @@ struct KelM2TuvCICHistory {
   // Null while no choice runs.
   static std::unique_ptr<KelM2TuvCICHistory>& Current();
 };
-
-// A host geometric operator, removed when the handle goes.
-template <class Op>
-class KelM2TuvOperatorHandle {
- public:
-  explicit KelM2TuvOperatorHandle(Op* op) : _op(op) {}
-  ~KelM2TuvOperatorHandle() {
-    if (_op) _op->Remove();
-  }
-  KelM2TuvOperatorHandle(const KelM2TuvOperatorHandle&) = delete;
-  KelM2TuvOperatorHandle& operator=(const KelM2TuvOperatorHandle&) = delete;
-  Op* operator->() const { return _op; }
-  explicit operator bool() const { return _op != nullptr; }
-
- private:
-  Op* _op;
-};

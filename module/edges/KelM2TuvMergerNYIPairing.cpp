@@ -20,6 +20,7 @@
 #include "KelM2TuvLengthGeomTool.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvMergerNYI.h"
+#include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvPCurveTexts.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvVars.h"
@@ -93,6 +94,12 @@ void KelM2TuvMergerNYI::MergeAllLists() {
       int level = 0;
       AdjustListPSize(minSize, *_T_pLPCV[iMin], oMin, *_T_pLPCV[i], oi, level);
     }
+    // Breaks that one list holds and another lacks, a cut its search missed: each list takes
+    // the union of the breaks.
+    bool still = false;
+    for (int i = 1; i < N; ++i)
+      if (_T_pLPCV[i] && _T_pLPCV[0] && _T_pLPCV[i]->Size() != _T_pLPCV[0]->Size()) still = true;
+    if (still) CutAtJunctionsOfOthers();
   }
 
   KelListPtrKelEdgeCurve accumulator;
@@ -716,18 +723,11 @@ bool KelM2TuvMergerNYI::UVConfusionTest(KelEdgeCurve* edgeCurve, KelPCurve* p1, 
   const KelCrvParam t2 = edgeCurve->ConvertToMember(edgeCurve->ConvertFromMember(i1, t1), i2);
   const KelSurParam uv1 = p1->EvalSurParam(t1);
   const KelSurParam uv2 = p2->EvalSurParam(t2);
-  KelConfusionPtOnSur* confusion =
-      KelCreateConfusion(factory, configuration, uv1, uv2, surface, factory->GetResolution(), 0);
-  KEL_NULLTRAP(confusion);
-  try {
-    confusion->Run();
-  } catch (KelError*) {
-    confusion->Remove();
-    throw;
-  }
-  const bool confused = confusion->IsConfused();
-  confusion->Remove();
-  return confused;
+  KelM2TuvOperatorHold<KelConfusionPtOnSur> confusion(
+      KelCreateConfusion(factory, configuration, uv1, uv2, surface, factory->GetResolution(), 0));
+  KEL_NULLTRAP(confusion.get());
+  confusion->Run();
+  return confusion->IsConfused();
 }
 
 int KelM2TuvMergerNYI::AnalyseKelEdgeCurve(KelCurve* c1, KelCurve* c2, KelEdgeCurve* edgeCurve, double tolCV,

@@ -15,6 +15,7 @@
 #include "KelM2TuvFace.h"
 #include "KelM2TuvInputError.h"
 #include "KelM2TuvLengthGeomTool.h"
+#include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvPCurve.h"
 #include "KelM2TuvPCurveTexts.h"
 #include "KelM2TuvThrowError.h"
@@ -346,8 +347,8 @@ int KelM2TuvZEdgeManager::CheckMaxCurvature(int trace, KelGeoFactory* factory, K
   KelCrvParam at;
   for (int i = 1; i <= chain.Size(); ++i) {
     KelPCurve* pcurve = PCurveAt(chain, i);
-    KelMaxCurveCurvature* op =
-        KelCreateMaxCurveCurvature(factory, ConfigurationOf(topData), pcurve, pcurve->GetLimits(), 0);
+    KelM2TuvOperatorHold<KelMaxCurveCurvature> op(
+        KelCreateMaxCurveCurvature(factory, ConfigurationOf(topData), pcurve, pcurve->GetLimits(), 0));
     if (!op) continue;
     KelError* failure = GevTkCompatCtx([&] { op->Run(); });
     if (!failure && (k == 0 || op->GetMaxCurvature() > best)) {
@@ -356,7 +357,6 @@ int KelM2TuvZEdgeManager::CheckMaxCurvature(int trace, KelGeoFactory* factory, K
       at = op->GetParam();
     }
     if (failure) failure->Flush();
-    op->Remove();
   }
   // Without any candidate nothing can be split.
   if (!k) return 0;
@@ -451,11 +451,10 @@ void KelM2TuvZEdgeManager::AutomaticZReparation_FindGap(int trace, KelGeoFactory
   auto search = [&](KelPoint* point, int from, int to, double& gap, int& position, KelCrvParam& param, int rank) {
     bool found = false;
     for (int i = from; i <= to; ++i) {
-      KelDistanceMinPtCrv* op = KelCreateDistanceMin(factory, ConfigurationOf(topData), point, chain[i]);
+      KelM2TuvOperatorHold<KelDistanceMinPtCrv> op(KelCreateDistanceMin(factory, ConfigurationOf(topData), point, chain[i]));
       if (!op) continue;
       KelError* failure = GevTkCompatCtx([&] { op->Run(); });
       if (failure) {
-        op->Remove();
         if (trace && owner) {
           owner->ErrObjectLevel(
               "::AutomaticZReparation_FindGap : error : bug KelCreateDistanceMin : %d : Throw\n", rank);
@@ -469,7 +468,6 @@ void KelM2TuvZEdgeManager::AutomaticZReparation_FindGap(int trace, KelGeoFactory
         position = i;
         param = op->GetParam();
       }
-      op->Remove();
     }
   };
   KelError* failure = GevTkCompatCtx([&] {
@@ -499,11 +497,11 @@ int KelM2TuvZEdgeManager::AutomaticZReparation(int trace, KelGeoFactory* factory
     SetHigh(chain[endPosition], endParam);
     RemoveRange(chain, endPosition + 1, endZ - 1);
   } else {
-    KelDistanceMinCrvCrv* op = KelCreateDistanceMin(factory, nullptr, PCurveAt(chain, staZ), PCurveAt(chain, endZ));
+    KelM2TuvOperatorHold<KelDistanceMinCrvCrv> op(
+        KelCreateDistanceMin(factory, nullptr, PCurveAt(chain, staZ), PCurveAt(chain, endZ)));
     if (!op) return 0;
     KelError* failure = GevTkCompatCtx([&] { op->Run(); });
     if (failure) {
-      op->Remove();
       if (trace && owner) {
         owner->ErrObjectLevel("::AutomaticZReparation : error : bug KelCreateDistanceMin : %d : Throw\n", 3);
         TraceZEdgeList(2, owner, chain, "::AutomaticZReparation");
@@ -512,7 +510,6 @@ int KelM2TuvZEdgeManager::AutomaticZReparation(int trace, KelGeoFactory* factory
     }
     const double distance = op->GetDistance();
     const KelCrvParam onStaZ = op->GetParamOnCurve1(), onEndZ = op->GetParamOnCurve2();
-    op->Remove();
     if (distance > tolCurve) return 0;
     SetHigh(chain[staZ], onStaZ);
     SetLow(chain[endZ], onEndZ);

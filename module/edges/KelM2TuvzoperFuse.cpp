@@ -5,6 +5,7 @@
 #include "KelError.h"
 #include "KelIntersectionPCrvPCrv.h"
 #include "KelM2TuvObject.h"
+#include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvSBVEConfusion.h"
 #include "KelM2TuvZEdgeManager.h"
 #include "KelM2Tuvzoper.h"
@@ -150,9 +151,9 @@ int KelM2Tuvzoper::Intersgeom(KelM2Tuvzoper* op, KelPCurve* pcurve1, const KelCr
                               const KelCrvLimits* limits2, KelM2TuvSBVEConfusionPair& pair) {
   if (!pcurve1 || !pcurve2 || !limits1 || !limits2) return ZoperOK;
   if (op) op->TraceOpen("::Intersgeom", " #%u #%u", pcurve1->GetPersistentTag(), pcurve2->GetPersistentTag());
-  KelIntersectionPCrvPCrv* intersection =
+  KelM2TuvOperatorHold<KelIntersectionPCrvPCrv> intersection(
       KelCreateIntersection(op ? op->GetFactory() : nullptr, op ? op->GetSoftwareConfiguration() : nullptr, pcurve1,
-                            limits1, pcurve2, limits2, 1);
+                            limits1, pcurve2, limits2, 1));
   if (!intersection) {
     if (op) op->TraceClose(ZoperOPER, "::Intersgeom");
     return ZoperOK;
@@ -183,8 +184,8 @@ int KelM2Tuvzoper::Intersgeom(KelM2Tuvzoper* op, KelPCurve* pcurve1, const KelCr
     status = 2;
   } else if (confusions == 1) {
     intersection->SetCurrentConfusion(1);
-    slot1._confusion.Fill(pcurve1, intersection);
-    slot2._confusion.Fill(pcurve2, intersection);
+    slot1._confusion.Fill(pcurve1, intersection.get());
+    slot2._confusion.Fill(pcurve2, intersection.get());
     if (SBVEConfusionIsEndPartAgainstWhole(slot1._confusion, slot2._confusion)) {
       slot1._decision = SBVEconfusionVETrim;
       slot2._decision = SBVEconfusionVEDelete;
@@ -201,7 +202,6 @@ int KelM2Tuvzoper::Intersgeom(KelM2Tuvzoper* op, KelPCurve* pcurve1, const KelCr
     KelM2TuvObject::OutStr(" : error : statusinterpcpc %d traite par l'appellant\n", status);
   // The records point into the operator: they go with it.
   for (auto* slot : {&slot1, &slot2}) slot->_confusion._startPoint = slot->_confusion._endPoint = nullptr;
-  intersection->Remove();
   if (op) op->TraceClose(ZoperOK, "::Intersgeom");
   return ZoperOK;
 }

@@ -5,6 +5,7 @@
 #include "KelError.h"
 #include "KelM2TuvLengthGeomTool.h"
 #include "KelM2TuvObject.h"
+#include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvPCurveTexts.h"
 #include "KelM2TuvZEdgeManager.h"
 #include "KelM2Tuvzoper.h"
@@ -208,8 +209,8 @@ int ZTreeNode::Run() {
   delete _cut;
   _cut = nullptr;
   const ZPCurvePiece& searched = _pieceB._limitsSet ? _pieceB : _pieceA;
-  KelMaxCurveCurvature* curvature = KelCreateMaxCurveCurvature(op.GetFactory(), op.GetSoftwareConfiguration(),
-                                                               searched._pcurve, searched._limits, 0);
+  KelM2TuvOperatorHold<KelMaxCurveCurvature> curvature(KelCreateMaxCurveCurvature(
+      op.GetFactory(), op.GetSoftwareConfiguration(), searched._pcurve, searched._limits, 0));
   if (!curvature) {
     op.TraceClose(ZoperOPER, "::Run", " : coupure non evaluable");
     return ZoperOPER;
@@ -217,14 +218,12 @@ int ZTreeNode::Run() {
   KelError* failure = GevTkCompatCtx([&] { curvature->Run(); });
   if (failure) {
     failure->Flush();
-    curvature->Remove();
     op.TraceClose(ZoperKO, "::Run", " : coupure non evaluable");
     return ZoperKO;
   }
   _cut = new ZCut();
   _cut->SetSide(1, this, curvature->GetParam());
   _cut->_maxCurvature = curvature->GetMaxCurvature();
-  curvature->Remove();
 
   const double s = _cut->_param1.GetParam();
   double before = 0, after = 0;

@@ -8,6 +8,7 @@
 #include "KelGevJournalList.h"
 #include "KelHealing.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTracePrint.h"
 #include "KelM2TuvTuvChecker.h"
@@ -45,15 +46,6 @@ KelTopData* RequireTopData(KelM2TuvEngine& engine) {
   KEL_NULLTRAP(engine.GetFactory());
   return topData;
 }
-
-// Removes the operator however the healing leaves.
-template <class Operator>
-struct OperatorHold {
-  Operator* op;
-  ~OperatorHold() {
-    if (op) op->Remove();
-  }
-};
 
 }  // namespace
 
@@ -95,15 +87,15 @@ KelBody* KelM2TuvEngine::HealBody1(KelBody*& ioBody) {
     OutPrintf("KelM2TuvEngine::HealBody : healing KelTopBodyHealerOperator actif : ioBody %u\n",
               ioBody->GetPersistentTag());
   KelBody* result = nullptr;
-  OperatorHold<KelTopBodyHealerOperator> hold{nullptr};
+  KelM2TuvOperatorHold<KelTopBodyHealerOperator> hold;
   KelError* error = GevTkCompatCtx([&] {
     // The healer wants a complete body; it is not frozen, so that a healing that fails leaves
     // the body as open to the driver as it was.
     ioBody->Completed(false, "KelM2TuvEngine", topData);
     const KelTopData healing(topData->GetSoftwareConfiguration(), _healingReport);
-    hold.op = KelCreateBodyHealerOperator(GetFactory(), &healing, ioBody);
-    KEL_NULLTRAP(hold.op);
-    const int status = hold.op->Run();
+    hold.reset(KelCreateBodyHealerOperator(GetFactory(), &healing, ioBody));
+    KEL_NULLTRAP(hold.get());
+    const int status = hold->Run();
     if (status != 0) {
       if (IsErrTraceActive())
         ErrPrintf("KelM2TuvEngine::HealBody1 : healing KelTopBodyHealerOperator KO : ioBody %u : ERROR : status = %d\n",
@@ -111,7 +103,7 @@ KelBody* KelM2TuvEngine::HealBody1(KelBody*& ioBody) {
       return;
     }
     KelListPtrKelBody bodies;
-    hold.op->GetResultBodies(bodies);
+    hold->GetResultBodies(bodies);
     if (bodies.Size() == 1 && bodies[1]) {
       result = bodies[1];
       if (trace)
@@ -140,7 +132,7 @@ KelBody* KelM2TuvEngine::HealBody2(KelBody*& ioBody) {
   const bool trace = TracesAtFirstCall(decided, traced);
   TraceBody(trace, "KelM2TuvEngine::HealBody2 ioBody ", ioBody, " [\n");
   KelBody* result = nullptr;
-  OperatorHold<KelHealing> hold{nullptr};
+  KelM2TuvOperatorHold<KelHealing> hold;
   KelError* error = GevTkCompatCtx([&] {
     KelDomain* domain = ioBody->GetNbDomains() >= 1 ? ioBody->GetDomain(1) : nullptr;
     KelListPtrKelCell faces;
@@ -160,15 +152,15 @@ KelBody* KelM2TuvEngine::HealBody2(KelBody*& ioBody) {
     }
     if (faces.Size() <= 1) return;
     const KelTopData healing(topData->GetSoftwareConfiguration(), _healingReport);
-    hold.op = KelCreateHealing(GetFactory(), &healing, ioBody);
-    KEL_NULLTRAP(hold.op);
-    hold.op->SetOption(0);
-    hold.op->Run();
-    result = hold.op->GetResult();
+    hold.reset(KelCreateHealing(GetFactory(), &healing, ioBody));
+    KEL_NULLTRAP(hold.get());
+    hold->SetOption(0);
+    hold->Run();
+    result = hold->GetResult();
     if (result && trace)
       OutPrintf("KelM2TuvEngine::HealBody2 : healing KelHealing OK : ioBody %u ResultHealingSimpleMonoShell %u : G0 "
                 "max : %f\n",
-                ioBody->GetPersistentTag(), result->GetPersistentTag(), hold.op->GetG0MaxDeviation());
+                ioBody->GetPersistentTag(), result->GetPersistentTag(), hold->GetG0MaxDeviation());
   });
   if (error) {
     if (IsErrTraceActive())

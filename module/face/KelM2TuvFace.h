@@ -209,7 +209,7 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   void L2CheckPCurves();
   void L2CheckSurfacesRevolution();
   void L2InputGeomChecker();
-  // Levels 3 to 5 (KelM2TuvFaceLoopsOnSpec.cpp): the edges and v-edges of the loops; the
+  // Levels 3 to 5 (KelM2TuvFaceLevels345LoopsOnSpec.cpp): the edges and v-edges of the loops; the
   // loops put on their surface, by the newer or the older sequence; the face refused when it
   // bounds no domain, or handed to the exotic manager when its loops run around its surface.
   void L3MakeEdgesVEdges();
@@ -289,11 +289,18 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   // given, run; the engine's collector keeps it when it reports, so that the corrector later
   // reports the face thin.
   void AnalyseAsThin(const KelM2TuvObjects* contours, int status);
+  // The face's area and perimeter in space, measured on its loops' p-curves as the thin-loop
+  // detector reads them (the area its outer loop bounds less its inner ones'); false when
+  // they cannot be measured (a loop not chained, p-curves on several surfaces).
+  bool MeasureInSpace(double& area, double& perimeter);
+  // Whether the face is too wide to be thin whatever found it so: its area is above three
+  // times the factory resolution times its perimeter. A face that cannot be measured is not.
+  bool IsTooWideToBeThin();
   void Set_MPC_links_on_MSU();
   void MFA_L6RebuildEdgeCurvesIfNecessary();
   void L7ClearInvalidCouples();
 
-  // Level 6, the grid of virtual faces (KelM2TuvFaceBuildVFaces.cpp). Each guarded step answers
+  // Level 6, the grid of virtual faces (KelM2TuvFaceLevel6BuildVFaces.cpp). Each guarded step answers
   // the identifier of the host error it caught (0: none) and hands the error to the caller's
   // slot, or flushes it without one; i and j name the patch that failed (-1 before).
   int L6BuildVFacesFill_STLVED(STLVED_t* table, KelError** error);
@@ -324,7 +331,7 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   bool MakeFullVFace(KelM2TuvPatch* patch, KelError** error, int& id);
   void L6BuildVFacesSetAdjVFaces();
 
-  // Level 6, the v-edge lists of the patches (KelM2TuvFaceMakeLVE.cpp). The table: null for an
+  // Level 6, the v-edge lists of the patches (KelM2TuvFaceLevel6MakeLVE.cpp). The table: null for an
   // empty grid.
   STLVED_t* L6BuildVFacesAlloc_STLVED(int nu, int nv) const;
   // Groups, scans, decides a thin face, excludes facing seam v-edges, migrates and suppresses
@@ -341,7 +348,7 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   static void GetLVEOppoMatter(const KelM2TuvObjects& list, KelM2TuvPatch* patch, KelM2TuvFace* face,
                                KelM2TuvObjects& same, KelM2TuvObjects& opposite);
   void AddAllVEonPatchToLVE(KelM2TuvPatch* patch, KelM2TuvObjects& list) const;
-  // Border v-edges (KelM2TuvFaceBorderVEdges.cpp): each handed to the patch across its side
+  // Border v-edges (KelM2TuvFaceLevel6BorderVEdges.cpp): each handed to the patch across its side
   // when the face's matter lies there; then the tiny ones between two patches suppressed.
   void L6MigrBorderVEdges_STLVED(STLVED_t* table);
   void L6MigrBorderVEdgesPatch_STLVED(KelM2TuvPatch* patch, STLVED_t* table);
@@ -349,7 +356,7 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   bool L6SBVEPrevNextOnConnexPatchAdj(KelM2TuvVEdge* prev, KelM2TuvVEdge* next);
   bool L6SBVEPrevNextOnElbowPatchAdj(KelM2TuvVEdge* prev, KelM2TuvVEdge* next, KelM2TuvPatch* patch);
   bool L6SBVEPrevNextOnSamePatchAdj(KelM2TuvVEdge* prev, KelM2TuvVEdge* next);
-  // V-edges running along one border and straight back (KelM2TuvFaceSameBorder.cpp): la and
+  // V-edges running along one border and straight back (KelM2TuvFaceLevel6SameBorder.cpp): la and
   // lb are the two groups, by matter side.
   static M2Tuvkpconfpc_t AreNVEOnSameBorder1(KelM2TuvFace* face, const KelM2TuvObjects& list, KelM2TuvPatch* patch,
                                              int iz, int jz, KelM2TuvObjects& la, KelM2TuvObjects& lb);
@@ -385,7 +392,7 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   void DumpPCurves(const char* from);
 
  private:
-  // Level 6 helpers (KelM2TuvFaceMakeLVE.cpp).
+  // Level 6 helpers (KelM2TuvFaceLevel6MakeLVE.cpp).
   bool IsMergeableLater() const;
   void ExcludeSeamVEdges(STLVED_t* table, const KelRawCollint& scanned);
   void TraceVEdgeLists(const STLVED_t* table) const;

@@ -22,6 +22,7 @@
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvExoticManager.h"
 #include "KelM2TuvFace.h"
+#include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvShell.h"
 #include "KelM2TuvSurfUtility.h"
@@ -113,9 +114,8 @@ bool CrossBoundary(KelGeoFactory* factory, KelSoftwareConfiguration* configurati
         KelSurLimits box;
         pcurve->GetParamBox(box);
         if (!box.IsIntersecting(lineBox, eps)) continue;
-        std::unique_ptr<KelIntersectionPCrvPCrv, void (*)(KelIntersectionPCrvPCrv*)> op(
-            KelCreateIntersection(factory, configuration, line, nullptr, pcurve, nullptr),
-            [](KelIntersectionPCrvPCrv* o) { o->Remove(); });
+        KelM2TuvOperatorHold<KelIntersectionPCrvPCrv> op(
+            KelCreateIntersection(factory, configuration, line, nullptr, pcurve, nullptr));
         if (!op) continue;
         op->Run();
         if (op->GetNumberOfConfusions() > 0) return false;

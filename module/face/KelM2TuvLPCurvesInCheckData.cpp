@@ -7,6 +7,7 @@
 #include "KelGeoFactory.h"
 #include "KelIntersectionPCrvPCrv.h"
 #include "KelM2TuvFace.h"
+#include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvPCurveTexts.h"
 #include "KelM2TuvProjectionGeomTool.h"
 #include "KelM2TuvTraceLevel.h"
@@ -100,9 +101,8 @@ bool KelM2TuvLPCurvesInCheckData::CheckPCurvesAutoIntersection(const KelM2TuvTra
       continue;
     }
     if (!ParamBox(pc1).IsIntersecting(ParamBox(pc2))) continue;
-    std::unique_ptr<KelIntersectionPCrvPCrv, void (*)(KelIntersectionPCrvPCrv*)> op(
-        KelCreateIntersection(factory, context.SoftwareConfiguration(), pc1, nullptr, pc2, nullptr),
-        [](KelIntersectionPCrvPCrv* o) { o->Remove(); });
+    KelM2TuvOperatorHold<KelIntersectionPCrvPCrv> op(
+        KelCreateIntersection(factory, context.SoftwareConfiguration(), pc1, nullptr, pc2, nullptr));
     if (!op) continue;
     if (_extremityTol >= 0.0) op->SetExtremityTol(_extremityTol);
     if (_confusionTol >= 0.0) op->SetConfusionTol(_confusionTol);

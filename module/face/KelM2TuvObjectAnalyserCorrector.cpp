@@ -1,6 +1,7 @@
 #include "KelM2TuvObjectAnalyserCorrector.h"
 
 #include "GevTkCompatCtx.h"
+#include "KelListPtrs.h"
 #include "KelM2TuvEdgeAnalyser.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
@@ -82,6 +83,23 @@ void KelM2TuvObjectAnalyserCorrector::ReportThinFace(KelM2TuvObjectAnalyser& ana
     if (engine)
       engine->AddUnsuccessfullObject(face, error);
     else
+      error->Flush();
+    return;
+  }
+  // A face too wide to be thin is never warned thin: made with host faces, it is in the
+  // result (a contour of it may have been joined away); left without, it is lost, not
+  // dropped as thin, and is reported with its error.
+  if (face->IsTooWideToBeThin()) {
+    KelListPtrKelFace hosts;
+    face->CollectKelFaces(hosts);
+    if (hosts.Size() > 0) return;
+    const char* text = "KelM2TuvObjectAnalyserCorrector::ReportThinFace : the face was left without host face, "
+                       "its area is too large for a thin face";
+    KelError* error = GevTkCompatCtx([&] { KelM2TuvThrowError_InputErrorInvalidFace_MFA(face, text); });
+    if (auto* input = dynamic_cast<KelM2TuvInputError*>(error)) input->SetMessageParameter(text);
+    if (engine && error)
+      engine->AddUnsuccessfullObject(face, error);
+    else if (error)
       error->Flush();
     return;
   }

@@ -10,6 +10,7 @@
 #include "KelGeoFactory.h"
 #include "KelGeoTypeCodes.h"
 #include "KelM2TuvLengthGeomTool.h"
+#include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvPatchParam.h"
 #include "KelM2TuvPatchService.h"
@@ -35,11 +36,6 @@ bool ShareAMember(const KelEdgeCurve* first, const KelEdgeCurve* second) {
     if (second->Locate(curve) > 0) return true;
   return false;
 }
-
-struct OperatorDeleter {
-  void operator()(KelTryConfusionCrvCrv* op) const { op->Remove(); }
-};
-using OperatorHold = std::unique_ptr<KelTryConfusionCrvCrv, OperatorDeleter>;
 
 }  // namespace
 
@@ -83,7 +79,8 @@ int KelM2TuvConfusionGeomTool::TryConfusionWithLengthEngine(const KelM2TuvTransf
                                     KelM2TuvLengthGeomTool::GetEstimatedLength(curve2, tolerance, flag, &limits2));
     const double used = std::min(tolerance, shorter - ZoneMargin);
     if (used <= 0) return;
-    OperatorHold op(KelCreateTryConfusionCrvCrv(factory, configuration, curve1, limits1, curve2, limits2, used));
+    KelM2TuvOperatorHold<KelTryConfusionCrvCrv> op(
+        KelCreateTryConfusionCrvCrv(factory, configuration, curve1, limits1, curve2, limits2, used));
     if (!op) return;
     op->Run();
     if (!op->GetConfusion()) return;
@@ -106,8 +103,8 @@ int KelM2TuvConfusionGeomTool::TryConfusionWithoutLengthEngine(const KelM2TuvTra
   KelSoftwareConfiguration* configuration = context.SoftwareConfiguration();
   int confusion = 0;
   KelError* error = GevTkCompatCtx([&] {
-    OperatorHold op(KelCreateTryConfusionCrvCrv(factory, configuration, curve1, curve1->GetLimits(), curve2,
-                                                curve2->GetLimits(), tolerance));
+    KelM2TuvOperatorHold<KelTryConfusionCrvCrv> op(KelCreateTryConfusionCrvCrv(
+        factory, configuration, curve1, curve1->GetLimits(), curve2, curve2->GetLimits(), tolerance));
     if (!op) return;
     op->Run();
     confusion = op->GetConfusion();

@@ -3,6 +3,7 @@
 #include "GevTkCompatCtx.h"
 #include "KelCurve.h"
 #include "KelDynMassProperties1D.h"
+#include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvTrace.h"
 #include "KelM2TuvTraceChannels.h"
 #include "KelM2TuvTracePrint.h"
@@ -62,18 +63,13 @@ double KelM2TuvLengthGeomTool::ComputeLength(const KelListPtrKelPCurve& pcurves,
   const int count = pcurves.Size();
   double total = 0;
   int rank = 0;
-  KelDynMassProperties1D* op = nullptr;
   KelError* error = GevTkCompatCtx([&] {
     for (rank = 1; rank <= count; ++rank) {
-      op = KelDynCreateMassProperties1D(configuration, pcurves[rank]);
-      if (!op) continue;
-      total += op->GetLength();
-      op->Remove();
-      op = nullptr;
+      KelM2TuvOperatorHold<KelDynMassProperties1D> op(KelDynCreateMassProperties1D(configuration, pcurves[rank]));
+      if (op) total += op->GetLength();
     }
   });
   if (!error) return total;
-  if (op) op->Remove();
   if (ErrorTraceActive()) {
     KelUnicodeString line("KelM2TuvLengthGeomTool::ComputeLength");
     line.AppendPrintf(" on pc %d/%d ", rank, count);

@@ -2,6 +2,7 @@
 
 #include "KelConfusionPtOnSur.h"
 #include "KelGeoFactory.h"
+#include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvPatchService.h"
 #include "KelM2TuvPatchUtility.h"
 #include "KelM2TuvSurfUtility.h"
@@ -35,18 +36,11 @@ namespace {
 
 bool AreConfused(KelGeoFactory* factory, KelSoftwareConfiguration* configuration, const KelSurParam& a,
                  const KelSurParam& b, KelSurface* surface) {
-  KelConfusionPtOnSur* confusion =
-      KelCreateConfusion(factory, configuration, a, b, surface, factory->GetResolution(0), 1);
+  KelM2TuvOperatorHold<KelConfusionPtOnSur> confusion(
+      KelCreateConfusion(factory, configuration, a, b, surface, factory->GetResolution(0), 1));
   if (!confusion) return false;
-  try {
-    confusion->Run();
-  } catch (KelError*) {
-    confusion->Remove();
-    throw;
-  }
-  const bool confused = confusion->IsConfused();
-  confusion->Remove();
-  return confused;
+  confusion->Run();
+  return confusion->IsConfused();
 }
 
 }  // namespace

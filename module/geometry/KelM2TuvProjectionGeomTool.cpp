@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "KelError.h"
+#include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvTracePrint.h"
 #include "KelMathPoint.h"
 #include "KelProjectionPtSur.h"
@@ -13,12 +14,12 @@ bool KelM2TuvProjectionGeomTool::ProjectPointOnSurface(KelGeoFactory* factory, K
                                                        KelSurface* surface, int& count, KelMathPoint*& points) {
   if (!factory || !topData || !point || !surface || points) return false;
   count = 0;
-  KelProjectionPtSur* projection = nullptr;
+  KelM2TuvOperatorHold<KelProjectionPtSur> projection;
   // The array is handed out only once every solution is stored: a failure half way leaves
   // the caller nothing to free.
   std::unique_ptr<KelMathPoint[]> solutions;
   try {
-    projection = KelCreateProjection(factory, topData->GetSoftwareConfiguration(), point, surface, nullptr, 0);
+    projection.reset(KelCreateProjection(factory, topData->GetSoftwareConfiguration(), point, surface, nullptr, 0));
     if (projection) {
       projection->Run();
       const int found = projection->GetNumberOfSolutions();
@@ -27,13 +28,11 @@ bool KelM2TuvProjectionGeomTool::ProjectPointOnSurface(KelGeoFactory* factory, K
       count = found;
     }
   } catch (KelError* error) {
-    if (projection) projection->Remove();
     error->Flush();
     ErrPrintf("KelM2TuvProjectionGeomTool::ProjectPointOnSurface bug KelCreateProjection\n");
     count = 0;
     return false;
   }
-  if (projection) projection->Remove();
   points = solutions.release();
   return true;
 }

@@ -10,6 +10,7 @@
 #include "KelGeoTypeCodes.h"
 #include "KelM2TuvConfusionGeomTool.h"
 #include "KelM2TuvFace.h"
+#include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
@@ -366,19 +367,18 @@ int KelM2TuvSurfUtility::ComputeNearestSidePatchPrmDegen(const KelM2TuvPatchPara
   double distances[4] = {KelMathInfinite, KelMathInfinite, KelMathInfinite, KelMathInfinite};
   int chosen = -1;
   for (int i = 0; i < 4; ++i) {
-    KelDistanceMinPtCrv* distance =
-        KelCreateDistanceMin(factory, patch->GetSoftwareConfiguration(), point, boundaries[i], 0);
+    KelM2TuvOperatorHold<KelDistanceMinPtCrv> distance(
+        KelCreateDistanceMin(factory, patch->GetSoftwareConfiguration(), point, boundaries[i], 0));
     if (distance) {
       try {
         distance->Run();
         distances[i] = distance->GetDistance();
       } catch (KelError*) {
-        distance->Remove();
+        distance.reset();
         ErrPrintf("KelM2TuvSurfUtility::ComputeNearestSide bug KelCreateDistanceMin\n");
         cleanUp();
         throw;
       }
-      distance->Remove();
     }
     if (std::fabs(distances[i] - best) >= t) {
       if (distances[i] < best) {

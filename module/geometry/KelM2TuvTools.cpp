@@ -9,6 +9,7 @@
 #include "KelCrvLimits.h"
 #include "KelCurve.h"
 #include "KelDynMassProperties1D.h"
+#include "KelM2TuvOperatorHold.h"
 #include "KelMathPoint.h"
 #include "KelM2TuvVars.h"
 #include "KelSoftwareConfiguration.h"
@@ -51,9 +52,6 @@ int Meet(const KelMathPoint& p, const KelMathPoint& q0, const KelMathPoint& q1, 
 struct ConfigurationRelease {
   void operator()(KelSoftwareConfiguration* configuration) const { configuration->Release(); }
 };
-struct OperatorRemove {
-  void operator()(KelDynMassProperties1D* op) const { op->Remove(); }
-};
 
 // The curves kept, in list order: a null curve is left out, and so is a curve whose parameter
 // span and length are both within the tolerance. Answers -1 when a curve was left out that
@@ -74,7 +72,7 @@ int FilterCurves(const KelListPtrKelCurve& curves, int nb, double tolerance, std
     }
     // A short span may still be a long curve (a large radius): measure it.
     if (!configuration) configuration.reset(KelCreateSoftwareConfiguration());
-    std::unique_ptr<KelDynMassProperties1D, OperatorRemove> op(KelDynCreateMassProperties1D(configuration.get(), curve));
+    KelM2TuvOperatorHold<KelDynMassProperties1D> op(KelDynCreateMassProperties1D(configuration.get(), curve));
     if (!op) continue;
     if (op->GetLength() > tolerance)
       kept.push_back(curve);

@@ -14,6 +14,7 @@
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
+#include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvShell.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
@@ -63,7 +64,8 @@ void KelM2TuvLoop::MakeC2PCurve() {
   KelListValPCurveDataElement data;
   GetPCurveData_Arrange(data, tolerance);
   if (data.Size() == 0) return;
-  KelThinLoopDetector* detector = KelCreateThinLoopDetector(GetFactory(), GetSoftwareConfiguration(), tolerance, data);
+  KelM2TuvOperatorHold<KelThinLoopDetector> detector(
+      KelCreateThinLoopDetector(GetFactory(), GetSoftwareConfiguration(), tolerance, data));
   if (!detector) return;
   bool thin = false;
   bool oneSideEmpty = false;
@@ -87,11 +89,18 @@ void KelM2TuvLoop::MakeC2PCurve() {
       thin = true;
     }
   }
-  detector->Remove();
   if (error) throw error;
   if (oneSideEmpty || !thin) return;
   KelM2TuvShell* shell = _fatherFace->GetFatherShell();
   if (shell && shell->GetNbFaces() > 1) {
+    // The detector compares its sides' samples in space: a face whose area is above what a
+    // thin one can have stays a face (the two uses of a whole sphere's seam lie along each
+    // other, and bound the sphere).
+    if (_fatherFace->IsTooWideToBeThin()) {
+      _thinPCurves[0].RemoveAll();
+      _thinPCurves[1].RemoveAll();
+      return;
+    }
     ComputeAndSetThinStatus();
     ErrObjectLevel("::MakeC2PCurve : thin status = %i (KelM2TuvTracesActive=10 for more details)\n", _thinStatus);
     return;

@@ -14,6 +14,7 @@
 #include "KelIsoParameter.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
+#include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvShell.h"
 #include "KelM2TuvSideMask.h"
 #include "KelM2TuvSurface.h"
@@ -181,15 +182,14 @@ KelM2TuvLoop::KelM2TuvLoopOrientation KelM2TuvLoop::ComputeOrientationGev(KelPCu
                                                                            const KelCrvParam* starts,
                                                                            const KelCrvParam* ends, int count,
                                                                            int trace) {
-  KelOrientationLoop* op =
-      KelCreateOrientationLoop(GetFactory(), GetSoftwareConfiguration(), count, pcurves, starts, ends);
-  KEL_NULLTRAP(op);
+  KelM2TuvOperatorHold<KelOrientationLoop> op(
+      KelCreateOrientationLoop(GetFactory(), GetSoftwareConfiguration(), count, pcurves, starts, ends));
+  KEL_NULLTRAP(op.get());
   int orientation = 0;
   KelError* error = GevTkCompatCtx([&] {
     op->Run();
     orientation = op->GetOrientation();
   });
-  op->Remove();
   if (error) throw error;
   // The operator leaves undecided only a loop without area, which the later checks of the
   // face refuse: it is taken as counter-clockwise, not as an error.
@@ -454,14 +454,14 @@ KelM2TuvLoop::KelM2TuvLoopOrientation KelM2TuvLoop::SumUpAngles2nveeq2(KelM2TuvL
     KelPCurve* pcurves[2] = {first.pcurve, second.pcurve};
     const KelCrvParam starts[2] = {first.startParam, second.startParam};
     const KelCrvParam ends[2] = {first.endParam, second.endParam};
-    KelOrientationLoop* op = KelCreateOrientationLoop(GetFactory(), GetSoftwareConfiguration(), 2, pcurves, starts, ends);
-    KEL_NULLTRAP(op);
+    KelM2TuvOperatorHold<KelOrientationLoop> op(
+        KelCreateOrientationLoop(GetFactory(), GetSoftwareConfiguration(), 2, pcurves, starts, ends));
+    KEL_NULLTRAP(op.get());
     int orientation = 0;
     KelError* error = GevTkCompatCtx([&] {
       op->Run();
       orientation = op->GetOrientation();
     });
-    op->Remove();
     if (error) throw error;
     if (orientation == 1) return KelM2TuvLoopTrigo;
     if (orientation == -1) return KelM2TuvLoopClockwise;

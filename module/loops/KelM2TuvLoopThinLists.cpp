@@ -20,6 +20,7 @@
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
+#include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvPCurve.h"
 #include "KelM2TuvProjectionGeomTool.h"
 #include "KelM2TuvTools.h"
@@ -107,8 +108,8 @@ bool DirectionNearest(KelGeoFactory* factory, KelTopData* topData, const KelList
   KelError* failure = GevTkCompatCtx([&] {
     for (int k = 1; k <= chain.Size(); ++k) {
       if (!chain[k]) continue;
-      KelDistanceMinPtCrv* op = KelCreateDistanceMin(factory, topData ? topData->GetSoftwareConfiguration() : nullptr,
-                                                     point, chain[k]);
+      KelM2TuvOperatorHold<KelDistanceMinPtCrv> op(
+          KelCreateDistanceMin(factory, topData ? topData->GetSoftwareConfiguration() : nullptr, point, chain[k]));
       if (!op) continue;
       KelError* error = GevTkCompatCtx([&] { op->Run(); });
       if (!error && (!found || op->GetDistance() < best)) {
@@ -119,7 +120,6 @@ bool DirectionNearest(KelGeoFactory* factory, KelTopData* topData, const KelList
         direction = k <= orientations.Size() && orientations[k] < 0 ? d1 * -1.0 : d1;
       }
       if (error) error->Flush();
-      op->Remove();
     }
   });
   factory->Remove(point);

@@ -10,6 +10,7 @@
 #include "KelGevOutput.h"
 #include "KelListValPCurveDataElement.h"
 #include "KelM2TuvConfusionGeomTool.h"
+#include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvPatch.h"
 #include "KelPCurve.h"
 #include "KelShell.h"
@@ -586,20 +587,13 @@ short KelM2TuvMerger::DetectThinLoop(double tolerance, KelM2TuvVEdge* vedge1, Ke
   }
   // The host's own output, which prints only in its debug mode.
   if (!p1 || !p2) KelGevOutput::GetOut() << "KelM2TuvMerger::DetectThinLoop : missing pcurve for the creation of the operator\n";
-  KelThinLoopDetector* detector =
+  KelM2TuvOperatorHold<KelThinLoopDetector> detector(
       data.Size() > 0 ? KelCreateThinLoopDetector(factory, engine->GetSoftwareConfigurationMMM(), tolerance, data)
-                      : nullptr;
+                      : nullptr);
   if (!detector) {
     KelGevOutput::GetOut() << "KelM2TuvMerger::DetectThinLoop : KelThinLoopDetector not created\n";
     return 0;
   }
-  try {
-    detector->Run();
-  } catch (...) {
-    detector->Remove();
-    throw;
-  }
-  const int result = detector->GetResult();
-  detector->Remove();
-  return result == 2 ? 1 : 0;
+  detector->Run();
+  return detector->GetResult() == 2 ? 1 : 0;
 }

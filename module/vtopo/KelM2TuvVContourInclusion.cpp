@@ -7,6 +7,7 @@
 #include "KelIntersectionPCrvPCrv.h"
 #include "KelM2TuvConfusionGeomTool.h"
 #include "KelM2TuvContourPositionOperator.h"
+#include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvPatchSideRecord.h"
 #include "KelM2TuvBorder.h"
 #include "KelM2TuvExtremityPair.h"
@@ -206,7 +207,8 @@ bool KelM2TuvVContour::SearchConfusedContour(KelM2TuvVContour* other, std::vecto
     for (KelPCurve* theirs : others) {
       const bool confused = KelM2TuvConfusionGeomTool::TryConfusion(GetContext(), mine, theirs, resolution) != 0;
       if (confused) ++confusedPairs;
-      KelIntersectionPCrvPCrv* op = KelCreateIntersection(factory, configuration, mine, nullptr, theirs, nullptr, 0);
+      KelM2TuvOperatorHold<KelIntersectionPCrvPCrv> op(
+          KelCreateIntersection(factory, configuration, mine, nullptr, theirs, nullptr, 0));
       if (op) {
         KelError* failure = GevTkCompatCtx([&] {
           op->Run();
@@ -214,7 +216,6 @@ bool KelM2TuvVContour::SearchConfusedContour(KelM2TuvVContour* other, std::vecto
           for (int i = 1; i <= n; ++i) points.push_back(mine->EvalPoint(op->GetPointParam(i, mine)));
           total += n;
         });
-        op->Remove();
         if (failure) KelThrow(failure, __FILE__, __LINE__);
       }
       if (total > 1 && confused) {
@@ -269,11 +270,10 @@ bool KelM2TuvVContour::IsInsideVCO(KelM2TuvVContour* other) {
   KEL_NULLTRAP(factory);
 
   if (KelFace* face = other->GetKelFace()) {
-    KelPositionPtFaceOperator* op = KelCreatePositionPtFaceOperator(factory, point, face);
-    KEL_NULLTRAP(op);
+    KelM2TuvOperatorHold<KelPositionPtFaceOperator> op(KelCreatePositionPtFaceOperator(factory, point, face));
+    KEL_NULLTRAP(op.get());
     KelError* failure = GevTkCompatCtx([&] { op->Run(); });
     const int position = failure ? KelPositionPtFaceOperator::Outside : op->GetPosition();
-    op->Remove();
     if (failure) KelThrow(failure, __FILE__, __LINE__);
     return position != KelPositionPtFaceOperator::Outside;
   }

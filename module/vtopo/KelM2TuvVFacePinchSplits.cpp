@@ -13,6 +13,7 @@
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
+#include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvPatchParamList.h"
 #include "KelM2TuvPatchService.h"
@@ -295,14 +296,13 @@ int KelM2TuvVFace::CountVEdgeIntersections(KelM2TuvVEdge* e1, KelM2TuvVEdge* e2)
   if (!engine || !r1 || !r2) return 0;
   int count = -1;
   KelError* error = GevTkCompatCtx([&] {
-    KelIntersectionPCrvPCrv* op = KelCreateIntersection(GetFactory(), GetSoftwareConfiguration(),
-                                                         r1->GetPCurve(), nullptr, r2->GetPCurve(), nullptr, 0);
+    KelM2TuvOperatorHold<KelIntersectionPCrvPCrv> op(KelCreateIntersection(
+        GetFactory(), GetSoftwareConfiguration(), r1->GetPCurve(), nullptr, r2->GetPCurve(), nullptr, 0));
     if (!op) return;
     KelError* failure = GevTkCompatCtx([&] {
       op->Run();
       count = op->GetNumberOfPoints();
     });
-    op->Remove();
     if (failure) KelThrow(failure, __FILE__, __LINE__);
   });
   if (error) {
@@ -320,14 +320,13 @@ double KelM2TuvVFace::DistanceToVEdge(KelM2TuvVEdge* g, const KelMathPoint& x) {
   double distance = -1.0;
   KelError* error = GevTkCompatCtx([&] {
     KelCartesianPoint* point = factory->CreateCartesianPoint(x);
-    KelDistanceMinPtCrv* op =
-        KelCreateDistanceMin(factory, GetSoftwareConfiguration(), point, record->GetPCurve(), 0);
+    KelM2TuvOperatorHold<KelDistanceMinPtCrv> op(
+        KelCreateDistanceMin(factory, GetSoftwareConfiguration(), point, record->GetPCurve(), 0));
     if (!op) return;
     KelError* failure = GevTkCompatCtx([&] {
       op->Run();
       distance = op->GetDistance();
     });
-    op->Remove();
     if (failure) KelThrow(failure, __FILE__, __LINE__);
   });
   if (error) {

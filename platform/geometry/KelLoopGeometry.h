@@ -25,6 +25,18 @@ class KelLoopGeometry {
   // The number of turns of the loop round the point of the plane (its gaps closed by
   // straight segments), positive counterclockwise. The point must not lie on the loop.
   double Turns(const KelMathPoint2D& point) const;
+  // The area in space of what the loop bounds on the surface of its p-curves: the integral of
+  // |Su x Sv| over its domain in the parameter plane, signed as SignedArea. A gap between two
+  // pieces is closed by the straight segment across it. On a surface closed on itself the
+  // walk may be unwrapped: each piece is then moved by whole periods to start where the one
+  // before ended, so that a loop written across the seam, or with a seam's use read on its
+  // other side, bounds its own domain; after a pole (an iso that is one point in space within
+  // the tolerance) the next piece stays where it is written, the loop's passage along the
+  // pole being part of its domain's boundary. Answers false, the area left 0, when the
+  // pieces do not all lie on one surface.
+  bool AreaInSpace(double tolerance, bool unwrap, double& area) const;
+  // The length in space of the pieces.
+  double LengthInSpace() const;
   // The square of the diagonal of the box of the pieces' ends: the scale that zero areas are
   // judged against.
   double SquareSize() const;

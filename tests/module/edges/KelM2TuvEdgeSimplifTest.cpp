@@ -17,6 +17,7 @@
 #include "KelM2TuvPatchService.h"
 #include "KelM2TuvSurfUtility.h"
 #include "KelM2TuvSurface.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVars.h"
 #include "KelMMMSurface.h"
@@ -130,6 +131,7 @@ TEST(KelM2TuvEdgeSimplif, AZigzagAcrossTwoRowsBecomesTwoPLinesOnTheSmallerRow) {
 // each piece extends the pending p-line at its start, and the p-lines made only to measure
 // are gone.
 TEST(KelM2TuvEdgeSimplif, TheSameChainReversedGivesTheSamePLinesReversed) {
+  KelM2TuvSwitchSnapshot switches;
   KelM2TuvTraceCapture capture;
   // The log name is the environment's text: printed as it stands, never read as a format.
   KelM2TuvVars::TSU_LOG_NAME = "run%s%n";
@@ -146,7 +148,6 @@ TEST(KelM2TuvEdgeSimplif, TheSameChainReversedGivesTheSamePLinesReversed) {
   EXPECT_EQ(grid.factory->GetObjectCount(), objects + 2);
   EXPECT_TRUE(Has(capture.out, "KelM2TuvEdgeSimplif::CreateNearestIsoPLine : RZT TSU run%s%n Creation PLine(T"))
       << capture.out;
-  KelM2TuvVars::TSU_LOG_NAME = nullptr;
 }
 
 // A failed distance ends the step: the operator and its point leave with it, the failure is

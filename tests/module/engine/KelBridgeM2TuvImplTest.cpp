@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "KelM2TuvTestObjects.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvTraceCapture.h"
 #include "GevTkCompatCtx.h"
 #include "KelAtExit.h"
@@ -411,6 +412,7 @@ TEST(KelBridgeM2TuvImpl, TheCubeReachesTheModuleLinkedAsItsMObjects) {
 
 // With "KelM2TuvSELKEY" set, a face it does not name stays out of the shell, with one trace line.
 TEST(KelBridgeM2TuvImpl, ShellAddFaceKeepsOutTheFacesTheSelectionDoesNotName) {
+  KelM2TuvSwitchSnapshot switches;
   struct Case {
     const char* selection;
     std::vector<std::uint64_t> kept;
@@ -444,7 +446,6 @@ TEST(KelBridgeM2TuvImpl, ShellAddFaceKeepsOutTheFacesTheSelectionDoesNotName) {
     bridge._DeleteM2Tuv(shell);
     for (KelM2TuvMigrObject* face : faces) bridge._DeleteM2Tuv(face);
   }
-  KelM2TuvVars::KelM2TuvSELKEY = nullptr;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "KelM2TuvTestObjects.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvTraceCapture.h"
 #include "GevTkCompatCtx.h"
 #include "KelBody.h"
@@ -104,6 +105,7 @@ TEST(KelM2TuvEngineMakeTransfer, TwoTransfersOnOneEngineGiveTwoBodiesBesideOneWo
 // A body chosen for the body checks is also diagnosed for fat edges under traces; an empty
 // selection selects every object, as for the shell's faces.
 TEST(KelM2TuvEngineMakeTransfer, ABodyChosenForTheChecksIsDiagnosedForFatEdgesAndAnEmptySelectionKeepsAll) {
+  KelM2TuvSwitchSnapshot switches;
   KelM2TuvVars::KelM2TuvCheckBodyCells = "0";
   KelM2TuvVars::KelM2TuvSELKEY = "";
   KelM2TuvCubeBench bench;
@@ -115,7 +117,6 @@ TEST(KelM2TuvEngineMakeTransfer, ABodyChosenForTheChecksIsDiagnosedForFatEdgesAn
   EXPECT_NE(capture.out.find("MultipleCheckBodyCells_RESUME ["), std::string::npos);
   EXPECT_NE(capture.out.find("DetectBodyFatGevCells : "), std::string::npos);
   EXPECT_NE(capture.out.find("__FATEDGE__NON__0"), std::string::npos);
-  KelM2TuvVars::KelM2TuvSELKEY = nullptr;
 }
 
 // With a hidden-seam manager that holds no record, marking the seams leaves the body as it is.

@@ -17,6 +17,8 @@
 #include "KelError.h"
 #include "KelGeoFactory.h"
 #include "KelListPtrs.h"
+#include "KelM2TuvFace.h"
+#include "KelM2TuvVars.h"
 #include "KelMathConstants.h"
 #include "KelMathPoint.h"
 #include "KelMMMEngine.h"
@@ -207,6 +209,38 @@ TEST_P(KelModelCatalogueTest, ReportsSayWhatHappenedInOneLine) {
       }
     }
   }
+}
+
+// Where a face is found thin its area in space is measured: the sliver along the cube's top,
+// a tenth of the resolution wide, is small against the resolution and its perimeter, and is
+// still dropped with its warning (the table above); the cube's faces beside it are not.
+TEST(KelModelCatalogueThinArea, TheSliverIsSmallAgainstItsToleranceAndTheCubesFacesAreNot) {
+  const KelCatalogueEntry* entry = KelFindCatalogueModel("sliver-face");
+  ASSERT_NE(entry, nullptr);
+  Transfer t(*entry);
+  ASSERT_EQ(t.buildError, "");
+  // The faces taken as far as their geometry, where the thin-loop detection runs.
+  KelM2TuvVars::KelM2TuvGeometryOnly = 1;
+  t.Run();
+  KelM2TuvVars::KelM2TuvGeometryOnly = 0;
+  const double w = 0.1 * t.model.GetResolution();
+  const std::vector<KelMMMFace*>& faces = t.model.GetFaces();
+  ASSERT_EQ(faces.size(), 7u);
+  double total = 0;
+  for (const KelMMMFace* face : faces) {
+    auto* mface = dynamic_cast<KelM2TuvFace*>(face->GetM2Tuv());
+    ASSERT_NE(mface, nullptr);
+    double area = 0, perimeter = 0;
+    ASSERT_TRUE(mface->MeasureInSpace(area, perimeter));
+    total += area;
+    const bool sliver = face == faces.back();
+    EXPECT_EQ(mface->IsTooWideToBeThin(), !sliver) << area;
+    if (!sliver) continue;
+    EXPECT_NEAR(area, w, 1e-12);
+    // Its ends, shorter than the resolution, take no part, as in the detector.
+    EXPECT_NEAR(perimeter, 2, 1e-9);
+  }
+  EXPECT_NEAR(total, 6.0, 1e-9);
 }
 
 // A Moebius band of eight twisted quarters, each given as two flat triangles: every face and

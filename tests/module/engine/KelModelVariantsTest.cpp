@@ -17,6 +17,8 @@
 #include "KelError.h"
 #include "KelGeoFactory.h"
 #include "KelListPtrs.h"
+#include "KelM2TuvFace.h"
+#include "KelM2TuvVars.h"
 #include "KelMathConstants.h"
 #include "KelMathVector.h"
 #include "KelMMMEngine.h"
@@ -690,6 +692,71 @@ TEST_P(KelModelVariantsTest, EveryFaceIsAccountedForAndAValidVariantIsOneSolid) 
   EXPECT_EQ(exported->GetNbSolids(), 1);
   EXPECT_NEAR(exported->GetVolume(), outcome.volume, outcome.tolerance);
   EXPECT_NEAR(exported->GetArea(), outcome.area, outcome.tolerance);
+}
+
+// Where a face is judged thin, its area in space is measured on its loops' p-curves: on every
+// closed face as other systems write it (its seam's uses on either side, its circles in pieces,
+// its poles with or without edges), the faces' areas add up to the solid's, and none is small
+// enough to be taken for thin.
+TEST_P(KelModelVariantsTest, TheFacesAreasInSpaceAddUpToTheSolidsAndNoneIsThin) {
+  const std::string pending = GetParam().pending;
+  if (!pending.empty()) GTEST_SKIP() << "no solid made: " << pending;
+  KelCatalogueRun run(GetParam().build);
+  ASSERT_EQ(run.buildError, "") << "the builder fails";
+  // The faces taken as far as their geometry, where the thin-loop detection runs: their loops
+  // as given, but for the seam's uses each given its own edge.
+  KelM2TuvVars::KelM2TuvGeometryOnly = 1;
+  run.Run();
+  KelM2TuvVars::KelM2TuvGeometryOnly = 0;
+  double total = 0;
+  for (const KelMMMFace* face : run.model.GetFaces()) {
+    auto* mface = dynamic_cast<KelM2TuvFace*>(face->GetM2Tuv());
+    ASSERT_NE(mface, nullptr);
+    double area = 0, perimeter = 0;
+    ASSERT_TRUE(mface->MeasureInSpace(area, perimeter));
+    EXPECT_GT(perimeter, 0);
+    EXPECT_TRUE(mface->IsTooWideToBeThin()) << area << " for a perimeter of " << perimeter;
+    total += area;
+  }
+  const KelCatalogueModel::Outcome& outcome = run.model.GetOutcome();
+  EXPECT_NEAR(total, outcome.area, std::max(outcome.tolerance, 1e-6 * outcome.area));
+}
+
+// A hollow ball, its two spheres each given as its seam alone, once each way (the way most
+// systems write a whole sphere), in one shell: each sphere's loop is two curves that lie along
+// each other in space, which the thin-loop detector finds thin; but each face is a whole
+// sphere, far too wide to be thin, and the ball comes through whole, unwarned.
+TEST(KelModelVariants, AWholeSphereGivenAsItsSeamIsNoThinFace) {
+  KelCatalogueRun run([](KelCatalogueModel& m) {
+    KelGeoFactory* f = m.GetFactory();
+    const KelSurLimits limits(0, turn, -KelPI / 2, KelPI / 2);
+    std::vector<KelMMMFace*> faces;
+    for (const double radius : {2.0, 1.0}) {
+      KelSurface* sphere = f->CreateSphere({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, radius, &limits);
+      KelMMMEdge* seam = m.Edge(m.Vertex({0, 0, -radius}), m.Vertex({0, 0, radius}));
+      // The cavity's sphere faces inwards.
+      KelMMMFace* face = m.Face(sphere, radius > 1.5 ? 1 : -1);
+      m.Loop(face, {{seam, 1, {PLine(m, sphere, turn, -KelPI / 2, turn, KelPI / 2)}},
+                    {seam, -1, {PLine(m, sphere, 0, -KelPI / 2, 0, KelPI / 2)}}});
+      faces.push_back(face);
+    }
+    m.Solid(m.Shell(faces));
+  });
+  ASSERT_EQ(run.buildError, "");
+  run.Run();
+  for (const Reported& r : run.warnings) ADD_FAILURE() << "warning: " << r.text;
+  for (const Reported& r : run.unsuccessful) ADD_FAILURE() << "unsuccessful: " << r.text;
+  for (const KelMMMFace* face : run.model.GetFaces()) EXPECT_TRUE(run.InResult(face));
+  ASSERT_NE(run.body, nullptr);
+  std::unique_ptr<KelTopExport> exported;
+  if (KelError* error = GevTkCompatCtx([&] { exported = std::make_unique<KelTopExport>(run.body); })) {
+    ADD_FAILURE() << "the body cannot be exported: " << KelTransferReportText(error);
+    error->Flush();
+    return;
+  }
+  EXPECT_TRUE(exported->IsValid()) << exported->GetFaults();
+  EXPECT_NEAR(exported->GetVolume(), 4 * KelPI * (8 - 1) / 3, 1e-6);
+  EXPECT_NEAR(exported->GetArea(), 4 * KelPI * (4 + 1), 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, KelModelVariantsTest, ::testing::ValuesIn(Rows()),

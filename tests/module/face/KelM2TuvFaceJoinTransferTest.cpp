@@ -15,6 +15,7 @@
 #include "KelError.h"
 #include "KelGeoFactory.h"
 #include "KelListPtrs.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelMMMEdge.h"
 #include "KelMMMFace.h"
 #include "KelMMMObjects.h"
@@ -207,9 +208,10 @@ struct LensModel {
 // merger's guard refuses the join (status 12); the lens, wider than the factory's resolution,
 // is rescued as a face of its own, added to the shell: a valid sheet of the two faces, nothing
 // reported. With the switch at its default, 1, the hole is degenerate too: neither join finds
-// a host face across, both faces are reported thin (the corrector's warnings), and the
-// square's face, made without its hole, covers the lens.
+// a host face across, the lens is reported thin (the corrector's warning), and the square's
+// face, made without its hole, covers the lens: far too wide to be thin, it is not warned.
 TEST(KelM2TuvFaceJoinTransfer, ALensFillingAHoleOfTwoEdges) {
+  KelM2TuvSwitchSnapshot switches;
   struct Case {
     const char* name;
     int holeCheck;
@@ -220,7 +222,7 @@ TEST(KelM2TuvFaceJoinTransfer, ALensFillingAHoleOfTwoEdges) {
   };
   const Case cases[] = {
       {"hole check always", 2, {}, 2, 6, 6, true, "M2TuvMergerStatus_SameIncidentKelFace"},
-      {"default hole check", 1, {Named("ThinFaceERR_2003", 0), Named("ThinFaceERR_2003", 1)}, 1, 4, 4, false,
+      {"default hole check", 1, {Named("ThinFaceERR_2003", 1)}, 1, 4, 4, false,
        "_status = 2 = M2TuvAnalyserStatus_MFTHIN1"},
   };
   for (const Case& c : cases) {
@@ -246,7 +248,6 @@ TEST(KelM2TuvFaceJoinTransfer, ALensFillingAHoleOfTwoEdges) {
     EXPECT_EQ(InBody(t.m.faces[1].get(), out.body), c.lensInBody);
     t.m.engine->LeastTransferDone();
   }
-  KelM2TuvVars::KelM2TuvVCDegenHole = 1;
 }
 
 // A ring between the unit square (the outer loop) and four degree-2 arcs on the same corners,

@@ -8,6 +8,7 @@
 #include "GevTkCompatCtx.h"
 #include "KelEdgeCurve.h"
 #include "KelM2TuvGridFaceBench.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelMathPoint.h"
 #include "KelPLine.h"
 #include "KelM2TuvLoop.h"
@@ -147,6 +148,7 @@ TEST(KelM2TuvFaceLVE, SideScanOfASingleVEdgeIsNotOneSided) {
 // The square [1,2]x[0,1] of patch (1, 0) whose left side is given on patch (0, 0), running down
 // u = 1: its matter lies in patch (1, 0), where it moves.
 struct SquareAcross : LevelSixFace {
+  KelM2TuvSwitchSnapshot switches;
   KelM2TuvEdge* left;
   explicit SquareAcross(bool leftReversed = false) : LevelSixFace(2, 1) {
     Edge({{1, 0, {1, 0}, {2, 0}}});
@@ -156,7 +158,6 @@ struct SquareAcross : LevelSixFace {
     Link(true);
     KelM2TuvVars::KelM2Tuvkpconfpc = 0;
   }
-  ~SquareAcross() { KelM2TuvVars::KelM2Tuvkpconfpc = -4; }
 };
 
 TEST(KelM2TuvFaceLVE, BorderVEdgeMovesToThePatchOfItsMatter) {
@@ -276,11 +277,11 @@ TEST(KelM2TuvFaceLVE, SpikeOnAnEdgeOfTwoFacesStays) {
 }
 
 TEST(KelM2TuvFaceLVE, SpikeIsKeptWithAPositiveSwitch) {
+  KelM2TuvSwitchSnapshot switches;
   KelM2TuvVars::KelM2Tuvkpconfpc = 1;
   Spike f(2);
   f.face->L6MigrBorderVEdges_STLVED(f.table.get());
   EXPECT_EQ(f.List(0, 0).Size(), 3);
-  KelM2TuvVars::KelM2Tuvkpconfpc = -4;
 }
 
 // Groups meeting at one end only: the shorter v-edge lies on the longer one and goes, from the
@@ -380,6 +381,7 @@ TEST(KelM2TuvFaceLVE, OnePatchFaceOnlySuppresses) {
 TEST(KelM2TuvFaceLVE, SecondGroupOfShortVEdgesFollowsItsFactor) {
   for (int subove : {1, 0}) {
     SCOPED_TRACE(subove);
+    KelM2TuvSwitchSnapshot switches;
     KelM2TuvVars::KelM2TuvSUBOVE = subove;
     LevelSixFace f(2, 1);
     f.Edge({{0, 0, {0.2, 0}, {0.992, 0}}});
@@ -390,7 +392,6 @@ TEST(KelM2TuvFaceLVE, SecondGroupOfShortVEdgesFollowsItsFactor) {
     f.face->L6SuppressBorderVEdges_STLVED(f.table.get());
     // Its neighbours lie on two patches, not one: the same-patch test fails, and no elbow.
     EXPECT_EQ(shortOne->GetVEdgesSize(), 1);
-    KelM2TuvVars::KelM2TuvSUBOVE = 1;
   }
 }
 
@@ -416,6 +417,7 @@ TEST(KelM2TuvFaceLVE, SuppressedVEdgeLeavesEveryList) {
 // process) asks for it.
 // A v-edge whose p-curve runs against it keeps its start and end through the rebuild.
 void RebuildAfterTheMove(int rebuild, bool reversed = false) {
+  KelM2TuvSwitchSnapshot switches;
   KelM2TuvVars::KelM2TuvRebuildEdgeCurves = rebuild;
   SquareAcross f(reversed);
   f.face->L6MakeVEdgeLists_STLVED(f.table.get());
@@ -434,7 +436,6 @@ void RebuildAfterTheMove(int rebuild, bool reversed = false) {
     EXPECT_NEAR(v->GetStartMPt()->y, 1, r);
     EXPECT_NEAR(v->GetEndMPt()->y, 0, r);
   }
-  KelM2TuvVars::KelM2TuvRebuildEdgeCurves = 0;
 }
 
 TEST(KelM2TuvFaceLVE, MovedVEdgeIsRebuiltOnItsNewPCurve) { RebuildAfterTheMove(2); }

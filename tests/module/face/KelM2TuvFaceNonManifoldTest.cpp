@@ -10,6 +10,7 @@
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvMFaceBench.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVEdgeTestBench.h"
 #include "KelM2TuvVars.h"
@@ -61,17 +62,13 @@ struct SupportFace : KelM2TuvMFaceBench {
   }
 };
 
-struct NonManifoldSwitch {
-  ~NonManifoldSwitch() { KelM2TuvVars::KelM2TuvNONMAN = 0; }
-};
-
 // The candidates: a closed surface all of cylinders under both rules (the newer only in a
 // non-manifold mode); on an open single patch, under the older rule only, a face with
 // duplicated edges on a surface of extrusion, unless the older fix is switched off.
 TEST(KelM2TuvFaceNonManifold, WhichFacesAreCandidates) {
   const bool fixOff = std::getenv("KelM2Tuv_IR777053Fix_Inactive") != nullptr;
   KelM2TuvTraceCapture capture;
-  NonManifoldSwitch restore;
+  KelM2TuvSwitchSnapshot switches;
   KelM2TuvVars::KelM2TuvTracesActive = 20;
   struct Case {
     Support support;
@@ -110,7 +107,7 @@ TEST(KelM2TuvFaceNonManifold, WhichFacesAreCandidates) {
 
 // Outside a non-manifold mode the newer processing looks at no loop.
 TEST(KelM2TuvFaceNonManifold, WithoutTheModeTheNewerProcessingDoesNothing) {
-  NonManifoldSwitch restore;
+  KelM2TuvSwitchSnapshot switches;
   SupportFace face(Cylinder);
   KelM2TuvVars::KelM2TuvNONMAN = 0;
   EXPECT_EQ(face.Face()->MFA_Process_NONMAN_NEW(), 1);
@@ -145,7 +142,7 @@ namespace {
 // In a mode other than 2 the newer processing only evaluates the candidates: a loop of six
 // edges is one, a loop of one edge is not, and the loops keep their edges.
 TEST(KelM2TuvFaceNonManifold, ModeThreeOnlyCountsTheCandidates) {
-  NonManifoldSwitch restore;
+  KelM2TuvSwitchSnapshot switches;
   KelM2TuvMFaceBench bench;
   const KelSurLimits limits(0, 2 * KelPI, 0, 1);
   KelSurface* s = bench.factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, &limits);
@@ -176,7 +173,7 @@ namespace {
 // (5, 6) that holds a host vertex, so that its split is refused, or none. The newer road of the
 // closed-edge split ("KelM2TuvNONMAN" at 2) runs on it.
 struct TwoClosedMEDs {
-  NonManifoldSwitch restore;
+  KelM2TuvSwitchSnapshot switches;
   KelM2TuvVEdgeBench b;
   KelM2TuvFace* face = b.Face();
   KelM2TuvLoop* loop = b.Loop(face);

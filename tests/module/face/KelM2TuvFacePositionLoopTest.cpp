@@ -13,6 +13,7 @@
 #include "KelM2TuvPatchService.h"
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvStreamFactory.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVars.h"
 #include "KelMultiSurface.h"
@@ -71,10 +72,6 @@ struct Loaded {
   KelPositionLoopImp* Imp() const { return dynamic_cast<KelPositionLoopImp*>(op.get()); }
 };
 
-struct InternalStatusSwitch {
-  ~InternalStatusSwitch() { KelM2TuvVars::KelM2TuvUsePositionLoopInternalStatus = 1; }
-};
-
 TEST(KelM2TuvFacePositionLoop, AnOuterLoopIsExternal) {
   CircleFace face(1, 3);
   face.Face()->RunPositionLoop();
@@ -88,7 +85,7 @@ TEST(KelM2TuvFacePositionLoop, AnOuterLoopIsExternal) {
 // own internal flags; without the internal status the types are dropped and the face says
 // nothing.
 TEST(KelM2TuvFacePositionLoop, AFaceOfHolesOnlyKeepsItsLoopsFlags) {
-  InternalStatusSwitch restore;
+  KelM2TuvSwitchSnapshot switches;
   for (int use = 1; use >= 0; --use) {
     SCOPED_TRACE(use);
     KelM2TuvVars::KelM2TuvUsePositionLoopInternalStatus = use;

@@ -5,6 +5,7 @@
 #include "KelCurve.h"
 #include "KelM2TuvCurveConverter.h"
 #include "KelM2TuvGeometryTestSupport.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvVars.h"
 #include "KelMMMCurveConverter.h"
 #include "KelMathPoint.h"
@@ -70,6 +71,7 @@ TEST(KelM2TuvCurveConverter, TheBuiltCurveOrItsC2Pieces) {
 }
 
 TEST(KelM2TuvCurveConverter, NoCurveIsAMiscError) {
+  KelM2TuvSwitchSnapshot switches;
   struct Case {
     const char* name;
     bool withCurve;
@@ -91,5 +93,4 @@ TEST(KelM2TuvCurveConverter, NoCurveIsAMiscError) {
     EXPECT_EQ(ThrownKey([&] { converter->MakeC2(curves, orientation); }), "MiscErrorERR_300") << c.name;
     EXPECT_EQ(curves.Size(), 0) << c.name;
   }
-  KelM2TuvVars::NewNurbsTransfer = 0;
 }

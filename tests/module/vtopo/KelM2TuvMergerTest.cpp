@@ -13,6 +13,7 @@
 #include "KelM2TuvMerger.h"
 #include "KelM2TuvMergerTrace.h"
 #include "KelM2TuvPatch.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVContour.h"
 #include "KelM2TuvVFace.h"
@@ -262,6 +263,7 @@ TEST(KelM2TuvMerger, AHoleVertexCloserThanThePointToleranceIsMergedIntoTheOuterO
 
 // A face of one loop compares its loop with itself only when a switch asks for it.
 TEST(KelM2TuvMerger, AOneLoopFaceIsSearchedOnlyUnderItsSwitches) {
+  KelM2TuvSwitchSnapshot switches;
   const struct {
     const char* name;
     int skinShells, contours;
@@ -282,8 +284,6 @@ TEST(KelM2TuvMerger, AOneLoopFaceIsSearchedOnlyUnderItsSwitches) {
     t.face->GetDomain(1)->GetVertices(vertices);
     EXPECT_EQ(vertices.Size(), c.merged ? 4 : 5);
   }
-  KelM2TuvVars::KelM2TuvSSConfusedVertices = 0;
-  KelM2TuvVars::KelM2TuvVCConfusedVertices = 0;
 }
 
 // A null cell, or a face without loops, is nothing to search.
@@ -379,6 +379,7 @@ namespace {
 // v-edge (without M edge) held by both contours is incident to both host faces, a v-edge of an
 // M edge to the first only; a degenerate contour counts only under "KelM2TuvIncidentDegen" 0.
 TEST(KelM2TuvMerger, IncidentHostFaces) {
+  KelM2TuvSwitchSnapshot switches;
   for (int incidentDegen : {2, 0}) {
     SCOPED_TRACE(incidentDegen);
     KelM2TuvVars::CreateVars();
@@ -418,7 +419,6 @@ TEST(KelM2TuvMerger, IncidentHostFaces) {
     // A border v-edge is asked of its first M face even when that face is the excluded one.
     EXPECT_EQ(KelM2TuvMerger::GetIncidentKelFaces(border, t.face.get(), faces), incidentDegen == 0 ? 2 : 1);
   }
-  KelM2TuvVars::KelM2TuvIncidentDegen = 2;
 }
 
 }  // namespace
@@ -429,6 +429,7 @@ namespace {
 // held for the time of the cell merge: the merge is the same, and the traced merge writes its
 // opening and closing lines under "KelM2TuvTRAMRG".
 TEST(KelM2TuvMerger, AProtectedAndTracedMergeIsTheSame) {
+  KelM2TuvSwitchSnapshot switches;
   KelM2TuvVars::CreateVars();
   KelM2TuvVars::KelM2TuvMergerProtectVEdges = 1;
   KelM2TuvVars::KelM2TuvTRAMRG = 1;
@@ -445,8 +446,6 @@ TEST(KelM2TuvMerger, AProtectedAndTracedMergeIsTheSame) {
   EXPECT_TRUE(Has(capture.out, "::MergeVEdgesIn : MergeOK 1")) << capture.out;
   KelTopExport exported(t.b.working);
   EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
-  KelM2TuvVars::KelM2TuvMergerProtectVEdges = 0;
-  KelM2TuvVars::KelM2TuvTRAMRG = 0;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "KelM2TuvHiddenSeamManager.h"
 #include "KelM2TuvHostCellsBench.h"
 #include "KelM2TuvPatch.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvVContour.h"
 #include "KelM2TuvVFace.h"
 #include "KelM2TuvVars.h"
@@ -217,6 +218,7 @@ TEST(KelM2TuvVContourCells, AnIncompleteBorderIsAFaultOfTheModule) {
 }
 
 TEST(KelM2TuvVContourCells, SuppressingAVEdge) {
+  KelM2TuvSwitchSnapshot switches;
   for (int lprddn : {0, 1, 2}) {
     SCOPED_TRACE(lprddn);
     KelM2TuvVars::CreateVars();
@@ -254,12 +256,12 @@ TEST(KelM2TuvVContourCells, SuppressingAVEdge) {
     EXPECT_EQ(other->GetVEdges()->Size(), 3);
     EXPECT_EQ(contour->GetVEdges()->Size(), 3);
   }
-  KelM2TuvVars::KelM2Tuvlprddn = 1;
 }
 
 // With "KelM2TuvHIDDENSEAM", the loop's v-edges on the face's seam are recorded with status 2;
 // at 2 or more every v-edge is.
 TEST(KelM2TuvVContourCells, HiddenSeamVEdgesAreRecordedWithTheirLoop) {
+  KelM2TuvSwitchSnapshot switches;
   for (int hidden : {0, 1, 2}) {
     SCOPED_TRACE(hidden);
     KelM2TuvVars::CreateVars();
@@ -287,7 +289,6 @@ TEST(KelM2TuvVContourCells, HiddenSeamVEdgesAreRecordedWithTheirLoop) {
     EXPECT_EQ(info->GetFace(), contour->GetKelFace());
     EXPECT_EQ(info->GetStatus(), 2);
   }
-  KelM2TuvVars::KelM2TuvHIDDENSEAM = 0;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "KelM2TuvDegenContourBench.h"
 #include "KelM2TuvHostCellsBench.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelTopExport.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvMergerStatus.h"
@@ -62,6 +63,7 @@ TEST(KelM2TuvVContourJoin, ContoursNotBothConfusedAreNotMerged) {
 }
 
 TEST(KelM2TuvVContourJoin, OnlyTheOldModesStopAtTheFirstMerge) {
+  KelM2TuvSwitchSnapshot switches;
   const struct {
     int mode;
     bool stops;
@@ -70,7 +72,6 @@ TEST(KelM2TuvVContourJoin, OnlyTheOldModesStopAtTheFirstMerge) {
     KelM2TuvVars::KelM2Tuvidicead = row.mode;
     EXPECT_EQ(KelM2TuvVContour::StopsAtFirstMerge(), row.stops) << row.mode;
   }
-  KelM2TuvVars::KelM2Tuvidicead = 7;
 }
 
 
@@ -126,6 +127,7 @@ TEST(KelM2TuvVContourJoin, ConfusedContoursWhoseFirstVEdgeFindsNoPartnerFailTheF
 // the first such candidate even when its merge fails (here the v-edges have no host edges,
 // which the merger does not report merged); the current mode answers only a merge.
 TEST(KelM2TuvVContourJoin, ASeamPairClosingAThinLoop) {
+  KelM2TuvSwitchSnapshot switches;
   const struct {
     const char* name;
     int mode;
@@ -163,7 +165,6 @@ TEST(KelM2TuvVContourJoin, ASeamPairClosingAThinLoop) {
     }
     EXPECT_EQ(found, c.answered ? t.strip[0] : nullptr);
   }
-  KelM2TuvVars::KelM2Tuvidicead = 7;
 }
 
 // Two contours flagged confused whose v-edges meet end to end (the lower strip's top side and

@@ -8,6 +8,7 @@
 #include "KelM2TuvCouple.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvSurfaceSkip.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVContour.h"
 #include "KelM2TuvVEdgeTestBench.h"
@@ -84,6 +85,7 @@ TEST(KelM2TuvVContour, ItIsMadeOnItsVirtualFaceWithItsFirstVEdge) {
 }
 
 TEST(KelM2TuvVContour, ClosureOfItsChain) {
+  KelM2TuvSwitchSnapshot switches;
   struct Case {
     const char* name;
     std::vector<KelSurParam> points;
@@ -117,7 +119,6 @@ TEST(KelM2TuvVContour, ClosureOfItsChain) {
     EXPECT_EQ(t.contour->IsClosed(), c.closed);
     EXPECT_EQ(t.contour->IsClosedWithVEdges(), c.closed && !c.empty);
   }
-  KelM2TuvVars::KelM2TuvDXSplitSurf = 0;
 }
 
 // The answer is kept until the list changes, even by an insertion that inserts nothing.

@@ -7,6 +7,7 @@
 #include "KelM2TuvGridFaceBench.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVEdgeTestBench.h"
 #include "KelM2TuvVars.h"
@@ -83,6 +84,7 @@ TEST(KelM2TuvVEdgeGridLink, TwoPCurvesOnTheOnePatchOfACylinderAreOnTheSeam) {
 // Of the two records on the seam, the face lies along the one its matter side points away
 // from: going up the seam the matter is towards decreasing U, across u = 2pi.
 TEST(KelM2TuvVEdgeGridLink, TheSeamRecordIsTheOneOnTheFacesMatterSide) {
+  KelM2TuvSwitchSnapshot switches;
   CylinderFace c;
   KelM2TuvFace* face = c.face.get();
   KelM2TuvVEdge* up = c.SeamVEdge(0.2, 0.8);
@@ -93,7 +95,6 @@ TEST(KelM2TuvVEdgeGridLink, TheSeamRecordIsTheOneOnTheFacesMatterSide) {
   EXPECT_TRUE(Has(capture.out, " ::GetPatchCurveOnSeam() : config IsOnSeam KelPLine")) << capture.out;
   EXPECT_TRUE(Has(capture.out, " trouvee sur bord R\n")) << capture.out;
   EXPECT_EQ(down->GetSideRecordOnPatch(face, c.Patch())->GetSide(), 3);
-  KelM2TuvVars::KelM2TuvTracesActive = 0;
 }
 
 // The p-curves of the edge curve found on the face's patches are traced from level 2.

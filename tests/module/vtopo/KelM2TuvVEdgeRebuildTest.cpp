@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "KelEdgeCurve.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvVEdgePatchBench.h"
 #include "KelM2TuvVars.h"
 #include "KelMathPoint.h"
@@ -114,6 +115,7 @@ TEST(KelM2TuvVEdgeRebuild, TheNewEdgeCurveKeepsTheVEdgesEnds) {
 // single moved record; when a moved record keeps one p-curve of three, the edge curve is
 // rebuilt on what the faces keep.
 TEST(KelM2TuvVEdgeRebuild, OnlyAnEdgeCurveOfOtherPCurvesIsRebuilt) {
+  KelM2TuvSwitchSnapshot switches;
   KelM2TuvVars::KelM2TuvRebuildEdgeCurves = 2;
   for (bool third : {false, true}) {
     SCOPED_TRACE(third ? "a third p-curve in the edge curve" : "the faces' own p-curves, in the other order");
@@ -139,5 +141,4 @@ TEST(KelM2TuvVEdgeRebuild, OnlyAnEdgeCurveOfOtherPCurvesIsRebuilt) {
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(leaves, kept);
   }
-  KelM2TuvVars::KelM2TuvRebuildEdgeCurves = 0;
 }

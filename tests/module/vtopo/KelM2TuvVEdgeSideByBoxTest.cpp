@@ -4,6 +4,7 @@
 #include <string>
 
 #include "KelM2TuvPatch.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVEdgeTestBench.h"
@@ -153,6 +154,7 @@ TEST(KelM2TuvVEdgeSideByBox, TracesABoxNotInsideThePatch) {
 // The side decision on the unit patch: the confusion test with the curve tolerance (0.01),
 // the box test and the test by UV resolution must agree, else the second tolerance decides.
 TEST(KelM2TuvVEdgeSideDecision, ConfusionBoxAndResolutionDecideTheSide) {
+  KelM2TuvSwitchSnapshot switches;
   struct Case {
     const char* name;
     double uHigh;  // the patch's width
@@ -184,7 +186,6 @@ TEST(KelM2TuvVEdgeSideDecision, ConfusionBoxAndResolutionDecideTheSide) {
     EXPECT_NEAR(pp1.GetSurParamRaw().GetParamV(), c.v1, 1e-9);
     EXPECT_EQ(v->GetForcedSeamConfusion(), 0);
   }
-  KelM2TuvVars::KelM2TuvTestBBox = 1;
 }
 
 // A box in a corner or away from the patch is a p-curve outside its support; a box test that

@@ -8,6 +8,7 @@
 #include "KelM2TuvHostCellsBench.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPatch.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvVContour.h"
 #include "KelM2TuvVFace.h"
 #include "KelM2TuvVars.h"
@@ -75,6 +76,7 @@ struct TwoVFaces {
 // the v-edge merged, with its contour out, as for a search that stops at the first merge: a
 // merge made by an earlier pair is never reported as none.
 TEST(KelM2TuvVFaceConfusedSearch, AMergeOfAnEarlierPairIsAnsweredWhenTheLastPairFindsNothing) {
+  KelM2TuvSwitchSnapshot switches;
   for (const int mode : {7, 3}) {
     SCOPED_TRACE(mode);
     KelM2TuvVars::KelM2Tuvidicead = mode;
@@ -95,7 +97,6 @@ TEST(KelM2TuvVFaceConfusedSearch, AMergeOfAnEarlierPairIsAnsweredWhenTheLastPair
     EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
     EXPECT_EQ(exported.GetNbEdges(), 7);
   }
-  KelM2TuvVars::KelM2Tuvidicead = 7;
 }
 
 }  // namespace

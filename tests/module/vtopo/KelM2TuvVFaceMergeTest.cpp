@@ -12,6 +12,7 @@
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPatchParamList.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVEdgeTestBench.h"
 #include "KelM2TuvVars.h"
@@ -141,6 +142,7 @@ TEST(KelM2TuvVFaceMerge, ARelationMatrixThatDoesNotCloseIsAnUnexpectedResult) {
 // border there, and the point is kept for the neighbours; with the non-manifold split off
 // nothing is cut.
 TEST(KelM2TuvVFaceMerge, AClosedContourTouchingTheBorderCutsTheOpenBorderThere) {
+  KelM2TuvSwitchSnapshot switches;
   for (const int split : {1, 0}) {
     SCOPED_TRACE(split);
     KelM2TuvVars::KelM2TuvNONMANLoopSplit = split;
@@ -158,7 +160,6 @@ TEST(KelM2TuvVFaceMerge, AClosedContourTouchingTheBorderCutsTheOpenBorderThere) 
     EXPECT_NEAR(p.GetParamU(), 1.5, 1e-12);
     EXPECT_NEAR(p.GetParamV(), 1.0, 1e-12);
   }
-  KelM2TuvVars::KelM2TuvNONMANLoopSplit = 1;
 }
 
 // Two closed contours on the same curves, one each way, lie inside each other and are
