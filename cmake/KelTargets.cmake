@@ -23,16 +23,43 @@ function(kel_platform_library name)
   endif()
 endfunction()
 
-# kel_module_folder(folder)
-#   One OBJECT library per module folder, gathered into the module's shared library.
-#   A folder without sources yet contributes nothing.
+# kel_module_folder(folder [CHECK_HEADERS] SEES dir...)
+#   One OBJECT library per module folder, gathered into the module's shared library. Its files
+#   see the module's headers of the folders SEES names only: an include of any other folder's
+#   header does not compile. A folder without sources yet contributes nothing.
+#   CHECK_HEADERS: every header of the folder that stands on its own (it starts with
+#   "#pragma once"; a table read under macros does not) is also compiled, in one file of the
+#   build tree, against those folders alone, so that a header read only by the folders above cannot include
+#   upwards either. That object library is built with the module and linked nowhere.
 function(kel_module_folder folder)
-  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
-  set_property(GLOBAL APPEND PROPERTY KEL_MODULE_INCLUDE_DIRS ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
-  if(_sources)
-    add_library(KelM2Tuv_${folder} OBJECT ${_sources})
-    set_property(GLOBAL APPEND PROPERTY KEL_MODULE_FOLDERS KelM2Tuv_${folder})
+  cmake_parse_arguments(ARG "CHECK_HEADERS" "" "SEES" ${ARGN})
+  set(_dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+  file(GLOB _sources CONFIGURE_DEPENDS ${_dir}/*.cpp)
+  if(NOT _sources)
+    return()
   endif()
+  add_library(KelM2Tuv_${folder} OBJECT ${_sources})
+  target_include_directories(KelM2Tuv_${folder} PRIVATE ${ARG_SEES})
+  set_property(GLOBAL APPEND PROPERTY KEL_MODULE_FOLDERS KelM2Tuv_${folder})
+  if(NOT ARG_CHECK_HEADERS)
+    return()
+  endif()
+  file(GLOB _headers CONFIGURE_DEPENDS ${_dir}/*.h)
+  set(_text "// Made by the build: every header of module/${folder}, compiled against its floors alone.\n")
+  foreach(_h ${_headers})
+    file(READ ${_h} _start LIMIT 16)
+    if(NOT _start MATCHES "^#pragma once")
+      continue()
+    endif()
+    get_filename_component(_name ${_h} NAME)
+    string(APPEND _text "#include \"${_name}\"\n")
+  endforeach()
+  set(_check ${CMAKE_CURRENT_BINARY_DIR}/floors/KelM2Tuv_${folder}_headers.cpp)
+  # Written only when it changes, so that a configure run rebuilds nothing.
+  file(CONFIGURE OUTPUT ${_check} CONTENT "${_text}" @ONLY)
+  add_library(KelM2Tuv_${folder}_headers OBJECT ${_check})
+  target_include_directories(KelM2Tuv_${folder}_headers PRIVATE ${ARG_SEES})
+  set_property(GLOBAL APPEND PROPERTY KEL_MODULE_HEADER_CHECKS KelM2Tuv_${folder}_headers)
 endfunction()
 
 # kel_test_folder_at(name dir [FULL_STACKS] DEPS ...)

@@ -5,15 +5,21 @@
 # about 10,000 faces: the building of the model and the transfer, each the median of several
 # runs in one process per size, and beside them, in the same run, the anchor: Open CASCADE's
 # sewing (BRepBuilderAPI_Sewing) of the same faces, then ShapeFix_Shape, then
-# BRepCheck_Analyzer. Prints one table per model, the ratio being our transfer's time over
-# the anchor's; then one face bounded by a polygon of 1,000 and of 10,000 edges.
+# BRepCheck_Analyzer. Prints one table per model, the ratio being our transfer's processor
+# time over the anchor's; then one face bounded by a polygon of 1,000 and of 10,000 edges.
 #
-# Exits non-zero, naming the model and the figures, when the microseconds per face of the
-# transfer at about 10,000 faces exceed 1.3 times those at about 100 faces (or those of the
-# model's building and the transfer together 1.5 times), when the ratio to the anchor exceeds
-# 1 at 1,600 faces or more, or when a transferred body is not valid on export or does not
-# hold every face given.
-# KEL_BENCH_RUNS sets the runs per size (default 5, and 3 at the largest size).
+# Each time is given as elapsed and as the processor time of the program: on a machine shared
+# with other work the elapsed time also counts the waits for a processor, which stretch one run
+# and not the next (by two or three times under a load of several jobs a core), so the bounds
+# and the ratio are taken on the processor times.
+#
+# Exits non-zero, naming the model and the figures, when the processor microseconds per face
+# of the transfer at about 10,000 faces exceed 1.3 times those at about 100 faces (or those of
+# the model's building and the transfer together 1.5 times), when the ratio to the anchor
+# exceeds 1 at 1,600 faces or more, or when a transferred body is not valid on export or does
+# not hold every face given.
+# KEL_BENCH_RUNS sets the runs per size (default 5, 15 up to about 100 faces, 3 at the largest
+# size).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${KEL_BENCH_BUILD_DIR:-$top/build-bench}
@@ -48,40 +54,45 @@ run_model() {
   local us_small="" us_large="" faces_small="" faces_large="" all_small="" all_large=""
   echo
   echo "model: $model"
-  printf '%8s %6s %10s %12s %10s %10s %12s %8s %6s\n' faces n build_ms transfer_ms us/face kB/face sew_heal_ms ratio valid
+  printf '%8s %6s %10s %12s %10s %10s %12s %10s %12s %12s %8s %6s\n' faces n build_ms transfer_ms us/face cpu_ms cpu_us/face \
+    kB/face sew_heal_ms sew_cpu_ms ratio valid
   for n in "$@"; do
     local runs=${KEL_BENCH_RUNS:-}
     local ours theirs
     if [ -z "$runs" ]; then
       runs=5
       [ "$n" -ge "$large" ] && runs=3
+      # The sizes up to the bounds' small one last a tenth of a second or less a run, the time
+      # in which another job on the machine disturbs them most: more runs steady the median.
+      [ "$n" -le "$small" ] && runs=15
     fi
     ours=$("$bench" --model "$model" --n "$n" --runs "$runs")
     theirs=$("$bench" --model "$model" --n "$n" --runs "$runs" --occt)
-    local faces us run anchor r
+    local faces us run cpu anchor r
     faces=$(field "$ours" faces)
-    us=$(field "$ours" us_per_face)
+    us=$(field "$ours" cpu_us_per_face)
     run=$(field "$ours" run_ms)
-    anchor=$(field "$theirs" run_ms)
-    r=$(ratio "$run" "$anchor")
-    printf '%8s %6s %10s %12s %10s %10s %12s %8s %6s\n' "$faces" "$n" "$(field "$ours" build_ms)" "$run" "$us" \
-      "$(field "$ours" kb_per_face)" "$anchor" "$r" \
+    cpu=$(field "$ours" run_cpu_ms)
+    anchor=$(field "$theirs" run_cpu_ms)
+    r=$(ratio "$cpu" "$anchor")
+    printf '%8s %6s %10s %12s %10s %10s %12s %10s %12s %12s %8s %6s\n' "$faces" "$n" "$(field "$ours" build_ms)" "$run" \
+      "$(field "$ours" us_per_face)" "$cpu" "$us" "$(field "$ours" kb_per_face)" "$(field "$theirs" run_ms)" "$anchor" "$r" \
       "$([ "$(field "$ours" valid)" = 1 ] && [ "$(field "$ours" in_result)" = "$faces" ] && echo yes || echo no)"
     check_body "$model with $faces faces" "$ours"
     if [ "$(field "$theirs" valid)" != 1 ]; then
       echo "bench: $model with $faces faces: the anchor's sewn shape is not valid (the ratio stands all the same)" >&2
     fi
     if [ "$faces" -ge 1600 ] && awk -v r="$r" 'BEGIN { exit !(r > 1) }'; then
-      echo "bench: $model with $faces faces: our transfer takes $r times the sewing anchor, more than 1" >&2
+      echo "bench: $model with $faces faces: our transfer takes $r times the sewing anchor's processor time, more than 1" >&2
       status=1
     fi
     local all
-    all=$(awk -v b="$(field "$ours" build_ms)" -v t="$run" -v f="$faces" 'BEGIN { printf "%.2f", 1000 * (b + t) / f }')
+    all=$(awk -v b="$(field "$ours" build_cpu_ms)" -v t="$cpu" -v f="$faces" 'BEGIN { printf "%.2f", 1000 * (b + t) / f }')
     [ "$n" = "$small" ] && us_small=$us && all_small=$all && faces_small=$faces
     [ "$n" = "$large" ] && us_large=$us && all_large=$all && faces_large=$faces
   done
   if awk -v s="$us_small" -v l="$us_large" 'BEGIN { exit !(l > 1.3 * s) }'; then
-    echo "bench: $model grows faster than linearly: $us_large us per face at $faces_large faces," \
+    echo "bench: $model grows faster than linearly: $us_large processor us per face at $faces_large faces," \
       "more than 1.3 times $us_small us per face at $faces_small faces" >&2
     status=1
   fi
@@ -89,7 +100,7 @@ run_model() {
   # transfer together are bound too. (The building alone, a few microseconds per face, steps
   # up once the model outgrows the processor's caches, which is no growth of the work.)
   if awk -v s="$all_small" -v l="$all_large" 'BEGIN { exit !(l > 1.5 * s) }'; then
-    echo "bench: building and transferring $model grow faster than linearly: $all_large us per face at" \
+    echo "bench: building and transferring $model grow faster than linearly: $all_large processor us per face at" \
       "$faces_large faces, more than 1.5 times $all_small us per face at $faces_small faces" >&2
     status=1
   fi
@@ -101,17 +112,18 @@ run_model() {
 run_polygon() {
   echo
   echo "model: polygon (one face)"
-  printf '%8s %10s %12s %12s %8s %6s\n' edges build_ms transfer_ms sew_heal_ms ratio valid
+  printf '%8s %10s %12s %10s %12s %12s %8s %6s\n' edges build_ms transfer_ms cpu_ms sew_heal_ms sew_cpu_ms ratio valid
   for n in "$@"; do
-    local ours theirs="" anchor="-" r="-"
+    local ours theirs="" anchor="-" anchorCpu="-" r="-"
     ours=$("$bench" --model polygon --n "$n" --runs 1)
     if [ "$n" -le 1000 ]; then
       theirs=$("$bench" --model polygon --n "$n" --runs 1 --occt)
       anchor=$(field "$theirs" run_ms)
-      r=$(ratio "$(field "$ours" run_ms)" "$anchor")
+      anchorCpu=$(field "$theirs" run_cpu_ms)
+      r=$(ratio "$(field "$ours" run_cpu_ms)" "$anchorCpu")
     fi
-    printf '%8s %10s %12s %12s %8s %6s\n' "$n" "$(field "$ours" build_ms)" "$(field "$ours" run_ms)" \
-      "$anchor" "$r" \
+    printf '%8s %10s %12s %10s %12s %12s %8s %6s\n' "$n" "$(field "$ours" build_ms)" "$(field "$ours" run_ms)" \
+      "$(field "$ours" run_cpu_ms)" "$anchor" "$anchorCpu" "$r" \
       "$([ "$(field "$ours" valid)" = 1 ] && [ "$(field "$ours" in_result)" = 1 ] && echo yes || echo no)"
     check_body "the polygon of $n edges" "$ours"
   done

@@ -1,11 +1,12 @@
 // Measures how the cost of a transfer grows with the model. Builds through the M-model
 // library, as a translator does, one of the models below, times the building of the model and
-// the transfer (the median of several runs), checks that every face is in the transferred
-// body and that the body is valid on export, and prints one line of figures. With --occt it
-// builds the same faces straight as Open CASCADE faces instead (edges not shared) and times
-// what a translator built on the kernel alone does with them: its sewing
-// (BRepBuilderAPI_Sewing), then its shape healing (ShapeFix_Shape), then its validity check
-// (BRepCheck_Analyzer). scripts/bench.sh runs it over the sizes and reads the lines.
+// the transfer (the median of several runs, as elapsed and as processor time), checks that
+// every face is in the transferred body and that the body is valid on export, and prints one
+// line of figures. With --occt it builds the same faces straight as Open CASCADE faces
+// instead (edges not shared) and times what a translator built on the kernel alone does with
+// them: its sewing (BRepBuilderAPI_Sewing), then its shape healing (ShapeFix_Shape), then its
+// validity check (BRepCheck_Analyzer). scripts/bench.sh runs it over the sizes and reads the
+// lines.
 //
 // Usage: KelM2TuvBench --model box|band|polygon --n N [--runs R] [--occt]
 //   box      the unit cube whose six faces are each split into n x n planar patches (6 n^2 faces)
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -248,6 +250,9 @@ void BuildPolygon(Model& model, KelGeoFactory* factory, int n) {
 
 struct Figures {
   double buildMs = 0, transferMs = 0;
+  // The processor time of the same, which waiting for a processor on a loaded machine does
+  // not stretch.
+  double buildCpuMs = 0, transferCpuMs = 0;
   int inResult = 0, unaccounted = 0, exportedFaces = 0;
   bool valid = false, built = false;
   std::string firstError;  // the error of the first object reported, with its parameters
@@ -255,6 +260,13 @@ struct Figures {
 
 double Since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The processor time the program has taken so far, in milliseconds.
+double CpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return 1e3 * static_cast<double>(now.tv_sec) + 1e-6 * static_cast<double>(now.tv_nsec);
 }
 
 // One transfer of the model (the layout's, else the polygon of n edges) on fresh factory and
@@ -266,6 +278,7 @@ Figures RunTransfer(const Layout& layout, bool closed, int polygon) {
   KelTopData topData(configuration.Get());
   Model model;
   auto start = std::chrono::steady_clock::now();
+  const double buildCpu = CpuMs();
   model.engine = std::make_unique<KelMMMEngine>(factory.Get(), Resolution, Confusion, -1.0, &topData);
   if (KelError* error = GevTkCompatCtx([&] {
         if (polygon > 0)
@@ -277,6 +290,7 @@ Figures RunTransfer(const Layout& layout, bool closed, int polygon) {
     model.built = false;
   }
   figures.buildMs = Since(start);
+  figures.buildCpuMs = CpuMs() - buildCpu;
   figures.built = model.built;
   KelListPtrKelError buildErrors;
   model.engine->TakeErrors(buildErrors);
@@ -285,8 +299,10 @@ Figures RunTransfer(const Layout& layout, bool closed, int polygon) {
 
   KelBody* body = nullptr;
   start = std::chrono::steady_clock::now();
+  const double cpu = CpuMs();
   model.engine->MakeTransfer(model.objects.front().get(), body);
   figures.transferMs = Since(start);
+  figures.transferCpuMs = CpuMs() - cpu;
   KelListPtrKelError transferErrors;
   model.engine->TakeErrors(transferErrors);
   for (int i = 1; i <= transferErrors.Size(); ++i)
@@ -336,6 +352,7 @@ Figures RunKernelSewing(const Layout& layout, int polygon) {
   Figures figures;
   auto factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(Resolution));
   auto start = std::chrono::steady_clock::now();
+  const double buildCpu = CpuMs();
   KelTopLooseFaces loose(Resolution);
   KelError* error = GevTkCompatCtx([&] {
     if (polygon > 0) {
@@ -358,9 +375,12 @@ Figures RunKernelSewing(const Layout& layout, int polygon) {
   figures.built = !error;
   if (error) error->Flush();
   figures.buildMs = Since(start);
+  figures.buildCpuMs = CpuMs() - buildCpu;
   start = std::chrono::steady_clock::now();
+  const double cpu = CpuMs();
   figures.valid = figures.built && loose.SewHealAndCheck();
   figures.transferMs = Since(start);
+  figures.transferCpuMs = CpuMs() - cpu;
   figures.inResult = figures.valid ? figures.exportedFaces : 0;
   return figures;
 }
@@ -405,24 +425,29 @@ int main(int argc, char** argv) {
   getrusage(RUSAGE_SELF, &usage);
   const long baseKb = usage.ru_maxrss;
   const Layout layout = polygon ? Layout() : name == "box" ? BoxLayout(n) : BandLayout(n);
-  std::vector<double> build, transfer;
+  std::vector<double> build, transfer, buildCpu, transferCpu;
   Figures last;
   bool allValid = true;
   for (int r = 0; r < runs; ++r) {
     last = kernel ? RunKernelSewing(layout, polygon ? n : 0) : RunTransfer(layout, name == "box", polygon ? n : 0);
     build.push_back(last.buildMs);
     transfer.push_back(last.transferMs);
+    buildCpu.push_back(last.buildCpuMs);
+    transferCpu.push_back(last.transferCpuMs);
     allValid = allValid && last.valid;
   }
   getrusage(RUSAGE_SELF, &usage);
   const long modelKb = usage.ru_maxrss - baseKb;
   const size_t faces = polygon ? 1 : layout.patches.size();
-  // One line of key=value figures; times in milliseconds, the growth of the peak resident
-  // memory over the program's own in kB.
-  std::printf("model=%s n=%d side=%s faces=%zu runs=%d build_ms=%.3f run_ms=%.3f us_per_face=%.2f peak_kb=%ld "
-              "kb_per_face=%.2f valid=%d built=%d in_result=%d unaccounted=%d exported_faces=%d first_error=\"%s\"\n",
+  // One line of key=value figures; times in milliseconds, as elapsed and as the processor time
+  // of the program (the two differ by the time spent waiting for a processor), the growth of
+  // the peak resident memory over the program's own in kB.
+  std::printf("model=%s n=%d side=%s faces=%zu runs=%d build_ms=%.3f run_ms=%.3f us_per_face=%.2f "
+              "build_cpu_ms=%.3f run_cpu_ms=%.3f cpu_us_per_face=%.2f peak_kb=%ld kb_per_face=%.2f valid=%d built=%d "
+              "in_result=%d unaccounted=%d exported_faces=%d first_error=\"%s\"\n",
               name.c_str(), n, kernel ? "occt" : "transfer", faces, runs, Median(build), Median(transfer),
-              1000.0 * Median(transfer) / static_cast<double>(faces), modelKb,
+              1000.0 * Median(transfer) / static_cast<double>(faces), Median(buildCpu), Median(transferCpu),
+              1000.0 * Median(transferCpu) / static_cast<double>(faces), modelKb,
               static_cast<double>(modelKb) / static_cast<double>(faces), allValid ? 1 : 0, last.built ? 1 : 0,
               last.inResult, last.unaccounted, last.exportedFaces, last.firstError.c_str());
   return 0;

@@ -103,6 +103,19 @@ class KelM2TuvMergerNYI : public KelM2TuvObject {
   void FindClosestDistance(int i, KelPCurve* pc, KelPoint* point, const KelMathPoint& mpt, int& idx,
                            KelCrvParam& param, double& dMin, const KelCrvLimits* limits);
   void ClonePcrv(KelPCurve* pc, KelPCurve*& clone);
+  // The limits of the two pieces of the p-curve cut at the parameter, the one the chain runs
+  // along first in first: the high part when it runs against the p-curve.
+  static void CutLimits(const KelPCurve* pc, const KelCrvParam& at, bool highFirst, KelCrvLimits& first,
+                        KelCrvLimits& second);
+  // The p-curve at idx keeps the first limits and its clone, put after it with its
+  // orientation, the second; the clone is recorded as a piece of origin.
+  void InsertCut(KelListPtrKelPCurve& list, KelRawCollint& oris, int idx, KelPCurve* clone, const KelCrvLimits& first,
+                 const KelCrvLimits& second, KelPCurve* origin);
+  // Lists still of different sizes after the cutting and the removal of tiny pieces: each list
+  // is cut at the junctions of the others that it lacks (none within ten point tolerances),
+  // where it passes within the curve tolerance and both pieces pass the point tolerance, so
+  // that every list holds the union of the breaks. Answers the number of cuts made.
+  int CutAtJunctionsOfOthers();
   // May drop from list j the short p-curve at the point (with its orientation); then refuses
   // the cut (keepCut 0).
   void LengthTest(KelListPtrKelPCurve& listJ, KelRawCollint* orisJ, KelPoint* point, unsigned char& keepCut,

@@ -22,6 +22,7 @@
 #include "KelMathConstants.h"
 #include "KelMathDebug.h"
 #include "KelMathTransformation.h"
+#include "KelNearestRatio.h"
 #include "KelNullTrap.h"
 #include "KelPCurve.h"
 #include "KelPoint.h"
@@ -47,6 +48,30 @@ double PieceLength(const KelCurve* curve, const KelCrvLimits& limits, bool estim
   double length = estimate ? KelM2TuvLengthGeomTool::GetChordLength(curve, &limits) : 0.0;
   if (length < minimum) length = KelXlatorLengthGeomTool::GetCurveLength(curve, &limits);
   return length;
+}
+
+// The piece of the list nearest to the point by a scan of each, its parameter there and the
+// distance: for where the distance operator found no foot near the point.
+int ScanClosestPCurve(const KelListPtrKelPCurve& list, const KelMathPoint& point, KelCrvParam& param, double& distance) {
+  int found = 0;
+  distance = KelMathInfinite;
+  for (int i = 1; i <= list.Size(); ++i) {
+    const KelPCurve* pc = list[i];
+    if (!pc) continue;
+    const KelCrvParam low = pc->GetStartParam(), high = pc->GetEndParam();
+    auto at = [&](double ratio) {
+      KelCrvParam t;
+      t.SetParam(ratio, low, high);
+      return t;
+    };
+    double d = 0;
+    const double ratio = KelNearestRatio([&](double r) { return pc->EvalPoint(at(r)); }, point, d);
+    if (d >= distance) continue;
+    found = i;
+    distance = d;
+    param = at(ratio);
+  }
+  return found;
 }
 
 }  // namespace
@@ -108,17 +133,9 @@ void KelM2TuvMergerNYI::CutListWithClosestPoints(KelListPtrKelPCurve& listI, Kel
     KelPCurve* clone = nullptr;
     ClonePcrv(pc, clone);
     KEL_NULLTRAP(clone);
-    const KelCrvLimits whole = pc->GetLimits();
     KelCrvLimits lims1, lims2;
     const int o = idx <= orisI.Size() ? orisI[idx] : 1;
-    if (o < 0 && thinOriented) {
-      // The chain runs against the p-curve: the piece that comes first is the high part.
-      lims1 = KelCrvLimits(crvParam, whole.GetEndParam());
-      lims2 = KelCrvLimits(whole.GetStartParam(), crvParam);
-    } else {
-      lims1 = KelCrvLimits(whole.GetStartParam(), crvParam);
-      lims2 = KelCrvLimits(crvParam, whole.GetEndParam());
-    }
+    CutLimits(pc, crvParam, o < 0 && thinOriented, lims1, lims2);
     if (_traceLevel) {
       KelUnicodeString line;
       AddStrPoint(mpt, line, "::CutListWithClosestPoints : cutting_point ");
@@ -149,22 +166,10 @@ void KelM2TuvMergerNYI::CutListWithClosestPoints(KelListPtrKelPCurve& listI, Kel
     }
 
     if (keepCut == 1 && Len1 > _tolPTIN && Len2 > _tolPTIN) {
-      pc->SetLimits(lims1);
-      clone->SetLimits(lims2);
-      listI.InsertAt(idx + 1, clone);
-      if (idx <= orisI.Size()) orisI.InsertAt(idx + 1, o);
       tagList.InsertAt(idx + 1, tagList[idx]);
       KelPCurve* origin = localList[idx];
       localList.InsertAt(idx + 1, origin);
-      // The origin of a piece is the p-curve of the list as the cutting found it, also for a
-      // piece cut from a piece.
-      if (_pieceOrigins && !_pieceOrigins->Locate(clone)) _pieceOrigins->Insert(clone, origin);
-      if (_traceLevel) {
-        KelUnicodeString line("::CutListWithClosestPoints : add_pcrv2 ");
-        AddStrGeometryOrPCurve(line, clone, _med);
-        line.AppendPrintf(" at position %d/%d of ioLPCV_tocut", idx + 1, listI.Size());
-        OutObjectLevel("%s\n", line.ConvertToChar());
-      }
+      InsertCut(listI, orisI, idx, clone, lims1, lims2, origin);
       prevIdx = idx;
       lastParam = param;
     } else {
@@ -180,6 +185,92 @@ void KelM2TuvMergerNYI::CutListWithClosestPoints(KelListPtrKelPCurve& listI, Kel
     }
   }
   if (_traceLevel) OutMethod2("::CutListWithClosestPoints : nb_points_coupants : %d", count);
+}
+
+void KelM2TuvMergerNYI::CutLimits(const KelPCurve* pc, const KelCrvParam& at, bool highFirst, KelCrvLimits& first,
+                                  KelCrvLimits& second) {
+  const KelCrvLimits whole = pc->GetLimits();
+  if (highFirst) {
+    // The chain runs against the p-curve: the piece that comes first is the high part.
+    first = KelCrvLimits(at, whole.GetEndParam());
+    second = KelCrvLimits(whole.GetStartParam(), at);
+  } else {
+    first = KelCrvLimits(whole.GetStartParam(), at);
+    second = KelCrvLimits(at, whole.GetEndParam());
+  }
+}
+
+void KelM2TuvMergerNYI::InsertCut(KelListPtrKelPCurve& list, KelRawCollint& oris, int idx, KelPCurve* clone,
+                                  const KelCrvLimits& first, const KelCrvLimits& second, KelPCurve* origin) {
+  list[idx]->SetLimits(first);
+  clone->SetLimits(second);
+  list.InsertAt(idx + 1, clone);
+  if (idx <= oris.Size()) oris.InsertAt(idx + 1, oris[idx]);
+  // The origin of a piece is the p-curve of the list as the cutting found it, also for a
+  // piece cut from a piece.
+  if (_pieceOrigins && !_pieceOrigins->Locate(clone)) _pieceOrigins->Insert(clone, origin);
+  if (_traceLevel) {
+    KelUnicodeString line("::CutListWithClosestPoints : add_pcrv2 ");
+    AddStrGeometryOrPCurve(line, clone, _med);
+    line.AppendPrintf(" at position %d/%d of ioLPCV_tocut", idx + 1, list.Size());
+    OutObjectLevel("%s\n", line.ConvertToChar());
+  }
+}
+
+int KelM2TuvMergerNYI::CutAtJunctionsOfOthers() {
+  const int N = _N_T_pLPCV;
+  const bool thinOriented = IsThin() && ThinLoop1NbEdges() >= 3;
+  int cuts = 0;
+  // A junction one list lacks is refined into it: with N lists, N rounds bring each list the
+  // junctions every other one gained.
+  for (int round = 0; round < N; ++round) {
+    int made = 0;
+    for (int i = 0; i < N; ++i)
+      for (int j = 0; j < N; ++j) {
+        if (i == j || !_T_pLPCV[i] || !_T_pLPCV[j] || _T_pLPCV[i]->Size() == 0 || _T_pLPCV[j]->Size() == 0) continue;
+        KelListPtrKelPCurve& listI = *_T_pLPCV[i];
+        KelRawCollint noOris;
+        KelRawCollint& orisI = _T_oriLPCV ? _T_oriLPCV[i] : noOris;
+        KelListPtrKelPoint own, theirs;
+        double corde = 0, angle = 0;
+        int at = 0;
+        GetCuttingLPNTone(listI, orisI, own, corde, angle, at, i);
+        GetCuttingLPNTone(*_T_pLPCV[j], _T_oriLPCV ? _T_oriLPCV[j] : noOris, theirs, corde, angle, at, j);
+        for (int k = 1; k <= theirs.Size(); ++k) {
+          KelPoint* point = theirs[k];
+          if (FindSimilarPoint(own, point->GetCoord(), _tolPTIN)) continue;
+          int idx = 0;
+          KelCrvParam param;
+          GetClosestPCurve(nullptr, nullptr, listI, point, 0, 1, idx, param);
+          // The lists carry one edge: a junction further from this list than the curve
+          // tolerance is none of its places, unless the distance operator missed the foot.
+          double distance = idx >= 1 ? listI[idx]->EvalPoint(param).DistanceTo(point->GetCoord()) : KelMathInfinite;
+          if (distance > _tolCVIN) idx = ScanClosestPCurve(listI, point->GetCoord(), param, distance);
+          if (idx < 1 || distance > _tolCVIN) continue;
+          KelPCurve* pc = listI[idx];
+          KelCrvLimits first, second;
+          const int o = idx <= orisI.Size() ? orisI[idx] : 1;
+          CutLimits(pc, param, o < 0 && thinOriented, first, second);
+          if (KelXlatorLengthGeomTool::GetCurveLength(pc, &first) <= _tolPTIN ||
+              KelXlatorLengthGeomTool::GetCurveLength(pc, &second) <= _tolPTIN)
+            continue;
+          KelPCurve* clone = nullptr;
+          ClonePcrv(pc, clone);
+          KEL_NULLTRAP(clone);
+          auto* origin = _pieceOrigins ? static_cast<KelPCurve*>(_pieceOrigins->LocateAssoc(pc)) : nullptr;
+          InsertCut(listI, orisI, idx, clone, first, second, origin ? origin : pc);
+          own.Append(_factory->CreateCartesianPoint(point->GetCoord()));
+          ++made;
+        }
+        for (KelListPtrKelPoint* points : {&own, &theirs})
+          for (int k = 1; k <= points->Size(); ++k)
+            if (_factory) _factory->Remove((*points)[k]);
+      }
+    cuts += made;
+    if (!made) break;
+  }
+  if (_traceLevel || _errTrace) ErrObjectLevel("::CutAtJunctionsOfOthers : %d cuts\n", cuts);
+  return cuts;
 }
 
 void KelM2TuvMergerNYI::ThrowGeometricProgression(KelListPtrKelPCurve& listI, KelListPtrKelPoint& pointsJ, int k,

@@ -94,6 +94,12 @@ void KelM2TuvMergerNYI::MergeAllLists() {
       int level = 0;
       AdjustListPSize(minSize, *_T_pLPCV[iMin], oMin, *_T_pLPCV[i], oi, level);
     }
+    // Breaks that one list holds and another lacks, a cut its search missed: each list takes
+    // the union of the breaks.
+    bool still = false;
+    for (int i = 1; i < N; ++i)
+      if (_T_pLPCV[i] && _T_pLPCV[0] && _T_pLPCV[i]->Size() != _T_pLPCV[0]->Size()) still = true;
+    if (still) CutAtJunctionsOfOthers();
   }
 
   KelListPtrKelEdgeCurve accumulator;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "KelListPtrs.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvMask.h"
 #include "KelM2TuvModeKeywords.h"
 #include "KelM2TuvObject.h"
@@ -290,7 +291,7 @@ class KelM2TuvEngine : public KelTopOperator {
   // Ids. The type code must lie in 1 to 32. A counter stays within 0 to MaxM2TuvObjectId: a
   // step that would take it out throws an internal error (the ids are used up) and leaves it
   // as it was.
-  static constexpr int MaxM2TuvObjectId = std::numeric_limits<int>::max();
+  static constexpr int MaxM2TuvObjectId = KelM2TuvEngineServices::MaxObjectId;
   int IncrM2TuvObjectIdType(int type);
   int OperM2TuvObjectIdType(int type, int n);
   int IncrM2TuvObjectIdNoType() { return OperM2TuvObjectIdNoType(1); }

@@ -9,6 +9,7 @@
 #include "KelMathVector.h"
 #include "KelNullTrap.h"
 #include "KelSurface.h"
+#include "KelXlatorTextBuilders.h"
 
 // A surface parameter of this host carries no parameter reference of its own, so nothing is
 // taken from the surface when a parameter is stored.
@@ -163,4 +164,12 @@ KelM2TuvPatchParam KelM2TuvPatchParam::operator+(const KelMathVector2D& move) co
 
 int KelM2TuvPatchParam::AddStrParam(KelUnicodeString& text, const char* prefix, const char* suffix) const {
   return AddStrPatchParamPoint(*this, text, prefix, suffix, "(%.6f,%.6f)", 0);
+}
+
+int AddStrPatchParamPoint(const KelM2TuvPatchParam& param, KelUnicodeString& text, const char* prefix,
+                          const char* suffix, const char* pointFormat, int noPosition) {
+  return AppendBetween(text, prefix, suffix, [&] {
+    AddStrPoint2D(param.GetSurParamRaw().GetPoint2D(), text, nullptr, nullptr, pointFormat);
+    if (!noPosition) AddStrPatchPosition(param.GetPosition().GetWord(), text, nullptr, nullptr);
+  });
 }

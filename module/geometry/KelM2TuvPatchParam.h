@@ -66,3 +66,9 @@ class KelM2TuvPatchParam {
   KelSurParam _param;
   KelM2TuvPatchPosition _position;
 };
+
+// The text of a parameter in the module's traces, as the builders of KelM2TuvTraceText: the
+// surface parameter in pointFormat (callers pass "(%.6f,%.6f)"), then the patch position unless
+// noPosition is set.
+int AddStrPatchParamPoint(const KelM2TuvPatchParam& param, KelUnicodeString& text, const char* prefix,
+                          const char* suffix, const char* pointFormat, int noPosition);

@@ -1,6 +1,7 @@
 #include "KelM2TuvPatchPosition.h"
 
 #include "KelM2TuvSurfUtility.h"
+#include "KelM2TuvTraceText.h"
 #include "KelM2TuvVars.h"
 #include "KelNullTrap.h"
 
@@ -95,4 +96,14 @@ int OppositePatchSide(int side) {
     case 4: return 4;
     default: return 5;
   }
+}
+
+int AddStrPatchPosition(uint16_t position, KelUnicodeString& text, const char* prefix, const char* suffix) {
+  return AppendBetween(text, prefix, suffix, [&] {
+    int side1 = 5, side2 = 5;
+    KelM2TuvPatchPosition(position).GetSides(side1, side2);
+    text.Append("[");
+    AddStrSideLetter(side1, text, nullptr, ",");
+    AddStrSideLetter(side2, text, nullptr, "]");
+  });
 }

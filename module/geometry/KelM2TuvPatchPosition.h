@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "KelM2TuvSide.h"
+#include "KelUnicodeString.h"
 
 // The 16-bit position word of a patch parameter: on which sides of its patch the point lies
 // (the side bits 8, 4, 2, 1 of sides 0 to 3, at most two: a corner), inside (16), not computed
@@ -50,3 +51,7 @@ class KelM2TuvPatchPosition {
 
 // 0 and 2, 1 and 3 exchanged, 4 kept, 5 for 5 and every code above.
 int OppositePatchSide(int side);
+
+// The text of a position word in the module's traces, as the builders of KelM2TuvTraceText:
+// "[", the letters of the position's two side codes, "]", as "[D,L]".
+int AddStrPatchPosition(uint16_t position, KelUnicodeString& text, const char* prefix, const char* suffix);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 #include "KelCrvParam.h"
 #include "KelM2TuvEdge.h"
@@ -105,11 +106,14 @@ bool IsClosed(KelM2TuvSurface* surface, const KelListPtrKelSurface& pieces) {
 }
 
 // Whether a MED of the loop stands in it more than once: the only loops a twin is made in.
+// One pass over the loop with the MEDs met so far: a loop of ten thousand edges is usual for a
+// polygon or a traced outline.
 bool HasMEDUsedTwice(KelM2TuvLoop& loop) {
   const int n = loop.GetNbEdges();
+  std::unordered_set<const KelM2TuvEdge*> met;
+  met.reserve(static_cast<size_t>(n));
   for (int i = 1; i <= n; ++i)
-    for (int k = i + 1; k <= n; ++k)
-      if (loop.GetMED_ind(i) && loop.GetMED_ind(i) == loop.GetMED_ind(k)) return true;
+    if (const KelM2TuvEdge* med = loop.GetMED_ind(i); med && !met.insert(med).second) return true;
   return false;
 }
 

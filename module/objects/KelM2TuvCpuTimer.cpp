@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "KelM2TuvObject.h"
-#include "KelM2TuvShell.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTracePrint.h"
 
@@ -55,8 +55,7 @@ bool KelM2TuvCpuTimer::IsTimedObject() const {
       return true;
     case KelM2TuvTypeMSH: {
       // Only shells of three faces or more are worth their lines.
-      const auto* shell = dynamic_cast<const KelM2TuvShell*>(_object);
-      return shell && shell->GetNbFaces() >= 3;
+      return KelM2TuvEngineServices::Get().GetNbFacesOfShell(_object) >= 3;
     }
     default:
       return false;

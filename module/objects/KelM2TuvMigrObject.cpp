@@ -4,14 +4,13 @@
 
 #include "KelGevStream.h"
 #include "KelGevStreamError.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvGenericHeader.h"
-#include "KelM2TuvInvertedFaces.h"
+#include "KelM2TuvRecordServices.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceMode.h"
 #include "KelM2TuvTraceText.h"
 #include "KelMMMEngine.h"
-#include "KelMMMEngineUtility.h"
 #include "KelMMMObject.h"
 #include "KelMathDebug.h"
 #include "KelXlatorDecodeTool.h"
@@ -34,34 +33,35 @@ KelM2TuvMigrObject::KelM2TuvMigrObject(KelM2TuvEngine* engine, KelMMMObject* mob
     : KelM2TuvObject(engine, type), _mobject(mobject), _key(key), _invertedFaces(nullptr), _streamed(0) {
   if (_key != 0) {
     // Last of the constructor: a refused key throws before anything is owned.
-    if (engine) engine->Store(this);
+    if (engine) KelM2TuvEngineServices::Get().Store(engine, this);
     return;
   }
   if (IsNullKeyTraced()) OutStr("KelM2TuvMigrObject : null key : %s\n", TraceNameChar());
 }
 
 KelM2TuvMigrObject::~KelM2TuvMigrObject() {
-  if (KelM2TuvEngine* engine = GetEngine()) engine->Remove(this);
+  if (KelM2TuvEngine* engine = GetEngine()) KelM2TuvEngineServices::Get().Remove(engine, this);
   // An M object bound to another implementation object meanwhile keeps that binding.
   if (_mobject && _mobject->GetM2Tuv() == this) _mobject->SetM2Tuv(nullptr);
   _mobject = nullptr;
-  delete _invertedFaces;
+  if (_invertedFaces) KelM2TuvEngineServices::Get().DeleteInvertedFaces(_invertedFaces);
 }
 
 void KelM2TuvMigrObject::AddInvertedFaceTuv(KelFace* face, int orientation) {
-  if (!_invertedFaces) _invertedFaces = new KelM2TuvInvertedFaces(this);
-  _invertedFaces->Add(face, orientation);
+  KelM2TuvEngineServices& services = KelM2TuvEngineServices::Get();
+  if (!_invertedFaces) _invertedFaces = services.MakeInvertedFaces(this);
+  services.AddInvertedFace(_invertedFaces, face, orientation);
 }
 
 int KelM2TuvMigrObject::GetInvertedFacesTuv(KelListPtrKelFace& faces, KelRawCollint& orientations) const {
   if (!_invertedFaces) return 0;
-  return _invertedFaces->GetFaces(faces, orientations);
+  return KelM2TuvEngineServices::Get().GetInvertedFaces(_invertedFaces, faces, orientations);
 }
 
 bool KelM2TuvMigrObject::CheckAndUpdateInvertedFacesTuv(KelBody* body, unsigned char& result) {
   if (!_invertedFaces) return false;
   bool reported = result != 0;
-  const bool corrected = _invertedFaces->CorrectAndReport(body, reported);
+  const bool corrected = KelM2TuvEngineServices::Get().CorrectInvertedFaces(_invertedFaces, body, reported);
   result = reported ? 1 : 0;
   return corrected;
 }
@@ -100,7 +100,7 @@ void KelM2TuvMigrObject::Stream(KelGevStream& stream) {
 }
 
 void KelM2TuvMigrObject::Migrate(KelBody* target) {
-  if (KelM2TuvEngine* engine = GetEngine()) engine->SetTargetBody(target);
+  if (KelM2TuvEngine* engine = GetEngine()) KelM2TuvEngineServices::Get().SetTargetBody(engine, target);
 }
 
 void KelM2TuvMigrObject::Write(KelGevStream& stream) {
@@ -133,11 +133,11 @@ KelMMMObject* KelM2TuvMigrObject::MakeFromHeader(KelMMMEngine* engine, KelM2TuvG
   // The writer writes every shared object once: a second object of a stored kind under one
   // id is not one of its records.
   KelM2TuvEngine* implementation = engine ? engine->GetImplEngine() : nullptr;
-  if (implementation && IsStoredById(header.GetType()) && implementation->FindMObjectByID(header.GetID()))
+  if (implementation && IsStoredById(header.GetType()) && KelM2TuvEngineServices::Get().FindMObjectByID(implementation, header.GetID()))
     KEL_THROW(new KelGevStreamError(KelGevStreamError::BadValue,
                                     "a second object under the id " + std::to_string(header.GetID()) +
                                         " reading \"Object ID\""));
-  return KelMMMEngineUtility::KelCreateMMMObjectTMP(engine, header, parent);
+  return KelM2TuvRecordServices::Get().MakeObjectFromHeader(engine, header, parent);
 }
 
 bool KelM2TuvMigrObject::IsStoredById(int type) {

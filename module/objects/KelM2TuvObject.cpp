@@ -6,9 +6,7 @@
 
 #include "KelGevStream.h"
 #include "KelGevStreamError.h"
-#include "KelM2TuvDumpLine.h"
-#include "KelM2TuvDumper.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvGenericHeader.h"
 #include "KelM2TuvObjectStream.h"
 #include "KelM2TuvObjectStreamCollector.h"
@@ -141,11 +139,11 @@ KelM2TuvObject::KelM2TuvObject(KelM2TuvEngine* engine, int type)
     : _errTraceActive(0),
       _traceLevel(0),
       _engine(engine),
-      _context(engine ? &engine->GetContext() : nullptr),
+      _context(engine ? &KelM2TuvEngineServices::Get().GetContext(engine) : nullptr),
       _type(type),
       _idm2tuv(-1),
       _streamStatus(1) {
-  if (_engine) _idm2tuv = _engine->IncrM2TuvObjectIdType(type);
+  if (_engine) _idm2tuv = KelM2TuvEngineServices::Get().IncrM2TuvObjectIdType(_engine, type);
   _errTraceActive = IsErrTraceActive() ? 1 : 0;
   _traceLevel = GetTraceLevel();
 }
@@ -160,8 +158,9 @@ KelM2TuvObject::~KelM2TuvObject() {
 void KelM2TuvObject::SetID(int id) {
   _idm2tuv = id;
   if (!_engine) return;
-  const int last = _engine->LastM2TuvObjectIdNoType();
-  if (id > last) _engine->OperM2TuvObjectIdNoType(id - last);
+  KelM2TuvEngineServices& services = KelM2TuvEngineServices::Get();
+  const int last = services.LastM2TuvObjectIdNoType(_engine);
+  if (id > last) services.OperM2TuvObjectIdNoType(_engine, id - last);
 }
 
 void KelM2TuvObject::TraceName(KelUnicodeString& text) const { text.Append(TraceNameChar()); }
@@ -179,23 +178,23 @@ const char* KelM2TuvObject::TraceNameChar(const KelM2TuvObject* object) {
 
 KelM2TuvCellMerger* KelM2TuvObject::GetCellMerger() const {
   KEL_NULLTRAP(_engine);
-  return _engine->GetCellMerger();
+  return KelM2TuvEngineServices::Get().GetCellMerger(_engine);
 }
 
 KelM2TuvCellMerger* KelM2TuvObject::GetOrMakeCellMerger() const {
-  return _engine ? _engine->GetOrMakeCellMerger() : nullptr;
+  return _engine ? KelM2TuvEngineServices::Get().GetOrMakeCellMerger(_engine) : nullptr;
 }
 
 KelM2TuvCellManager* KelM2TuvObject::GetOrMakeCellManager() const {
-  return _engine ? _engine->GetOrMakeCellManager() : nullptr;
+  return _engine ? KelM2TuvEngineServices::Get().GetOrMakeCellManager(_engine) : nullptr;
 }
 
 void KelM2TuvObject::Report(KelGevJournal::Type type, const KelGeometry* geometry1, const KelGeometry* geometry2,
                             KelGevJournalInfo*) {
   // The engine keeps no report journal, so the information has nowhere to go.
   if (_engine)
-    _engine->Report(static_cast<int>(type), const_cast<KelGeometry*>(geometry1), const_cast<KelGeometry*>(geometry2),
-                    nullptr);
+    KelM2TuvEngineServices::Get().Report(_engine, static_cast<int>(type), const_cast<KelGeometry*>(geometry1),
+                                     const_cast<KelGeometry*>(geometry2), nullptr);
 }
 
 int KelM2TuvObject::GetLevelOf(const KelM2TuvObject* object) { return object ? object->CurrentLevel() : NoLevel; }
@@ -260,7 +259,7 @@ void KelM2TuvObject::UnstreamMObjectHeader(KelGevStream& stream, KelM2TuvGeneric
 int KelM2TuvObject::ReadObjectId(KelGevStream& stream, const char* label) {
   int id = 0;
   stream.GetMathStreamImpl()->ReadLong(label, id);
-  if (id < 0 || id >= KelM2TuvEngine::MaxM2TuvObjectId)
+  if (id < 0 || id >= KelM2TuvEngineServices::MaxObjectId)
     KEL_THROW(new KelGevStreamError(KelGevStreamError::BadValue, "an object id " + std::to_string(id) +
                                                                      " that cannot be given back reading \"" + label + "\""));
   return id;
@@ -269,7 +268,7 @@ int KelM2TuvObject::ReadObjectId(KelGevStream& stream, const char* label) {
 bool KelM2TuvObject::IsObjectToStream(KelM2TuvStream_t kind) {
   if (!IsDebugMode()) return false;
   if (_streamStatus == 1) {
-    KelM2TuvObjectStreamCollector* collector = _engine ? _engine->GetStreamCollector() : nullptr;
+    KelM2TuvObjectStreamCollector* collector = _engine ? KelM2TuvEngineServices::Get().GetStreamCollector(_engine) : nullptr;
     KelM2TuvObjectStreamDescriptorIterator descriptors(collector);
     while (const KelM2TuvObjectStreamDescriptor* descriptor = descriptors.Next())
       Eval_Set_Curr_StreamStatus_bitfield_PRIV(*descriptor, *collector);
@@ -327,7 +326,7 @@ void KelM2TuvObject::Activate_StreamStatus_bitfield_PRIV(KelM2TuvStream_t kind, 
 }
 
 int KelM2TuvObject::StreamObject(const char* label, KelM2TuvStream_t kind, unsigned char flag) {
-  KelM2TuvObjectStreamCollector* collector = _engine ? _engine->GetStreamCollector() : nullptr;
+  KelM2TuvObjectStreamCollector* collector = _engine ? KelM2TuvEngineServices::Get().GetStreamCollector(_engine) : nullptr;
   if (!collector) return 0;
   int count = 0;
   KelM2TuvObjectStreamDescriptorIterator descriptors(collector);
@@ -349,8 +348,7 @@ void KelM2TuvObject::DumperThisMTREE(const char* title) {
   if (!KelM2TuvTraceModeMTREEget()) return;
   if (title) OutMethod1("%s", title);
   KelM2TuvTraceOnly("KelM2TuvObject::DumperThisMTREE", [&] {
-    KelM2TuvDumpLine root(this, nullptr);
-    KelM2TuvDumper(&root, DumperDepthLimit, nullptr).Dump();
+    KelM2TuvEngineServices::Get().DumpTree(this, DumperDepthLimit);
   });
   if (title) OutMethod2("%s", title);
 }
@@ -360,8 +358,7 @@ void KelM2TuvObject::DumperGeomMTREE(KelGeometry* geometry, const char* title) {
   if (title) OutMethod1("%s", title);
   if (geometry) {
     KelM2TuvTraceOnly("KelM2TuvObject::DumperGeomMTREE", [&] {
-      KelM2TuvDumpLine root(geometry, nullptr);
-      KelM2TuvDumper(&root, DumperDepthLimit, nullptr).Dump();
+      KelM2TuvEngineServices::Get().DumpTree(geometry, DumperDepthLimit);
     });
   }
   if (title) OutMethod2("%s", title);

@@ -1,6 +1,6 @@
 #include "KelM2TuvObjectAnalyser.h"
 
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvObjectAnalyserCollector.h"
 #include "KelNullTrap.h"
 #include "KelXlatorTextBuilders.h"
@@ -38,7 +38,7 @@ int KelM2TuvObjectAnalyser::Analyse() {
   // Only the engine can take the finding over.
   KelM2TuvEngine* engine = GetEngine();
   KEL_NULLTRAP(engine);
-  engine->GetOrMakeAnalyserCollector()->Add(this);
+  KelM2TuvEngineServices::Get().GetOrMakeAnalyserCollector(engine)->Add(this);
   return result;
 }
 

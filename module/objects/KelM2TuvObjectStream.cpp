@@ -1,12 +1,10 @@
 #include "KelM2TuvObjectStream.h"
 
-#include "KelM2TuvEngine.h"
-#include "KelM2TuvPatch.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTrace.h"
 #include "KelM2TuvTraceChannels.h"
 #include "KelM2TuvTraceText.h"
-#include "KelM2TuvVFace.h"
 #include "KelM2TuvVars.h"
 #include "KelNullTrap.h"
 #include "KelXlatorTextBuilders.h"
@@ -66,7 +64,7 @@ KelM2TuvObjectStream::KelM2TuvObjectStream(KelM2TuvStream_t kind, KelM2TuvEngine
                                            const char* extension, int number)
     : KelM2TuvObject(engine, KelM2TuvTypeOSM), _kind(kind), _followed(object) {
   if (_followed) MakeBaseName(prefix, number);
-  const int transfo = engine ? engine->Get_Transfo_CMCCIC_ENG() : 0;
+  const int transfo = engine ? KelM2TuvEngineServices::Get().Get_Transfo_CMCCIC_ENG(engine) : 0;
   for (const std::string& name : names) {
     for (const std::string& destination : destinations) {
       auto target = std::make_unique<KelM2TuvObjectStreamTarget>(name.c_str(), kind);
@@ -97,10 +95,7 @@ void KelM2TuvObjectStream::MakeBaseName(const char* prefix, int number) {
   _baseName.AppendPrintf("%08d_", number);
   _baseName.Append(_followed->GetObjectName("_", false));
   // A virtual face is named with its place in the grid.
-  if (_followed->GetM2TuvObjectTp() == KelM2TuvTypeVFA) {
-    const KelM2TuvPatch* patch = static_cast<const KelM2TuvVFace*>(_followed)->GetPatch();
-    if (patch) AddStrIJ(patch->GetRow(), patch->GetColumn(), _baseName, "_", nullptr);
-  }
+  KelM2TuvEngineServices::Get().AppendStreamPlace(_followed, _baseName);
   _baseName.Append("_");
 }
 

@@ -1,11 +1,8 @@
 #include "KelM2TuvObjectStreamCollector.h"
 
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvObjectStream.h"
 #include "KelM2TuvObjectStreamDescriptor.h"
-#include "KelM2TuvObjectStreamFollow.h"
-#include "KelM2TuvObjectStreamSave.h"
-#include "KelM2TuvObjectStreamStats.h"
-#include "KelM2TuvObjectStreamTrace.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvVars.h"
 #include "KelNullTrap.h"
@@ -16,11 +13,6 @@ int TraceLevelOnce() {
   static const int level = GetTraceLevel();
   return level;
 }
-
-// Stream numbers, one counter per kind for the whole process.
-int followStreams = 0;
-int saveStreams = 0;
-int statsStreams = 0;
 
 }  // namespace
 
@@ -64,19 +56,7 @@ KelM2TuvObjectStream* MakeObjectStreamOfType(KelM2TuvObjectStreamCollector*, Kel
                                              KelM2TuvObject* object, const std::vector<std::string>& names,
                                              const std::vector<std::string>& destinations) {
   if (!object) return nullptr;
-  KelM2TuvEngine* engine = object->GetEngine();
-  switch (kind) {
-    case M2TuvStream_follow:
-      return new KelM2TuvObjectStreamFollow(engine, object, names, destinations, ++followStreams);
-    case M2TuvStream_save:
-      return new KelM2TuvObjectStreamSave(engine, object, names, destinations, ++saveStreams);
-    case M2TuvStream_stats:
-      return new KelM2TuvObjectStreamStats(engine, object, names, destinations, ++statsStreams);
-    case M2TuvStream_trace:
-      return new KelM2TuvObjectStreamTrace(engine, object, names, destinations);
-    default:
-      KelFatalErrorSimple("MakeObjectStreamOfType : unknown KelM2TuvStream_t", __FILE__, __LINE__);
-  }
+  return KelM2TuvEngineServices::Get().MakeObjectStream(kind, object, names, destinations);
 }
 
 // The collector holds only the streams of the few objects a developer selected: a walk

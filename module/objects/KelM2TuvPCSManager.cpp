@@ -8,7 +8,7 @@
 
 #include "KelError.h"
 #include "KelM2TuvCatalogKeys.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvInternalError.h"
 #include "KelM2TuvInterruptManager.h"
 #include "KelM2TuvMemorySource.h"
@@ -73,7 +73,7 @@ KelM2TuvInterruptManager* RegisterOf(KelM2TuvObject* object) {
     OutPrintf("Unable to obtain Interrupt Manager - M2Tuv Engine from object is null.\n");
     return nullptr;
   }
-  KelM2TuvInterruptManager* interrupts = object->GetEngine()->GetInterruptManager();
+  KelM2TuvInterruptManager* interrupts = KelM2TuvEngineServices::Get().GetInterruptManager(object->GetEngine());
   if (!interrupts) OutPrintf("Unable to obtain Interrupt Manager from M2Tuv Engine.\n");
   return interrupts;
 }

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "KelCrvLimits.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvTrace.h"
 #include "KelM2TuvTraceChannels.h"
 #include "KelM2TuvTraceLevel.h"
@@ -26,7 +26,7 @@ bool EnginePrefixOn() {
 }
 
 // Engines made so far in the process: the number shown after "ENG".
-int EngineCount() { return KelM2TuvEngine::GetCountNbEngine(); }
+int EngineCount() { return KelM2TuvEngineServices::Get().GetCountNbEngine(); }
 
 // "ENG", and the engine count under MOBID, as a piece of its own before the text.
 void PrintEnginePrefix(KelM2TuvTrace* channel) {

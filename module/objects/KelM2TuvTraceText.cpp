@@ -3,23 +3,12 @@
 #include <cctype>
 
 #include "KelM2TuvObject.h"
-#include "KelM2TuvPatchParam.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceMode.h"
 #include "KelXlatorDecodeTool.h"
 #include "KelXlatorTextBuilders.h"
 
 namespace {
-
-// Every builder: prefix, value, suffix, and the number of characters added.
-template <class AppendValue>
-int AppendBetween(KelUnicodeString& text, const char* prefix, const char* suffix, AppendValue&& value) {
-  const int before = text.GetLengthInChar();
-  if (prefix) text.Append(prefix);
-  value();
-  if (suffix) text.Append(suffix);
-  return text.GetLengthInChar() - before;
-}
 
 const char* SideLetter(int side) {
   static const char* const letters[] = {"D", "R", "U", "L", "I", "?"};
@@ -121,27 +110,9 @@ const char* CStrObjectTrace(KelM2TuvObject* object, KelUnicodeString& text, cons
   return text.ConvertToChar();
 }
 
-int AddStrPatchParamPoint(const KelM2TuvPatchParam& param, KelUnicodeString& text, const char* prefix,
-                          const char* suffix, const char* pointFormat, int noPosition) {
-  return AppendBetween(text, prefix, suffix, [&] {
-    AddStrPoint2D(param.GetSurParamRaw().GetPoint2D(), text, nullptr, nullptr, pointFormat);
-    if (!noPosition) AddStrPatchPosition(param.GetPosition().GetWord(), text, nullptr, nullptr);
-  });
-}
-
 int AddStrSideLetter(int side, KelUnicodeString& text, const char* prefix, const char* suffix) {
   return AppendBetween(text, prefix, suffix, [&] {
     if (const char* letter = SideLetter(side)) text.Append(letter);
-  });
-}
-
-int AddStrPatchPosition(uint16_t position, KelUnicodeString& text, const char* prefix, const char* suffix) {
-  return AppendBetween(text, prefix, suffix, [&] {
-    int side1 = 5, side2 = 5;
-    KelM2TuvPatchPosition(position).GetSides(side1, side2);
-    text.Append("[");
-    AddStrSideLetter(side1, text, nullptr, ",");
-    AddStrSideLetter(side2, text, nullptr, "]");
   });
 }
 

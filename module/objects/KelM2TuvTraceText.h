@@ -8,7 +8,17 @@
 // characters it added, unless it says it answers nothing.
 
 class KelM2TuvObject;
-class KelM2TuvPatchParam;
+
+// Every builder: prefix, value, suffix, and the number of characters added. The builders of a
+// floor's own types (a patch parameter...) stand with those types and use it too.
+template <class AppendValue>
+int AppendBetween(KelUnicodeString& text, const char* prefix, const char* suffix, AppendValue&& value) {
+  const int before = text.GetLengthInChar();
+  if (prefix) text.Append(prefix);
+  value();
+  if (suffix) text.Append(suffix);
+  return text.GetLengthInChar() - before;
+}
 
 // "(i", the name when given, the id, ")": whatever the trace modes.
 int AddStrIdentNamed(const char* name, int id, KelUnicodeString& text, const char* prefix, const char* suffix);
@@ -40,14 +50,8 @@ const char* CStrObjectNoData(KelM2TuvObject* object, KelUnicodeString& text, con
 const char* CStrObjectTrace(KelM2TuvObject* object, KelUnicodeString& text, const char* prefix,
                             const char* suffix);
 
-// The surface parameter in pointFormat (callers pass "(%.6f,%.6f)"), then the patch position
-// unless noPosition is set.
-int AddStrPatchParamPoint(const KelM2TuvPatchParam& param, KelUnicodeString& text, const char* prefix,
-                          const char* suffix, const char* pointFormat, int noPosition);
 // "D" (0), "R" (1), "U" (2), "L" (3), "I" (4), "?" (5), nothing for other codes.
 int AddStrSideLetter(int side, KelUnicodeString& text, const char* prefix, const char* suffix);
-// "[", the letters of the position's two side codes, "]", as "[D,L]".
-int AddStrPatchPosition(uint16_t position, KelUnicodeString& text, const char* prefix, const char* suffix);
 // "UNDEFINED" (0) to "ERROR" (7), nothing for other values.
 int AddStrPositionType(int positionType, KelUnicodeString& text, const char* prefix, const char* suffix);
 // The name of a debug stream kind, or the unknown value.

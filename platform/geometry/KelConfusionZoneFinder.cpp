@@ -12,10 +12,17 @@ const int kSamples = 64;
 const int kBisections = 50;
 
 // Whether the point of the first curve at t1 is confused; t2 comes in as a seed (the foot of
-// a point near it) and goes out as the foot found. A local foot within the tolerance proves
-// the point confused; else only the exact distance tells.
+// a point near it) and goes out as the foot found. A bound beyond the tolerance proves it not
+// confused, a local foot within the tolerance proves it confused; else the exact distance tells.
 bool IsConfused(const KelConfusionZoneFinder::Measure& measure, double tolerance, double t1, double& t2,
                 bool exactOnly) {
+  if (measure.bound) {
+    double guess = t2;
+    if (measure.bound(t1, guess) > tolerance) {
+      t2 = guess;
+      return false;
+    }
+  }
   if (!exactOnly && measure.local) {
     double foot = t2;
     if (measure.local(t1, foot) <= tolerance) {
@@ -48,13 +55,30 @@ double Boundary(double inside, double outside, double tolerance, const KelConfus
 KelConfusionZoneFinder::Measure KelConfusionZoneFinder::DistanceInSpace(const KelCurve* curve1,
                                                                         const KelCurve* curve2,
                                                                         const KelCrvLimits& limits2) {
-  auto to2 = std::make_shared<KelOpPointCurveDistance>(curve2, limits2);
-  Measure measure;
-  measure.exact = [curve1, to2](double t1, double& t2) {
-    double seed = t2;
-    return to2->Nearest(curve1->EvalPoint(KelCrvParam(t1)), &seed, t2);
+  std::shared_ptr<KelOpPointCurveDistance> to2 = KelOpPointCurveDistance::For(curve2, limits2);
+  // The measures of one point of the first curve follow each other: its point is evaluated once.
+  struct Last {
+    bool has = false;
+    double t1 = 0;
+    KelMathPoint point;
   };
-  measure.local = [curve1, to2](double t1, double& t2) { return to2->Local(curve1->EvalPoint(KelCrvParam(t1)), t2); };
+  auto last = std::make_shared<Last>();
+  auto at1 = [curve1, last](double t1) {
+    if (!last->has || last->t1 != t1) *last = {true, t1, curve1->EvalPoint(KelCrvParam(t1))};
+    return last->point;
+  };
+  Measure measure;
+  measure.exact = [at1, to2](double t1, double& t2) {
+    double seed = t2;
+    return to2->Nearest(at1(t1), &seed, t2);
+  };
+  measure.local = [at1, to2](double t1, double& t2) { return to2->Local(at1(t1), t2); };
+  measure.bound = [at1, to2](double t1, double& t2) {
+    double guess = t2;
+    const double bound = to2->LowerBound(at1(t1), guess);
+    if (bound >= 0) t2 = guess;
+    return bound;
+  };
   return measure;
 }
 

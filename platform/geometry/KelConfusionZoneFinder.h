@@ -32,10 +32,14 @@ class KelConfusionZoneFinder {
   // distance; local, when given, the distance to the foot reached by stepping from t2 along
   // the second curve, never below the exact one. The walk asks local first between its first
   // and last samples, and exact only where local does not find the point confused; the
-  // first and last samples and the zone ends are always measured exactly.
+  // first and last samples and the zone ends are measured exactly wherever the bound does
+  // not already put them out.
+  // bound, when given, is never above the exact distance: a point it puts beyond the
+  // tolerance is not confused, without measuring (t2 then receives a guess of its foot).
   struct Measure {
     Distance exact;
     Distance local;
+    Distance bound;
   };
 
   static std::vector<KelConfusionZone> Find(const KelCurve* curve1, const KelCrvLimits& limits1,

@@ -36,9 +36,10 @@ class KelCurve : public KelGeometry {
   bool IsClosed() const;
 
   // What the geometric operators keep of the curve between their calls (KelCurveMeasures.h):
-  // its distance set up for points, its length, its area integral, each with the limits it
-  // was worked out for. Invalidated by a change of the curve's geometry (ForgetMeasures) and
-  // dropped with the curve; a change of limits misses the key. Null while the caches are off
+  // its distance set up for points (for the last few limits asked), its length, a p-curve's
+  // area integral and parameter box, each with the limits it was worked out for. Invalidated
+  // by a change of the curve's geometry (ForgetMeasures) and dropped with the curve; a change
+  // of limits misses the key. Null while the caches are off
   // (KelCacheSwitch) and for a curve whose geometry is its members' (an edge curve).
   struct Measures;
   Measures* GetMeasures() const;

@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "KelCrvLimits.h"
 #include "KelCurve.h"
@@ -11,11 +13,15 @@
 struct KelCurve::Measures {
   static bool Same(const KelCrvLimits& a, double low, double high) { return a.GetLow() == low && a.GetHigh() == high; }
 
-  std::unique_ptr<KelOpPointCurveDistance> distance;  // set up over distanceLimits
-  KelCrvLimits distanceLimits;
+  // The distance set up over each of the last limits asked, the last asked first.
+  static constexpr size_t keptDistances = 4;
+  std::vector<std::pair<KelCrvLimits, std::shared_ptr<KelOpPointCurveDistance>>> distances;
   bool hasLength = false;
   KelCrvLimits lengthLimits;
   double length = 0;
+  bool hasBox = false;  // of a p-curve: its box of the parameter plane over boxLimits
+  KelCrvLimits boxLimits;
+  double boxULow = 0, boxUHigh = 0, boxVLow = 0, boxVHigh = 0;
   bool hasArea = false;  // of a p-curve: the integral of x dy - y dx from areaFrom to areaTo
   double areaFrom = 0, areaTo = 0, area = 0;
 };

@@ -10,6 +10,7 @@
 #include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
 #include <Standard_Failure.hxx>
+#include <TColStd_Array1OfReal.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -68,17 +69,25 @@ namespace {
 // [low, high], each kept only where it brings the foot nearer; eval(t, at, d1, d2) gives the
 // curve's point and derivatives, dot the scalar product of its vectors. Answers the distance to
 // the foot reached, whose parameter ioParam receives.
+// What Newton steps end on: the distance's slope there and its second derivative (of half
+// the squared distance), and the step a further one would take.
+struct StepEnd {
+  double slope = 0, curvature = 0, speed = 0;
+};
+
 template <class Vector, class Point, class Eval, class Dot>
-double StepToFoot(const Point& point, double low, double high, double& ioParam, const Eval& eval, const Dot& dot) {
+double StepToFoot(const Point& point, double low, double high, double& ioParam, const Eval& eval, const Dot& dot,
+                  StepEnd* oEnd = nullptr) {
   auto clamp = [&](double t) { return std::min(std::max(low, high), std::max(std::min(low, high), t)); };
   double t = clamp(ioParam);
   Point at;
   Vector d1, d2;
   eval(t, at, d1, d2);
   double d = point.DistanceTo(at);
+  double slope = 0, curvature = 0;
   for (int i = 0; i < 12 && d > 0; ++i) {
     const Vector gap = at - point;
-    const double slope = dot(gap, d1), curvature = dot(d1, d1) + dot(gap, d2);
+    slope = dot(gap, d1), curvature = dot(d1, d1) + dot(gap, d2);
     if (!(curvature > 0)) break;
     const double next = clamp(t - slope / curvature);
     if (!(std::fabs(next - t) > 1.0e-15 * (1 + std::fabs(t)))) break;
@@ -88,8 +97,11 @@ double StepToFoot(const Point& point, double low, double high, double& ioParam, 
     const double dNext = point.DistanceTo(atNext);
     if (!(dNext < d)) break;
     t = next, d = dNext, at = atNext, d1 = d1Next, d2 = d2Next;
+    const Vector gapNext = at - point;
+    slope = dot(gapNext, d1), curvature = dot(d1, d1) + dot(gapNext, d2);
   }
   ioParam = t;
+  if (oEnd) *oEnd = {slope, curvature, std::sqrt(dot(d1, d1))};
   return d;
 }
 
@@ -100,15 +112,160 @@ struct KelOpPointCurveDistance::Rep {
   double low, high, tie;
   Handle(Adaptor3d_Curve) adaptor;  // held for the extrema, which keep a reference to it
   Extrema_ExtPC extrema;
-  bool ready = false;     // the extrema set up on the curve
-  bool mayMiss = false;   // the kernel may miss a minimum on the curve
+  bool ready = false;     // the kernel's extrema answer (a curve they solve in closed form)
+  // Elsewhere the curve's polygon: points by increasing parameter from low to high, dense
+  // where the curve turns, its first and last points the curve's ends.
+  std::vector<double> t;
+  std::vector<KelMathPoint> at;
+  // Per piece of the polygon (from at[j] to at[j + 1]): whether the curve still turns sharply
+  // there, halved as often as it may be; elsewhere it stays within half a chord of the piece.
+  std::vector<bool> sharp;
 
-  double DistanceAt(const KelMathPoint& point, double t) const {
-    return point.DistanceTo(curve->EvalPoint(KelCrvParam(t)));
+  // The kernel view evaluates as the curve does (checked when set up), through the caches of
+  // the span last evaluated that the kernel's adaptors keep: the steps to a foot evaluate it,
+  // the distances answered are the curve's own.
+  bool viewEvaluates = false;
+
+  double DistanceAt(const KelMathPoint& point, double u) const {
+    return point.DistanceTo(curve->EvalPoint(KelCrvParam(u)));
   }
-  // The nearest of samples along the curve, refined between its two neighbours.
-  void ScanAndRefine(const KelMathPoint& point, double& oParam, double& oDistance) const;
+  KelMathPoint PointAt(double u) const;
+  void EvalForSteps(double u, KelMathPoint& p, KelMathVector& d1, KelMathVector& d2) const;
+  void BuildPolygon();
+  // The foot of the point near the parameter u, between the polygon's points first and last:
+  // Newton steps on the distance's slope, and where they stall away from a foot, a golden
+  // section search between those points polished by Newton.
+  double FootNear(const KelMathPoint& point, double u, size_t first, size_t last, double& oParam) const;
 };
+
+namespace {
+
+// The breaks of the curve's spans within [low, high], both included: where the curve's
+// kernel view changes of piece (the knots of a B-spline, those of a p-curve's 2D curve and
+// where it crosses its surface's), or none but the ends for a curve of one piece.
+std::vector<double> SpanBreaks(const Handle(Adaptor3d_Curve) & adaptor, double low, double high) {
+  std::vector<double> breaks{low};
+  constexpr int maxSpans = 2000;
+  if (!adaptor.IsNull()) {
+    try {
+      const int n = adaptor->NbIntervals(GeomAbs_CN);
+      if (n > 1 && n <= 4 * maxSpans) {
+        TColStd_Array1OfReal knots(1, n + 1);
+        adaptor->Intervals(knots, GeomAbs_CN);
+        const double gap = 1.0e-9 * (high - low);
+        for (int i = 1; i <= n + 1; ++i)
+          if (knots(i) > breaks.back() + gap && knots(i) < high - gap) breaks.push_back(knots(i));
+      }
+    } catch (const Standard_Failure&) {
+      breaks.resize(1);  // a curve of one span then
+    }
+  }
+  breaks.push_back(high);
+  if (static_cast<int>(breaks.size()) > maxSpans + 1) {
+    // Too many to follow: evenly spaced among them.
+    std::vector<double> fewer;
+    for (int k = 0; k <= maxSpans; ++k) fewer.push_back(breaks[static_cast<size_t>(k) * (breaks.size() - 1) / maxSpans]);
+    breaks.swap(fewer);
+  }
+  return breaks;
+}
+
+}  // namespace
+
+KelMathPoint KelOpPointCurveDistance::Rep::PointAt(double u) const {
+  if (!viewEvaluates) return curve->EvalPoint(KelCrvParam(u));
+  try {
+    return KelFromOcct3d<KelMathPoint>(adaptor->Value(u));
+  }
+  KEL_OCCT_CATCH("the distance from a point to a curve")
+}
+
+void KelOpPointCurveDistance::Rep::EvalForSteps(double u, KelMathPoint& p, KelMathVector& d1, KelMathVector& d2) const {
+  if (!viewEvaluates) return curve->Eval(KelCrvParam(u), &p, &d1, &d2);
+  gp_Pnt q;
+  gp_Vec v1, v2;
+  try {
+    adaptor->D2(u, q, v1, v2);
+  }
+  KEL_OCCT_CATCH("the distance from a point to a curve")
+  p = KelFromOcct3d<KelMathPoint>(q);
+  d1 = KelFromOcct3d<KelMathVector>(v1);
+  d2 = KelFromOcct3d<KelMathVector>(v2);
+}
+
+void KelOpPointCurveDistance::Rep::BuildPolygon() {
+  // Each span in a few pieces, each piece halved while its midpoint turns the chord by more
+  // than 15 degrees: a point's distance to the curve then has at most one basin between two
+  // neighbouring points of the polygon but where the curve turns sharper than its pieces.
+  const std::vector<double> breaks = SpanBreaks(adaptor, low, high);
+  const size_t spans = breaks.size() - 1;
+  const int pieces = static_cast<int>(std::max<size_t>(4, (16 + spans - 1) / spans));
+  constexpr int maxDepth = 4;
+  const double cosTurn = std::cos(15.0 * M_PI / 180);
+  t.push_back(low);
+  at.push_back(curve->EvalPoint(KelCrvParam(low)));
+  std::function<void(double, const KelMathPoint&, double, const KelMathPoint&, int)> piece =
+      [&](double ta, const KelMathPoint& pa, double tb, const KelMathPoint& pb, int depth) {
+        const double tm = 0.5 * (ta + tb);
+        const KelMathPoint pm = PointAt(tm);
+        const KelMathVector u = pm - pa, v = pb - pm;
+        const double lu = u.Norm(), lv = v.Norm();
+        const bool turns = lu + lv > tie && !(u * v >= cosTurn * lu * lv);
+        if (turns && depth < maxDepth && tm > ta && tm < tb) {
+          piece(ta, pa, tm, pm, depth + 1);
+          piece(tm, pm, tb, pb, depth + 1);
+          return;
+        }
+        t.push_back(tm), at.push_back(pm);
+        t.push_back(tb), at.push_back(pb);
+        sharp.push_back(turns);
+        sharp.push_back(turns);
+      };
+  for (size_t s = 0; s < spans; ++s) {
+    const double a = breaks[s], b = breaks[s + 1];
+    for (int q = 0; q < pieces; ++q) {
+      const double tb = q + 1 == pieces ? b : a + (b - a) * (q + 1) / pieces;
+      const KelMathPoint pb = s + 1 == spans && q + 1 == pieces ? curve->EvalPoint(KelCrvParam(tb)) : PointAt(tb);
+      const double ta = t.back();
+      const KelMathPoint pa = at.back();
+      piece(ta, pa, tb, pb, 0);
+    }
+  }
+}
+
+double KelOpPointCurveDistance::Rep::FootNear(const KelMathPoint& point, double u, size_t first, size_t last,
+                                              double& oParam) const {
+  auto eval = [this](double s, KelMathPoint& p, KelMathVector& d1, KelMathVector& d2) { EvalForSteps(s, p, d1, d2); };
+  auto dot = [](const KelMathVector& a, const KelMathVector& b) { return a * b; };
+  StepEnd end;
+  double d = StepToFoot<KelMathVector>(point, low, high, u, eval, dot, &end);
+  // A foot: the point on the curve (to a thousandth of the resolution), an end with the curve
+  // going away, or where the gap is square to the tangent or the next Newton step would move
+  // the foot by less than a thousandth of the resolution.
+  const bool foot = d <= 1.0e-3 * tie || !(std::fabs(end.slope) > 1.0e-7 * d * end.speed) ||
+                    (u <= low && end.slope >= 0) || (u >= high && end.slope <= 0) ||
+                    (end.curvature > 0 && std::fabs(end.slope / end.curvature) * end.speed <= 1.0e-3 * tie);
+  if (!foot) {
+    double a = t[first], b = t[last];
+    const double ratio = (std::sqrt(5.0) - 1) / 2;
+    double x1 = b - ratio * (b - a), x2 = a + ratio * (b - a);
+    double f1 = DistanceAt(point, x1), f2 = DistanceAt(point, x2);
+    for (int i = 0; i < 100 && b - a > 1.0e-12 * (1 + std::fabs(a) + std::fabs(b)); ++i) {
+      if (f1 <= f2) {
+        b = x2, x2 = x1, f2 = f1;
+        x1 = b - ratio * (b - a), f1 = DistanceAt(point, x1);
+      } else {
+        a = x1, x1 = x2, f1 = f2;
+        x2 = a + ratio * (b - a), f2 = DistanceAt(point, x2);
+      }
+    }
+    double v = f1 <= f2 ? x1 : x2;
+    const double dv = StepToFoot<KelMathVector>(point, low, high, v, eval, dot);
+    if (dv < d) d = dv, u = v;
+  }
+  oParam = u;
+  return viewEvaluates ? DistanceAt(point, u) : d;
+}
 
 KelOpPointCurveDistance::KelOpPointCurveDistance(const KelCurve* curve, const KelCrvLimits& limits)
     : _rep(std::make_unique<Rep>()) {
@@ -120,61 +277,46 @@ KelOpPointCurveDistance::KelOpPointCurveDistance(const KelCurve* curve, const Ke
   r.tie = KelOpResolution(curve);
   if (!(r.high > r.low)) return;
   r.adaptor = KelOpCurveAdaptor(curve);
-  // The kernel's extrema find no minimum on many curves it knows only as general ones, a
-  // curve drawn on a surface of no simpler kind (a p-curve on a B-spline surface, a p-line
-  // round a surface of revolution or of extrusion): there the samples' scan stands behind them.
-  r.mayMiss = r.adaptor.IsNull() || r.adaptor->GetType() == GeomAbs_OtherCurve;
-  if (r.adaptor.IsNull()) return;
-  try {
-    r.extrema.Initialize(*r.adaptor, r.low, r.high);
-    r.ready = true;
+  // The kernel's extrema solve a line or a conic in closed form. On other curves they sample
+  // every span at each call and miss minima on curves they know only as general ones (a
+  // curve drawn on a B-spline surface): there the polygon, set up once, finds the basins and
+  // Newton steps their feet.
+  bool closedForm = false;
+  if (!r.adaptor.IsNull()) switch (r.adaptor->GetType()) {
+      case GeomAbs_Line:
+      case GeomAbs_Circle:
+      case GeomAbs_Ellipse:
+      case GeomAbs_Hyperbola:
+      case GeomAbs_Parabola:
+        closedForm = true;
+        break;
+      default:
+        break;
+    }
+  if (closedForm) {
+    try {
+      r.extrema.Initialize(*r.adaptor, r.low, r.high);
+      r.ready = true;
+      return;
+    }
+    KEL_OCCT_CATCH("the distance from a point to a curve")
   }
-  KEL_OCCT_CATCH("the distance from a point to a curve")
+  if (!r.adaptor.IsNull()) {
+    try {
+      r.viewEvaluates = true;
+      for (double u : {r.low, 0.5 * (r.low + r.high), r.high}) {
+        const KelMathPoint own = curve->EvalPoint(KelCrvParam(u));
+        if (!(own.DistanceTo(KelFromOcct3d<KelMathPoint>(r.adaptor->Value(u))) <= 1.0e-3 * r.tie))
+          r.viewEvaluates = false;
+      }
+    } catch (const Standard_Failure&) {
+      r.viewEvaluates = false;  // the curve's own evaluation then
+    }
+  }
+  r.BuildPolygon();
 }
 
 KelOpPointCurveDistance::~KelOpPointCurveDistance() = default;
-
-void KelOpPointCurveDistance::Rep::ScanAndRefine(const KelMathPoint& point, double& oParam,
-                                                 double& oDistance) const {
-  constexpr int samples = 64;
-  const double step = (high - low) / samples;
-  double nearest = low, nearestDistance = DistanceAt(point, low);
-  for (int k = 1; k <= samples; ++k) {
-    const double t = k == samples ? high : low + k * step;
-    const double d = DistanceAt(point, t);
-    if (d < nearestDistance) nearest = t, nearestDistance = d;
-  }
-  double a = std::max(low, nearest - step), b = std::min(high, nearest + step);
-  const double ratio = (std::sqrt(5.0) - 1) / 2;
-  double x1 = b - ratio * (b - a), x2 = a + ratio * (b - a);
-  double d1 = DistanceAt(point, x1), d2 = DistanceAt(point, x2);
-  for (int i = 0; i < 100 && b - a > 1.0e-12 * (1 + std::fabs(a) + std::fabs(b)); ++i) {
-    if (d1 <= d2) {
-      b = x2, x2 = x1, d2 = d1;
-      x1 = b - ratio * (b - a), d1 = DistanceAt(point, x1);
-    } else {
-      a = x1, x1 = x2, d1 = d2;
-      x2 = a + ratio * (b - a), d2 = DistanceAt(point, x2);
-    }
-  }
-  double t = d1 <= d2 ? x1 : x2, d = std::min(d1, d2);
-  // The distance is flat at its minimum: a few Newton steps on its derivative give the
-  // foot's parameter to the precision the samples cannot.
-  for (int i = 0; i < 4; ++i) {
-    KelMathPoint at;
-    KelMathVector d1v, d2v;
-    curve->Eval(KelCrvParam(t), &at, &d1v, &d2v);
-    const KelMathVector gap = at - point;
-    const double slope = gap * d1v, curvature = d1v * d1v + gap * d2v;
-    if (!(curvature > 0)) break;
-    const double next = std::min(high, std::max(low, t - slope / curvature));
-    const double dn = DistanceAt(point, next);
-    if (!(dn <= d)) break;
-    t = next, d = dn;
-  }
-  oParam = t;
-  oDistance = d;
-}
 
 double KelOpPointCurveDistance::Nearest(const KelMathPoint& point, const double* seed, double& oParam) {
   Rep& r = *_rep;
@@ -192,55 +334,112 @@ double KelOpPointCurveDistance::Nearest(const KelMathPoint& point, const double*
       oParam = t;
     }
   };
-  consider(r.low, r.DistanceAt(point, r.low));
-  consider(r.high, r.DistanceAt(point, r.high));
+  const size_t n = r.at.size();
+  if (n >= 2) {
+    consider(r.low, point.DistanceTo(r.at.front()));
+    consider(r.high, point.DistanceTo(r.at.back()));
+  } else {
+    consider(r.low, r.DistanceAt(point, r.low));
+    consider(r.high, r.DistanceAt(point, r.high));
+  }
   if (!(r.high > r.low)) return best;
-  bool interior = false, done = false;
   if (r.ready) {
     try {
       r.extrema.Perform(KelToOcct3d<gp_Pnt>(point));
       // A point from which the curve is everywhere at the same distance (the centre of a
-      // circle) has no isolated extremum: its ends already give the answer.
-      done = r.extrema.IsDone();
-      if (done)
+      // circle) has no isolated extremum: its ends give the answer.
+      if (r.extrema.IsDone())
         for (int i = 1; i <= r.extrema.NbExt(); ++i)
-          if (r.extrema.IsMin(i)) {
-            consider(r.extrema.Point(i).Parameter(), std::sqrt(r.extrema.SquareDistance(i)));
-            interior = true;
-          }
+          if (r.extrema.IsMin(i)) consider(r.extrema.Point(i).Parameter(), std::sqrt(r.extrema.SquareDistance(i)));
     }
     KEL_OCCT_CATCH("the distance from a point to a curve")
+    return best;
   }
-  // Where the kernel finds no minimum on a curve on which it is known to miss them, the
-  // nearest sample refined stands for it, so that the answer is never merely the nearer end.
-  // Elsewhere a nearest point at an end is the answer the kernel's extrema leave.
-  if (!interior && (!done || r.mayMiss)) {
-    double t = r.low, d = 0;
-    r.ScanAndRefine(point, t, d);
-    consider(t, d);
+  if (n < 2) return best;
+  // The point's distance to each piece of the polygon; each piece nearer than its neighbours
+  // holds a basin of the distance, whose foot is stepped to from the piece's nearest point.
+  struct Basin {
+    size_t piece;
+    double distance, along;
+  };
+  std::vector<Basin> pieces(n - 1);
+  for (size_t j = 0; j + 1 < n; ++j) {
+    const KelMathVector chord = r.at[j + 1] - r.at[j], gap = point - r.at[j];
+    const double length2 = chord * chord;
+    double s = length2 > 0 ? (gap * chord) / length2 : 0;
+    s = std::min(1.0, std::max(0.0, s));
+    const KelMathVector off = gap - chord * s;
+    pieces[j] = {j, std::sqrt(off * off), s};
+  }
+  std::vector<Basin> basins;
+  for (size_t j = 0; j + 1 < n; ++j) {
+    const double d = pieces[j].distance;
+    if ((j == 0 || d <= pieces[j - 1].distance) && (j + 2 >= n || d <= pieces[j + 1].distance))
+      basins.push_back(pieces[j]);
+  }
+  std::stable_sort(basins.begin(), basins.end(), [](const Basin& a, const Basin& b) { return a.distance < b.distance; });
+  constexpr size_t maxBasins = 32;
+  for (size_t k = 0; k < basins.size() && k < maxBasins; ++k) {
+    const size_t j = basins[k].piece;
+    // The curve between two points of its polygon turns by little, so that it stays within
+    // half a chord of it: a basin farther than that beyond the nearest found holds no nearer.
+    const double chord = r.at[j].DistanceTo(r.at[j + 1]);
+    if (best >= 0 && basins[k].distance - 0.5 * chord > best + r.tie) continue;
+    const double u = r.t[j] + basins[k].along * (r.t[j + 1] - r.t[j]);
+    double foot = u;
+    const double d = r.FootNear(point, u, j == 0 ? 0 : j - 1, std::min(n - 1, j + 2), foot);
+    consider(foot, d);
   }
   return best;
 }
 
 double KelOpPointCurveDistance::Local(const KelMathPoint& point, double& ioParam) const {
   const Rep& r = *_rep;
-  return StepToFoot<KelMathVector>(
+  const double d = StepToFoot<KelMathVector>(
       point, r.low, r.high, ioParam,
-      [&r](double t, KelMathPoint& at, KelMathVector& d1, KelMathVector& d2) { r.curve->Eval(KelCrvParam(t), &at, &d1, &d2); },
+      [&r](double t, KelMathPoint& at, KelMathVector& d1, KelMathVector& d2) { r.EvalForSteps(t, at, d1, d2); },
       [](const KelMathVector& a, const KelMathVector& b) { return a * b; });
+  return r.viewEvaluates ? r.DistanceAt(point, ioParam) : d;
+}
+
+double KelOpPointCurveDistance::LowerBound(const KelMathPoint& point, double& oParam) const {
+  const Rep& r = *_rep;
+  const size_t n = r.at.size();
+  if (n < 2) return -1;
+  double bound = -1, nearest = -1;
+  for (size_t j = 0; j + 1 < n; ++j) {
+    const KelMathVector chord = r.at[j + 1] - r.at[j], gap = point - r.at[j];
+    const double length2 = chord * chord;
+    const double s = length2 > 0 ? std::min(1.0, std::max(0.0, (gap * chord) / length2)) : 0;
+    const double d = (gap - chord * s).Norm();
+    if (nearest < 0 || d < nearest) nearest = d, oParam = r.t[j] + s * (r.t[j + 1] - r.t[j]);
+    const double below = r.sharp[j] ? 0 : std::max(0.0, d - 0.5 * std::sqrt(length2));
+    if (bound < 0 || below < bound) bound = below;
+  }
+  return bound;
+}
+
+std::shared_ptr<KelOpPointCurveDistance> KelOpPointCurveDistance::For(const KelCurve* curve,
+                                                                      const KelCrvLimits& limits) {
+  KEL_NULLTRAP(curve);
+  KelCurve::Measures* kept = curve->GetMeasures();
+  if (!kept) return std::make_shared<KelOpPointCurveDistance>(curve, limits);
+  auto& list = kept->distances;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (KelCurve::Measures::Same(list[i].first, limits.GetLow(), limits.GetHigh())) {
+      // The one asked last first, so that the limits in use are found at once.
+      std::rotate(list.begin(), list.begin() + static_cast<long>(i), list.begin() + static_cast<long>(i) + 1);
+      return list.front().second;
+    }
+  auto made = std::make_shared<KelOpPointCurveDistance>(curve, limits);
+  if (list.size() >= KelCurve::Measures::keptDistances) list.pop_back();
+  list.insert(list.begin(), {limits, made});
+  return made;
 }
 
 double KelOpDistancePointCurve(const KelCurve* curve, const KelMathPoint& point, const KelCrvLimits& limits,
                                const double* seed, double& oParam) {
-  KEL_NULLTRAP(curve);
-  KelCurve::Measures* kept = curve->GetMeasures();
-  if (!kept) return KelOpPointCurveDistance(curve, limits).Nearest(point, seed, oParam);
-  if (!kept->distance || !KelCurve::Measures::Same(kept->distanceLimits, limits.GetLow(), limits.GetHigh())) {
-    kept->distance.reset();
-    kept->distance = std::make_unique<KelOpPointCurveDistance>(curve, limits);
-    kept->distanceLimits = limits;
-  }
-  return kept->distance->Nearest(point, seed, oParam);
+  return KelOpPointCurveDistance::For(curve, limits)->Nearest(point, seed, oParam);
 }
 
 double KelOpParametricTolerance(const KelSurface* surface, double tolerance3d) {

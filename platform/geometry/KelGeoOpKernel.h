@@ -29,14 +29,16 @@ opencascade::handle<Adaptor2d_Curve2d> KelOpPCurveAdaptor2d(const KelPCurve* pcu
 // The smallest distance from the point to the curve over the limits, whose ends count;
 // oParam receives the parameter of the nearest point. Among nearest points equal within
 // the factory resolution, the one nearest to the seed (when given) is taken, else the one
-// of lowest parameter. One call sets the kernel up for one point: an operator that asks
-// about many points of one curve holds a KelOpPointCurveDistance instead.
+// of lowest parameter. The set-up is the one the curve keeps (KelOpPointCurveDistance::For).
 double KelOpDistancePointCurve(const KelCurve* curve, const KelMathPoint& point, const KelCrvLimits& limits,
                                const double* seed, double& oParam);
 
-// The distance from points to one curve over fixed limits, with the kernel's view of the
-// curve and its extrema set up once for every point asked. The curve is read, not held: it
-// outlives the object.
+// The distance from points to one curve over fixed limits, set up once for every point asked:
+// the kernel's extrema on a line or a conic, which they solve in closed form; on any other
+// curve its polygon (its spans, each cut where it turns by more than 15 degrees), whose pieces
+// nearer the point than their neighbours hold the basins of the distance, each stepped to its
+// foot by Newton from the piece's nearest point. The curve is read, not held: it outlives the
+// object.
 class KelOpPointCurveDistance {
  public:
   KelOpPointCurveDistance(const KelCurve* curve, const KelCrvLimits& limits);
@@ -44,8 +46,16 @@ class KelOpPointCurveDistance {
   KelOpPointCurveDistance(const KelOpPointCurveDistance&) = delete;
   KelOpPointCurveDistance& operator=(const KelOpPointCurveDistance&) = delete;
 
+  // The set-up the curve keeps for the limits (KelCurve::GetMeasures), made on the first
+  // call; a new one for each call while the curve keeps none. The answers are the same.
+  static std::shared_ptr<KelOpPointCurveDistance> For(const KelCurve* curve, const KelCrvLimits& limits);
+
   // The answer of KelOpDistancePointCurve, the same for the same point.
   double Nearest(const KelMathPoint& point, const double* seed, double& oParam);
+  // A distance never above the smallest one, from the curve's polygon alone (without
+  // evaluating the curve), and in oParam the parameter of the polygon's point nearest the
+  // point; negative where no polygon stands for the curve (a line or a conic).
+  double LowerBound(const KelMathPoint& point, double& oParam) const;
   // The distance to the foot reached by stepping along the curve from ioParam (Newton steps
   // on the distance's slope, within the limits), which ioParam then receives: a distance to
   // a point of the curve, so never below the smallest one, and that one wherever the point

@@ -14,6 +14,7 @@
 #include <gp_Pnt2d.hxx>
 #include <gp_Vec2d.hxx>
 
+#include "KelCurveMeasures.h"
 #include "KelGeoFactory.h"
 #include "KelGeometricError.h"
 #include "KelNullTrap.h"
@@ -109,6 +110,12 @@ void KelPCurve::GetParamBox(KelSurLimits& oBox) const {
     oBox = box;
     return;
   }
+  // The kernel's optimal box searches the curve's coordinates for their extremes: kept.
+  Measures* kept = GetMeasures();
+  if (kept && kept->hasBox && Measures::Same(kept->boxLimits, low, high)) {
+    oBox = KelSurLimits(kept->boxULow, kept->boxUHigh, kept->boxVLow, kept->boxVHigh);
+    return;
+  }
   Bnd_Box2d box;
   try {
     BndLib_Add2dCurve::AddOptimal(_rep->curve, low, high, 0.0, box);
@@ -117,6 +124,11 @@ void KelPCurve::GetParamBox(KelSurLimits& oBox) const {
   double uLow = 0, vLow = 0, uHigh = 0, vHigh = 0;
   box.Get(uLow, vLow, uHigh, vHigh);
   oBox = KelSurLimits(uLow, uHigh, vLow, vHigh);
+  if (kept) {
+    kept->hasBox = true;
+    kept->boxLimits = KelCrvLimits(low, high);
+    kept->boxULow = uLow, kept->boxUHigh = uHigh, kept->boxVLow = vLow, kept->boxVHigh = vHigh;
+  }
 }
 
 void KelPCurve::GetMaxLimits(KelCrvLimits& oLimits) const {

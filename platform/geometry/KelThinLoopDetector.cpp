@@ -147,7 +147,7 @@ int KelThinLoopDetector::RunOperator() {
   }
   // Which samples lie near which other elements, once for all the splits tried; each
   // element's distance set up once, when first asked.
-  std::vector<std::unique_ptr<KelOpPointCurveDistance>> distances(n);
+  std::vector<std::shared_ptr<KelOpPointCurveDistance>> distances(n);
   bool everySampleNearSome = true;
   std::vector<size_t> candidates;
   for (size_t k = 0; k < n; ++k) {
@@ -169,7 +169,7 @@ int KelThinLoopDetector::RunOperator() {
           }
         if (!near) {
           const PCurveDataElement& e = _data[static_cast<int>(_used[other]) + 1];
-          if (!distances[other]) distances[other] = std::make_unique<KelOpPointCurveDistance>(e._pcurve, e._limits);
+          if (!distances[other]) distances[other] = KelOpPointCurveDistance::For(e._pcurve, e._limits);
           double t = e._limits.GetLow();
           near = distances[other]->Nearest(p, nullptr, t) <= _tolerance;
         }

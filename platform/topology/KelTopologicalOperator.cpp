@@ -17,6 +17,7 @@
 #include "KelGeoFactory.h"
 #include "KelGevJournalList.h"
 #include "KelMacroPoint.h"
+#include "KelNearestRatio.h"
 #include "KelLoop.h"
 #include "KelNullTrap.h"
 #include "KelOcctHandles.h"
@@ -30,26 +31,6 @@
 KEL_IMPLEMENT_CLASS(KelTopologicalOperator, KelTopOperator)
 
 namespace {
-
-// The ratio in [0, 1] of the point of the curve nearest to p, the curve given by its points
-// at ratios: the nearest of dense samples, refined by golden section between its neighbours.
-double NearestRatio(const std::function<KelMathPoint(double)>& curve, const KelMathPoint& p, double& distance) {
-  auto at = [&](double ratio) { return p.DistanceTo(curve(ratio)); };
-  const int n = 64;
-  int best = 0;
-  for (int i = 1; i <= n; ++i)
-    if (at(double(i) / n) < at(double(best) / n)) best = i;
-  double lo = double(std::max(best - 1, 0)) / n, hi = double(std::min(best + 1, n)) / n;
-  const double golden = 0.6180339887498949;
-  for (int k = 0; k < 60; ++k) {
-    const double a = hi - golden * (hi - lo), b = lo + golden * (hi - lo);
-    if (at(a) < at(b)) hi = b; else lo = a;
-  }
-  double ratio = (lo + hi) / 2;
-  if (at(double(best) / n) < at(ratio)) ratio = double(best) / n;
-  distance = at(ratio);
-  return ratio;
-}
 
 // The edge's curve over its span, by ratio from its start to its end.
 std::function<KelMathPoint(double)> EdgePoints(const KelEdge* edge) {
@@ -72,7 +53,7 @@ std::vector<KelMathPoint> Samples(const KelEdge* edge, int count) {
 
 double DistanceToEdge(const KelMathPoint& p, const KelEdge* edge) {
   double distance = 0;
-  NearestRatio(EdgePoints(edge), p, distance);
+  KelNearestRatio(EdgePoints(edge), p, distance);
   return distance;
 }
 
@@ -236,7 +217,7 @@ KelEdge* KelTopologicalOperator::SplitAt(KelEdge* edge, double ratio, KelVertex*
     const KelPCurve* pcurve = edge->GetPCurve(i, &face, &orientation);
     const KelCrvParam low = pcurve->GetStartParam(), high = pcurve->GetEndParam();
     double distance = 0;
-    const double r = NearestRatio(
+    const double r = KelNearestRatio(
         [&](double x) {
           KelCrvParam p;
           p.SetParam(x, low, high);
@@ -322,7 +303,7 @@ int KelTopologicalOperator::SplitEdgeEnds(KelEdge* edge, KelFace* face, KelListP
       auto* e = static_cast<KelEdge*>(bounding[i]);
       if (e == edge || !e->GetCurve()) continue;
       double distance = 0;
-      const double r = NearestRatio(EdgePoints(e), p, distance);
+      const double r = KelNearestRatio(EdgePoints(e), p, distance);
       if (distance <= end->GetTolerance() + std::max(KelCell::ResolutionOf(e), e->GetCurve()->GetMaxGap())) {
         split = e;
         ratio = r;

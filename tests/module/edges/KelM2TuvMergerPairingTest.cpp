@@ -2,10 +2,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CreateM2TuvSimCurve.h"
 #include "GevTkCompatCtx.h"
+#include "KelDistanceMinPtCrv.h"
 #include "KelEdgeCurve.h"
 #include "KelGeoFactory.h"
 #include "KelGeoOpFaultInjection.h"
@@ -195,13 +197,47 @@ TEST(KelM2TuvMergerPairing, ListsOfUnequalSizesAreEqualisedByDroppingPiecesBelow
   }
 }
 
+// Lists of one edge whose breaks differ, as two faces' p-curves come in spans of their own
+// and a cut was missed: each list is cut at the breaks of the other, and the pieces of the
+// union, 0 - 0.3 - 0.5 - 0.6 - 1, pair one to one; also where the distance operator finds no
+// foot (its first seven runs failed: those of the first list's two pieces for the second
+// list's two breaks, and of the second list's three for the first's).
+TEST(KelM2TuvMergerPairing, ListsOfDifferentBreaksAreCutToTheUnionOfTheirBreaks) {
+  for (int failedRuns : {0, 7}) {
+    SCOPED_TRACE(failedRuns);
+    Bench b;
+    Lists lists;
+    lists.Add(b.Chain(b.bottom, {0, 0.5, 1}), 1);
+    lists.Add(b.Chain(b.front, {0, 0.3, 0.6, 1}), 1);
+    auto merger = lists.Make(b.bench.engine.get());
+    for (int k = 0; k < failedRuns; ++k) KelGeoOpInjectFault(KelDistanceMinPtCrv::OperatorId, KelGeoOpFault::FailOnRun);
+    merger->MergeAllLists();
+    KelGeoOpClearFaults();
+    const std::vector<double> breaks = {0, 0.3, 0.5, 0.6, 1};
+    ASSERT_EQ(lists.out.Size(), 4);
+    for (int l = 0; l < 2; ++l) ASSERT_EQ(merger->GetList(l)->Size(), 4) << l;
+    for (int k = 1; k <= 4; ++k) {
+      for (int l = 0; l < 2; ++l) {
+        KelPCurve* piece = (*merger->GetList(l))[k];
+        EXPECT_NE(lists.out[k]->Locate(piece), 0) << k;
+        EXPECT_NEAR(piece->EvalPoint(piece->GetStartParam()).x, breaks[k - 1], 1e-9) << k;
+        EXPECT_NEAR(piece->EvalPoint(piece->GetEndParam()).x, breaks[k], 1e-9) << k;
+      }
+    }
+  }
+}
+
+// Lists that do not run along each other (the second 0.5 off the first) take none of the
+// other's breaks: the sizes stay different, and the empty result is an internal error.
 TEST(KelM2TuvMergerPairing, AnEmptyResultOfTheMergeIsAnInternalError) {
   Bench b;
   Lists lists;
   lists.Add(b.Chain(b.bottom, {0, 0.5, 1}), 1);
-  lists.Add(b.Chain(b.front, {0, 0.3, 0.6, 1}), 1);
+  KelListPtrKelPCurve off;
+  for (auto [from, to] : {std::make_pair(0.0, 0.3), std::make_pair(0.3, 0.6), std::make_pair(0.6, 1.0)})
+    off.Append(b.Line(b.front, from, 0.5, to, 0.5));
+  lists.Add(off, 1);
   auto merger = lists.Make(b.bench.engine.get());
-  // Uncut lists of 2 and 3 pieces of lengths far above the tolerances stay unequal.
   KelError* error = GevTkCompatCtx([&] { merger->MergeAllLists(); });
   ASSERT_NE(error, nullptr);
   EXPECT_STREQ(error->GetMsgId(), "MiscErrorERR_300");

@@ -61,26 +61,36 @@ TEST(KelTryConfusionCrvCrv, GivesTheConfusionZonesOfTwoLimitedCurves) {
       {"parallel beyond the tolerance", {0, 0, 0}, {4, 0, 0}, {0, 0.002, 0}, {4, 0.002, 0}, 0, {}, {}},
       {"crossing", {0, 0, 0}, {4, 0, 0}, {2, -1, 0}, {2, 1, 0}, 0, {}, {}},
   };
-  for (const CrvCase& c : cases) {
-    KelGeoFactory* factory = new KelGeoFactory();
-    KelCurve* c1 = factory->CreateLine(c.a0, c.a1);
-    KelCurve* c2 = factory->CreateLine(c.b0, c.b1);
-    KelTryConfusionCrvCrv* op =
-        KelCreateTryConfusionCrvCrv(factory, nullptr, c1, c1->GetLimits(), c2, c2->GetLimits(), 0.001);
-    EXPECT_EQ(op->Run(), 0);
-    EXPECT_EQ(op->GetConfusion(), c.zones ? 1 : 0) << c.name;
-    KelCrvLimits l1, l2;
-    for (int i = 0; i < c.zones; ++i) {
-      ASSERT_EQ(op->NextConfusion(l1, l2), 1) << c.name;
-      EXPECT_NEAR(l1.GetLow(), c.zone1.GetLow(), 1e-9) << c.name;
-      EXPECT_NEAR(l1.GetHigh(), c.zone1.GetHigh(), 1e-9) << c.name;
-      EXPECT_NEAR(l2.GetLow(), c.zone2.GetLow(), 1e-9) << c.name;
-      EXPECT_NEAR(l2.GetHigh(), c.zone2.GetHigh(), 1e-9) << c.name;
+  // Each segment as a line, which the kernel solves in closed form, and as a B-spline of
+  // degree 1 of the same parameter, measured through its polygon.
+  auto line = [](KelGeoFactory* f, const KelMathPoint& a, const KelMathPoint& b) -> KelCurve* {
+    return f->CreateLine(a, b);
+  };
+  auto spline = [](KelGeoFactory* f, const KelMathPoint& a, const KelMathPoint& b) -> KelCurve* {
+    return f->CreateNurbsCurve(1, {a, b}, {}, {0, a.DistanceTo(b)}, {2, 2});
+  };
+  for (const auto& make : {std::function<KelCurve*(KelGeoFactory*, const KelMathPoint&, const KelMathPoint&)>(line),
+                           std::function<KelCurve*(KelGeoFactory*, const KelMathPoint&, const KelMathPoint&)>(spline)})
+    for (const CrvCase& c : cases) {
+      KelGeoFactory* factory = new KelGeoFactory();
+      KelCurve* c1 = make(factory, c.a0, c.a1);
+      KelCurve* c2 = make(factory, c.b0, c.b1);
+      KelTryConfusionCrvCrv* op =
+          KelCreateTryConfusionCrvCrv(factory, nullptr, c1, c1->GetLimits(), c2, c2->GetLimits(), 0.001);
+      EXPECT_EQ(op->Run(), 0);
+      EXPECT_EQ(op->GetConfusion(), c.zones ? 1 : 0) << c.name;
+      KelCrvLimits l1, l2;
+      for (int i = 0; i < c.zones; ++i) {
+        ASSERT_EQ(op->NextConfusion(l1, l2), 1) << c.name;
+        EXPECT_NEAR(l1.GetLow(), c.zone1.GetLow(), 1e-9) << c.name;
+        EXPECT_NEAR(l1.GetHigh(), c.zone1.GetHigh(), 1e-9) << c.name;
+        EXPECT_NEAR(l2.GetLow(), c.zone2.GetLow(), 1e-9) << c.name;
+        EXPECT_NEAR(l2.GetHigh(), c.zone2.GetHigh(), 1e-9) << c.name;
+      }
+      EXPECT_EQ(op->NextConfusion(l1, l2), 0) << c.name;
+      op->Remove();
+      factory->Release();
     }
-    EXPECT_EQ(op->NextConfusion(l1, l2), 0) << c.name;
-    op->Remove();
-    factory->Release();
-  }
 }
 
 TEST(KelTryConfusionCrvCrv, FindsTheCommonArcOfTwoArcsOfOneCircle) {

@@ -93,11 +93,11 @@ KelEdge* CutEdge(KelGeoFactory* factory, KelBody* body, KelFace* face, const Kel
 
 // Cuts the only face of the shell along each stretch in turn, in one disconnection.
 void CutAlong(KelGeoFactory* factory, KelBody* body, KelShell* shell,
-              const std::vector<std::pair<KelSurParam, KelSurParam>>& stretches, KelGevJournalList* journal = nullptr) {
+              const std::vector<std::pair<KelSurParam, KelSurParam>>& stretches) {
   KelFace* face = shell->GetFace(1);
   std::vector<KelEdge*> cuts;
   for (const auto& [from, to] : stretches) cuts.push_back(CutEdge(factory, body, face, from, to));
-  KelTopData topData(nullptr, journal);
+  KelTopData topData(nullptr, nullptr);
   KelTopologicalOperator op(factory, &topData, body);
   KelListPtrKelEdge pieces;
   KelRawCollint flags;
@@ -192,15 +192,33 @@ TEST(KelTopologicalOperator, JournalFollowsImagesToTheLast) {
   }
 }
 
-TEST(KelTopologicalOperator, CutOfACylinderBandAlongAnIsoMakesTwoFaces) {
+// The band of the cylinder of radius 1 and height 1, one face closed by its seam, alone in
+// the shell of the skin's body.
+struct CylinderBand {
   KelGeoFactory* factory = new KelGeoFactory(1e-3);
-  KelSurface* cylinder = factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0);
-  const KelSurLimits band(0, 2 * M_PI, 0, 1);
-  KelTopSkinOperator* skin = KelCreateTopSkin(factory, nullptr, cylinder, &band);
-  skin->SetFreezeMode(0);
-  skin->Run();
-  KelBody* body = skin->GetResult();
-  KelShell* shell = skin->GetShell();
+  KelTopSkinOperator* skin = nullptr;
+  KelBody* body = nullptr;
+  KelShell* shell = nullptr;
+  CylinderBand() {
+    KelSurface* cylinder = factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0);
+    const KelSurLimits band(0, 2 * M_PI, 0, 1);
+    skin = KelCreateTopSkin(factory, nullptr, cylinder, &band);
+    skin->SetFreezeMode(0);
+    skin->Run();
+    body = skin->GetResult();
+    shell = skin->GetShell();
+  }
+  ~CylinderBand() {
+    skin->Remove();
+    factory->Release();
+  }
+};
+
+TEST(KelTopologicalOperator, CutOfACylinderBandAlongAnIsoMakesTwoFaces) {
+  CylinderBand band;
+  KelGeoFactory* factory = band.factory;
+  KelBody* body = band.body;
+  KelShell* shell = band.shell;
   KelFace* face = shell->GetFace(1);
   KelEdge* bottom = face->GetLoop(1)->GetEdge(1);
 
@@ -229,8 +247,6 @@ TEST(KelTopologicalOperator, CutOfACylinderBandAlongAnIsoMakesTwoFaces) {
   ASSERT_EQ(lasts.Size(), 2);
   EXPECT_EQ(lasts[1], bottom);
   EXPECT_EQ(lasts[2], pieces[1]);
-  skin->Remove();
-  factory->Release();
 }
 
 namespace {
@@ -279,25 +295,15 @@ TEST(KelTopologicalOperator, AClosedCutDividesAFaceClosedBothWaysInTwo) {
 // together: each divides the piece that the cuts before it left where it lies. Four faces of
 // a quarter of the band's area each, valid together, the seam between the first and the last.
 TEST(KelTopologicalOperator, SeveralCutsOfOneFaceEachDivideThePieceTheyLieIn) {
-  KelGeoFactory* factory = new KelGeoFactory(1e-3);
-  KelSurface* cylinder = factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0);
-  const KelSurLimits band(0, 2 * M_PI, 0, 1);
-  KelTopSkinOperator* skin = KelCreateTopSkin(factory, nullptr, cylinder, &band);
-  skin->SetFreezeMode(0);
-  skin->Run();
-  KelBody* body = skin->GetResult();
-  KelShell* shell = skin->GetShell();
-  KelGevJournalList journal;
-  CutAlong(factory, body, shell,
-           {{{M_PI / 2, 0}, {M_PI / 2, 1}}, {{M_PI, 1}, {M_PI, 0}}, {{3 * M_PI / 2, 0}, {3 * M_PI / 2, 1}}}, &journal);
-  ASSERT_EQ(shell->GetNbFaces(), 4);
-  for (int i = 1; i <= 4; ++i) EXPECT_NEAR(shell->GetFace(i)->GetArea(), M_PI / 2, 1e-6);
-  EXPECT_EQ(body->Check(), 0);
-  KelTopExport exported(body);
+  CylinderBand band;
+  CutAlong(band.factory, band.body, band.shell,
+           {{{M_PI / 2, 0}, {M_PI / 2, 1}}, {{M_PI, 1}, {M_PI, 0}}, {{3 * M_PI / 2, 0}, {3 * M_PI / 2, 1}}});
+  ASSERT_EQ(band.shell->GetNbFaces(), 4);
+  for (int i = 1; i <= 4; ++i) EXPECT_NEAR(band.shell->GetFace(i)->GetArea(), M_PI / 2, 1e-6);
+  EXPECT_EQ(band.body->Check(), 0);
+  KelTopExport exported(band.body);
   EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
   EXPECT_NEAR(exported.GetArea(), 2 * M_PI, 1e-6);
-  skin->Remove();
-  factory->Release();
 }
 
 // The rectangle [0,4]x[0,3] with a hole of radius 1 at (2,1.5), alone in a loose shell.

@@ -5,7 +5,7 @@
 
 #include "KelGevStream.h"
 #include "KelGevStreamError.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvGenericHeader.h"
 #include "KelM2TuvMigrObject.h"
 #include "KelM2TuvObjects.h"
@@ -119,7 +119,7 @@ KelM2TuvMigrObject* KelM2TuvRecordIO::FindChild(KelMMMEngine* engine, int id, in
     TraceUnexpected(reader, "Engine implementation not found");
     return nullptr;
   }
-  KelM2TuvMigrObject* found = implementation->FindMObjectByID(id);
+  KelM2TuvMigrObject* found = KelM2TuvEngineServices::Get().FindMObjectByID(implementation, id);
   if (!found) {
     TraceUnexpected(reader, (std::string(word) + " not found").c_str());
     return nullptr;
@@ -142,7 +142,8 @@ KelM2TuvMigrObject* KelM2TuvRecordIO::ReadShared(KelGevStream& stream, KelMMMEng
 }
 
 void KelM2TuvRecordIO::RecordLink(KelM2TuvMigrObject* holder, KelM2TuvMigrObject* child) {
-  if (KelM2TuvEngine* engine = holder ? holder->GetEngine() : nullptr) engine->RecordLink(holder, child);
+  if (KelM2TuvEngine* engine = holder ? holder->GetEngine() : nullptr)
+    KelM2TuvEngineServices::Get().RecordLink(engine, holder, child);
 }
 
 void KelM2TuvRecordIO::TraceUnexpected(const char* reader, const char* text) {

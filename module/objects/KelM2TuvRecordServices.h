@@ -1,0 +1,22 @@
+#pragma once
+
+class KelM2TuvGenericHeader;
+class KelMMMEngine;
+class KelMMMObject;
+
+// What the records of every floor ask of the replay when they read a child record: the M
+// object its header names, made as a temporary one. The replay stands on the top floor, over
+// the engine, while every class reads its own record on its own floor: this is the seam where
+// the readers call upwards. The replay's floor implements it and installs its implementation
+// when the module is loaded.
+class KelM2TuvRecordServices {
+ public:
+  virtual ~KelM2TuvRecordServices() = default;
+  // The installed implementation; the null trap before the replay's floor installed one.
+  static KelM2TuvRecordServices& Get();
+  static void Install(KelM2TuvRecordServices* services);
+
+  // As KelMMMEngineUtility::KelCreateMMMObjectTMP: null for a type without M object.
+  virtual KelMMMObject* MakeObjectFromHeader(KelMMMEngine* engine, KelM2TuvGenericHeader& header,
+                                             KelMMMObject* parent) = 0;
+};

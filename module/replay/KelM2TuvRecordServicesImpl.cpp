@@ -1,0 +1,20 @@
+#include "KelM2TuvRecordServices.h"
+
+#include "KelMMMEngineUtility.h"
+
+namespace {
+
+// The replay's answer to the records of the floors below it.
+class KelM2TuvRecordServicesImpl final : public KelM2TuvRecordServices {
+ public:
+  KelMMMObject* MakeObjectFromHeader(KelMMMEngine* engine, KelM2TuvGenericHeader& header,
+                                     KelMMMObject* parent) override {
+    return KelMMMEngineUtility::KelCreateMMMObjectTMP(engine, header, parent);
+  }
+};
+
+KelM2TuvRecordServicesImpl services;
+// Installed as the library is loaded: records are read only once it is.
+const bool installed = (KelM2TuvRecordServices::Install(&services), true);
+
+}  // namespace
