@@ -399,21 +399,21 @@ Handle(Geom2d_Curve) Builder::Reparametrized(const KelEdge* edge, const EdgeShap
     Extrema_LocateExtPC nearest(e.curve->Value(t), *onSurface, t, Precision::PConfusion());
     return ranged->Value(nearest.IsDone() ? nearest.Point().Parameter() : t);
   };
-  // The interpolation refuses two points in a row that are one (the correspondence may stand
-  // still along a stretch where the surface's parameter outruns its point, near a pole): a
-  // sample on the last one kept is left out, the last sample kept in place of its predecessor.
-  const double confusion = Precision::PConfusion();
+  // Near a pole the nearest points of neighbouring samples may be one point of the parameter
+  // plane, which no interpolant passes through at two parameters: such a sample is left out,
+  // the ends kept.
   std::vector<gp_Pnt2d> kept;
   std::vector<double> keptParams;
   for (int k = 0; k < samples; ++k) {
-    const gp_Pnt2d p = at(k);
+    const gp_Pnt2d uv = at(k);
     const double t = e.first + (e.last - e.first) * k / (samples - 1);
-    if (!kept.empty() && kept.back().Distance(p) <= 2 * confusion) {
-      if (k < samples - 1 || kept.size() < 2) continue;
+    if (!kept.empty() && kept.back().Distance(uv) <= 10 * Precision::PConfusion()) {
+      if (k < samples - 1) continue;
       kept.pop_back();
       keptParams.pop_back();
+      if (kept.empty()) return ranged;
     }
-    kept.push_back(p);
+    kept.push_back(uv);
     keptParams.push_back(t);
   }
   if (kept.size() < 2) return ranged;
@@ -421,17 +421,12 @@ Handle(Geom2d_Curve) Builder::Reparametrized(const KelEdge* edge, const EdgeShap
   Handle(TColgp_HArray1OfPnt2d) points = new TColgp_HArray1OfPnt2d(1, n);
   Handle(TColStd_HArray1OfReal) params = new TColStd_HArray1OfReal(1, n);
   for (int k = 0; k < n; ++k) {
-    points->SetValue(k + 1, kept[k]);
-    params->SetValue(k + 1, keptParams[k]);
+    points->SetValue(k + 1, kept[static_cast<size_t>(k)]);
+    params->SetValue(k + 1, keptParams[static_cast<size_t>(k)]);
   }
-  // Points the interpolation still cannot pass through leave the p-curve as the affine map made it.
-  try {
-    Geom2dAPI_Interpolate interpolate(points, params, false, confusion);
-    interpolate.Perform();
-    return interpolate.IsDone() ? Handle(Geom2d_Curve)(interpolate.Curve()) : ranged;
-  } catch (const Standard_Failure&) {
-    return ranged;
-  }
+  Geom2dAPI_Interpolate interpolate(points, params, false, Precision::PConfusion());
+  interpolate.Perform();
+  return interpolate.IsDone() ? Handle(Geom2d_Curve)(interpolate.Curve()) : ranged;
 }
 
 TopoDS_Face Builder::Face(const KelFace* face) {

@@ -445,12 +445,13 @@ TEST_P(KelShapeTranslatorModel, ComesOutWholeAndValidOfItsVolumeOrArea) {
 }
 
 // The ball's faces lie on B-spline surfaces, on whose p-curves the kernel's extrema often find
-// no nearest point inside: the distances then scan the curve (12 of its 17 faces came through
-// when the scan was kept for surfaces of revolution and of extrusion alone). One of its
-// p-curves near the pole of its sphere stops short of its edge curve, and the export draws it
-// again through the samples it reaches; its reversed cylinder, its seam given as a couple,
-// keeps the couple on its seam when its loop is turned round. Every face comes through, in one
-// valid body of the input's volume, in both seam forms.
+// no nearest point inside: the distances then scan the curve (12 faces of 17 came through when
+// the scan was kept for surfaces of revolution and of extrusion alone). One sphere face's
+// p-curve runs near a pole, where the export's redraw of it found one point of the parameter
+// plane for neighbouring samples and the interpolation refused the face
+// (Standard_ConstructionError). Its reversed cylinder, its seam given as a couple, keeps the
+// couple on its seam when its loop is turned round. Every face now comes through, in one valid
+// body of the input's volume, in both seam forms.
 TEST(KelShapeTranslator, TheBallKeepsItsFacesWhereTheKernelMissesTheNearestPoints) {
   TopoDS_Shape shape;
   std::string message;
