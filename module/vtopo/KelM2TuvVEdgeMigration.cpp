@@ -15,6 +15,7 @@
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLengthGeomTool.h"
+#include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvPatchUtility.h"
 #include "KelM2TuvThrowError.h"
@@ -195,7 +196,7 @@ namespace {
 bool NearestParam(KelGeoFactory* factory, KelSoftwareConfiguration* configuration, const KelMathPoint& where,
                   KelPLine* pline, double& param) {
   KelCartesianPoint* point = factory->CreateCartesianPoint(where);
-  KelDistanceMinPtCrv* distance = KelCreateDistanceMin(factory, configuration, point, pline);
+  KelM2TuvOperatorHold<KelDistanceMinPtCrv> distance(KelCreateDistanceMin(factory, configuration, point, pline));
   if (!distance) {
     factory->Remove(point);
     return false;
@@ -203,12 +204,10 @@ bool NearestParam(KelGeoFactory* factory, KelSoftwareConfiguration* configuratio
   try {
     distance->Run();
   } catch (KelError*) {
-    distance->Remove();
     factory->Remove(point);
     throw;
   }
   param = distance->GetParam().GetParam();
-  distance->Remove();
   factory->Remove(point);
   return true;
 }
