@@ -140,9 +140,8 @@ class KelM2TuvEdge : public KelM2TuvMigrObject {
   short GetOrientedEndsPAT(const KelM2TuvLoop* loop, KelM2TuvVEdge*& first, KelM2TuvPatchParam& startPP,
                            KelM2TuvPatch*& startPatch, KelM2TuvVEdge*& last, KelM2TuvPatchParam& endPP,
                            KelM2TuvPatch*& endPatch);
-  // Cached: once known, the answer holds whatever the loop and tolerance. tolerance is a
-  // squared distance.
-  int IsClosed(KelM2TuvLoop* loop, double tolerance);
+  // Cached: once known, the answer holds whatever the loop and tolerance.
+  int IsClosed(KelM2TuvLoop* loop, double squareTolerance);
   void GetConsistentStartPoint(KelM2TuvLoop* loop, KelMathPoint& point);
   void GetConsistentEndPoint(KelM2TuvLoop* loop, KelMathPoint& point);
   void GetStartPoint(KelMathPoint& point);

@@ -646,7 +646,8 @@ struct DrawnPCurve {
 DrawnPCurve DrawAlong(KelGeoFactory* factory, KelSoftwareConfiguration* configuration, KelCurve* curve,
                       KelPCurve* guide, bool sameSense) {
   DrawnPCurve drawn;
-  KelProjectionCrvSur* projection = KelCreateProjection(factory, configuration, curve, guide, sameSense);
+  KelM2TuvOperatorHold<KelProjectionCrvSur> projection(
+      KelCreateProjection(factory, configuration, curve, guide, sameSense));
   if (!projection) return drawn;
   if (KelError* error = GevTkCompatCtx([&] {
         if (projection->Run() != 0) return;
@@ -656,7 +657,6 @@ DrawnPCurve DrawAlong(KelGeoFactory* factory, KelSoftwareConfiguration* configur
     error->Release();
     drawn = DrawnPCurve();
   }
-  projection->Remove();
   return drawn;
 }
 

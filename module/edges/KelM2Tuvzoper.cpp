@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "KelM2TuvObject.h"
 #include "KelM2TuvPCurveTexts.h"
@@ -159,120 +160,135 @@ int KelM2Tuvzoper::ProcessFctLzLarg(KelListPtrKelPCurve* chain, int orientation,
   return shot1._count;
 }
 
-int KelM2Tuvzoper::LzcceLarg(ZShot& shot) {
+// What a pass does with its units (the junction pairs of the tangent pass, the split trees
+// of the curvature pass) at each step of the one driver of both.
+struct KelM2Tuvzoper::ShotSteps {
+  const char* method;
+  const char* resultLabel;
+  // Makes the units of the input list, which Clear has emptied.
+  std::function<void(const KelListPtrKelPCurve& input, int orientation)> make;
+  // Runs (or fuses) every unit; the status of the last that failed, else 0.
+  std::function<int(bool fuse)> each;
+  std::function<void(KelUnicodeString& text)> dumpUnits;
+  // The statistics' lines after their opening line, their closing line included.
+  std::function<void(KelUnicodeString& text)> stats;
+  std::function<void(KelListPtrKelPCurve& out)> result;
+  std::function<int()> count;
+};
+
+int KelM2Tuvzoper::RunShot(ZShot& shot, const ShotSteps& steps) {
   shot._count = 0;
   shot._done = 1;
   if (!shot._input || !shot._output) return 0;
-  TraceOpen("::LzcceLarg", ": iMode %d%s", shot._level, shot._name);
+  TraceOpen(steps.method, ": iMode %d%s", shot._level, shot._name);
   int status = 0;
-  KelUnicodeString dump;
-  auto dumpPairs = [&](const char* stage) {
+  auto dump = [&](const char* stage) {
     if (!_traceObject) return;
-    dump = KelUnicodeString();
-    dump.AppendPrintf("\n%s {\n", stage);
-    for (const ZCutPair* pair : _pairs)
-      if (pair) pair->AddStr(dump);
-    dump.AppendPrintf("%s }\n\n", stage);
-    Trace(dump);
+    KelUnicodeString text;
+    text.AppendPrintf("\n%s {\n", stage);
+    steps.dumpUnits(text);
+    text.AppendPrintf("%s }\n\n", stage);
+    Trace(text);
   };
   if (shot._level >= 1) {
     Clear();
-    const KelListPtrKelPCurve& input = *shot._input;
+    steps.make(*shot._input, shot._orientation);
+    dump("DROOTmak");
+    status = steps.each(false);
+    dump("DROOTrun");
+  }
+  if (shot._level >= 2) {
+    if (status == 0) {
+      status = steps.each(true);
+      dump("DROOTfus");
+    }
+    if (status == 0) {
+      steps.result(*shot._output);
+      if (_owner) TracePCurveList(0, *shot._output, steps.resultLabel);
+    }
+    if (_traceObject) {
+      KelUnicodeString stats("\nDROOTstats {\n");
+      steps.stats(stats);
+      Trace(stats);
+    }
+  }
+  shot._count = steps.count();
+  TraceClose(status, steps.method, ": iMode %d%s", shot._level, shot._name);
+  return status;
+}
+
+int KelM2Tuvzoper::LzcceLarg(ZShot& shot) {
+  ShotSteps steps;
+  steps.method = "::LzcceLarg";
+  steps.resultLabel = "::LzcceLarg res";
+  steps.make = [this](const KelListPtrKelPCurve& input, int orientation) {
     _pairs.assign(static_cast<size_t>(input.Size()), nullptr);
     for (int i = 1; i < input.Size(); ++i) {
       KelPCurve* pc1 = input[i];
       KelPCurve* pc2 = input[i + 1];
       if (!pc1 || !pc2) continue;
       _pairs[static_cast<size_t>(i - 1)] =
-          new ZCutPair(this, pc1, shot._orientation, pc1->GetLimits(), pc2, shot._orientation, pc2->GetLimits());
+          new ZCutPair(this, pc1, orientation, pc1->GetLimits(), pc2, orientation, pc2->GetLimits());
     }
-    dumpPairs("DROOTmak");
+  };
+  steps.each = [this](bool fuse) {
+    int status = 0;
     for (ZCutPair* pair : _pairs)
       if (pair)
-        if (int s = pair->Run()) status = s;
-    dumpPairs("DROOTrun");
-  }
-  if (shot._level >= 2) {
-    if (status == 0) {
-      for (ZCutPair* pair : _pairs)
-        if (pair)
-          if (int s = pair->Fuse()) status = s;
-      dumpPairs("DROOTfus");
+        if (int s = fuse ? pair->Fuse() : pair->Run()) status = s;
+    return status;
+  };
+  steps.dumpUnits = [this](KelUnicodeString& text) {
+    for (const ZCutPair* pair : _pairs)
+      if (pair) pair->AddStr(text);
+  };
+  steps.stats = [this](KelUnicodeString& text) {
+    for (const ZCutPair* pair : _pairs) {
+      if (!pair) continue;
+      AddStrId(text, pair->_node1->_id);
+      text.Append(" ");
+      AddStrId(text, pair->_node2->_id);
+      text.AppendPrintf(" : rlnzcce %d\n", pair->_cut ? pair->_cut->_turnBack : -1);
     }
-    if (status == 0) {
-      GetLzcceResult(*shot._output);
-      if (_owner) TracePCurveList(0, *shot._output, "::LzcceLarg res");
-    }
-    if (_traceObject) {
-      KelUnicodeString stats("\nDROOTstats {\n");
-      for (const ZCutPair* pair : _pairs) {
-        if (!pair) continue;
-        AddStrId(stats, pair->_node1->_id);
-        stats.Append(" ");
-        AddStrId(stats, pair->_node2->_id);
-        stats.AppendPrintf(" : rlnzcce %d\n", pair->_cut ? pair->_cut->_turnBack : -1);
-      }
-      stats.AppendPrintf(" : menzcvt %d\nDROOTstats }\n\n", _turnBackCount);
-      Trace(stats);
-    }
-  }
-  shot._count = _turnBackCount;
-  TraceClose(status, "::LzcceLarg", ": iMode %d%s", shot._level, shot._name);
-  return status;
+    text.AppendPrintf(" : menzcvt %d\nDROOTstats }\n\n", _turnBackCount);
+  };
+  steps.result = [this](KelListPtrKelPCurve& out) { GetLzcceResult(out); };
+  steps.count = [this] { return _turnBackCount; };
+  return RunShot(shot, steps);
 }
 
 int KelM2Tuvzoper::LzcvtLarg(ZShot& shot) {
-  shot._count = 0;
-  shot._done = 1;
-  if (!shot._input || !shot._output) return 0;
-  TraceOpen("::LzcvtLarg", ": iMode %d%s", shot._level, shot._name);
-  int status = 0;
-  auto dumpTrees = [&](const char* stage) {
-    if (!_traceObject) return;
-    KelUnicodeString dump;
-    dump.AppendPrintf("\n%s {\n", stage);
-    for (const ZTreeNode* root : _roots) root->DumpTree(dump);
-    dump.AppendPrintf("%s }\n\n", stage);
-    Trace(dump);
-  };
-  if (shot._level >= 1) {
-    Clear();
-    const KelListPtrKelPCurve& input = *shot._input;
+  ShotSteps steps;
+  steps.method = "::LzcvtLarg";
+  steps.resultLabel = "::LzcvtLarg res";
+  steps.make = [this](const KelListPtrKelPCurve& input, int orientation) {
     for (int i = 1; i <= input.Size(); ++i) {
       KelPCurve* pcurve = input[i];
       if (!pcurve) continue;
-      if (ZTreeNode* root = ZTreeNode::MakeTreeNode(this, pcurve, shot._orientation, pcurve->GetLimits(),
-                                                    pcurve->GetLimits(), nullptr))
+      if (ZTreeNode* root =
+              ZTreeNode::MakeTreeNode(this, pcurve, orientation, pcurve->GetLimits(), pcurve->GetLimits(), nullptr))
         _roots.push_back(root);
     }
-    dumpTrees("DROOTmak");
+  };
+  steps.each = [this](bool fuse) {
+    int status = 0;
     for (ZTreeNode* root : _roots)
-      if (int s = root->Run()) status = s;
-    dumpTrees("DROOTrun");
-  }
-  if (shot._level >= 2) {
-    if (status == 0) {
-      for (ZTreeNode* root : _roots)
-        if (int s = root->Fuse()) status = s;
-      dumpTrees("DROOTfus");
+      if (int s = fuse ? root->Fuse() : root->Run()) status = s;
+    return status;
+  };
+  steps.dumpUnits = [this](KelUnicodeString& text) {
+    for (const ZTreeNode* root : _roots) root->DumpTree(text);
+  };
+  steps.stats = [this](KelUnicodeString& text) {
+    for (const ZTreeNode* root : _roots) {
+      AddStrId(text, root->_id);
+      text.AppendPrintf(" : rlnbzpc %d\n", root->_deepest);
     }
-    if (status == 0) {
-      GetLzcvtResult(*shot._output);
-      if (_owner) TracePCurveList(0, *shot._output, "::LzcvtLarg res");
-    }
-    if (_traceObject) {
-      KelUnicodeString stats("\nDROOTstats {\n");
-      for (const ZTreeNode* root : _roots) {
-        AddStrId(stats, root->_id);
-        stats.AppendPrintf(" : rlnbzpc %d\n", root->_deepest);
-      }
-      stats.AppendPrintf(" : menzcvt %d\n : rlmaxpc %d\nDROOTstats }\n\n", _splitCount, _deepestLevel);
-      Trace(stats);
-    }
-  }
-  shot._count = _splitCount;
-  TraceClose(status, "::LzcvtLarg", ": iMode %d%s", shot._level, shot._name);
-  return status;
+    text.AppendPrintf(" : menzcvt %d\n : rlmaxpc %d\nDROOTstats }\n\n", _splitCount, _deepestLevel);
+  };
+  steps.result = [this](KelListPtrKelPCurve& out) { GetLzcvtResult(out); };
+  steps.count = [this] { return _splitCount; };
+  return RunShot(shot, steps);
 }
 
 void KelM2Tuvzoper::GetLzcceResult(KelListPtrKelPCurve& out) const {

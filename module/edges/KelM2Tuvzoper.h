@@ -191,8 +191,11 @@ class KelM2Tuvzoper {
   }
 
  private:
+  struct ShotSteps;
   void Clear();
   void Trace(const KelUnicodeString& text) const;
+  // The one driver of both passes: the units made, run, fused, read and counted.
+  int RunShot(ZShot& shot, const ShotSteps& steps);
 
   KelM2TuvObject* _owner;        // not owned
   KelM2TuvObject* _traceObject;  // the owner when traced, else null

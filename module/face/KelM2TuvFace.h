@@ -226,7 +226,7 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   // split-surface translators. Throws "InvalidDomainERR_410" for an empty first or second loop.
   void DealWithExoticTopology();
   // False only when every loop is one open edge of one v-edge: such loops bound nothing.
-  bool L5CheckFaceValidity1(double tolerance);
+  bool L5CheckFaceValidity1(double squareTolerance);
   // The types of the loop position operator stored on the loops (KelM2TuvFacePositionLoop.cpp);
   // a failed classification changes nothing.
   void RunPositionLoop();
@@ -252,7 +252,7 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   // before and after it are replaced all the same). A loop that cannot take the pieces of an
   // edge cut fails the face (InvalidDomain).
   int Split_and_Update_LOO_MEDs_NEW(KelM2TuvLoop* loop, int mode, const char* caller);
-  int MFA_Check_BROLITO(KelM2TuvLoop* loop, double tolerance, const char* caller);
+  int MFA_Check_BROLITO(KelM2TuvLoop* loop, double squareTolerance, const char* caller);
   void L6BuildVFaces();
   void L7MigrateVFaces(KelShell* targetShell, KelM2TuvShell* mShell);
   void L8EndMigration(KelShell* targetShell, KelM2TuvShell* mShell);

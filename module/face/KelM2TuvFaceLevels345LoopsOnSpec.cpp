@@ -219,7 +219,7 @@ void KelM2TuvFace::DealWithExoticTopology() {
   SetExoticDWET(exotic);
 }
 
-bool KelM2TuvFace::L5CheckFaceValidity1(double tolerance) {
+bool KelM2TuvFace::L5CheckFaceValidity1(double squareTolerance) {
   if (!_loops || GetNbLoop() == 0) return true;
   const int n = GetNbLoop();
   int singleOpenEdges = 0;
@@ -227,7 +227,7 @@ bool KelM2TuvFace::L5CheckFaceValidity1(double tolerance) {
     KelM2TuvLoop* loop = GetLoop(i);
     KelM2TuvEdge* edge = loop && loop->GetEdges() ? loop->GetMED_ind(1) : nullptr;
     if (!edge) continue;
-    if (loop->GetNbEdges() != 1 || edge->GetVEdgesSize() != 1 || edge->IsClosed(loop, tolerance)) return true;
+    if (loop->GetNbEdges() != 1 || edge->GetVEdgesSize() != 1 || edge->IsClosed(loop, squareTolerance)) return true;
     ++singleOpenEdges;
   }
   return singleOpenEdges != n;

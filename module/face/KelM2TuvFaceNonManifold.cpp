@@ -136,16 +136,16 @@ void KelM2TuvFace::RemoveLoops(const KelM2TuvObjects& loops) {
   for (int r = 1; r <= loops.Size(); ++r) _loops->RemoveValue(loops[r]);
 }
 
-int KelM2TuvFace::MFA_Check_BROLITO(KelM2TuvLoop* loop, double tolerance, const char* caller) {
+int KelM2TuvFace::MFA_Check_BROLITO(KelM2TuvLoop* loop, double squareTolerance, const char* caller) {
   (void)caller;
   if (!loop) return 0;
-  const int linked = loop->CheckAndUpdateEdgesLinksThroughPoints(tolerance);
+  const int linked = loop->CheckAndUpdateEdgesLinksThroughPoints(squareTolerance);
   if (GetTraceLevel() >= 20)
     DumpLoop("::MFA_Process_NONMAN", loop,
              linked ? "_resultat_CheckAndUpdateEdgesLinksThroughPoints_OK"
                     : "_resultat_CheckAndUpdateEdgesLinksThroughPoints_KO");
-  loop->CorrectSides(100.0 * tolerance);
-  loop->Check_VEDORI_ThroughPoints(tolerance);
+  loop->CorrectSides(100.0 * squareTolerance);
+  loop->Check_VEDORI_ThroughPoints(squareTolerance);
   return 0;
 }
 

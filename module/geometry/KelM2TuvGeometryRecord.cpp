@@ -54,6 +54,21 @@ int ReadNonNegative(KelGevStream& stream, const char* label) {
   return value;
 }
 
+// The reader of WriteGeometry's record: the orientation and the first count entries of the
+// list read, left as they were when the record holds no list.
+template <class T>
+void ReadGeometry(KelGevStream& stream, const char* nullLabel, const char* countLabel, const char* orientationLabel,
+                  short& orientation, const char* listLabel, KelListPtr<T>& list) {
+  if (KelM2TuvRecordIO::ReadBool(stream, nullLabel)) return;
+  const int count = ReadNonNegative(stream, countLabel);
+  short read = 0;
+  stream.GetMathStreamImpl()->ReadShort(orientationLabel, read);
+  KelListPtr<T> objects;
+  stream.ReadListOfLinkedObjects(listLabel, objects);
+  orientation = read;
+  AppendFirst(objects, count, list);
+}
+
 }  // namespace
 
 void KelM2TuvCurve::Stream(KelGevStream& stream) {
@@ -63,14 +78,7 @@ void KelM2TuvCurve::Stream(KelGevStream& stream) {
 
 void KelM2TuvCurve::Unstream(KelGevStream& stream, KelMMMEngine*) {
   const KelM2TuvRecordTrace trace("Unstream", "Curve");
-  if (KelM2TuvRecordIO::ReadBool(stream, "Null curves")) return;
-  const int count = ReadNonNegative(stream, "Number of curves");
-  short orientation = 0;
-  stream.GetMathStreamImpl()->ReadShort("Curve orientation", orientation);
-  KelListPtrKelCurve read;
-  stream.ReadListOfLinkedObjects("List of curves tag", read);
-  _ori = orientation;
-  AppendFirst(read, count, _LCurves);
+  ReadGeometry(stream, "Null curves", "Number of curves", "Curve orientation", _ori, "List of curves tag", _LCurves);
 }
 
 void KelM2TuvPCurve::Stream(KelGevStream& stream) {
@@ -81,14 +89,8 @@ void KelM2TuvPCurve::Stream(KelGevStream& stream) {
 
 void KelM2TuvPCurve::Unstream(KelGevStream& stream, KelMMMEngine*) {
   const KelM2TuvRecordTrace trace("Unstream", "PCurve");
-  if (KelM2TuvRecordIO::ReadBool(stream, "Null pCurves")) return;
-  const int count = ReadNonNegative(stream, "Number of pCurves");
-  short orientation = 0;
-  stream.GetMathStreamImpl()->ReadShort("pCurve orientation", orientation);
-  KelListPtrKelPCurve read;
-  stream.ReadListOfLinkedObjects("List of pCurves tag", read);
-  _ori = orientation;
-  AppendFirst(read, count, _LPCurves);
+  ReadGeometry(stream, "Null pCurves", "Number of pCurves", "pCurve orientation", _ori, "List of pCurves tag",
+               _LPCurves);
 }
 
 void KelM2TuvSurface::Stream(KelGevStream& stream) {

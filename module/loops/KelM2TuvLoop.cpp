@@ -397,12 +397,12 @@ void KelM2TuvLoop::UpdateDupMedIndList(KelM2TuvEdge* med) {
   }
 }
 
-int KelM2TuvLoop::Select_MED_candidates_SplitEdge(double tolerance, int all, KelM2TuvObjects& candidates) {
+int KelM2TuvLoop::Select_MED_candidates_SplitEdge(double squareTolerance, int all, KelM2TuvObjects& candidates) {
   candidates.RemoveAll();
   if (!_fatherFace || GetNbEdges() == 0) return 0;
   for (int i = 1; i <= GetNbEdges(); ++i) {
     KelM2TuvEdge* med = GetMED_ind(i);
-    if (all || (med && med->IsClosed(this, tolerance))) candidates.Append(med);
+    if (all || (med && med->IsClosed(this, squareTolerance))) candidates.Append(med);
   }
   return candidates.Size();
 }

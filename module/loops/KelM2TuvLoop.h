@@ -275,7 +275,7 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   // Closed edges and non-manifold loops. 1 when the closed MEDs are to be split: the first
   // MED exists, is not degenerated and has its side, outside the on-spec M p-curve mode.
   int Get_apply_modeKelM2TuvSplitClosedEdges();
-  int Select_MED_candidates_SplitEdge(double tolerance, int all, KelM2TuvObjects& candidates);
+  int Select_MED_candidates_SplitEdge(double squareTolerance, int all, KelM2TuvObjects& candidates);
   // Closed MEDs split by their own v-edges (KelM2TuvLoopSplit.cpp); tolerances are squared.
   // NEW: each candidate split, those really split listed; 0 when a split failed.
   int SplitClosedEdges_NEW(const KelM2TuvObjects& candidates, double sqTolerance, KelM2TuvObjects& splitEdges);

@@ -25,7 +25,7 @@ bool IsConfused(const KelConfusionZoneFinder::Measure& measure, double tolerance
   }
   if (!exactOnly && measure.local) {
     double foot = t2;
-    if (measure.local(t1, foot) <= tolerance) {
+    if (measure.local(t1, foot, tolerance) <= tolerance) {
       t2 = foot;
       return true;
     }
@@ -72,7 +72,7 @@ KelConfusionZoneFinder::Measure KelConfusionZoneFinder::DistanceInSpace(const Ke
     double seed = t2;
     return to2->Nearest(at1(t1), &seed, t2);
   };
-  measure.local = [at1, to2](double t1, double& t2) { return to2->Local(at1(t1), t2); };
+  measure.local = [at1, to2](double t1, double& t2, double enough) { return to2->Local(at1(t1), t2, enough); };
   measure.bound = [at1, to2](double t1, double& t2) {
     double guess = t2;
     const double bound = to2->LowerBound(at1(t1), guess);

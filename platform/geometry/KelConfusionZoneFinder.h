@@ -28,9 +28,12 @@ class KelConfusionZoneFinder {
   // The distance of the point of the first curve at t1 to the second curve; t2 comes in
   // as a seed and goes out as the parameter of the nearest point.
   using Distance = std::function<double(double t1, double& t2)>;
+  // The same stepped locally, which may stop at the first foot within enough.
+  using LocalDistance = std::function<double(double t1, double& t2, double enough)>;
   // How a point of the first curve is measured against the second: exact is the smallest
   // distance; local, when given, the distance to the foot reached by stepping from t2 along
-  // the second curve, never below the exact one. The walk asks local first between its first
+  // the second curve, never below the exact one (asked with the tolerance as enough: a foot
+  // within it decides, and goes on as the next point's seed). The walk asks local first between its first
   // and last samples, and exact only where local does not find the point confused; the
   // first and last samples and the zone ends are measured exactly wherever the bound does
   // not already put them out.
@@ -38,7 +41,7 @@ class KelConfusionZoneFinder {
   // tolerance is not confused, without measuring (t2 then receives a guess of its foot).
   struct Measure {
     Distance exact;
-    Distance local;
+    LocalDistance local;
     Distance bound;
   };
 

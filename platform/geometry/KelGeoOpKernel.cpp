@@ -66,7 +66,7 @@ double KelOpResolution(const KelCurve* curve) {
 namespace {
 
 // Newton steps on the slope of the distance from the point to a curve, from ioParam and within
-// [low, high], each kept only where it brings the foot nearer; eval(t, at, d1, d2) gives the
+// [low, high], each kept only where it brings the foot nearer, until the foot is within enough; eval(t, at, d1, d2) gives the
 // curve's point and derivatives, dot the scalar product of its vectors. Answers the distance to
 // the foot reached, whose parameter ioParam receives.
 // What Newton steps end on: the distance's slope there and its second derivative (of half
@@ -77,7 +77,7 @@ struct StepEnd {
 
 template <class Vector, class Point, class Eval, class Dot>
 double StepToFoot(const Point& point, double low, double high, double& ioParam, const Eval& eval, const Dot& dot,
-                  StepEnd* oEnd = nullptr) {
+                  StepEnd* oEnd = nullptr, double enough = 0) {
   auto clamp = [&](double t) { return std::min(std::max(low, high), std::max(std::min(low, high), t)); };
   double t = clamp(ioParam);
   Point at;
@@ -85,7 +85,7 @@ double StepToFoot(const Point& point, double low, double high, double& ioParam, 
   eval(t, at, d1, d2);
   double d = point.DistanceTo(at);
   double slope = 0, curvature = 0;
-  for (int i = 0; i < 12 && d > 0; ++i) {
+  for (int i = 0; i < 12 && d > enough; ++i) {
     const Vector gap = at - point;
     slope = dot(gap, d1), curvature = dot(d1, d1) + dot(gap, d2);
     if (!(curvature > 0)) break;
@@ -130,6 +130,14 @@ struct KelOpPointCurveDistance::Rep {
     return point.DistanceTo(curve->EvalPoint(KelCrvParam(u)));
   }
   KelMathPoint PointAt(double u) const;
+  // The distance from the point to piece j of the polygon, and where along it (0 to 1) the
+  // nearest point of the piece lies.
+  double PieceDistance(const KelMathPoint& point, size_t j, double& oAlong) const {
+    const KelMathVector chord = at[j + 1] - at[j], gap = point - at[j];
+    const double length2 = chord * chord;
+    oAlong = length2 > 0 ? std::min(1.0, std::max(0.0, (gap * chord) / length2)) : 0;
+    return (gap - chord * oAlong).Norm();
+  }
   void EvalForSteps(double u, KelMathPoint& p, KelMathVector& d1, KelMathVector& d2) const;
   void BuildPolygon();
   // The foot of the point near the parameter u, between the polygon's points first and last:
@@ -364,12 +372,9 @@ double KelOpPointCurveDistance::Nearest(const KelMathPoint& point, const double*
   };
   std::vector<Basin> pieces(n - 1);
   for (size_t j = 0; j + 1 < n; ++j) {
-    const KelMathVector chord = r.at[j + 1] - r.at[j], gap = point - r.at[j];
-    const double length2 = chord * chord;
-    double s = length2 > 0 ? (gap * chord) / length2 : 0;
-    s = std::min(1.0, std::max(0.0, s));
-    const KelMathVector off = gap - chord * s;
-    pieces[j] = {j, std::sqrt(off * off), s};
+    double along = 0;
+    const double d = r.PieceDistance(point, j, along);
+    pieces[j] = {j, d, along};
   }
   std::vector<Basin> basins;
   for (size_t j = 0; j + 1 < n; ++j) {
@@ -393,12 +398,12 @@ double KelOpPointCurveDistance::Nearest(const KelMathPoint& point, const double*
   return best;
 }
 
-double KelOpPointCurveDistance::Local(const KelMathPoint& point, double& ioParam) const {
+double KelOpPointCurveDistance::Local(const KelMathPoint& point, double& ioParam, double enough) const {
   const Rep& r = *_rep;
   const double d = StepToFoot<KelMathVector>(
       point, r.low, r.high, ioParam,
       [&r](double t, KelMathPoint& at, KelMathVector& d1, KelMathVector& d2) { r.EvalForSteps(t, at, d1, d2); },
-      [](const KelMathVector& a, const KelMathVector& b) { return a * b; });
+      [](const KelMathVector& a, const KelMathVector& b) { return a * b; }, nullptr, enough);
   return r.viewEvaluates ? r.DistanceAt(point, ioParam) : d;
 }
 
@@ -408,12 +413,10 @@ double KelOpPointCurveDistance::LowerBound(const KelMathPoint& point, double& oP
   if (n < 2) return -1;
   double bound = -1, nearest = -1;
   for (size_t j = 0; j + 1 < n; ++j) {
-    const KelMathVector chord = r.at[j + 1] - r.at[j], gap = point - r.at[j];
-    const double length2 = chord * chord;
-    const double s = length2 > 0 ? std::min(1.0, std::max(0.0, (gap * chord) / length2)) : 0;
-    const double d = (gap - chord * s).Norm();
+    double s = 0;
+    const double d = r.PieceDistance(point, j, s);
     if (nearest < 0 || d < nearest) nearest = d, oParam = r.t[j] + s * (r.t[j + 1] - r.t[j]);
-    const double below = r.sharp[j] ? 0 : std::max(0.0, d - 0.5 * std::sqrt(length2));
+    const double below = r.sharp[j] ? 0 : std::max(0.0, d - 0.5 * r.at[j].DistanceTo(r.at[j + 1]));
     if (bound < 0 || below < bound) bound = below;
   }
   return bound;
@@ -585,14 +588,14 @@ double KelOpPointPCurve2dDistance::Nearest(const KelMathPoint2D& point, double& 
   return best;
 }
 
-double KelOpPointPCurve2dDistance::Local(const KelMathPoint2D& point, double& ioParam) const {
+double KelOpPointPCurve2dDistance::Local(const KelMathPoint2D& point, double& ioParam, double enough) const {
   const Rep& r = *_rep;
   return StepToFoot<KelMathVector2D>(
       point, r.low, r.high, ioParam,
       [&r](double t, KelMathPoint2D& at, KelMathVector2D& d1, KelMathVector2D& d2) {
         r.pcurve->Eval2D(KelCrvParam(t), &at, &d1, &d2);
       },
-      [](const KelMathVector2D& a, const KelMathVector2D& b) { return a.x * b.x + a.y * b.y; });
+      [](const KelMathVector2D& a, const KelMathVector2D& b) { return a.x * b.x + a.y * b.y; }, nullptr, enough);
 }
 
 double KelOpDistancePointPCurve2d(const KelPCurve* pcurve, const KelMathPoint2D& point, const KelCrvLimits& limits,

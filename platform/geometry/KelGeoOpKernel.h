@@ -60,7 +60,8 @@ class KelOpPointCurveDistance {
   // on the distance's slope, within the limits), which ioParam then receives: a distance to
   // a point of the curve, so never below the smallest one, and that one wherever the point
   // moved little since ioParam was its foot.
-  double Local(const KelMathPoint& point, double& ioParam) const;
+  // Given enough, the steps stop at the first foot within it (a point shown near enough).
+  double Local(const KelMathPoint& point, double& ioParam, double enough = 0) const;
 
  private:
   struct Rep;
@@ -96,7 +97,7 @@ class KelOpPointPCurve2dDistance {
   // The answer of KelOpDistancePointPCurve2d.
   double Nearest(const KelMathPoint2D& point, double& oParam);
   // As KelOpPointCurveDistance::Local, in the parameter plane.
-  double Local(const KelMathPoint2D& point, double& ioParam) const;
+  double Local(const KelMathPoint2D& point, double& ioParam, double enough = 0) const;
 
  private:
   struct Rep;

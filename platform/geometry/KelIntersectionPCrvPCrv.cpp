@@ -70,7 +70,7 @@ void KelIntersectionPCrvPCrv::FindZones(bool sameSurface) {
       return p;
     };
     measure.exact = [at1, to2](double t1, double& t2) { return to2->Nearest(at1(t1), t2); };
-    measure.local = [at1, to2](double t1, double& t2) { return to2->Local(at1(t1), t2); };
+    measure.local = [at1, to2](double t1, double& t2, double enough) { return to2->Local(at1(t1), t2, enough); };
   } else {
     measure = KelConfusionZoneFinder::DistanceInSpace(_pcurve[0], _pcurve[1], _limits[1]);
   }

@@ -146,7 +146,7 @@ void KelTopChecker::CheckFace(const KelFace* face) {
   }
   if (_nbErrors != errors || !face->GetSurface()) return;
   for (int i = 1; i <= face->GetNbLoops(); ++i) CheckLoopGeometry(face->GetLoop(i), i == 1);
-  if (_nbErrors == errors && _labels.count(BodyNullAreaLabel)) {
+  if (_nbErrors == errors && _labels.count(BodyNullAreaLabel) && !FarFromNullArea(face)) {
     double area = 0;
     const KelTopExport* exported = ExportOfChecked();
     KelError* error = GevTkCompatCtx([&] {
@@ -160,6 +160,53 @@ void KelTopChecker::CheckFace(const KelFace* face) {
       Report(NullAreaFace, true, face, "has a null area");
     }
   }
+}
+
+namespace {
+
+// A lower bound of the face's area, from its parameter domain (the signed areas of its loops,
+// each running its own way) times the smallest stretch of its surface (|Su ^ Sv|) met at the
+// ends and middles of its p-curves; 0 when its loops do not run their ways.
+double AreaFromDomain(const KelFace* face) {
+  const KelSurface* surface = face->GetSurface();
+  double domain = 0, stretch = -1;
+  for (int i = 1; i <= face->GetNbLoops(); ++i) {
+    const KelLoop* loop = face->GetLoop(i);
+    const double area = loop->GetSignedArea() * face->GetSurfaceOrientation();
+    if (i == 1 ? !(area > 0) : !(area < 0)) return 0;
+    domain += area;
+    for (int e = 1; e <= loop->GetNbEdges(); ++e) {
+      int sense = 0;
+      const KelPCurve* pcurve = loop->GetUsePCurve(e, sense);
+      if (!pcurve) return 0;
+      const double a = pcurve->GetStartParam().GetParam(), b = pcurve->GetEndParam().GetParam();
+      for (double t : {a, 0.5 * (a + b), b}) {
+        KelMathVector du, dv;
+        surface->EvalFirstDerivatives(pcurve->EvalSurParam(KelCrvParam(t)), du, dv);
+        const double here = (du ^ dv).Norm();
+        if (stretch < 0 || here < stretch) stretch = here;
+      }
+    }
+  }
+  return domain > 0 && stretch > 0 ? domain * stretch : 0;
+}
+
+}  // namespace
+
+bool KelTopChecker::FarFromNullArea(const KelFace* face) const {
+  // The kernel integrates a face's area over every span of its surface, which on a B-spline
+  // face costs far more than the rest of the check; a face whose domain and least stretch
+  // alone give it ten thousand times the null area has no null area, and only the others are
+  // integrated. The stretch is smooth over a face: its least value met along the loops falls
+  // short of the face's smallest by far less than that margin.
+  const double resolution = KelCell::ResolutionOf(face);
+  double bound = 0;
+  KelError* error = GevTkCompatCtx([&] { bound = AreaFromDomain(face); });
+  if (error) {
+    error->Flush();
+    return false;
+  }
+  return bound > 1.0e4 * resolution * resolution;
 }
 
 void KelTopChecker::CheckLoopGeometry(const KelLoop* loop, bool outer) {

@@ -113,6 +113,8 @@ class KelTopChecker {
   void CheckFace(const KelFace* face);
   void CheckEdge(const KelEdge* edge);
   void CheckLoopGeometry(const KelLoop* loop, bool outer);
+  // Whether the face's domain alone shows that its area is far from null.
+  bool FarFromNullArea(const KelFace* face) const;
   void CheckExport(const KelGeometry* object);
   // The export of the object checked, made once per run for the area of each face and for
   // the verdict (null when it cannot be made: each face is then exported alone, and the

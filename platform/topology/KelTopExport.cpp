@@ -399,11 +399,30 @@ Handle(Geom2d_Curve) Builder::Reparametrized(const KelEdge* edge, const EdgeShap
     Extrema_LocateExtPC nearest(e.curve->Value(t), *onSurface, t, Precision::PConfusion());
     return ranged->Value(nearest.IsDone() ? nearest.Point().Parameter() : t);
   };
-  Handle(TColgp_HArray1OfPnt2d) points = new TColgp_HArray1OfPnt2d(1, samples);
-  Handle(TColStd_HArray1OfReal) params = new TColStd_HArray1OfReal(1, samples);
+  // Near a pole the nearest points of neighbouring samples may be one point of the parameter
+  // plane, which no interpolant passes through at two parameters: such a sample is left out,
+  // the ends kept.
+  std::vector<gp_Pnt2d> kept;
+  std::vector<double> keptParams;
   for (int k = 0; k < samples; ++k) {
-    points->SetValue(k + 1, at(k));
-    params->SetValue(k + 1, e.first + (e.last - e.first) * k / (samples - 1));
+    const gp_Pnt2d uv = at(k);
+    const double t = e.first + (e.last - e.first) * k / (samples - 1);
+    if (!kept.empty() && kept.back().Distance(uv) <= 10 * Precision::PConfusion()) {
+      if (k < samples - 1) continue;
+      kept.pop_back();
+      keptParams.pop_back();
+      if (kept.empty()) return ranged;
+    }
+    kept.push_back(uv);
+    keptParams.push_back(t);
+  }
+  if (kept.size() < 2) return ranged;
+  const int n = static_cast<int>(kept.size());
+  Handle(TColgp_HArray1OfPnt2d) points = new TColgp_HArray1OfPnt2d(1, n);
+  Handle(TColStd_HArray1OfReal) params = new TColStd_HArray1OfReal(1, n);
+  for (int k = 0; k < n; ++k) {
+    points->SetValue(k + 1, kept[static_cast<size_t>(k)]);
+    params->SetValue(k + 1, keptParams[static_cast<size_t>(k)]);
   }
   Geom2dAPI_Interpolate interpolate(points, params, false, Precision::PConfusion());
   interpolate.Perform();

@@ -12,12 +12,15 @@
 
 // One transfer through the M-model library and what became of the M faces given: each is in
 // the result body (it made a cell of it) or among the unsuccessful objects, which are taken
-// with their error keys (the errors are flushed).
+// with their error keys; the warned objects are taken with theirs too (the errors and the
+// warnings are flushed).
 struct KelMMMTransferAccount {
   bool answered = false;
   KelBody* body = nullptr;
   std::vector<const KelMMMObject*> unsuccessful;
   std::vector<std::string> keys;
+  std::vector<const KelMMMObject*> warned;
+  std::vector<std::string> warningKeys;
   int inResult = 0;
   int reported = 0;
   int unaccounted = 0;
@@ -25,6 +28,7 @@ struct KelMMMTransferAccount {
   KelMMMTransferAccount(KelMMMEngine& engine, KelMMMObject* object, const std::vector<KelMMMFace*>& faces) {
     answered = engine.MakeTransfer(object, body);
     TakeUnsuccessful(engine);
+    TakeWarnings(engine);
     for (KelMMMFace* face : faces) {
       KelListPtrKelCell cells;
       if (body && face->GetResultingCells(cells) && cells.Size() > 0 && body->HasCell(cells[1]))
@@ -59,6 +63,18 @@ struct KelMMMTransferAccount {
       KelError* error = i <= errors.Size() ? errors[i] : nullptr;
       keys.emplace_back(error ? error->GetMsgId() : "");
       if (error) error->Flush();
+    }
+  }
+  void TakeWarnings(KelMMMEngine& engine) {
+    KelMMMObjects objects;
+    KelListPtrKelError warnings;
+    int count = 0;
+    engine.GetWarnings(objects, warnings, count);
+    for (int i = 1; i <= objects.Size(); ++i) {
+      warned.push_back(objects[i]);
+      KelError* warning = i <= warnings.Size() ? warnings[i] : nullptr;
+      warningKeys.emplace_back(warning ? warning->GetMsgId() : "");
+      if (warning) warning->Flush();
     }
   }
 };

@@ -428,20 +428,26 @@ TEST_P(KelShapeTranslatorModel, ComesOutWholeAndValidOfItsVolumeOrArea) {
 }
 
 // The ball's faces lie on B-spline surfaces, on whose p-curves the kernel's extrema often find
-// no nearest point inside: the distances then scan the curve, and at least 16 of its 17 faces
-// come through in a valid body (12 when the scan was kept for surfaces of revolution and of
-// extrusion alone).
+// no nearest point inside: the distances then scan the curve (12 faces of 17 came through when
+// the scan was kept for surfaces of revolution and of extrusion alone). One sphere face's
+// p-curve runs near a pole, where the export's redraw of it found one point of the parameter
+// plane for neighbouring samples and the interpolation refused the face
+// (Standard_ConstructionError): every face now comes through, in one valid body of the input's
+// volume.
 TEST(KelShapeTranslator, TheBallKeepsItsFacesWhereTheKernelMissesTheNearestPoints) {
   TopoDS_Shape shape;
   std::string message;
   ASSERT_TRUE(KelShapeTranslator::ReadShapeFile(std::string(KEL_MODELS_DIR) + "/occt__Ball.brep", shape, message))
       << message;
+  GProp_GProps props;
+  KelMeasureVolume(shape, props);
   Transferred t(shape, false);
   ASSERT_TRUE(t.described) << t.message;
   ASSERT_TRUE(t.report.HasBody()) << t.Text();
   EXPECT_TRUE(t.report.IsValid()) << t.Text();
   EXPECT_EQ(t.report.FacesGiven(), 17);
-  EXPECT_GE(t.report.FacesInResult(), 16) << t.Text();
+  EXPECT_EQ(t.report.FacesInResult(), 17) << t.Text();
+  EXPECT_NEAR(t.report.Volume(), props.Mass(), 1e-6 * props.Mass()) << t.Text();
 }
 
 // A prism on a profile whose one side is a wave of six periods, a B-spline of 120 spans, and

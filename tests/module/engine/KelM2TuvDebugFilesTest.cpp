@@ -10,6 +10,7 @@
 #include "KelCubeModel.h"
 #include "KelFixtureFaces.h"
 #include "KelGeoFactory.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvVars.h"
 #include "KelMMMTransferAccount.h"
 #include "KelTestWorkFolder.h"
@@ -45,6 +46,7 @@ bool SavedBodyIn(const fs::path& folder) {
 // The cube transferred with its body saved on request; answers what the error channel said.
 std::string TransferTheCubeSavingItsBody(const std::string& debugDir) {
   setenv(KelXlatorDebugDir::EnvironmentName, debugDir.c_str(), 1);
+  KelM2TuvSwitchSnapshot switches;
   std::string said;
   KelXlatorDebugDir::GetErrorTrace().GetSysTrace()->SetCapture(&said);
   KelM2TuvVars::KelM2TuvSAVEBODY = 1;
@@ -57,7 +59,6 @@ std::string TransferTheCubeSavingItsBody(const std::string& debugDir) {
     EXPECT_TRUE(account.answered);
     EXPECT_EQ(account.inResult, KelCubeModel::NbFaces);
   }
-  KelM2TuvVars::KelM2TuvSAVEBODY = 0;
   KelXlatorDebugDir::GetErrorTrace().GetSysTrace()->SetCapture(nullptr);
   return said;
 }

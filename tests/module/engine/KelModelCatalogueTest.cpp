@@ -270,45 +270,71 @@ void BuildMoebiusBand(KelCatalogueModel& m) {
   m.Sheet(m.Shell(band.faces));
 }
 
-// A body the completion refuses: the body is reported with the check's text naming the cell
-// it refused, each face made says that the body was refused at completion, and the faces
-// whose cells the check refused say it with the check's own text.
-TEST(KelModelCatalogueRefusal, ABodyRefusedAtCompletionNamesWhatTheCheckRefused) {
-  KelCatalogueRun t(BuildMoebiusBand);
-  ASSERT_EQ(t.buildError, "");
-  t.Run();
-  EXPECT_EQ(t.body, nullptr);
-  const Reported* root = t.ReportOf(t.model.GetRoot());
-  ASSERT_NE(root, nullptr);
-  EXPECT_EQ(root->key, "KelTopError");
-  EXPECT_EQ(root->text.find('\n'), std::string::npos) << root->text;
-  const std::string invalid = " is not valid : ";
-  const std::size_t at = root->text.find(invalid);
-  ASSERT_NE(at, std::string::npos) << root->text;
-  // What the check refused: the cell it names, then why.
-  const std::string cause = root->text.substr(at + invalid.size());
-  EXPECT_EQ(cause.rfind("KelEdge ", 0), 0u) << cause;
-  EXPECT_NE(cause.find(" : run along in the same sense by its two faces"), std::string::npos) << cause;
-
-  const std::string refusedCell = "KelM2TuvEngine::MakeTransfer : the body was refused at completion : " + cause;
-  const std::string madeFace = "KelM2TuvEngine::MakeTransfer : the face was made, the body was refused at completion";
-  int namingTheCell = 0, made = 0;
-  for (const KelMMMFace* face : t.model.GetFaces()) {
-    const Reported* r = t.ReportOf(face);
-    ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->key, "InvalidInputFaceERR_416");
-    EXPECT_EQ(r->text.find('\n'), std::string::npos) << r->text;
-    if (r->text.find(refusedCell) != std::string::npos)
-      ++namingTheCell;
-    else if (r->text.find(madeFace) != std::string::npos)
-      ++made;
-    else
-      ADD_FAILURE() << "not said refused at completion: " << r->text;
+// Two unit cubes apart, given as one shell closing one solid: each face and each cube is sound,
+// but the solid's shell does not enclose one region; only the kernel's check of the whole solid
+// sees it, and it names the solid, which no face stands for.
+void BuildTwoCubesAsOneShell(KelCatalogueModel& m) {
+  std::vector<KelMMMFace*> faces;
+  for (const double x : {0.0, 3.0}) {
+    KelPolyhedron cube = KelMakePolyhedron(m, KelBoxCorners({x, 0, 0}, {x + 1, 1, 1}), KelBoxFaces());
+    faces.insert(faces.end(), cube.faces.begin(), cube.faces.end());
   }
-  // The edge refused has its two faces; all the others were made.
-  EXPECT_EQ(namingTheCell, 2);
-  EXPECT_EQ(made, static_cast<int>(t.model.GetFaces().size()) - 2);
-  EXPECT_TRUE(t.warnings.empty());
+  m.Solid(m.Shell(faces));
+}
+
+// A body the completion refuses: the body is reported with the check's text naming the cell
+// it refused, each face made says that the body was refused at completion, and the faces that
+// stand for the cell refused (an edge's two faces; none for a solid) say it with the check's
+// own text.
+TEST(KelModelCatalogueRefusal, ABodyRefusedAtCompletionNamesWhatTheCheckRefused) {
+  struct Case {
+    const char* name;
+    void (*build)(KelCatalogueModel&);
+    const char* cell;    // how the check's text names the cell it refused
+    const char* reason;  // and why
+    int facesOfTheCell;
+  };
+  const Case cases[] = {
+      {"Moebius band", BuildMoebiusBand, "KelEdge ", " : run along in the same sense by its two faces", 2},
+      {"two cubes as one shell", BuildTwoCubesAsOneShell, "KelBody ", " : refused by BRepCheck : SOLID 1 : BRepCheck_", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KelCatalogueRun t(c.build);
+    ASSERT_EQ(t.buildError, "");
+    t.Run();
+    EXPECT_EQ(t.body, nullptr);
+    const Reported* root = t.ReportOf(t.model.GetRoot());
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->key, "KelTopError");
+    EXPECT_EQ(root->text.find('\n'), std::string::npos) << root->text;
+    const std::string invalid = " is not valid : ";
+    const std::size_t at = root->text.find(invalid);
+    ASSERT_NE(at, std::string::npos) << root->text;
+    // What the check refused: the cell it names, then why.
+    const std::string cause = root->text.substr(at + invalid.size());
+    EXPECT_EQ(cause.rfind(c.cell, 0), 0u) << cause;
+    EXPECT_NE(cause.find(c.reason), std::string::npos) << cause;
+
+    const std::string refusedCell = "KelM2TuvEngine::MakeTransfer : the body was refused at completion : " + cause;
+    const std::string madeFace = "KelM2TuvEngine::MakeTransfer : the face was made, the body was refused at completion";
+    int namingTheCell = 0, made = 0;
+    for (const KelMMMFace* face : t.model.GetFaces()) {
+      const Reported* r = t.ReportOf(face);
+      ASSERT_NE(r, nullptr);
+      EXPECT_EQ(r->key, "InvalidInputFaceERR_416");
+      EXPECT_EQ(r->text.find('\n'), std::string::npos) << r->text;
+      if (r->text.find(refusedCell) != std::string::npos)
+        ++namingTheCell;
+      else if (r->text.find(madeFace) != std::string::npos)
+        ++made;
+      else
+        ADD_FAILURE() << "not said refused at completion: " << r->text;
+    }
+    EXPECT_EQ(namingTheCell, c.facesOfTheCell);
+    EXPECT_EQ(made, static_cast<int>(t.model.GetFaces().size()) - c.facesOfTheCell);
+    EXPECT_TRUE(t.warnings.empty());
+  }
 }
 
 // A name is only ever looked up in the catalogue: anything but a model's exact name finds

@@ -13,6 +13,7 @@
 #include "KelCatalogueModel.h"
 #include "KelFixtureFaces.h"
 #include "KelMMMEngine.h"
+#include "KelMMMTransferAccount.h"
 #include "KelModelCatalogue.h"
 #include "KelRef.h"
 #include "KelSoftwareConfiguration.h"
@@ -45,24 +46,12 @@ struct Expected {
 // unsuccessful object, no warning, and every given M face the father of a face of the body.
 template <class Model>
 KelBody* TransferAndCheck(Model& model, KelMMMObject* what, const std::vector<KelMMMFace*>& faces, const Expected& e) {
-  KelBody* body = nullptr;
-  EXPECT_TRUE(model.engine->MakeTransfer(what, body));
-  KelMMMObjects objects;
-  KelListPtrKelError errors;
-  KelListPtrKelGeometry geometries;
-  int count = 0;
-  model.engine->GetUnsuccessfullObjects(objects, errors, geometries, count);
-  EXPECT_EQ(objects.Size(), 0);
-  for (int i = 1; i <= errors.Size(); ++i) {
-    ADD_FAILURE() << (errors[i] && errors[i]->GetMsgId() ? errors[i]->GetMsgId() : "?");
-    if (errors[i]) errors[i]->Release();
-  }
-  KelMMMObjects warned;
-  KelListPtrKelError warnings;
-  model.engine->GetWarnings(warned, warnings, count);
-  EXPECT_EQ(warned.Size(), 0);
-  for (int i = 1; i <= warnings.Size(); ++i)
-    if (warnings[i]) warnings[i]->Release();
+  const KelMMMTransferAccount account(*model.engine, what, faces);
+  EXPECT_TRUE(account.answered);
+  EXPECT_TRUE(account.unsuccessful.empty());
+  for (const std::string& key : account.keys) ADD_FAILURE() << (key.empty() ? "?" : key);
+  EXPECT_TRUE(account.warned.empty());
+  KelBody* body = account.body;
   if (!body) {
     ADD_FAILURE() << "no body";
     return nullptr;
@@ -81,10 +70,7 @@ KelBody* TransferAndCheck(Model& model, KelMMMObject* what, const std::vector<Ke
   if (e.area >= 0) {
     EXPECT_NEAR(exported.GetArea(), e.area, 1e-6);
   }
-  for (KelMMMFace* face : faces) {
-    KelListPtrKelCell cells;
-    EXPECT_TRUE(face->GetResultingCells(cells) && cells.Size() > 0 && body->HasCell(cells[1]));
-  }
+  EXPECT_EQ(account.inResult, static_cast<int>(faces.size()));
   return body;
 }
 

@@ -7,12 +7,14 @@
 #include "KelClosedCylinderModel.h"
 #include "KelCylinderBandModel.h"
 #include "KelGeoFactory.h"
+#include "KelM2TuvBandBench.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvExoticManager.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvMFaceBench.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvUGData.h"
 #include "KelM2TuvVars.h"
@@ -29,17 +31,8 @@ bool Has(const std::string& text, const std::string& part) { return text.find(pa
 
 constexpr const char* Find = "KelM2TuvExoticManager::FindExoticUGTopology : ";
 
-// A face on the band 0 <= z <= 1 of the unit cylinder about Z (U the angle, V the height),
-// made through the M-model library; its loops are added by the case and run levels 0 to 3.
-struct Band : KelM2TuvMFaceBench {
-  KelSurface* cylinder;
-  Band() {
-    const KelSurLimits limits(0, 2 * KelPI, 0, 1);
-    cylinder = factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, &limits);
-    SetSurface(cylinder);
-  }
-  // The circle at height v once round, forward or backward in its loop.
-  void Circle(double v, short side) { Loop({{Edge(factory->CreatePLine(cylinder, {0, v}, {2 * KelPI, v})), side}}); }
+// The band's face, its loops added by the case, run levels 0 to 3.
+struct Band : KelM2TuvBandBench {
   // A small loop closed in UV about (pi, 0.5).
   void Hole() {
     KelPNurbs* circle = KelCreatePCircle(factory, cylinder, {KelPI, 0.5}, 0.2, {1, 0}, {0, 1});
@@ -48,19 +41,9 @@ struct Band : KelM2TuvMFaceBench {
   void Made() { ASSERT_EQ(Run(0, 3), ""); }
 };
 
-// The computed switches and the exotic loops switch come back to their defaults after each
-// case.
-struct Switches {
-  ~Switches() {
-    KelM2TuvVars::KelM2TuvDXSplitSurf = 0;
-    KelM2TuvVars::KelM2TuvExoticManager = 0;
-    KelM2TuvVars::KelM2TuvExoticLoops = 0;
-  }
-};
-
 TEST(KelM2TuvFaceExotic, TheTwoCirclesOfABandAreAStandardTwoLoopFace) {
   KelM2TuvTraceCapture capture;
-  Switches switches;
+  KelM2TuvSwitchSnapshot switches;
   Band band;
   band.Circle(0, 1);
   band.Circle(1, -1);
@@ -93,7 +76,7 @@ TEST(KelM2TuvFaceExotic, TheTwoCirclesOfABandAreAStandardTwoLoopFace) {
 
 TEST(KelM2TuvFaceExotic, RecognitionRefusesWhatIsNoTwoLoopFace) {
   KelM2TuvTraceCapture capture;
-  Switches switches;
+  KelM2TuvSwitchSnapshot switches;
   struct Case {
     const char* name;
     int circles;      // open loops: 1, 2 or 3 circles
@@ -139,7 +122,7 @@ TEST(KelM2TuvFaceExotic, RecognitionRefusesWhatIsNoTwoLoopFace) {
 // down its seam closes in UV: neither is a two-loop face.
 TEST(KelM2TuvFaceExotic, AFaceOnAPlaneOrClosedInUVIsNoTwoLoopFace) {
   KelM2TuvTraceCapture capture;
-  Switches switches;
+  KelM2TuvSwitchSnapshot switches;
   {
     KelM2TuvMFaceBench plane;
     const KelSurLimits limits(-2, 2, -2, 2);
@@ -197,7 +180,7 @@ TEST(KelM2TuvFaceExotic, AnEmptySecondLoopIsAnInvalidDomain) {
 // conversion: a band with a hole, and one open loop for the split-surface translators.
 TEST(KelM2TuvFaceExotic, LevelFiveMarksARecognisedFaceItCannotConvert) {
   KelM2TuvTraceCapture capture;
-  Switches switches;
+  KelM2TuvSwitchSnapshot switches;
   for (int hole = 0; hole <= 1; ++hole) {
     SCOPED_TRACE(hole);
     Band band;
@@ -224,7 +207,7 @@ TEST(KelM2TuvFaceExotic, LevelFiveMarksARecognisedFaceItCannotConvert) {
 // exotic topology, or one of a single circle, goes on.
 TEST(KelM2TuvFaceExotic, LevelFiveRefusesATwoLoopFaceNoManagerConverts) {
   KelM2TuvTraceCapture capture;
-  Switches switches;
+  KelM2TuvSwitchSnapshot switches;
   const struct {
     const char* name;
     int circles;
@@ -251,7 +234,7 @@ TEST(KelM2TuvFaceExotic, LevelFiveRefusesATwoLoopFaceNoManagerConverts) {
 // the face and its count; recognition then goes on (here refused by the engine).
 TEST(KelM2TuvFaceExotic, SeparationLoopsAreReportedOnTheHostOutput) {
   KelM2TuvTraceCapture capture;
-  Switches switches;
+  KelM2TuvSwitchSnapshot switches;
   Band band;
   band.Circle(0, 1);
   band.Circle(1, -1);

@@ -313,6 +313,7 @@ TEST(KelM2TuvFaceJoinTransfer, AConfusedRingIsJoinedIntoTheEdgesOfTheFacesAround
 // the rescue makes its face, which the virtual face adds to the shell beside the first one,
 // added once: three faces in one valid sheet of the rectangle's area, nothing reported.
 TEST(KelM2TuvFaceJoinTransfer, ARescuedLensIsAddedBesideTheFaceItsVirtualFaceMadeBefore) {
+  KelM2TuvSwitchSnapshot switches;
   KelM2TuvVars::KelM2TuvVCDegenHole = 2;
   KelRef<KelGeoFactory> factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(1.0e-3));
   KelPlanarShellModel m{factory.Get()};
@@ -327,7 +328,6 @@ TEST(KelM2TuvFaceJoinTransfer, ARescuedLensIsAddedBesideTheFaceItsVirtualFaceMad
   ASSERT_TRUE(m.built);
   KelM2TuvTraceCapture capture;
   Outcome out = Transfer(m);
-  KelM2TuvVars::KelM2TuvVCDegenHole = 1;
   EXPECT_EQ(out.failed, std::vector<std::string>{});
   EXPECT_EQ(out.warned, std::vector<std::string>{});
   EXPECT_TRUE(Has(capture.out, "M2TuvMergerStatus_SameIncidentKelFace"));

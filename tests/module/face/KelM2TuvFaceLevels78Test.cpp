@@ -8,6 +8,7 @@
 #include "KelBody.h"
 #include "KelError.h"
 #include "KelFace.h"
+#include "KelM2TuvBandBench.h"
 #include "KelM2TuvBorder.h"
 #include "KelM2TuvCouple.h"
 #include "KelM2TuvFaceJoin.h"
@@ -26,32 +27,10 @@
 
 namespace {
 
-// A band of two half cylinders whose first contour has a v-edge lying on the side of a couple
-// of the second patch: the couples cleaner refuses it.
-struct BandFace {
-  KelM2TuvGridFaceBench g{[](KelGeoFactory* factory) {
-                            const KelSurLimits low(0, KelPI, 0, 1), high(KelPI, 2 * KelPI, 0, 1);
-                            KelListPtrKelSurface pieces;
-                            pieces.Append(factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, &low));
-                            pieces.Append(factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, &high));
-                            return pieces;
-                          },
-                          2, 1};
-  BandFace() {
-    g.MakeVFaces();
-    KelM2TuvVContour* contour = g.Contour(0, 0);
-    contour->InsertVEdge(g.VEdge(0, 0, {0.5, 0}, {2.5, 0}, 0), 0);
-    contour->InsertVEdge(g.VEdge(0, 0, {2.5, 0}, {1.5, 0.5}), 0);
-    contour->InsertVEdge(g.VEdge(0, 0, {1.5, 0.5}, {0.5, 0}), 0);
-    const KelM2TuvBorder* border = g.Border(1, 0);
-    border->GetCouple(KelM2TuvGridFaceBench::SlotOnSide(border, 2))->SetW1(g.VEdge(1, 0, {4, 0.5}, {4, 1}));
-  }
-};
-
 TEST(KelM2TuvFaceLevels78, AFailedFaceMakesNothingAtLevelsSevenAndEight) {
   for (const bool withGrid : {false, true}) {
     SCOPED_TRACE(withGrid);
-    BandFace t;
+    KelM2TuvBandCouplesBench t;
     if (!withGrid) t.g.face->MakeTVFaces(0, 0);
     t.g.face->SetStillOK(0);
     // The band's grid would be refused by the couples cleaner if level 7 touched it.
@@ -64,7 +43,7 @@ TEST(KelM2TuvFaceLevels78, AFailedFaceMakesNothingAtLevelsSevenAndEight) {
 
 TEST(KelM2TuvFaceLevels78, AnErrorOfTheCouplesCleanerLeavesTheFaceNotMigratedAndReachesTheCaller) {
   KelM2TuvTraceCapture capture;
-  BandFace t;
+  KelM2TuvBandCouplesBench t;
   KelError* error = GevTkCompatCtx([&] { t.g.face->L7MigrateVFaces(nullptr, nullptr); });
   ASSERT_NE(error, nullptr);
   EXPECT_STREQ(error->GetMsgId(), "InvalidDomainERR_410");
@@ -78,7 +57,7 @@ TEST(KelM2TuvFaceLevels78, AnErrorOfTheCouplesCleanerLeavesTheFaceNotMigratedAnd
 // A face that fails at level 7 after a virtual face put its host face into the target shell
 // is reported lost by the shell: none of its host faces stays there, the shell's other faces do.
 TEST(KelM2TuvFaceLevels78, AFaceThatFailsAtLevelSevenTakesItsHostFacesOutOfTheShell) {
-  BandFace t;
+  KelM2TuvBandCouplesBench t;
   KelM2TuvLoop loop(t.g.engine, t.g.face.get(), nullptr, 201);
   t.g.face->AddLoop(&loop, 0);
   KelBody* body = KelBody::Create(t.g.factory);
@@ -160,14 +139,7 @@ TEST(KelM2TuvFaceLevels78, AFlatFaceWithoutDegeneratedContourEndsWithoutJoinOrRe
 // among border contours, and never cuts.
 TEST(KelM2TuvFaceLevels78, AClosedTwoPatchFaceSearchesBetweenItsVirtualFacesAndNeverCuts) {
   KelM2TuvTraceCapture capture;
-  KelM2TuvGridFaceBench g{[](KelGeoFactory* factory) {
-                            const KelSurLimits low(0, KelPI, 0, 1), high(KelPI, 2 * KelPI, 0, 1);
-                            KelListPtrKelSurface pieces;
-                            pieces.Append(factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, &low));
-                            pieces.Append(factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, &high));
-                            return pieces;
-                          },
-                          2, 1};
+  KelM2TuvGridFaceBench g{KelM2TuvHalfCylinderBand, 2, 1};
   g.engine->SetExoticTopologyManagement(1);
   g.MakeVFaces();
   ASSERT_TRUE(g.face->GetM2TuvSurface()->IsPeriodicAlong(1) || g.face->GetM2TuvSurface()->IsPeriodicAlong(2));

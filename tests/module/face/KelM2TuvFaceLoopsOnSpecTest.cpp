@@ -8,6 +8,7 @@
 #include "KelClosedCylinderModel.h"
 #include "KelCubeGeometry.h"
 #include "KelCubeModel.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvVEdge.h"
 #include "KelGeoFactory.h"
 #include "KelM2TuvEdge.h"
@@ -130,19 +131,11 @@ struct Factory {
   ~Factory() { factory->Release(); }
 };
 
-// The switches of the steps a case leaves out come back to their defaults.
-struct LevelFourSwitches {
-  ~LevelFourSwitches() {
-    KelM2TuvVars::KelM2TuvPositionLoop = 1;
-    KelM2TuvVars::KelM2TuvLoopOrientationCheck = 2;
-  }
-};
-
 // The older sequence leaves a rebuilt thin loop as level 3 made it: its edges are not
 // chained to one another; the newer one chains them.
 TEST(KelM2TuvFaceLoopsOnSpec, OnlyTheNewerSequenceChainsTheEdgesOfAThinLoop) {
   KelM2TuvTraceCapture capture;
-  LevelFourSwitches restore;
+  KelM2TuvSwitchSnapshot switches;
   Factory factory;
   KelCubeModel cube(factory.factory);
   KelCubeGeometry geometry(cube, factory.factory);

@@ -6,6 +6,7 @@
 #include "GevTkCompatCtx.h"
 #include "KelError.h"
 #include "KelGeoFactory.h"
+#include "KelM2TuvBandBench.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvExoticManager.h"
@@ -18,6 +19,7 @@
 #include "KelM2TuvPatchParam.h"
 #include "KelM2TuvPatchService.h"
 #include "KelM2TuvSurface.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVEdgeTestBench.h"
 #include "KelM2TuvUGData.h"
@@ -29,23 +31,8 @@
 
 namespace {
 
-// The band 0 <= v <= 1 of the unit cylinder about Z (U the angle from X, V the height), one
-// face made through the M-model library; each loop is added by the case.
-struct Band : KelM2TuvMFaceBench {
-  KelSurface* cylinder;
-  Band() {
-    const KelSurLimits limits(0, 2 * KelPI, 0, 1);
-    cylinder = factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, &limits);
-    SetSurface(cylinder);
-  }
-  // An arc of the circle at height v, from angle a to angle b.
-  KelMMMEdge* Arc(double v, double a, double b) { return Edge(factory->CreatePLine(cylinder, {a, v}, {b, v})); }
-  // The circle at height v once round from the seam, forward or backward in its loop.
-  KelMMMEdge* Circle(double v, short side) {
-    KelMMMEdge* edge = Arc(v, 0, 2 * KelPI);
-    Loop({{edge, side}});
-    return edge;
-  }
+// The band's face, its loops added by the case.
+struct Band : KelM2TuvBandBench {
   static KelM2TuvEdge* Of(KelMMMEdge* edge) { return dynamic_cast<KelM2TuvEdge*>(edge->GetM2Tuv()); }
   KelM2TuvLoop* loop1 = nullptr;
   KelM2TuvLoop* loop2 = nullptr;
@@ -58,15 +45,6 @@ struct Band : KelM2TuvMFaceBench {
   KelM2TuvUGData* UG() const {
     KelM2TuvExoticManager* manager = Face()->GetExoticManager();
     return manager ? manager->GetUGData() : nullptr;
-  }
-};
-
-// The switches of the cases come back to their defaults.
-struct Switches {
-  ~Switches() {
-    KelM2TuvVars::KelM2TuvExoticManager = 0;
-    KelM2TuvVars::KelM2TuvExoticLoops = 0;
-    KelM2TuvVars::KelM2TuvTracesActive = 0;
   }
 };
 
@@ -95,7 +73,7 @@ std::vector<KelM2TuvVEdge*> Chain(KelM2TuvLoop* loop, bool& closed) {
 // v-edges chained in that order, no longer two loops.
 TEST(KelM2TuvUGData, TheStandardBandBecomesOneLoopClosedInUV) {
   KelM2TuvTraceCapture capture;
-  Switches switches;
+  KelM2TuvSwitchSnapshot switches;
   Band band;
   KelMMMEdge* bottom = band.Circle(0, 1);
   KelMMMEdge* top = band.Circle(1, -1);
@@ -184,7 +162,7 @@ TEST(KelM2TuvUGData, TheRecordTakesItsEdgesBackOutOfTheMergedLoop) {
 // loop, never the loop that left the face.
 TEST(KelM2TuvUGData, ACircleSharedWithACapEndsBetweenTheCapAndTheMergedLoop) {
   KelM2TuvTraceCapture capture;
-  Switches switches;
+  KelM2TuvSwitchSnapshot switches;
   for (int exoticLoops = 0; exoticLoops <= 1; ++exoticLoops) {
     SCOPED_TRACE(exoticLoops);
     Band band;
@@ -213,7 +191,7 @@ TEST(KelM2TuvUGData, ACircleSharedWithACapEndsBetweenTheCapAndTheMergedLoop) {
 // away from the seam is turned to start with the arc leaving the seam.
 TEST(KelM2TuvUGData, TheLoopsAreNormalisedAroundTheirSeamCrossings) {
   KelM2TuvTraceCapture capture;
-  Switches switches;
+  KelM2TuvSwitchSnapshot switches;
   {
     SCOPED_TRACE("same direction");
     Band band;
@@ -302,7 +280,7 @@ struct PiecedBand : KelM2TuvMFaceBench {
 // Failures before the loops merge leave each loop whole: the face goes on as an exotic face.
 TEST(KelM2TuvUGData, AConversionRefusedBeforeTheMergeLeavesTwoLoopsAndAnExoticFace) {
   KelM2TuvTraceCapture capture;
-  Switches switches;
+  KelM2TuvSwitchSnapshot switches;
   struct Case {
     const char* name;
     bool alongV;
@@ -439,7 +417,7 @@ TEST(KelM2TuvUGData, ANewEdgeThatJoinsNothingStopsTheInsertionBeforeAnyEdgeIsAdd
 // fails, naming the step.
 TEST(KelM2TuvUGData, AFailureAfterTheLoopsBeganToMergeFailsTheFace) {
   KelM2TuvTraceCapture capture;
-  Switches switches;
+  KelM2TuvSwitchSnapshot switches;
   Band band;
   band.Circle(0, 1);
   KelMMMEdge* top = band.Circle(1, -1);
@@ -469,7 +447,7 @@ TEST(KelM2TuvUGData, ARecordWithoutFaceFailsWithAHostError) {
 // on and whether it went.
 TEST(KelM2TuvUGData, EveryStepFramesItsTrace) {
   KelM2TuvTraceCapture capture;
-  Switches switches;
+  KelM2TuvSwitchSnapshot switches;
   Band band;
   band.Circle(0, 1);
   band.Circle(1, -1);
@@ -497,7 +475,7 @@ TEST(KelM2TuvUGData, EveryStepFramesItsTrace) {
 // The caller may delete the merged loop's M loop before the face: the record forgets it.
 TEST(KelM2TuvUGData, TheMergedLoopDeletedBeforeItsFaceIsForgotten) {
   KelM2TuvTraceCapture capture;
-  Switches switches;
+  KelM2TuvSwitchSnapshot switches;
   Band band;
   band.Circle(0, 1);
   band.Circle(1, -1);
@@ -559,7 +537,7 @@ namespace {
 // the error trace says so and the face goes on, its two seam edges apart.
 TEST(KelM2TuvUGData, AUGFaceOnlyMergesItsSeamEdgesAndAFalseAnswerIsTraced) {
   KelM2TuvTraceCapture capture;
-  Switches switches;
+  KelM2TuvSwitchSnapshot switches;
   Band band;
   band.Circle(0, 1);
   band.Circle(1, -1);

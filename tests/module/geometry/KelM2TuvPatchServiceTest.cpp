@@ -3,6 +3,7 @@
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvPatchService.h"
 #include "KelM2TuvSurface.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVars.h"
 #include "KelMMMSurface.h"
@@ -102,6 +103,7 @@ TEST(KelM2TuvPatchService, TheSwitchChoosesTheServiceType) {
   } cases[] = {{1, 1, KelM2TuvPatchArray}, {1, 2, KelM2TuvPatchHTable}, {2, 2, KelM2TuvPatchArray},
                {3, 1, KelM2TuvPatchHTable}, {0, 1, -1}};
   for (const auto& c : cases) {
+    KelM2TuvSwitchSnapshot switches;
     KelM2TuvVars::KelM2TuvHPatch = c.hpatch;
     const KelNurbsGrid grid(factory.factory, c.nu, 1);
     GridSurface made(grid);
@@ -117,7 +119,6 @@ TEST(KelM2TuvPatchService, TheSwitchChoosesTheServiceType) {
       EXPECT_EQ(made.Service()->FindPatchByKey(made.pieces[1]), nullptr);
     }
   }
-  KelM2TuvVars::KelM2TuvHPatch = 3;
   const KelNurbsGrid grid(factory.factory, 1, 1);
   GridSurface made(grid);
   EXPECT_EQ(ThrownKey([&] { made.surface->MakePatch(0); }), "MiscErrorERR_300");

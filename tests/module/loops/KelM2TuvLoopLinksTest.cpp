@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "KelM2TuvTraceCapture.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvVEdgeTestBench.h"
 #include "KelM2TuvVars.h"
 
@@ -90,6 +91,7 @@ TEST(KelM2TuvLoopLinks, GapsBetweenLinkedEdges) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gapInTolCVIN);
     SCOPED_TRACE(c.debug);
+    KelM2TuvSwitchSnapshot switches;
     KelM2TuvTraceCapture capture;
     KelMathDebug::SetActive(c.debug);
     KelM2TuvVars::KelM2TuvMaxGapBearable = c.maxGapBearable;
@@ -106,7 +108,6 @@ TEST(KelM2TuvLoopLinks, GapsBetweenLinkedEdges) {
       EXPECT_STREQ(warning->GetNLSDiagnosticParam(0), expected);
       EXPECT_EQ(Has(capture.err, "::LinkEdges : too_large_gap_1 : gap-toleranceCVIN"), c.debug);
     }
-    KelM2TuvVars::KelM2TuvMaxGapBearable = 0;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "GevTkCompatCtx.h"
 #include "KelError.h"
+#include "KelM2TuvBandBench.h"
 #include "KelM2TuvBorder.h"
 #include "KelM2TuvCouple.h"
 #include "KelM2TuvCouplesCleaner.h"
@@ -152,31 +153,9 @@ TEST(KelM2TuvCouplesCleaner, AFullCoupleOnASkippedPatchBecomesDegenerate) {
   }
 }
 
-// The cylinder band of two patches, closed along U. The first patch's contour has three
-// v-edges, the first lying on side D, inside the border couple D of that contour; the second
-// patch's couple U starts at a v-edge.
-struct BandFace {
-  KelM2TuvGridFaceBench g{[](KelGeoFactory* factory) {
-                            const KelSurLimits low(0, KelPI, 0, 1), high(KelPI, 2 * KelPI, 0, 1);
-                            KelListPtrKelSurface pieces;
-                            pieces.Append(factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, &low));
-                            pieces.Append(factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, &high));
-                            return pieces;
-                          },
-                          2, 1};
-  BandFace() {
-    g.MakeVFaces();
-    KelM2TuvVContour* contour = g.Contour(0, 0);
-    contour->InsertVEdge(g.VEdge(0, 0, {0.5, 0}, {2.5, 0}, 0), 0);
-    contour->InsertVEdge(g.VEdge(0, 0, {2.5, 0}, {1.5, 0.5}), 0);
-    contour->InsertVEdge(g.VEdge(0, 0, {1.5, 0.5}, {0.5, 0}), 0);
-    OnSide(g.Border(1, 0), 2)->SetW1(g.VEdge(1, 0, {4, 0.5}, {4, 1}));
-  }
-};
-
 TEST(KelM2TuvCouplesCleaner, ACoupleOverAVEdgeOfItsContourFailsTheFaceAfterPassOne) {
   KelM2TuvTraceCapture capture;
-  BandFace t;
+  KelM2TuvBandCouplesBench t;
   ASSERT_TRUE(t.g.face->IsSurfaceClosedOn(KelIsoParamV));
   KelError* error = GevTkCompatCtx([&] { t.g.face->L7ClearInvalidCouples(); });
   ASSERT_NE(error, nullptr);
@@ -193,7 +172,7 @@ TEST(KelM2TuvCouplesCleaner, ACoupleOverAVEdgeOfItsContourFailsTheFaceAfterPassO
 
 TEST(KelM2TuvCouplesCleaner, UnderFourThePassOfOverlapsCollectsNothing) {
   KelM2TuvVars::KelM2TuvClearInvalidCouples = 4;
-  BandFace t;
+  KelM2TuvBandCouplesBench t;
   EXPECT_EQ(ThrownKey([&] { t.g.face->L7ClearInvalidCouples(); }), "");
   EXPECT_EQ(Sides(t.g.Border(1, 0)), "DRL");
   KelM2TuvCouplesCleaner cleaner(t.g.face.get());

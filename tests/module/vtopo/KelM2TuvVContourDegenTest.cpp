@@ -10,6 +10,7 @@
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvHostCellsBench.h"
 #include "KelM2TuvPatch.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvVContour.h"
 #include "KelM2TuvVFace.h"
 #include "KelM2TuvVars.h"
@@ -64,6 +65,7 @@ TEST(KelM2TuvVContourDegen, TheShapesOfADegenerateContour) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    KelM2TuvSwitchSnapshot switches;
     KelM2TuvVars::CreateVars();
     Degen t;
     c.make(t);
@@ -72,9 +74,6 @@ TEST(KelM2TuvVContourDegen, TheShapesOfADegenerateContour) {
     M2TuvVCDegenStatus_t status = M2TuvVCDegenStatus_NotComputed;
     EXPECT_EQ(t.contour->GetDegenStatus(status), c.status != M2TuvVCDegenStatus_NotDegen);
     EXPECT_EQ(status, c.status);
-    KelM2TuvVars::KelM2TuvVCDegenHole = 1;
-    KelM2TuvVars::KelM2TuvIncidentDegen = 2;
-    KelM2TuvVars::KelM2TuvVCDegenNotDegen = 0;
   }
 }
 

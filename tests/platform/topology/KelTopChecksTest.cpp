@@ -87,7 +87,11 @@ TEST(KelTopChecks, ExplicitCheckLabelsAndCounts) {
 // valid one. With the caches off it keeps no export.
 TEST(KelTopChecks, ACheckHandsOverItsExportWithTheVerdictItGave) {
   for (const bool reversed : {true, false}) {
-    KelTopCube cube;
+    // Under a coarse resolution the faces' areas are integrated on the export, which the
+    // reversed cube's check, stopping before the kernel's verdict, then hands over.
+    KelGeoFactory* factory = new KelGeoFactory(0.5);
+    KelTopCube cube(factory);
+    factory->Release();
     if (reversed) cube.shell->SetOrientation(cube.shell->FindCell(cube.faces[3]), -1);
     KelTopChecker checker;
     checker.AddLabel(KelTopChecker::FaceLoopSenseLabel);
@@ -106,5 +110,31 @@ TEST(KelTopChecks, ACheckHandsOverItsExportWithTheVerdictItGave) {
     EXPECT_EQ(uncached.Run(cube.body) != 0, reversed);
     EXPECT_EQ(uncached.TakeExport(), nullptr);
     KelCacheSwitch::SetOn(true);
+  }
+}
+
+// A face's area is integrated (through an export of the body) unless its domain alone puts it
+// ten thousand times above the null area: the unit cube's faces are integrated under a
+// resolution of 0.5 or 0.9 and told by their domains under the default 0.001; none has a null
+// area either way.
+TEST(KelTopChecks, AFaceAreaIsIntegratedWhereverItsDomainDoesNotDecide) {
+  struct Case {
+    double resolution;
+    bool integrated;
+  };
+  for (const Case& c : {Case{0.001, false}, Case{0.5, true}, Case{0.9, true}}) {
+    SCOPED_TRACE(c.resolution);
+    KelGeoFactory* factory = new KelGeoFactory(c.resolution);
+    {
+      KelTopCube cube(factory);
+      KelTopChecker checker;
+      checker.AddLabel(KelTopChecker::BodyNullAreaLabel);
+      checker.SetOcctVerdict(false);
+      EXPECT_EQ(checker.Run(cube.body), 0);
+      for (int i = 1; i <= checker.GetNbAnomalies(); ++i)
+        EXPECT_NE(checker.GetAnomaly(i).rule, KelTopChecker::NullAreaFace);
+      EXPECT_EQ(checker.TakeExport() != nullptr, c.integrated);
+    }
+    factory->Release();
   }
 }
