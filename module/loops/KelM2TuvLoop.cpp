@@ -361,6 +361,13 @@ void KelM2TuvLoop::Invert_LMED_and_SMED() {
   _edges->Reverse();
   _sidesEdges->Reverse();
   for (int i = 1; i <= n; ++i) (*_sidesEdges)[i] = -(*_sidesEdges)[i];
+  // The declared couples name their MEDs by position in the list: they follow their MEDs, else
+  // a seam declared as a couple names other MEDs once a reversed face's loop is turned.
+  if (_dupEdCouples)
+    for (int j = 1; j <= _dupEdCouples->Size(); ++j) {
+      int& d = (*_dupEdCouples)[j];
+      if (d >= 1 && d <= n) d = n + 1 - d;
+    }
   if (traced) {
     DumpEdges("::Invert_LMED_and_SMED__result");
     OutMethod2("::Invert_LMED_and_SMED");

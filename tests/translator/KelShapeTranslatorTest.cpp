@@ -20,6 +20,7 @@
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRep_Builder.hxx>
@@ -280,6 +281,18 @@ TopoDS_Shape Grooved(double startDegrees, double spanDegrees) {
   return BRepAlgoAPI_Cut(BRepPrimAPI_MakeCylinder(5, 10).Shape(), ring).Shape();
 }
 
+// The cylinder of radius 5 and height 10 with a pocket in its side, 2 deep and 4 high, over
+// the angles from the given one to 0.6 further: a hole of the lateral face on one side of the
+// face's cut at U = pi, the pocket's volume 0.6 / 2 (5^2 - 3^2) 4.
+TopoDS_Shape Pocketed(double from) {
+  BRepBuilderAPI_MakePolygon profile(gp_Pnt(3, 0, 3), gp_Pnt(6, 0, 3), gp_Pnt(6, 0, 7), gp_Pnt(3, 0, 7), true);
+  const TopoDS_Face section = BRepBuilderAPI_MakeFace(profile.Wire(), true);
+  gp_Trsf turn;
+  turn.SetRotation(gp::OZ(), from);
+  const TopoDS_Shape pocket = BRepBuilderAPI_Transform(BRepPrimAPI_MakeRevol(section, gp::OZ(), 0.6).Shape(), turn);
+  return BRepAlgoAPI_Cut(BRepPrimAPI_MakeCylinder(5, 10).Shape(), pocket).Shape();
+}
+
 struct Primitive {
   const char* name;
   TopoDS_Shape (*make)();
@@ -321,6 +334,10 @@ const Primitive kPrimitives[] = {
     {"notched-torus",
      [] { return Notched(BRepPrimAPI_MakeTorus(10, 3, KelPI / 2).Shape(), gp_Pnt(-1, 6, -0.8), gp_Pnt(1, 8, 0.8)); }, 0,
      false},
+    // The lateral face's hole beyond the cut from its seam and before it: each half of the face
+    // keeps the hole it encloses.
+    {"cylinder-pocketed-beyond-the-cut", [] { return Pocketed(4.4); }, 250 * KelPI - 0.3 * 16 * 4, false},
+    {"cylinder-pocketed-before-the-cut", [] { return Pocketed(1.3); }, 250 * KelPI - 0.3 * 16 * 4, false},
 };
 
 void PrintTo(const Primitive& p, std::ostream* out) { *out << p.name << (p.seamCouples ? " (couples)" : ""); }
@@ -432,22 +449,25 @@ TEST_P(KelShapeTranslatorModel, ComesOutWholeAndValidOfItsVolumeOrArea) {
 // the scan was kept for surfaces of revolution and of extrusion alone). One sphere face's
 // p-curve runs near a pole, where the export's redraw of it found one point of the parameter
 // plane for neighbouring samples and the interpolation refused the face
-// (Standard_ConstructionError): every face now comes through, in one valid body of the input's
-// volume.
+// (Standard_ConstructionError). Its reversed cylinder, its seam given as a couple, keeps the
+// couple on its seam when its loop is turned round. Every face now comes through, in one valid
+// body of the input's volume, in both seam forms.
 TEST(KelShapeTranslator, TheBallKeepsItsFacesWhereTheKernelMissesTheNearestPoints) {
   TopoDS_Shape shape;
   std::string message;
   ASSERT_TRUE(KelShapeTranslator::ReadShapeFile(std::string(KEL_MODELS_DIR) + "/occt__Ball.brep", shape, message))
       << message;
-  GProp_GProps props;
-  KelMeasureVolume(shape, props);
-  Transferred t(shape, false);
-  ASSERT_TRUE(t.described) << t.message;
-  ASSERT_TRUE(t.report.HasBody()) << t.Text();
-  EXPECT_TRUE(t.report.IsValid()) << t.Text();
-  EXPECT_EQ(t.report.FacesGiven(), 17);
-  EXPECT_EQ(t.report.FacesInResult(), 17) << t.Text();
-  EXPECT_NEAR(t.report.Volume(), props.Mass(), 1e-6 * props.Mass()) << t.Text();
+  const double volume = VolumeOf(shape);
+  for (bool seamCouples : {false, true}) {
+    SCOPED_TRACE(seamCouples ? "seams as couples" : "seams used twice");
+    Transferred t(shape, seamCouples);
+    ASSERT_TRUE(t.described) << t.message;
+    ASSERT_TRUE(t.report.HasBody()) << t.Text();
+    EXPECT_TRUE(t.report.IsValid()) << t.Text();
+    EXPECT_EQ(t.report.FacesGiven(), 17);
+    EXPECT_EQ(t.report.FacesInResult(), 17) << t.Text();
+    EXPECT_NEAR(t.report.Volume(), volume, 1e-6 * volume) << t.Text();
+  }
 }
 
 // A prism on a profile whose one side is a wave of six periods, a B-spline of 120 spans, and

@@ -221,6 +221,21 @@ TEST(KelM2TuvLoop, DuplicatedEdgePositionsFollowASplit) {
   EXPECT_EQ(couples[2], 7);
 }
 
+// A reversed face's loop is turned round: a declared couple (the seam given as two MEDs) still
+// names the same two MEDs, at their new positions.
+TEST(KelM2TuvLoop, DuplicatedEdgePositionsFollowAnInversion) {
+  LoopFixture f({1, 1, 1, 1, 1});
+  f.loop.AddDupEdCouple(1, 4);
+  KelM2TuvEdge* first = f.Edge(1);
+  KelM2TuvEdge* fourth = f.Edge(4);
+  f.loop.InvertPublic();
+  const KelRawCollint& couples = *f.loop.GetDupEdCouples();
+  EXPECT_EQ(couples[1], 5);
+  EXPECT_EQ(couples[2], 2);
+  EXPECT_EQ(f.loop.GetMED_ind(couples[1]), first);
+  EXPECT_EQ(f.loop.GetMED_ind(couples[2]), fourth);
+}
+
 // The v-edges of every edge, each in the loop's direction.
 TEST(KelM2TuvLoop, ListsItsVEdgesInLoopOrder) {
   LoopFixture f({1, -1, 2});

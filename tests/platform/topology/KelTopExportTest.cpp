@@ -149,18 +149,27 @@ TEST(KelTopExport, CellWithoutGeometryCannotBeExported) {
   error->Flush();
 }
 
-TEST(KelTopExport, PCurveOfAnotherParametrisationFollowsTheEdgeCurve) {
-  // A disk of radius 1 bounded by a circle whose edge curve merges the p-line of the circle on
-  // a cylinder (parameter the angle) with a rational p-curve of it on the disk's plane, whose
-  // parameter is not the angle.
-  KelGeoFactory* factory = new KelGeoFactory(1e-3);
+namespace {
+
+// The rational quadratic arc of the unit circle on the plane from angle a0 to a1, in four
+// spans: its parameter (0 to 4) is not the angle.
+KelPNurbs* UnitArc(KelGeoFactory* factory, KelSurface* plane, double a0, double a1) {
+  const double step = (a1 - a0) / 4, w = std::cos(step / 2);
+  std::vector<KelMathPoint2D> poles;
+  std::vector<double> weights;
+  for (int j = 0; j <= 8; ++j) {
+    const double angle = a0 + step * j / 2, radius = j % 2 ? 1 / w : 1;
+    poles.push_back({radius * std::cos(angle), radius * std::sin(angle)});
+    weights.push_back(j % 2 ? w : 1);
+  }
+  return factory->CreatePNurbs(plane, 2, poles, weights, {0, 1, 2, 3, 4}, {3, 2, 2, 2, 3});
+}
+
+// A disk of radius 1 bounded by one circle whose edge curve merges the p-line of the circle
+// on a cylinder (parameter the angle) with the given p-curve of it on the disk's plane.
+KelBody* DiskOnMergedCircle(KelGeoFactory* factory, KelSurface* plane, KelPCurve* onPlane) {
   KelSurface* cylinder = factory->CreateCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0);
-  KelSurface* plane = factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
   KelPLine* onCylinder = factory->CreatePLine(cylinder, {0, 0}, {2 * M_PI, 0});
-  const double w = std::sqrt(0.5);
-  KelPNurbs* onPlane = factory->CreatePNurbs(
-      plane, 2, {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}},
-      {1, w, 1, w, 1, w, 1, w, 1}, {0, 1, 2, 3, 4}, {3, 2, 2, 2, 3});
   KelEdgeCurve* curve = factory->GetProtectedInterface()->CreateMergedCurve(onCylinder, onPlane);
   KelBody* body = KelBody::Create(factory);
   KelEdge* edge = body->CreateEdge();
@@ -184,10 +193,40 @@ TEST(KelTopExport, PCurveOfAnotherParametrisationFollowsTheEdgeCurve) {
   KelShell* shell = body->CreateShell(3);
   shell->AddFace(disk, 1);
   body->AddDomain(shell, 3);
+  return body;
+}
 
+}  // namespace
+
+// The p-curve on the disk's plane is the whole circle in its rational form.
+TEST(KelTopExport, PCurveOfAnotherParametrisationFollowsTheEdgeCurve) {
+  KelGeoFactory* factory = new KelGeoFactory(1e-3);
+  KelSurface* plane = factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  KelBody* body = DiskOnMergedCircle(factory, plane, UnitArc(factory, plane, 0, 2 * M_PI));
   KelTopExport exported(body);
   EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
   EXPECT_NEAR(exported.GetArea(), M_PI, 1e-4);
+  factory->Release();
+}
+
+// A p-curve that stops short of its edge curve at both ends, within the curve's gap (the arc
+// from angle 0.3 to 2 pi - 0.3, past the first and last of the samples the export draws it
+// again through): the samples beyond its ends fall on its ends, and the p-curve is drawn
+// through the others. The disk exports, valid, its edge's tolerance covering the gap: the
+// factory's resolution is such that the gap, which the p-curve's ends meet exactly, lies within
+// the ten resolutions an edge may always take.
+TEST(KelTopExport, APCurveShortOfItsEdgeCurveIsDrawnThroughTheSamplesItReaches) {
+  const double shortBy = 0.3;
+  KelGeoFactory* factory = new KelGeoFactory(0.05);
+  KelSurface* plane = factory->CreatePlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  KelBody* body = DiskOnMergedCircle(factory, plane, UnitArc(factory, plane, shortBy, 2 * M_PI - shortBy));
+  KelError* error = GevTkCompatCtx([&] {
+    KelTopExport exported(body);
+    EXPECT_EQ(exported.GetNbFaces(), 1);
+    EXPECT_TRUE(exported.IsValid()) << exported.GetFaults();
+  });
+  EXPECT_EQ(error, nullptr) << (error ? error->GetMsgId() : "");
+  if (error) error->Flush();
   factory->Release();
 }
 
