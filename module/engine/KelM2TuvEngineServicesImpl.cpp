@@ -39,6 +39,10 @@ class KelM2TuvEngineServicesImpl final : public KelM2TuvEngineServices {
   KelM2TuvInterruptManager* GetInterruptManager(KelM2TuvEngine* engine) override {
     return engine->GetInterruptManager();
   }
+  KelGeoFactory* GetFactory(KelM2TuvEngine* engine) override { return engine->GetFactory(); }
+  KelSoftwareConfiguration* GetSoftwareConfigurationMMM(KelM2TuvEngine* engine) override {
+    return engine->GetSoftwareConfigurationMMM();
+  }
   KelM2TuvObjectAnalyserCollector* GetOrMakeAnalyserCollector(KelM2TuvEngine* engine) override {
     return engine->GetOrMakeAnalyserCollector();
   }

@@ -10,7 +10,6 @@
 #include "KelGeoFactory.h"
 #include "KelGeoTypeCodes.h"
 #include "KelM2TuvDebugSave.h"
-#include "KelM2TuvEdge.h"
 #include "KelM2TuvPCurveTexts.h"
 #include "KelM2TuvPatchParam.h"
 #include "KelM2TuvThrowError.h"
@@ -18,7 +17,6 @@
 #include "KelM2TuvTraceChannels.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTracePrint.h"
-#include "KelM2TuvVEdge.h"
 #include "KelNullTrap.h"
 #include "KelPCurve.h"
 #include "KelPointOnEdgeCurve.h"
@@ -71,20 +69,6 @@ KelM2TuvCurveBuilder::~KelM2TuvCurveBuilder() {
   _poec0 = _poec1 = nullptr;
   _ved = nullptr;
 }
-
-void KelM2TuvCurveBuilder::TraceData(KelUnicodeString& text) const {
-  text.Append("_cec ");
-  AddStrTag(_cec ? _cec->GetPersistentTag() : 0, text);
-  text.AppendPrintf(" _ori %+d", _ori);
-  if (_ved)
-    _ved->TraceThisNoData(text, " _ved ", nullptr);
-  else
-    AddStrAddress(nullptr, text, " _ved ");
-  AddStrPoec(GetStartPoec(), text, " _poec0 ");
-  AddStrPoec(GetEndPoec(), text, " _poec1 ");
-}
-
-int KelM2TuvCurveBuilder::CurrentLevel() const { return _ved ? GetLevelOf(_ved->GetMEdge()) : NoLevel; }
 
 void KelM2TuvCurveBuilder::AddRefGeometry() {
   if (_cec) _cec->AddRef();

@@ -7,7 +7,7 @@
 #include "KelError.h"
 #include "KelGevOutput.h"
 #include "KelM2TuvDebugSave.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvVars.h"
 #include "KelPCurve.h"
 #include "KelSurface.h"
@@ -19,12 +19,14 @@ KelM2TuvGeomChecker::KelM2TuvGeomChecker(KelM2TuvEngine* engine, int number)
 
 KelM2TuvGeomChecker::~KelM2TuvGeomChecker() { _engine = nullptr; }
 
-bool KelM2TuvGeomChecker::IsRunnable() const { return _active != 0 && _engine && _engine->GetFactory(); }
+bool KelM2TuvGeomChecker::IsRunnable() const {
+  return _active != 0 && _engine && KelM2TuvEngineServices::Get().GetFactory(_engine);
+}
 
 void KelM2TuvGeomChecker::CheckPCurveList(const KelListPtrKelPCurve& pcurves, int) {
   if (!IsRunnable()) return;
-  KelGeoFactory* factory = _engine->GetFactory();
-  KelSoftwareConfiguration* configuration = _engine->GetSoftwareConfigurationMMM();
+  KelGeoFactory* factory = KelM2TuvEngineServices::Get().GetFactory(_engine);
+  KelSoftwareConfiguration* configuration = KelM2TuvEngineServices::Get().GetSoftwareConfigurationMMM(_engine);
   KelXlatorSaveTuvCollector collector(20);
   KelGevOutput output;
   KelUnicodeString errorText, warningText;
@@ -71,8 +73,8 @@ void KelM2TuvGeomChecker::CheckPCurveList(const KelListPtrKelPCurve& pcurves, in
 
 void KelM2TuvGeomChecker::CheckSurfaceList(const KelListPtrKelSurface& surfaces) {
   if (!IsRunnable()) return;
-  KelGeoFactory* factory = _engine->GetFactory();
-  KelSoftwareConfiguration* configuration = _engine->GetSoftwareConfigurationMMM();
+  KelGeoFactory* factory = KelM2TuvEngineServices::Get().GetFactory(_engine);
+  KelSoftwareConfiguration* configuration = KelM2TuvEngineServices::Get().GetSoftwareConfigurationMMM(_engine);
   KelXlatorSaveTuvCollector collector(20);
   KelGevOutput output;
   KelUnicodeString text;

@@ -11,6 +11,9 @@ class KelM2TuvObject;
 // geometry services of the M-model library can be called on objects of no transfer): the
 // settings are then the neutral ones, there is no current loop, and pieces are made in the
 // factory of the geometry they come from.
+//
+// The engine stands above the geometry floor: these are declared here and made on the
+// engine's floor (engine/KelM2TuvGeometryEngine.cpp), the seam where geometry calls upwards.
 
 // The engine's deformation and segmentation; 0.0 and 0 without engine.
 void KelM2TuvGetConversionSettings(const KelM2TuvEngine* engine, double& deformation, unsigned char& segmentation);

@@ -25,6 +25,12 @@ int AddStrGeometryOrPCurve(KelUnicodeString& text, KelGeometry* geometry, KelM2T
 // prefix, the p-curve's type and tag, its surface after "/", then suffix.
 int AddStrPCurveOnFace(KelUnicodeString& text, KelPCurve* pcurve, KelM2TuvObject* owner = nullptr,
                        const char* prefix = nullptr, const char* suffix = nullptr);
+// The patches that the owner (a patch, a face, or an edge through its two faces) has for the
+// surface as key, each between prefix and suffix; answers the characters added, 0 for another
+// owner. It reads the face and the edge, so it is made on the face's floor
+// (face/KelM2TuvPCurveTextsFace.cpp): the texts of p-curves call up to it there.
+int AddStrPatchesFromOwner(KelUnicodeString& text, KelGeometry* geometry, KelM2TuvObject* owner, const char* prefix,
+                           const char* suffix);
 // The patches found from the owner for the geometry as key, each between prefix and suffix;
 // without them, the geometry's type and tag between prefix and suffix.
 int AddStrPCurveWithOwner(KelUnicodeString& text, KelGeometry* key, KelM2TuvObject* owner,

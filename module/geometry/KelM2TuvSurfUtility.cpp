@@ -9,7 +9,6 @@
 #include "KelGeoFactory.h"
 #include "KelGeoTypeCodes.h"
 #include "KelM2TuvConfusionGeomTool.h"
-#include "KelM2TuvFace.h"
 #include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvThrowError.h"
@@ -531,18 +530,6 @@ int KelM2TuvSurfUtility::GetPotentiallyConfusedEdgeDegen(KelM2TuvPatch* patch, K
   for (int i = 0; i < 4; ++i)
     if (i != side && boundaries[i]) surface->GetContainer()->Remove(boundaries[i]);
   return side;
-}
-
-int KelM2TuvSurfUtility::ComputeConfusedSidePCurveDegen(KelM2TuvFace* face, KelM2TuvPatch* patch, KelPCurve* pcurve,
-                                                        double tolerance) const {
-  if (!face || !patch || !pcurve) KelGevnull(__FILE__, __LINE__);
-  KelPLine* boundary = nullptr;
-  const int side = GetPotentiallyConfusedEdgeDegen(patch, pcurve, boundary);
-  if (side < 0) return 4;
-  const int code = KelM2TuvConfusionGeomTool::TryConfusionWithLengthEngine(face->GetContext(), pcurve, boundary, tolerance);
-  // The boundary was made for the test alone.
-  if (boundary && boundary->GetContainer()) boundary->GetContainer()->Remove(boundary);
-  return code != 0 ? side : 4;
 }
 
 int KelM2TuvSurfUtility::GetSidePCurveConfusionDegen(KelM2TuvFace* face, KelM2TuvPatch* patch, KelPCurve* pcurve,

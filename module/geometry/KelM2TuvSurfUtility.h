@@ -41,7 +41,8 @@ class KelM2TuvSurfUtility {
   bool ComputeNearestBorderParam(KelM2TuvFace* face, KelM2TuvPatch* patch, const KelM2TuvPatchParam& a,
                                  const KelM2TuvPatchParam* targets, KelM2TuvPatch* const* targetPatches,
                                  const int& count, double tolerance, KelM2TuvPatchParam& result) const;
-  // The side whose boundary line the p-curve is confused with, 4 when none.
+  // The side whose boundary line the p-curve is confused with, 4 when none. It reads the face:
+  // made on the face's floor (face/KelM2TuvSurfUtilityFace.cpp).
   int ComputeConfusedSidePCurveDegen(KelM2TuvFace* face, KelM2TuvPatch* patch, KelPCurve* pcurve,
                                      double tolerance) const;
   // The side the p-curve runs along within the UV resolution, 4 when none; a tolerance of -1

@@ -4,19 +4,14 @@
 
 #include "GevTkCompatCtx.h"
 #include "KelBody.h"
-#include "KelDomain.h"
-#include "KelShell.h"
 #include "KelError.h"
 #include "KelM2TuvConfusionGeomTool.h"
 #include "KelM2TuvDebugSave.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvGeomChecker.h"
 #include "KelM2TuvGeometryEngine.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvPatchService.h"
 #include "KelM2TuvPatchUtility.h"
-#include "KelM2TuvPCSManager.h"
-#include "KelM2TuvSurfShell.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTracePrint.h"
@@ -167,7 +162,7 @@ void KelM2TuvSurface::SetSurfacesRevolution() {
   KEL_NULLTRAP(engine);
   KelM2TuvPatchService* service = _patchService;
   KEL_NULLTRAP(service);
-  const double tolerance = engine->GetTolCVIN();
+  const double tolerance = GetContext().confusion;
   const int nu = _nu, nv = _nv;
   _confusedU.reset(new short[static_cast<size_t>(nu)]());
   _confusedV.reset(new short[static_cast<size_t>(nv)]());
@@ -244,46 +239,4 @@ void KelM2TuvSurface::DumpPatchStats() const {
 void KelM2TuvSurface::Save() {
   KelXlatorSaveTuvCollector* collector = GetSaveCollector();
   for (int i = 1; i <= _surfaces.Size(); ++i) collector->Append(_surfaces[i]);
-}
-
-void KelM2TuvSurface::Migrate(KelBody* target) {
-  KelM2TuvMigrObject::Migrate(target);
-  static const bool methods = GetTraceLevel() != 0;
-  static const bool listing = KelM2TuvVars::KelM2TuvTracesActive >= 90;
-  if (methods) OutMethod1("::Migrate");
-  KelM2TuvEngine* engine = GetEngine();
-  KelListPtrKelSurface pieces;
-  int nu = 0, nv = 0;
-  short orientation = 0;
-  if (KelError* error = GevTkCompatCtx([&] { MakeC2(pieces, nu, nv, orientation); }))
-    engine->AddUnsuccessfullObject(this, error);
-  // The pieces stay alive whatever the shell's making removes.
-  for (int i = 1; i <= pieces.Size(); ++i)
-    if (pieces[i]) pieces[i]->AddRef();
-  if (methods) {
-    KelUnicodeString line;
-    line.AppendPrintf("::Migrate : nu,nv = [%d,%d]", nu, nv);
-    for (int i = 1; listing && i <= pieces.Size(); ++i) {
-      line.AppendPrintf(" surf[%d] : ", i);
-      AddStrTypTag(pieces[i], line);
-    }
-    line.Append("\n");
-    OutObjectLevelNoData(line);
-  }
-  if (nu == 0 && nv == 0) {
-    ErrPrintf("KelM2TuvSurface:Migrate: no surfaces provided by MakeC2\n");
-  } else {
-    KelM2TuvPCSManager::CheckMemory(this);
-    KelM2TuvSurfShell* made = nullptr;
-    KelError* error = GevTkCompatCtx([&] {
-      made = new KelM2TuvSurfShell(engine, this);
-      made->Run();
-      if (target && made->GetShell()) target->AddDomain(made->GetShell(), KelDomain::LooseLocation);
-    });
-    delete made;
-    if (error) engine->AddUnsuccessfullObject(this, error);
-  }
-  for (int i = 1; i <= pieces.Size(); ++i)
-    if (pieces[i]) pieces[i]->Release();
-  if (methods) OutMethod2("::Migrate");
 }

@@ -14,6 +14,8 @@ class KelListPtrKelM2TuvSurfaceSkip : public KelM2TuvPtrArray<KelM2TuvSurfaceSki
 
 // The part of a straight UV segment between two patches that are not neighbours which lies in
 // one patch crossed on the way: the border of that patch is cut between its two ends.
+// Its members read the face whose grid the segment crosses, so they are made on the face's
+// floor (face/KelM2TuvSurfaceSkip.cpp); the skips themselves are read by the v-edges' floor.
 class KelM2TuvSurfaceSkip {
  public:
   KelM2TuvSurfaceSkip(const KelM2TuvPatchParam& first, const KelM2TuvPatchParam& second, int patchIndex)

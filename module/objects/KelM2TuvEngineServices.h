@@ -50,6 +50,10 @@ class KelM2TuvEngineServices {
   virtual KelM2TuvCellMerger* GetOrMakeCellMerger(KelM2TuvEngine* engine) = 0;
   virtual KelM2TuvCellManager* GetOrMakeCellManager(KelM2TuvEngine* engine) = 0;
   virtual KelM2TuvInterruptManager* GetInterruptManager(KelM2TuvEngine* engine) = 0;
+  // The engine's own factory and its top data's software configuration (read at each call), as
+  // the geometric checks read them.
+  virtual KelGeoFactory* GetFactory(KelM2TuvEngine* engine) = 0;
+  virtual KelSoftwareConfiguration* GetSoftwareConfigurationMMM(KelM2TuvEngine* engine) = 0;
   virtual KelM2TuvObjectAnalyserCollector* GetOrMakeAnalyserCollector(KelM2TuvEngine* engine) = 0;
   virtual KelM2TuvObjectStreamCollector* GetStreamCollector(KelM2TuvEngine* engine) = 0;
   virtual void Report(KelM2TuvEngine* engine, int type, KelGeometry* geometry1, KelGeometry* geometry2,
