@@ -15,6 +15,7 @@
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvObjects.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvVContour.h"
 #include "KelM2TuvVEdge.h"
 #include "KelM2TuvVFace.h"
@@ -26,12 +27,10 @@
 
 namespace {
 
+// The switches as they were, and the conversion's environment switch gone, when a case ends.
 struct Switches {
-  ~Switches() {
-    KelM2TuvVars::KelM2TuvExoticManager = 0;
-    KelM2TuvVars::KelM2TuvExoticManagerUG = 0;
-    unsetenv("KelM2TuvExoticManagerUG");
-  }
+  KelM2TuvSwitchSnapshot snapshot;
+  ~Switches() { unsetenv("KelM2TuvExoticManagerUG"); }
 };
 
 std::string RunLevels(KelM2TuvFace* face, int first, int last) {
