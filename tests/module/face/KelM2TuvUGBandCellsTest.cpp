@@ -20,7 +20,7 @@
 #include "KelM2TuvVEdge.h"
 #include "KelM2TuvVFace.h"
 #include "KelM2TuvVars.h"
-#include "KelMMMObjects.h"
+#include "KelMMMTransferAccount.h"
 #include "KelMathConstants.h"
 #include "KelTopExport.h"
 #include "KelVertex.h"
@@ -115,16 +115,9 @@ TEST(KelM2TuvUGBandCells, TheConvertedBandTransfersIntoOneValidFace) {
   {
     KelCylinderBandModel band(factory);
     ASSERT_TRUE(band.built);
-    KelBody* result = nullptr;
-    band.engine->MakeTransfer(band.shell.get(), result);
-    KelMMMObjects objects;
-    KelListPtrKelError errors;
-    KelListPtrKelGeometry geometries;
-    int count = 0;
-    band.engine->GetUnsuccessfullObjects(objects, errors, geometries, count);
-    EXPECT_EQ(count, 0);
-    for (int i = 1; i <= errors.Size(); ++i)
-      if (errors[i]) errors[i]->Release();
+    const KelMMMTransferAccount account(*band.engine, band.shell.get(), {band.face.get()});
+    EXPECT_TRUE(account.unsuccessful.empty());
+    KelBody* result = account.body;
     ASSERT_NE(result, nullptr);
     KelTopExport shape(result);
     EXPECT_TRUE(shape.IsValid()) << shape.GetFaults();
