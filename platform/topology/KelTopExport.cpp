@@ -55,7 +55,6 @@
 #include <gp_Pnt2d.hxx>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -696,10 +695,6 @@ KelTopExport::KelTopExport(const KelGeometry* object) : _shape(new Shape) {
     _shape->shape = ExportOne(builder, object);
     builder.CollectCells(_shape->cells);
     _shape->faults = builder.GetFaults();
-    if (const char* dump = std::getenv("SP71B_DUMP")) {  // TEMP
-      static int count = 0;
-      BRepTools::Write(_shape->shape, (std::string(dump) + "-" + std::to_string(++count) + ".brep").c_str());
-    }
   } catch (const Standard_Failure& failure) {
     KEL_TOP_THROW(KelTopError::OcctFailureId, "export of " + KelTopNamed(object) + " : " + FailureText(failure));
   }
