@@ -5,6 +5,7 @@ class KelEdge;
 class KelEdgeCurve;
 class KelMathPoint;
 class KelMathVector;
+class KelM2TuvCurveBuilder;
 class KelM2TuvEdge;
 class KelM2TuvEngine;
 class KelM2TuvFace;
@@ -51,6 +52,7 @@ class KelM2TuvVEdgeServices {
   virtual KelMathPoint* GetEndPointNearestTo(const KelM2TuvVEdge* vedge, const KelM2TuvVEdge* other) = 0;
   virtual double GetLength(KelM2TuvVEdge* vedge) = 0;
   virtual KelEdgeCurve* GetEdgeCurve(const KelM2TuvVEdge* vedge) = 0;
+  virtual KelM2TuvCurveBuilder* GetCurveBuilder(const KelM2TuvVEdge* vedge) = 0;
   virtual void EvalDerivatives(const KelM2TuvVEdge* vedge, KelMathPoint& point, KelMathVector& d1, double ratio,
                                KelMathVector* d2) = 0;
   // The host edge made of it, or the host edges of its split.
@@ -64,6 +66,8 @@ class KelM2TuvVEdgeServices {
   virtual KelM2TuvVEdge* GetChainNext(const KelM2TuvVEdge* vedge, KelM2TuvFace* face) = 0;
   virtual void SetChainPrev(KelM2TuvVEdge* vedge, KelM2TuvVEdge* previous, KelM2TuvFace* face) = 0;
   virtual void SetChainNext(KelM2TuvVEdge* vedge, KelM2TuvVEdge* next, KelM2TuvFace* face) = 0;
+  // The faces that link it.
+  virtual int GetNbFaces(const KelM2TuvVEdge* vedge) = 0;
   virtual void Unlink_MFA(KelM2TuvVEdge* vedge, KelM2TuvFace* face) = 0;
   virtual void VEDSuppress(KelM2TuvVEdge* vedge) = 0;
   virtual bool IsUVDestroyed(const KelM2TuvVEdge* vedge) = 0;

@@ -31,6 +31,7 @@ class KelM2TuvVEdgeServicesImpl final : public KelM2TuvVEdgeServices {
   }
   double GetLength(KelM2TuvVEdge* vedge) override { return vedge->GetLength(); }
   KelEdgeCurve* GetEdgeCurve(const KelM2TuvVEdge* vedge) override { return vedge->GetEdgeCurve(); }
+  KelM2TuvCurveBuilder* GetCurveBuilder(const KelM2TuvVEdge* vedge) override { return vedge->GetCurveBuilder(); }
   void EvalDerivatives(const KelM2TuvVEdge* vedge, KelMathPoint& point, KelMathVector& d1, double ratio,
                        KelMathVector* d2) override {
     vedge->EvalDerivatives(point, d1, ratio, d2);
@@ -54,6 +55,7 @@ class KelM2TuvVEdgeServicesImpl final : public KelM2TuvVEdgeServices {
   void SetChainNext(KelM2TuvVEdge* vedge, KelM2TuvVEdge* next, KelM2TuvFace* face) override {
     vedge->SetChainNext(next, face);
   }
+  int GetNbFaces(const KelM2TuvVEdge* vedge) override { return vedge->GetNbFaces(); }
   void Unlink_MFA(KelM2TuvVEdge* vedge, KelM2TuvFace* face) override { vedge->Unlink_MFA(face); }
   void VEDSuppress(KelM2TuvVEdge* vedge) override { vedge->VEDSuppress(); }
   bool IsUVDestroyed(const KelM2TuvVEdge* vedge) override { return vedge->IsUVDestroyed(); }
