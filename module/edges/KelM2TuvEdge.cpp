@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "KelM2TuvEngine.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoopServices.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPatchParam.h"
@@ -661,7 +661,8 @@ void KelM2TuvEdge::DestroyChildrenSplit() {
 
 int KelM2TuvEdge::CurrentLevel() const {
   if (_nbIncidentLoops == 0 || !_incidentLoops[0]) return NoLevel;
-  return GetLevelOf(KelM2TuvLoopServices::Get().GetFatherFace(_incidentLoops[0]));
+  KelM2TuvFace* face = KelM2TuvLoopServices::Get().GetFatherFace(_incidentLoops[0]);
+  return GetLevelOf(KelM2TuvFaceServices::Get().AsObject(face));
 }
 
 void KelM2TuvEdge::Migrate(KelBody* target) {
