@@ -32,7 +32,6 @@
 #include "KelPCurve.h"
 #include "KelShell.h"
 #include "KelSurface.h"
-#include "KelXlatorDecodeTool.h"
 #include "KelXlatorInputError.h"
 #include "KelXlatorInternalError.h"
 #include "XlatorCreateBody.h"
@@ -63,16 +62,6 @@ int ReadPosition(const std::string& token) {
 
 }  // namespace
 
-bool MatchSelectionKey(const KelM2TuvMigrObject* object, const char* selection) {
-  if (!object || !selection) return false;
-  XlatorDecodeData data;
-  Init_XlatorDecodeData(data);
-  Set_XlatorDecodeData_StrType(data, object->TraceNameChar());
-  const int key = static_cast<int>(static_cast<uint32_t>(object->GetId()));
-  const int answer = KelXlatorDecodeTool::CStrFind_K(selection, key, data);
-  return answer >= 1 || answer == XLATORDECODEALL;
-}
-
 void KelM2TuvFace::Make(int level, KelShell* targetShell, KelM2TuvShell* mShell) {
   const int traceLevel = GetTraceLevelAtCreation();
   const int nonManifold = KelM2TuvVars::KelM2TuvNONMAN;
@@ -94,7 +83,7 @@ void KelM2TuvFace::Make(int level, KelShell* targetShell, KelM2TuvShell* mShell)
   }
   if (GetNbLoop() == 0) {
     // A face without loops makes nothing: it has failed, so that whoever reads StillOK knows.
-    _flags.Set(FlagStillOK, 0);
+    SetStillOK(0);
     ErrObjectLevel("::Make : empty_face\n");
     if (traceLevel) OutMethod2("::Make");
     return;
@@ -111,7 +100,7 @@ void KelM2TuvFace::Make(int level, KelShell* targetShell, KelM2TuvShell* mShell)
     if (level == KelM2TuvEngine::PatchLevel()) ForceFailureOnRequest();
   });
   if (error) {
-    _flags.Set(FlagStillOK, 0);
+    SetStillOK(0);
     if (IsInterruption(*this, error)) throw error;
     // Levels 7 and 8 may have put host faces of this face in the shell before they failed.
     if (level == 7 || level == 8) WithdrawKelFaces(targetShell);
@@ -296,7 +285,7 @@ void KelM2TuvFace::ManageDiagnosis(KelError* error) {
 // The host faces leave the target shell but stay in the factory: the caller decides what
 // becomes of them.
 void KelM2TuvFace::Remove_CFA_built_on_iVED(KelM2TuvVEdge* vedge, const char* key, const char* text) {
-  _flags.Set(FlagStillOK, 0);
+  SetStillOK(0);
   // The step that withdraws the faces may fail another face than the one it makes, which no
   // later error then explains: the face is reported with the step's own error.
   if (KelM2TuvEngine* engine = GetEngine()) {
