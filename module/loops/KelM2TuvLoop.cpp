@@ -1,4 +1,5 @@
 #include "KelM2TuvLoop.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvNonManifoldArrays.h"
 
 #include <cstdio>
@@ -8,12 +9,11 @@
 #include "KelM2TuvCurrentLoopScope.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
-#include "KelM2TuvFace.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTraceText.h"
-#include "KelM2TuvVEdge.h"
+#include "KelM2TuvVEdgeServices.h"
 #include "KelEdgeCurve.h"
 #include "KelMathDebug.h"
 #include "KelXlatorTextBuilders.h"
@@ -94,7 +94,7 @@ void KelM2TuvLoop::AddEdge(KelM2TuvEdge* med, short side) {
         ErrObjectLevel("::AddEdge : %s : _non_manifold_MED_ %s : nbIncidentLoops = %d > 2\n", GetMerrorText(),
                        text.ConvertToChar(), n);
       }
-      if (_fatherFace) _fatherFace->SetHasNonManifoldEdge();
+      if (_fatherFace) KelM2TuvFaceServices::Get().SetHasNonManifoldEdge(_fatherFace);
     }
   }
   _edges->Append(med);
@@ -102,15 +102,17 @@ void KelM2TuvLoop::AddEdge(KelM2TuvEdge* med, short side) {
 }
 
 void KelM2TuvLoop::AddDupEdCouple(int i, int j) {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   if (!_dupEdCouples) _dupEdCouples = new KelRawCollint;
-  if (_fatherFace && !_fatherFace->HasDupMED()) _fatherFace->SetDupMEDstatus(1);
+  if (_fatherFace && !faces.HasDupMED(_fatherFace)) faces.SetDupMEDstatus(_fatherFace, 1);
   _dupEdCouples->Append(i);
   _dupEdCouples->Append(j);
 }
 
 
 void KelM2TuvLoop::ForgetLinked(KelM2TuvMigrObject* gone) {
-  if (_fatherFace == gone) _fatherFace = nullptr;
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
+  if (_fatherFace && faces.AsObject(_fatherFace) == gone) _fatherFace = nullptr;
   if (!_edges) return;
   // removedBefore[r] counts the removed ranks up to rank r (1-based), 0 in front.
   std::vector<int> removedBefore(static_cast<size_t>(_edges->Size()) + 1, 0);
@@ -120,7 +122,7 @@ void KelM2TuvLoop::ForgetLinked(KelM2TuvMigrObject* gone) {
     removedBefore[r] = removedBefore[r - 1] + (removed[r] ? 1 : 0);
   }
   if (removedBefore.back() == 0) return;
-  if (_fatherFace) _fatherFace->ForgetVFacesOnLostInput();
+  if (_fatherFace) faces.ForgetVFacesOnLostInput(_fatherFace);
   for (int r = _edges->Size(); r >= 1; --r) {
     if (!removed[r]) continue;
     _edges->RemovePosition(r);
@@ -228,13 +230,15 @@ int KelM2TuvLoop::Contains_med(const KelM2TuvEdge* med) const {
   return _edges->Locate(med);
 }
 
-int KelM2TuvLoop::GetNbLoop() const { return _fatherFace ? _fatherFace->GetNbLoop() : 0; }
+int KelM2TuvLoop::GetNbLoop() const { return _fatherFace ? KelM2TuvFaceServices::Get().GetNbLoop(_fatherFace) : 0; }
 
 int KelM2TuvLoop::GetNbEdges() const { return _edges ? _edges->Size() : 0; }
 
 void KelM2TuvLoop::SetEdgeSide(int i, short side) { _sidesEdges->Set(i, side); }
 
-int KelM2TuvLoop::CurrentLevel() const { return _fatherFace ? GetLevelOf(_fatherFace) : NoLevel; }
+int KelM2TuvLoop::CurrentLevel() const {
+  return _fatherFace ? GetLevelOf(KelM2TuvFaceServices::Get().AsObject(_fatherFace)) : NoLevel;
+}
 
 namespace {
 
@@ -419,7 +423,7 @@ void KelM2TuvLoop::TraceData(KelUnicodeString& text) const {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "L%d/%d-", _index, GetNbLoop());
   text.Append(buffer);
-  if (_fatherFace) _fatherFace->TraceThisNoData(text, nullptr, nullptr);
+  if (_fatherFace) KelM2TuvFaceServices::Get().AsObject(_fatherFace)->TraceThisNoData(text, nullptr, nullptr);
 }
 
 void KelM2TuvLoop::OUTTRACE_LMED_KYID(const KelM2TuvObjects& meds, const char* prefix, int perLine) {
@@ -447,9 +451,11 @@ namespace {
 bool IsMainTracePrinting() { return KelMathDebug::IsActive() && GetActiveXlatorTrace() != nullptr; }
 
 // The point where the v-edge leaves (end) or enters (start) in the loop's direction.
-const KelMathPoint* LoopEndOf(const KelM2TuvVEdge* vedge, int side, bool end) {
-  if (!vedge) return nullptr;
-  return (side < 0) == end ? vedge->GetStartMPt() : vedge->GetEndMPt();
+const KelMathPoint* LoopEndOf(const KelM2TuvObject* object, int side, bool end) {
+  if (!object) return nullptr;
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
+  const KelM2TuvVEdge* vedge = vedgeCalls.FromObject(object);
+  return (side < 0) == end ? vedgeCalls.GetStartMPt(vedge) : vedgeCalls.GetEndMPt(vedge);
 }
 
 }  // namespace
@@ -472,11 +478,12 @@ void KelM2TuvLoop::LOOdump_MED_VED_EC_PC(const char* title) {
     }
     text.Append("\n");
     for (int j = 1; j <= nved; ++j) {
-      const auto* vedge = static_cast<const KelM2TuvVEdge*>((*med->GetLVE())[j]);
+      const KelM2TuvObject* vedge = (*med->GetLVE())[j];
       text.Append("   ");
       if (vedge) vedge->TraceThisNoData(text, nullptr, nullptr);
       text.AppendPrintf(" %d/%d", j, nved);
-      const KelEdgeCurve* curve = vedge ? vedge->GetEdgeCurve() : nullptr;
+      KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
+      const KelEdgeCurve* curve = vedge ? vedgeCalls.GetEdgeCurve(vedgeCalls.FromObject(vedge)) : nullptr;
       AddStrTypTag(curve, text, " cec ");
       for (int k = 1; curve && k <= curve->GetNumberOfCurves(); ++k) AddStrTypTag(curve->GetCurve(k), text, " pc ");
       text.Append("\n");
@@ -500,8 +507,8 @@ void KelM2TuvLoop::LOOdump_VED_EXT(const char* title) {
   // From the end of each v-edge in the loop's direction to the start of the next, round the loop.
   for (int k = 1; k <= n; ++k) {
     const int next = k % n + 1;
-    const KelMathPoint* from = LoopEndOf(static_cast<const KelM2TuvVEdge*>(vedges[k]), sides[k], true);
-    const KelMathPoint* to = LoopEndOf(static_cast<const KelM2TuvVEdge*>(vedges[next]), sides[next], false);
+    const KelMathPoint* from = LoopEndOf(vedges[k], sides[k], true);
+    const KelMathPoint* to = LoopEndOf(vedges[next], sides[next], false);
     text.AppendPrintf(" %d-%d", k, next);
     if (from && to) text.AppendPrintf(" = %f", from->DistanceTo(*to));
   }

@@ -11,7 +11,7 @@
 #include "KelM2TuvCurrentLoopScope.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngine.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvOperatorHold.h"
@@ -19,7 +19,7 @@
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvVars.h"
-#include "KelM2TuvVEdge.h"
+#include "KelM2TuvVEdgeServices.h"
 #include "KelMathPoint.h"
 #include "KelNullTrap.h"
 #include "KelThinLoopDetector.h"
@@ -34,6 +34,7 @@ bool IsThinDetectionOff() {
 }  // namespace
 
 void KelM2TuvLoop::MakeC2PCurve() {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   const int nbAtStart = GetNbEdges();
   if (nbAtStart == 0) {
     ErrObjectLevel("::MakeC2PCurve : empty_MLO_MED : return\n");
@@ -50,15 +51,15 @@ void KelM2TuvLoop::MakeC2PCurve() {
     if (methods && _fatherFace) {
       KelUnicodeString medText, faceText;
       med->TraceThis(medText, nullptr, nullptr);
-      _fatherFace->TraceThis(faceText, nullptr, nullptr);
+      faces.AsObject(_fatherFace)->TraceThis(faceText, nullptr, nullptr);
       OutObjectLevel("::MakeC2PCurve() %s ori %s/%s = %d\n", medText.ConvertToChar(), medText.ConvertToChar(),
-                     faceText.ConvertToChar(), _fatherFace->GetMEDOrientation(med));
+                     faceText.ConvertToChar(), faces.GetMEDOrientation(_fatherFace, med));
     }
     med->MakePCurves1();
   }
 
   const bool detect = !IsThinDetectionOff() && (nbAtStart == 2 || KelM2TuvVars::KelM2TuvThinLoopNedges > 0) &&
-                      _fatherFace && _fatherFace->GetNbLoop() == 1;
+                      _fatherFace && faces.GetNbLoop(_fatherFace) == 1;
   if (!detect || !GetFactory()) return;
   const double tolerance = GetFactory()->GetResolution(0);
   KelListValPCurveDataElement data;
@@ -91,12 +92,12 @@ void KelM2TuvLoop::MakeC2PCurve() {
   }
   if (error) throw error;
   if (oneSideEmpty || !thin) return;
-  KelM2TuvShell* shell = _fatherFace->GetFatherShell();
+  KelM2TuvShell* shell = faces.GetFatherShell(_fatherFace);
   if (shell && shell->GetNbFaces() > 1) {
     // The detector compares its sides' samples in space: a face whose area is above what a
     // thin one can have stays a face (the two uses of a whole sphere's seam lie along each
     // other, and bound the sphere).
-    if (_fatherFace->IsTooWideToBeThin()) {
+    if (faces.IsTooWideToBeThin(_fatherFace)) {
       _thinPCurves[0].RemoveAll();
       _thinPCurves[1].RemoveAll();
       return;
@@ -131,6 +132,7 @@ KelM2TuvLoop* OtherIncidentLoop(const KelM2TuvEdge* med, const KelM2TuvLoop* loo
 }  // namespace
 
 void KelM2TuvLoop::MakeEdges() {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   const bool traced = GetTraceLevel() >= 2;
   if (traced) OutMethod1("::MakeEdges");
   KelM2TuvEngine* engine = GetEngine();
@@ -143,8 +145,8 @@ void KelM2TuvLoop::MakeEdges() {
     return;
   }
   KEL_NULLTRAP(_fatherFace);
-  if (_fatherFace->GetFaceOri() < 0) {
-    OutObjectLevel("::MakeEdges : _faceOri %+d : call__Invert_LMED_and_SMED()\n", _fatherFace->GetFaceOri());
+  if (faces.GetFaceOri(_fatherFace) < 0) {
+    OutObjectLevel("::MakeEdges : _faceOri %+d : call__Invert_LMED_and_SMED()\n", faces.GetFaceOri(_fatherFace));
     Invert_LMED_and_SMED();
   }
   KelM2TuvObjects* failed = nullptr;
@@ -233,8 +235,9 @@ bool KelM2TuvLoop::MakeEdgesKOEstimateGap(KelM2TuvEdge* next, KelM2TuvEdge* prev
   KelM2TuvVEdge* first = next->First(this, nextSide);
   // A degenerated neighbour without v-edge leaves no end to measure from.
   if (!last || !first) return false;
-  const KelMathPoint* end = previousSide == 1 ? last->GetEndMPt() : last->GetStartMPt();
-  const KelMathPoint* start = nextSide == -1 ? first->GetEndMPt() : first->GetStartMPt();
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
+  const KelMathPoint* end = previousSide == 1 ? vedgeCalls.GetEndMPt(last) : vedgeCalls.GetStartMPt(last);
+  const KelMathPoint* start = nextSide == -1 ? vedgeCalls.GetEndMPt(first) : vedgeCalls.GetStartMPt(first);
   if (!end || !start) return false;
   const double tolerance = GetEngine()->GetTolCVIN();
   return end->SquareDistanceTo(*start) <= tolerance * tolerance;
@@ -330,17 +333,19 @@ void KelM2TuvLoop::DumpChainThroughFace() {
   const int total = MakeLVE(vedges, sides);
   KelM2TuvEdge* first = GetMED_ind(1);
   KelM2TuvVEdge* start = first && first->GetVEdgesSize() > 0 ? first->First(this) : nullptr;
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
   KelM2TuvObjects chain;
   for (KelM2TuvVEdge* vedge = start; vedge && chain.Size() <= total;) {
-    chain.Append(vedge);
-    KelM2TuvEdge* med = vedge->GetMEdge();
-    vedge = med && GetMEDside_med(med) == 1 ? vedge->GetChainNext(_fatherFace) : vedge->GetChainPrev(_fatherFace);
+    chain.Append(vedgeCalls.AsObject(vedge));
+    KelM2TuvEdge* med = vedgeCalls.GetMEdge(vedge);
+    vedge = med && GetMEDside_med(med) == 1 ? vedgeCalls.GetChainNext(vedge, _fatherFace)
+                                             : vedgeCalls.GetChainPrev(vedge, _fatherFace);
     if (vedge == start) break;
   }
   OutObjectLevel("::F_dump_LOO_LVED_through_MFA_chain : nved : %d\n", chain.Size());
   for (int k = 1; k <= chain.Size(); ++k) {
     KelUnicodeString text;
-    static_cast<KelM2TuvVEdge*>(chain[k])->AddStrChain(text, _fatherFace, nullptr, nullptr);
+    vedgeCalls.AddStrChain(vedgeCalls.FromObject(chain[k]), text, _fatherFace, nullptr, nullptr);
     OutStr("ved%d :%s\n", k, text.ConvertToChar());
   }
 }
@@ -354,14 +359,15 @@ bool KelM2TuvLoop::SearchForThinFace() {
   KelRawCollint sides;
   const int n = MakeLVE(vedges, sides);
   KelUnicodeString text("::SearchForThinFace");
-  if (_fatherFace) _fatherFace->TraceThis(text, " ", nullptr);
+  if (_fatherFace) KelM2TuvFaceServices::Get().AsObject(_fatherFace)->TraceThis(text, " ", nullptr);
   if (n < 2) {
     ErrStr("%s : _bizarre_ : MLO_with_N_VEDS_lt_2  : face_transfer_is_likely_to_fail \n", text.ConvertToChar());
     return true;
   }
   if (n > 2) return false;
-  KelCurve* curve1 = static_cast<KelM2TuvVEdge*>(vedges[1])->GetEdgeCurve();
-  KelCurve* curve2 = static_cast<KelM2TuvVEdge*>(vedges[2])->GetEdgeCurve();
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
+  KelCurve* curve1 = vedgeCalls.GetEdgeCurve(vedgeCalls.FromObject(vedges[1]));
+  KelCurve* curve2 = vedgeCalls.GetEdgeCurve(vedgeCalls.FromObject(vedges[2]));
   const double tolerance1 = 100.0 * engine->GetTolPTIN();
   if (!KelM2TuvConfusionGeomTool::TryConfusionWithoutLengthEngine(GetContext(), curve1, curve2, tolerance1)) return false;
   KelUnicodeString message(text);

@@ -12,7 +12,7 @@
 #include "KelError.h"
 #include "KelGeoFactory.h"
 #include "KelIsoParameter.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvShell.h"
@@ -30,7 +30,7 @@
 #include "KelM2TuvPatchParam.h"
 #include "KelM2TuvPatchPosition.h"
 #include "KelM2TuvTraceLevel.h"
-#include "KelM2TuvVEdge.h"
+#include "KelM2TuvVEdgeServices.h"
 #include "KelMathPoint.h"
 #include "KelMathPoint2D.h"
 #include "KelMathVector.h"
@@ -96,10 +96,10 @@ KelMathPoint2D Middle(KelPCurve* pcurve, const KelCrvParam& start, const KelCrvP
 class PoleArea {
  public:
   explicit PoleArea(KelM2TuvFace* face) {
-    const bool periodicU = face->IsSurfaceClosedOn(KelIsoParamV);
-    const bool periodicV = face->IsSurfaceClosedOn(KelIsoParamU);
+    const bool periodicU = KelM2TuvFaceServices::Get().IsSurfaceClosedOn(face, KelIsoParamV);
+    const bool periodicV = KelM2TuvFaceServices::Get().IsSurfaceClosedOn(face, KelIsoParamU);
     if (periodicU == periodicV) return;
-    const int mask = face->GetBoundDegenerescence();
+    const int mask = KelM2TuvFaceServices::Get().GetBoundDegenerescence(face);
     if (mask == KelM2TuvSideMaskNotComputed || mask == 0) return;
     const auto degenerated = [mask](int side) { return IsDegenSideInMask(static_cast<unsigned char>(mask), side); };
     // Sides 0 and 2 bound V, 3 and 1 bound U.
@@ -202,6 +202,7 @@ KelM2TuvLoop::KelM2TuvLoopOrientation KelM2TuvLoop::ComputeOrientationGev(KelPCu
 }
 
 unsigned char KelM2TuvLoop::CheckAndFixLoopOrientation() {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   const int nbLoops = GetNbLoop();
   const int position = KelM2TuvVars::KelM2TuvPositionLoop;
   if (!(nbLoops == 1 || (nbLoops > 1 && position > 0))) return 0;
@@ -214,10 +215,10 @@ unsigned char KelM2TuvLoop::CheckAndFixLoopOrientation() {
   if (!face) return 0;
   if (position == 0) {
     // A single loop round a closed surface bounds nothing that its sense could tell.
-    const bool closedA = face->IsSurfaceClosedOn(KelIsoParamU);
-    const bool closedB = face->IsSurfaceClosedOn(KelIsoParamV);
+    const bool closedA = faces.IsSurfaceClosedOn(face, KelIsoParamU);
+    const bool closedB = faces.IsSurfaceClosedOn(face, KelIsoParamV);
     if (closedA && closedB) return 0;
-    const int mask = face->GetBoundDegenerescence();
+    const int mask = faces.GetBoundDegenerescence(face);
     if ((closedA || closedB) && mask != KelM2TuvSideMaskNotComputed && mask != 0) {
       const auto degenerated = [mask](int side) { return IsDegenSideInMask(static_cast<unsigned char>(mask), side); };
       if (closedB && degenerated(2) && degenerated(0)) return 0;
@@ -240,7 +241,7 @@ unsigned char KelM2TuvLoop::CheckAndFixLoopOrientation() {
   const bool external = !internal;
   const bool consistent = (external && sense == KelM2TuvLoopTrigo) || (internal && sense != KelM2TuvLoopTrigo);
   const int o = GetOriLoop();
-  KelM2TuvSurface* surface = face->GetM2TuvSurface();
+  KelM2TuvSurface* surface = faces.GetM2TuvSurface(face);
   if (!surface) return 0;
   const int s = surface->GetOrientation();
   // The sense found, turned by the orientations of the loop and of the surface, against the
@@ -248,16 +249,16 @@ unsigned char KelM2TuvLoop::CheckAndFixLoopOrientation() {
   const bool wanted = consistent ? ((o < 0 && s > 0) || (o >= 0 && s < 0)) : ((o > 0 && s > 0) || (o <= 0 && s < 0));
   const bool confirmed = wanted && CheckLoopInversionForSingularCase();
 
-  if (usePositionStatus && face->HasOnlyInternalLoops() && internal) {
+  if (usePositionStatus && faces.HasOnlyInternalLoops(face) && internal) {
     if (confirmed) SetLoopType(KelPositionLoop::Unknown);
     return 0;
   }
   if (!confirmed) return 0;
   Invert_LMED_and_SMED();
   if (external) {
-    if (KelM2TuvShell* shell = face->GetFatherShell()) {
-      face->SetMloopInverted();
-      shell->InvertFaceOrientation(face);
+    if (KelM2TuvShell* shell = faces.GetFatherShell(face)) {
+      faces.SetMloopInverted(face);
+      shell->InvertFaceOrientation(faces.AsObject(face));
     }
   }
   return 1;
@@ -276,13 +277,15 @@ KelM2TuvLoop::KelM2TuvLoopOrientation KelM2TuvLoop::IsLoopTrigoSUA(unsigned char
 
 KelM2TuvLoop::KelM2TuvLoopOrientation KelM2TuvLoop::IsLoopTrigoSUA2NVEne2(KelM2TuvLoopWalker& walker,
                                                                            unsigned char checks) {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   const int trace = GetTraceLevel() > SenseTrace ? 1 : 0;
   KelM2TuvObjects* list = nullptr;
   int origin = 0;
   walker.GetVEdgesAndOrigin(list, origin);
   const int N = list ? list->Size() : 2;
   if (N == 2 || !_fatherFace) return KelM2TuvLoopClockwise;
-  const bool closed = _fatherFace->IsSurfaceClosedOn(KelIsoParamU) || _fatherFace->IsSurfaceClosedOn(KelIsoParamV);
+  const bool closed =
+      faces.IsSurfaceClosedOn(_fatherFace, KelIsoParamU) || faces.IsSurfaceClosedOn(_fatherFace, KelIsoParamV);
 
   // Room for one gap segment before each v-edge: nothing grows during the walk. The arrays
   // go with the call, whatever it throws.
@@ -318,7 +321,7 @@ KelM2TuvLoop::KelM2TuvLoopOrientation KelM2TuvLoop::IsLoopTrigoSUA2NVEne2(KelM2T
   if (trace) {
     OutMethod1("::IsLoopTrigoSUA2NVEne2 : orig");
     KelUnicodeString text;
-    if (step.vedge) step.vedge->TraceThis(text, nullptr, nullptr);
+    if (step.vedge) KelM2TuvVEdgeServices::Get().AsObject(step.vedge)->TraceThis(text, nullptr, nullptr);
     OutObjectLevel("::IsLoopTrigoSUA2NVEne2 n %d %s :   orig (%f,%f)\n", 1, text.ConvertToChar(), O.x, O.y);
     OutMethod2("::IsLoopTrigoSUA2NVEne2 : orig");
     OutMethod1("::IsLoopTrigoSUA2NVEne2 : vecteurs 2d");
@@ -335,7 +338,7 @@ KelM2TuvLoop::KelM2TuvLoopOrientation KelM2TuvLoop::IsLoopTrigoSUA2NVEne2(KelM2T
     starts[m] = step.startParam;
     ends[m] = step.endParam;
     ++m;
-    if (!step.vedge || !step.vedge->GetUVSeamStatus(_fatherFace))
+    if (!step.vedge || !KelM2TuvVEdgeServices::Get().GetUVSeamStatus(step.vedge, _fatherFace))
       poleArea.Add(step.pcurve, step.startParam, step.endParam, step.patch);
     if (closed && step.crossed) {
       crossing = true;
@@ -366,8 +369,8 @@ KelM2TuvLoop::KelM2TuvLoopOrientation KelM2TuvLoop::IsLoopTrigoSUA2NVEne2(KelM2T
     points[k] = E;
     if (trace) {
       KelUnicodeString text;
-      if (step.vedge) step.vedge->TraceThis(text, nullptr, nullptr);
-      const int side = step.vedge ? GetMEDside_med(step.vedge->GetMEdge()) : 2;
+      if (step.vedge) KelM2TuvVEdgeServices::Get().AsObject(step.vedge)->TraceThis(text, nullptr, nullptr);
+      const int side = step.vedge ? GetMEDside_med(KelM2TuvVEdgeServices::Get().GetMEdge(step.vedge)) : 2;
       OutObjectLevel("::IsLoopTrigoSUA2NVEne2 n %d %s : pc/su %p/%p : %d : sp1 (%f,%f) : sp2 (%f,%f) : rp %d : po %d\n",
                      n, text.ConvertToChar(), static_cast<void*>(step.pcurve),
                      static_cast<void*>(step.patch ? step.patch->GetSurface() : nullptr), side, S.x, S.y, E.x, E.y,
@@ -493,9 +496,10 @@ KelM2TuvLoop::KelM2TuvLoopOrientation KelM2TuvLoop::SumUpAngles2nveeq2(KelM2TuvL
   surface->EvalNormal(first.pcurve->EvalSurParam(middle), normal);
   KelMathPoint P, Q;
   KelMathVector D, ignored;
-  first.vedge->EvalDerivatives(P, D, 0.5);
-  if (GetMEDside_med(first.vedge->GetMEdge()) < 0) D = D * -1.0;
-  second.vedge->EvalDerivatives(Q, ignored, 0.5);
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
+  vedgeCalls.EvalDerivatives(first.vedge, P, D, 0.5, nullptr);
+  if (GetMEDside_med(vedgeCalls.GetMEdge(first.vedge)) < 0) D = D * -1.0;
+  vedgeCalls.EvalDerivatives(second.vedge, Q, ignored, 0.5, nullptr);
   return ((normal ^ D) * (Q - P)) > 0.0 ? KelM2TuvLoopTrigo : KelM2TuvLoopClockwise;
 }
 
@@ -567,7 +571,7 @@ unsigned char KelM2TuvLoop::CheckOrientationForExoticLoop(KelM2TuvLoop* other) {
   if (C.SquareDistanceTo(A) < tol2 || C.SquareDistanceTo(B) < tol2) return 0;
   const KelMathPoint2D triangle[3] = {A, B, C};
   const int t = KelSurfacicTopoPolyUtilities::ArePointsTurningCCW(3, triangle);
-  KelM2TuvSurface* surface = _fatherFace->GetM2TuvSurface();
+  KelM2TuvSurface* surface = KelM2TuvFaceServices::Get().GetM2TuvSurface(_fatherFace);
   const int s = surface ? surface->GetOrientation() : 0;
   return t * s * GetOriLoop() == -1 ? 1 : 0;
 }

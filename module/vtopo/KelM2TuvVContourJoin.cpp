@@ -7,7 +7,7 @@
 #include "KelFace.h"
 #include "KelGeoFactory.h"
 #include "KelM2TuvEngine.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvHiddenSeamManager.h"
 #include "KelM2TuvMerger.h"
 #include "KelM2TuvMergerStatus.h"
@@ -52,7 +52,7 @@ bool AreChainNeighbours(KelM2TuvVEdge* a, KelM2TuvVEdge* b, KelM2TuvFace* face) 
 }
 
 bool HasDegeneratedBound(KelM2TuvFace* face) {
-  KelM2TuvSurface* surface = face ? face->GetM2TuvSurface() : nullptr;
+  KelM2TuvSurface* surface = face ? KelM2TuvFaceServices::Get().GetM2TuvSurface(face) : nullptr;
   KelM2TuvPatchService* service = surface ? surface->GetPatchService() : nullptr;
   if (!service) return false;
   for (int side = 0; side < 4; ++side)
@@ -213,7 +213,7 @@ KelM2TuvVEdge* KelM2TuvVContour::VCSearchForConfusedVEdge(KelM2TuvFace* face) {
           !EnclosesItsPatchAcrossTheSeam(a, b))
         continue;
       KEL_NULLTRAP(_kelFace);
-      if (_kelFace->GetArea() <= a->GetLength() * tolcvin) continue;
+      if (_kelFace->IsAreaAtMost(a->GetLength() * tolcvin)) continue;
       KelM2TuvMerger merger(GetEngine());
       if (traced) OutObjectLevel("::VCSearchForConfusedVEdge : input : vedge2 %d vedge1 %d\n", j, i);
       const bool done = merger.MergeVEdgesIn(face, b, a);
