@@ -7,7 +7,6 @@
 #include "KelGetEnv.h"
 #include "KelM2TuvCurrentLoopScope.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvThrowError.h"

@@ -15,7 +15,7 @@
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvOperatorHold.h"
-#include "KelM2TuvShell.h"
+#include "KelM2TuvShellAccess.h"
 #include "KelM2TuvSideMask.h"
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvThrowError.h"
@@ -257,7 +257,7 @@ unsigned char KelM2TuvLoop::CheckAndFixLoopOrientation() {
   if (external) {
     if (KelM2TuvShell* shell = face->GetFatherShell()) {
       face->SetMloopInverted();
-      shell->InvertFaceOrientation(face);
+      KelM2TuvShellAccess::Get().InvertFaceOrientation(shell, face);
     }
   }
   return 1;
