@@ -12,7 +12,7 @@
 #include "KelM2TuvCellMerger.h"
 #include "KelM2TuvCurveBuilder.h"
 #include "KelM2TuvDebugSave.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLengthGeomTool.h"
 #include "KelM2TuvOperatorHold.h"
@@ -112,9 +112,8 @@ int KelM2TuvVEdge::GetSideByBBoxTest(const KelM2TuvPatchParam& pp0, const KelM2T
   type = KelM2TuvPositionUndefined;
   KelM2TuvPatch* patch = pp0.GetPatch();
   if (!pcurve || !patch || !face || !vedge) return 5;
-  KelM2TuvEngine* engine = vedge->GetEngine();
-  KEL_NULLTRAP(engine);
-  const double t = engine->GetTolPTTuv();
+  KEL_NULLTRAP(vedge->GetEngine());
+  const double t = vedge->GetContext().pointResolutionTuv;
   const double outer = static_cast<double>(KelM2TuvVars::KelM2TuvTolOutFactor) * t;
   const double inner = static_cast<double>(KelM2TuvVars::KelM2TuvTolInsideFactor) * t;
 
@@ -238,16 +237,16 @@ bool KelM2TuvVEdge::MigrOnPatch(KelM2TuvPatch* oldPatch, int oldSide, KelM2TuvPa
                                 KelM2TuvFace* face) {
   KelM2TuvEngine* engine = GetEngine();
   KEL_NULLTRAP(engine);
-  KelGeoFactory* factory = engine->GetImplicitFactory();
+  KelGeoFactory* factory = GetFactory();
   KEL_NULLTRAP(factory);
   KEL_NULLTRAP(oldPatch);
   KEL_NULLTRAP(newPatch);
   KelM2TuvCurveBuilder* builder = Builder();
   // The host edge is remade and merged at the end: without a cell merger or a working body to
   // make it in, the move is refused before anything changes, never left halfway.
-  KelM2TuvCellMerger* merger = _edge ? engine->GetOrMakeCellMerger() : nullptr;
+  KelM2TuvCellMerger* merger = _edge ? GetOrMakeCellMerger() : nullptr;
   if (_edge && !merger) KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvVEdge::MigrOnPatch : no cell merger");
-  if (_edge && !engine->GetWorkingBody())
+  if (_edge && !KelM2TuvEngineServices::Get().GetWorkingBody(engine))
     KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvVEdge::MigrOnPatch : no working body");
   const bool traced = GetTraceLevel() > 0;
   if (traced) {
@@ -317,7 +316,7 @@ bool KelM2TuvVEdge::MigrOnPatch(KelM2TuvPatch* oldPatch, int oldSide, KelM2TuvPa
     KelGevnull(__FILE__, __LINE__);
   }
 
-  KelSoftwareConfiguration* configuration = engine->GetSoftwareConfigurationMMM();
+  KelSoftwareConfiguration* configuration = GetSoftwareConfiguration();
   // Start and end of a closed v-edge are one point: the nearest parameters cannot tell the two
   // ends of the side apart. The v-edge takes the whole side, in the way its old p-curve runs,
   // which a point a quarter of the way along it shows on the new p-line.
@@ -376,7 +375,7 @@ bool KelM2TuvVEdge::MigrOnPatch(KelM2TuvPatch* oldPatch, int oldSide, KelM2TuvPa
     return true;
   }
 
-  KelM2TuvCellManager* manager = engine->GetOrMakeCellManager();
+  KelM2TuvCellManager* manager = GetOrMakeCellManager();
   KEL_NULLTRAP(manager);
   KelEdgeCurve* oldCurve = builder->GetEdgeCurve();
   KEL_NULLTRAP(oldCurve);
@@ -422,11 +421,10 @@ bool KelM2TuvVEdge::MigrOnPatch(KelM2TuvPatch* oldPatch, int oldSide, KelM2TuvPa
 // replaced are replaced in the vertex objects and in the faces.
 void KelM2TuvVEdge::MoveHostEdge(KelM2TuvCellMerger* merger, KelM2TuvCellManager* manager, KelEdgeCurve* curve,
                                  int orientation, double resolution, KelM2TuvFace* face) {
-  KelM2TuvEngine* engine = GetEngine();
   KelM2TuvCurveBuilder* builder = Builder();
   KelPointOnEdgeCurve* first = orientation > 0 ? builder->GetStartPoec() : builder->GetEndPoec();
   KelPointOnEdgeCurve* second = orientation > 0 ? builder->GetEndPoec() : builder->GetStartPoec();
-  KelEdge* created = manager->CreateKelEdge(engine->GetWorkingBody(), curve, nullptr, first, second, "MigrOnPatch");
+  KelEdge* created = manager->CreateKelEdge(KelM2TuvEngineServices::Get().GetWorkingBody(GetEngine()), curve, nullptr, first, second, "MigrOnPatch");
   KEL_NULLTRAP(created);
   KelEdge* old = _edge;
   KelVertex* oldStart = old->GetVertex(KelEdge::StartSide);
