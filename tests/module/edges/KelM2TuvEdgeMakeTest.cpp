@@ -14,6 +14,7 @@
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPCurve.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVEdge.h"
 #include "KelM2TuvVEdgePatchBench.h"
@@ -157,6 +158,7 @@ TEST(KelM2TuvEdgeMake, SelectionAndDegeneration) {
     SCOPED_TRACE(c.selection ? c.selection : "(none)");
     KelM2TuvTraceCapture capture;
     CubeEdges t;
+    KelM2TuvSwitchSnapshot switches;
     KelM2TuvVars::KelM2TuvSELKEY = c.selection;  // the faces are not selected either
     KelM2TuvEdge* edge = t.Edge(0);
     edge->SetDegenerated(c.degenerated ? 1 : 0);
@@ -165,7 +167,6 @@ TEST(KelM2TuvEdgeMake, SelectionAndDegeneration) {
     EXPECT_EQ(edge->GetLVE() != nullptr, c.vedges > 0);
     const bool rejected = c.selection && std::string(c.selection) == "MED(k999)";
     EXPECT_EQ(Has(capture.out, "::Make : _MED_REJECTED_due_to_KelM2TuvSELKEY = MED(k999)\n"), rejected) << capture.out;
-    KelM2TuvVars::KelM2TuvSELKEY = nullptr;
   }
 }
 

@@ -7,17 +7,10 @@
 #include "GevTkCompatCtx.h"
 #include "KelBody.h"
 #include "KelCacheSwitch.h"
-#include "KelCatalogueModel.h"
+#include "KelCatalogueRun.h"
 #include "KelError.h"
-#include "KelGeoFactory.h"
-#include "KelListPtrs.h"
-#include "KelMMMEngine.h"
 #include "KelMMMFace.h"
-#include "KelMMMObjects.h"
 #include "KelModelCatalogue.h"
-#include "KelRef.h"
-#include "KelSoftwareConfiguration.h"
-#include "KelTopData.h"
 #include "KelTopExport.h"
 #include "KelTransferReports.h"
 
@@ -31,36 +24,20 @@ namespace {
 std::string Transferred(const char* name) {
   const KelCatalogueEntry* entry = KelFindCatalogueModel(name);
   if (!entry) return std::string("no model ") + name;
-  auto factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(KelModelResolution));
-  auto configuration = KelRef<KelSoftwareConfiguration>::Adopt(new KelSoftwareConfiguration());
-  KelTopData topData(configuration.Get());
-  KelCatalogueModel model(factory.Get(), KelModelResolution, KelModelConfusion, &topData);
+  KelCatalogueRun run(entry->build);
   std::string told;
-  if (KelError* error = GevTkCompatCtx([&] { entry->build(model); })) {
-    told += "build: " + KelTransferReportText(error) + "\n";
-    error->Flush();
-  }
-  KelBody* body = nullptr;
-  told += model.GetEngine().MakeTransfer(model.GetRoot(), body) ? "answered\n" : "not answered\n";
-  KelMMMObjects objects, warned;
-  KelListPtrKelError errors, warningErrors;
-  KelListPtrKelGeometry geometries;
-  int count = 0;
-  model.GetEngine().GetUnsuccessfullObjects(objects, errors, geometries, count);
-  const std::vector<KelTransferReport> unsuccessful = KelTakeTransferReports(objects, errors);
-  model.GetEngine().GetWarnings(warned, warningErrors, count);
-  for (const KelTransferReport& r : KelTakeTransferReports(warned, warningErrors)) told += "warning " + r.text + "\n";
-  for (const KelMMMFace* face : model.GetFaces()) {
-    KelListPtrKelCell cells;
-    std::string state = body && face->GetResultingCells(cells) && cells.Size() > 0 && body->HasCell(cells[1])
-                            ? "in the result"
-                            : "not in the result";
-    for (const KelTransferReport& r : unsuccessful)
+  if (!run.buildError.empty()) told += "build: " + run.buildError + "\n";
+  run.Run();
+  told += run.answered ? "answered\n" : "not answered\n";
+  for (const KelTransferReport& r : run.warnings) told += "warning " + r.text + "\n";
+  for (const KelMMMFace* face : run.model.GetFaces()) {
+    std::string state = run.InResult(face) ? "in the result" : "not in the result";
+    for (const KelTransferReport& r : run.unsuccessful)
       if (r.object == face) state += ", " + r.text;
     told += "face: " + state + "\n";
   }
-  told += "unsuccessful: " + std::to_string(unsuccessful.size()) + "\n";
-  if (body) {
+  told += "unsuccessful: " + std::to_string(run.unsuccessful.size()) + "\n";
+  if (KelBody* body = run.body) {
     std::unique_ptr<KelTopExport> exported;
     if (KelError* error = GevTkCompatCtx([&] { exported = std::make_unique<KelTopExport>(body); })) {
       told += "export: " + KelTransferReportText(error) + "\n";
@@ -75,7 +52,6 @@ std::string Transferred(const char* name) {
       told += figures;
     }
   }
-  model.GetEngine().LeastTransferDone();
   return told;
 }
 

@@ -15,7 +15,7 @@
 #include "KelMMMCurveConverter.h"
 #include "KelMMMEngine.h"
 #include "KelMMMError.h"
-#include "KelMMMObjects.h"
+#include "KelMMMTransferAccount.h"
 #include "KelMathConstants.h"
 #include "KelTopExport.h"
 #include "KelWire.h"
@@ -38,22 +38,6 @@ struct FailingConverter : KelMMMCurveConverter {
   void BuildCurve(KelCurve*&, short&) override { throw new KelMMMError(KelMMMError::NoImplementation, "no curve"); }
 };
 
-struct Transferred {
-  KelBody* body = nullptr;
-  KelMMMObjects failed;
-  KelListPtrKelError errors;
-  Transferred(KelMMMEngine& engine, KelMMMObject* object) {
-    EXPECT_TRUE(engine.MakeTransfer(object, body));
-    KelListPtrKelGeometry geometries;
-    int count = 0;
-    engine.GetUnsuccessfullObjects(failed, errors, geometries, count);
-  }
-  ~Transferred() {
-    for (int i = 1; i <= errors.Size(); ++i)
-      if (errors[i]) errors[i]->Flush();
-  }
-};
-
 }  // namespace
 
 // A lone closed curve becomes a body of one closed wire, one edge per C2 piece, which the
@@ -65,8 +49,9 @@ TEST(KelM2TuvCurveWire, ALoneClosedCurveBecomesAClosedWireBody) {
     KelMMMCurveConverter circle(engine.get(), 5);
     circle.SetCurve(UnitCircle(factory.factory));
     ASSERT_TRUE(circle.SetClosureOn());
-    Transferred result(*engine, &circle);
-    EXPECT_EQ(result.failed.Size(), 0);
+    const KelMMMTransferAccount result(*engine, &circle, {});
+    EXPECT_TRUE(result.answered);
+    EXPECT_EQ(result.unsuccessful.size(), 0u);
     ASSERT_NE(result.body, nullptr);
     ASSERT_EQ(result.body->GetNbDomains(), 1);
     auto* wire = dynamic_cast<KelWire*>(result.body->GetDomain(1));
@@ -97,10 +82,11 @@ TEST(KelM2TuvCurveWire, ACurveThatCannotBeConvertedIsReportedAndLeavesNoBody) {
   auto engine = std::make_unique<KelMMMEngine>(factory.factory, 1e-3, 1e-2);
   {
     FailingConverter converter(engine.get());
-    Transferred result(*engine, &converter);
+    const KelMMMTransferAccount result(*engine, &converter, {});
+    EXPECT_TRUE(result.answered);
     EXPECT_EQ(result.body, nullptr);
-    ASSERT_EQ(result.failed.Size(), 1);
-    EXPECT_EQ(result.failed[1], &converter);
+    ASSERT_EQ(result.unsuccessful.size(), 1u);
+    EXPECT_EQ(result.unsuccessful[0], &converter);
     KelListPtrKelCell cells;
     ASSERT_TRUE(converter.GetResultingCells(cells));
     EXPECT_EQ(cells.Size(), 0);
@@ -117,7 +103,8 @@ TEST(KelM2TuvCurveWire, AfterHealingTheCellsAreTheLastImages) {
     KelMMMCurveConverter circle(engine.get(), 5);
     circle.SetCurve(UnitCircle(factory.factory));
     ASSERT_TRUE(circle.SetClosureOn());
-    Transferred result(*engine, &circle);
+    const KelMMMTransferAccount result(*engine, &circle, {});
+    EXPECT_TRUE(result.answered);
     ASSERT_NE(result.body, nullptr);
     KelListPtrKelCell before;
     ASSERT_TRUE(circle.GetResultingCells(before));

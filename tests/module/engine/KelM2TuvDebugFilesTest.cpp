@@ -6,13 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "KelCubeGeometry.h"
-#include "KelCubeModel.h"
-#include "KelFixtureFaces.h"
-#include "KelGeoFactory.h"
+#include "KelCatalogueRun.h"
 #include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvVars.h"
-#include "KelMMMTransferAccount.h"
+#include "KelModelCatalogue.h"
 #include "KelTestWorkFolder.h"
 #include "KelTrace.h"
 #include "KelXlatorDebugDir.h"
@@ -23,11 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Factory {
-  KelGeoFactory* factory = new KelGeoFactory();
-  ~Factory() { factory->Release(); }
-};
 
 std::vector<std::string> NamesIn(const fs::path& folder) {
   std::vector<std::string> names;
@@ -43,7 +35,8 @@ bool SavedBodyIn(const fs::path& folder) {
   return false;
 }
 
-// The cube transferred with its body saved on request; answers what the error channel said.
+// The catalogue's cube transferred with its body saved on request; answers what the error
+// channel said.
 std::string TransferTheCubeSavingItsBody(const std::string& debugDir) {
   setenv(KelXlatorDebugDir::EnvironmentName, debugDir.c_str(), 1);
   KelM2TuvSwitchSnapshot switches;
@@ -51,13 +44,12 @@ std::string TransferTheCubeSavingItsBody(const std::string& debugDir) {
   KelXlatorDebugDir::GetErrorTrace().GetSysTrace()->SetCapture(&said);
   KelM2TuvVars::KelM2TuvSAVEBODY = 1;
   {
-    Factory factory;
-    KelCubeModel cube(factory.factory);
-    KelCubeGeometry geometry(cube, factory.factory);
-    EXPECT_TRUE(cube.built && geometry.linked);
-    KelMMMTransferAccount account(*cube.engine, cube.body.get(), KelFacesOf(cube.faces));
-    EXPECT_TRUE(account.answered);
-    EXPECT_EQ(account.inResult, KelCubeModel::NbFaces);
+    KelCatalogueRun run(KelFindCatalogueModel("cube")->build);
+    EXPECT_EQ(run.buildError, "");
+    run.Run();
+    EXPECT_TRUE(run.answered);
+    EXPECT_EQ(run.model.GetFaces().size(), 6u);
+    for (const KelMMMFace* face : run.model.GetFaces()) EXPECT_TRUE(run.InResult(face));
   }
   KelXlatorDebugDir::GetErrorTrace().GetSysTrace()->SetCapture(nullptr);
   return said;

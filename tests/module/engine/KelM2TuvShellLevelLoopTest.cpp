@@ -14,6 +14,7 @@
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvInternalError.h"
 #include "KelM2TuvShellTestFaces.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvVars.h"
 #include "KelShell.h"
 
@@ -123,7 +124,7 @@ TEST(KelM2TuvShell, LevelLoop) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    KelM2TuvVars::KelM2TuvFaceForceKO = nullptr;
+    KelM2TuvSwitchSnapshot switches;
     LoopShell s(5);
     c.setup(s);
     EXPECT_EQ(s.shell.Make(s.target), c.ok);

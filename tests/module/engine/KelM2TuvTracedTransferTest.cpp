@@ -3,28 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "KelCubeGeometry.h"
-#include "KelCubeModel.h"
-#include "KelFixtureFaces.h"
-#include "KelGeoFactory.h"
+#include "KelCatalogueRun.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvTraceMode.h"
 #include "KelMMMTransferAccount.h"
+#include "KelModelCatalogue.h"
 
 namespace {
 
-struct Factory {
-  KelGeoFactory* factory = new KelGeoFactory();
-  ~Factory() { factory->Release(); }
-};
-
-// The error key of each face of the cube after its transfer ("" for a face in the result).
+// The error key of each face of the catalogue's cube after its transfer ("" for a face in the
+// result).
 std::vector<std::string> CubeReport() {
-  Factory factory;
-  KelCubeModel cube(factory.factory);
-  KelCubeGeometry geometry(cube, factory.factory);
-  std::vector<KelMMMFace*> faces = KelFacesOf(cube.faces);
-  KelMMMTransferAccount account(*cube.engine, cube.body.get(), faces);
+  KelCatalogueRun run(KelFindCatalogueModel("cube")->build);
+  const std::vector<KelMMMFace*>& faces = run.model.GetFaces();
+  const KelMMMTransferAccount account(run.model.GetEngine(), run.model.GetRoot(), faces);
   std::vector<std::string> report{account.answered ? "answered" : "refused"};
   for (const KelMMMFace* face : faces) report.push_back(account.KeyOf(face));
   report.push_back(std::to_string(account.unaccounted));

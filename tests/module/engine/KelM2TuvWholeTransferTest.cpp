@@ -24,8 +24,8 @@
 #include "KelMMMEngine.h"
 #include "KelMMMFace.h"
 #include "KelMMMBody.h"
-#include "KelMMMObjects.h"
 #include "KelMMMShell.h"
+#include "KelMMMTransferAccount.h"
 #include "KelPlanarShellModel.h"
 #include "KelRef.h"
 #include "KelShell.h"
@@ -40,8 +40,8 @@ struct Expected {
   int faces, edges, vertices;
   bool solid;  // measured by its volume, else by its area
   double measure;
-  // The keys of the unsuccessful objects, each followed by a space.
-  const char* reported = "";
+  // The keys of the unsuccessful objects.
+  std::vector<std::string> reported = {};
 };
 
 // A model built through the M classes: its engine, its top object and its faces.
@@ -125,7 +125,7 @@ const Row Rows[] = {
      {1, 4, 4, false, 1.0}},
     {"TwoSquareSheetInAVolume",
      [](KelGeoFactory* f) -> std::unique_ptr<Model> { return std::make_unique<TwoSquareSheet>(f, true); },
-     {2, 7, 6, false, 2.0, "InvalidDomainERR_410 "}},
+     {2, 7, 6, false, 2.0, {"InvalidDomainERR_410"}}},
     {"TwoSquareSheetAsAShell",
      [](KelGeoFactory* f) -> std::unique_ptr<Model> { return std::make_unique<TwoSquareSheet>(f, false); },
      {2, 7, 6, false, 2.0}},
@@ -133,35 +133,17 @@ const Row Rows[] = {
      {6, 12, 8, true, 1.0}},
 };
 
-// The keys of the errors handed over, whose references the caller owns and releases here.
-std::string Keys(KelListPtrKelError& errors) {
-  std::string text;
-  for (int i = 1; i <= errors.Size(); ++i) {
-    if (!errors[i]) continue;
-    text += std::string(errors[i]->GetMsgId()) + " ";
-    errors[i]->Release();
-  }
-  return text;
-}
-
 class KelM2TuvWholeTransfer : public ::testing::TestWithParam<Row> {};
 
 TEST_P(KelM2TuvWholeTransfer, GivesOneValidBodyOfTheModelsCountsAndMeasure) {
   const Row& row = GetParam();
   auto factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(1.0e-3));
   std::unique_ptr<Model> model = row.make(factory.Get());
-  KelBody* body = nullptr;
-  ASSERT_TRUE(model->Engine().MakeTransfer(model->Top(), body));
-
-  KelMMMObjects failed, warned;
-  KelListPtrKelError errors, warnings;
-  KelListPtrKelGeometry geometries;
-  int count = 0;
-  model->Engine().GetUnsuccessfullObjects(failed, errors, geometries, count);
-  EXPECT_EQ(Keys(errors), row.expected.reported);
-  model->Engine().GetWarnings(warned, warnings, count);
-  EXPECT_EQ(count, 0);
-  EXPECT_EQ(Keys(warnings), "");
+  const KelMMMTransferAccount account(model->Engine(), model->Top(), model->Faces());
+  ASSERT_TRUE(account.answered);
+  EXPECT_EQ(account.keys, row.expected.reported);
+  EXPECT_TRUE(account.warned.empty());
+  KelBody* body = account.body;
   ASSERT_NE(body, nullptr);
 
   std::unique_ptr<KelTopExport> exported;
@@ -195,19 +177,13 @@ TEST(KelM2TuvWholeTransfer, ACubeWithItsTopFaceForcedToFailKeepsTheFiveOthers) {
   KelM2TuvVars::KelM2TuvFaceForceKO = top.c_str();
   auto factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(1.0e-3));
   Cube model(factory.Get());
-  KelBody* body = nullptr;
-  ASSERT_TRUE(model.Engine().MakeTransfer(model.Top(), body));
-
-  KelMMMObjects failed, warned;
-  KelListPtrKelError errors, warnings;
-  KelListPtrKelGeometry geometries;
-  int count = 0;
-  model.Engine().GetUnsuccessfullObjects(failed, errors, geometries, count);
-  ASSERT_EQ(count, 1);
-  EXPECT_EQ(failed[1], model.cube.faces[1].get());
-  EXPECT_EQ(Keys(errors), "InvalidInputFaceERR_416 ");
-  model.Engine().GetWarnings(warned, warnings, count);
-  EXPECT_EQ(Keys(warnings), "");
+  const KelMMMTransferAccount account(model.Engine(), model.Top(), model.Faces());
+  ASSERT_TRUE(account.answered);
+  ASSERT_EQ(account.unsuccessful.size(), 1u);
+  EXPECT_EQ(account.unsuccessful[0], model.cube.faces[1].get());
+  EXPECT_EQ(account.keys, std::vector<std::string>{"InvalidInputFaceERR_416"});
+  EXPECT_TRUE(account.warned.empty());
+  KelBody* body = account.body;
   ASSERT_NE(body, nullptr);
 
   std::unique_ptr<KelTopExport> exported;
@@ -269,17 +245,11 @@ TEST(KelM2TuvWholeTransfer, AFaceInTwoShellsMakesItsHostFaceOnceForBoth) {
   KelMMMBody both(&engine, 51);
   ASSERT_TRUE(both.AddShell(sheet.model.shell.get()));
   ASSERT_TRUE(both.AddShell(&second));
-  KelBody* body = nullptr;
-  ASSERT_TRUE(engine.MakeTransfer(&both, body));
-
-  KelMMMObjects failed, warned;
-  KelListPtrKelError errors, warnings;
-  KelListPtrKelGeometry geometries;
-  int count = 0;
-  engine.GetUnsuccessfullObjects(failed, errors, geometries, count);
-  EXPECT_EQ(Keys(errors), "");
-  engine.GetWarnings(warned, warnings, count);
-  EXPECT_EQ(Keys(warnings), "");
+  const KelMMMTransferAccount account(engine, &both, sheet.Faces());
+  ASSERT_TRUE(account.answered);
+  EXPECT_TRUE(account.unsuccessful.empty());
+  EXPECT_TRUE(account.warned.empty());
+  KelBody* body = account.body;
   ASSERT_NE(body, nullptr);
 
   KelListPtrKelCell cells;
@@ -364,22 +334,14 @@ TEST_P(KelM2TuvThinStripTransfer, LeavesAValidSheetOfItsNeighbours) {
   row.build(m);
   m.Build();
   ASSERT_TRUE(m.built);
-  KelBody* body = nullptr;
-  ASSERT_TRUE(m.engine->MakeTransfer(m.body.get(), body));
-  KelMMMObjects failed, warned;
-  KelListPtrKelError errors, warnings;
-  KelListPtrKelGeometry geometries;
-  int count = 0;
-  m.engine->GetUnsuccessfullObjects(failed, errors, geometries, count);
-  EXPECT_EQ(Keys(errors), "");
-  m.engine->GetWarnings(warned, warnings, count);
-  ASSERT_EQ(count, static_cast<int>(row.thin.size()));
-  std::string expectedKeys;
-  for (size_t k = 0; k < row.thin.size(); ++k) {
-    EXPECT_EQ(warned[static_cast<int>(k) + 1], m.faces[static_cast<size_t>(row.thin[k])].get());
-    expectedKeys += "ThinFaceERR_2003 ";
-  }
-  EXPECT_EQ(Keys(warnings), expectedKeys);
+  const KelMMMTransferAccount account(*m.engine, m.body.get(), KelFacesOf(m.faces));
+  ASSERT_TRUE(account.answered);
+  EXPECT_TRUE(account.unsuccessful.empty());
+  ASSERT_EQ(account.warned.size(), row.thin.size());
+  for (size_t k = 0; k < row.thin.size(); ++k)
+    EXPECT_EQ(account.warned[k], m.faces[static_cast<size_t>(row.thin[k])].get());
+  EXPECT_EQ(account.warningKeys, std::vector<std::string>(row.thin.size(), "ThinFaceERR_2003"));
+  KelBody* body = account.body;
   ASSERT_NE(body, nullptr);
 
   std::unique_ptr<KelTopExport> exported;
@@ -409,18 +371,13 @@ TEST(KelM2TuvThinStripTransferForcedKO, ReportsTheStripUnsuccessfulAndKeepsItsNe
   KelBuildFourEdgeStrip(m, kThin);
   m.Build();
   ASSERT_TRUE(m.built);
-  KelBody* body = nullptr;
-  ASSERT_TRUE(m.engine->MakeTransfer(m.body.get(), body));
-  KelMMMObjects failed, warned;
-  KelListPtrKelError errors, warnings;
-  KelListPtrKelGeometry geometries;
-  int count = 0;
-  m.engine->GetUnsuccessfullObjects(failed, errors, geometries, count);
-  ASSERT_EQ(count, 1);
-  EXPECT_EQ(failed[1], m.faces[1].get());
-  EXPECT_EQ(Keys(errors), "ThinFaceERR_414 ");
-  m.engine->GetWarnings(warned, warnings, count);
-  EXPECT_EQ(Keys(warnings), "");
+  const KelMMMTransferAccount account(*m.engine, m.body.get(), KelFacesOf(m.faces));
+  ASSERT_TRUE(account.answered);
+  ASSERT_EQ(account.unsuccessful.size(), 1u);
+  EXPECT_EQ(account.unsuccessful[0], m.faces[1].get());
+  EXPECT_EQ(account.keys, std::vector<std::string>{"ThinFaceERR_414"});
+  EXPECT_TRUE(account.warned.empty());
+  KelBody* body = account.body;
   ASSERT_NE(body, nullptr);
   std::unique_ptr<KelTopExport> exported;
   KelError* error = GevTkCompatCtx([&] { exported = std::make_unique<KelTopExport>(body); });

@@ -18,6 +18,7 @@
 #include "KelGeoFactory.h"
 #include "KelListPtrs.h"
 #include "KelM2TuvFace.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvVars.h"
 #include "KelMathConstants.h"
 #include "KelMathPoint.h"
@@ -220,9 +221,11 @@ TEST(KelModelCatalogueThinArea, TheSliverIsSmallAgainstItsToleranceAndTheCubesFa
   Transfer t(*entry);
   ASSERT_EQ(t.buildError, "");
   // The faces taken as far as their geometry, where the thin-loop detection runs.
-  KelM2TuvVars::KelM2TuvGeometryOnly = 1;
-  t.Run();
-  KelM2TuvVars::KelM2TuvGeometryOnly = 0;
+  {
+    KelM2TuvSwitchSnapshot switches;
+    KelM2TuvVars::KelM2TuvGeometryOnly = 1;
+    t.Run();
+  }
   const double w = 0.1 * t.model.GetResolution();
   const std::vector<KelMMMFace*>& faces = t.model.GetFaces();
   ASSERT_EQ(faces.size(), 7u);

@@ -18,6 +18,7 @@
 #include "KelGeoFactory.h"
 #include "KelListPtrs.h"
 #include "KelM2TuvFace.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvVars.h"
 #include "KelMathConstants.h"
 #include "KelMathVector.h"
@@ -705,9 +706,11 @@ TEST_P(KelModelVariantsTest, TheFacesAreasInSpaceAddUpToTheSolidsAndNoneIsThin) 
   ASSERT_EQ(run.buildError, "") << "the builder fails";
   // The faces taken as far as their geometry, where the thin-loop detection runs: their loops
   // as given, but for the seam's uses each given its own edge.
-  KelM2TuvVars::KelM2TuvGeometryOnly = 1;
-  run.Run();
-  KelM2TuvVars::KelM2TuvGeometryOnly = 0;
+  {
+    KelM2TuvSwitchSnapshot switches;
+    KelM2TuvVars::KelM2TuvGeometryOnly = 1;
+    run.Run();
+  }
   double total = 0;
   for (const KelMMMFace* face : run.model.GetFaces()) {
     auto* mface = dynamic_cast<KelM2TuvFace*>(face->GetM2Tuv());

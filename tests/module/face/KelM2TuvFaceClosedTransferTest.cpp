@@ -8,20 +8,15 @@
 #include <memory>
 #include <string>
 
-#include "GevTkCompatCtx.h"
 #include "KelBody.h"
-#include "KelCatalogueModel.h"
+#include "KelCatalogueRun.h"
 #include "KelFixtureFaces.h"
 #include "KelMMMEngine.h"
 #include "KelMMMTransferAccount.h"
 #include "KelModelCatalogue.h"
-#include "KelRef.h"
-#include "KelSoftwareConfiguration.h"
-#include "KelTopData.h"
 #include "KelCell.h"
 #include "KelEdge.h"
 #include "KelClosedCylinderModel.h"
-#include "KelError.h"
 #include "KelGeoFactory.h"
 #include "KelHalfTorusModel.h"
 #include "KelM2TuvVars.h"
@@ -226,20 +221,14 @@ TEST_P(KelM2TuvTorusTransfer, MergesBothSeamsIntoOneValidSolidOfItsVolume) {
   const CylinderRow& row = GetParam();
   const KelCatalogueEntry* entry = KelFindCatalogueModel("torus");
   ASSERT_NE(entry, nullptr);
-  KelRef<KelGeoFactory> factory = KelRef<KelGeoFactory>::Adopt(new KelGeoFactory(KelModelResolution));
-  KelRef<KelSoftwareConfiguration> configuration =
-      KelRef<KelSoftwareConfiguration>::Adopt(new KelSoftwareConfiguration());
-  KelTopData topData{configuration.Get()};
-  KelCatalogueModel model{factory.Get(), KelModelResolution, KelModelConfusion, &topData};
-  KelError* built = GevTkCompatCtx([&] { entry->build(model); });
-  ASSERT_EQ(built, nullptr);
+  KelCatalogueRun run(entry->build);
+  ASSERT_EQ(run.buildError, "");
   row.switches();
-  CatalogueEngine torus{&model.GetEngine()};
-  KelBody* body = TransferAndCheck(torus, model.GetRoot(), model.GetFaces(), row.expected);
+  CatalogueEngine torus{&run.model.GetEngine()};
+  KelBody* body = TransferAndCheck(torus, run.model.GetRoot(), run.model.GetFaces(), row.expected);
   if (body) {
     EXPECT_EQ(HasEdgeBetween(body, {1.5, 0, 0}, {1.5, 0, 0}), row.expected.faces == 2);
   }
-  model.GetEngine().LeastTransferDone();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -13,12 +13,13 @@
 #include "KelBody.h"
 #include "KelEdge.h"
 #include "KelError.h"
+#include "KelFixtureFaces.h"
 #include "KelGeoFactory.h"
 #include "KelListPtrs.h"
 #include "KelM2TuvSwitchSnapshot.h"
 #include "KelMMMEdge.h"
 #include "KelMMMFace.h"
-#include "KelMMMObjects.h"
+#include "KelMMMTransferAccount.h"
 #include "KelPlanarShellModel.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVars.h"
@@ -63,15 +64,13 @@ struct StripModel {
   KelMMMFace* Face(int f) const { return m.faces[static_cast<size_t>(f)].get(); }
 };
 
-// The keys of the errors handed over, each with the key of its object; the caller owns the
-// references and releases them here.
-std::vector<std::string> Keyed(KelMMMObjects& objects, KelListPtrKelError& errors) {
+// The keys of the errors, each with the key of its object.
+std::vector<std::string> Keyed(const std::vector<const KelMMMObject*>& objects, const std::vector<std::string>& keys) {
   std::vector<std::string> keyed;
-  for (int i = 1; i <= errors.Size(); ++i) {
+  for (size_t i = 0; i < objects.size(); ++i) {
     std::uint64_t key = 0;
-    if (i <= objects.Size() && objects[i]) objects[i]->GetId(key);
-    keyed.push_back(std::string(errors[i] ? errors[i]->GetMsgId() : "null") + " k" + std::to_string(key));
-    if (errors[i]) errors[i]->Release();
+    if (objects[i]) objects[i]->GetId(key);
+    keyed.push_back((keys[i].empty() ? std::string("null") : keys[i]) + " k" + std::to_string(key));
   }
   return keyed;
 }
@@ -93,17 +92,9 @@ struct Outcome {
 };
 
 Outcome Transfer(KelPlanarShellModel& m) {
-  Outcome out;
-  EXPECT_TRUE(m.engine->MakeTransfer(m.body.get(), out.body));
-  KelMMMObjects failed, warned;
-  KelListPtrKelError errors, warnings;
-  KelListPtrKelGeometry geometries;
-  int count = 0;
-  m.engine->GetUnsuccessfullObjects(failed, errors, geometries, count);
-  out.failed = Keyed(failed, errors);
-  m.engine->GetWarnings(warned, warnings, count);
-  out.warned = Keyed(warned, warnings);
-  return out;
+  const KelMMMTransferAccount account(*m.engine, m.body.get(), KelFacesOf(m.faces));
+  EXPECT_TRUE(account.answered);
+  return {Keyed(account.unsuccessful, account.keys), Keyed(account.warned, account.warningKeys), account.body};
 }
 
 // Between two squares the strip's two v-edges lie on host faces on their other sides: the join

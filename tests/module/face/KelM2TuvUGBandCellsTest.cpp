@@ -15,23 +15,22 @@
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvObjects.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvVContour.h"
 #include "KelM2TuvVEdge.h"
 #include "KelM2TuvVFace.h"
 #include "KelM2TuvVars.h"
-#include "KelMMMObjects.h"
+#include "KelMMMTransferAccount.h"
 #include "KelMathConstants.h"
 #include "KelTopExport.h"
 #include "KelVertex.h"
 
 namespace {
 
+// The switches as they were, and the conversion's environment switch gone, when a case ends.
 struct Switches {
-  ~Switches() {
-    KelM2TuvVars::KelM2TuvExoticManager = 0;
-    KelM2TuvVars::KelM2TuvExoticManagerUG = 0;
-    unsetenv("KelM2TuvExoticManagerUG");
-  }
+  KelM2TuvSwitchSnapshot snapshot;
+  ~Switches() { unsetenv("KelM2TuvExoticManagerUG"); }
 };
 
 std::string RunLevels(KelM2TuvFace* face, int first, int last) {
@@ -116,16 +115,9 @@ TEST(KelM2TuvUGBandCells, TheConvertedBandTransfersIntoOneValidFace) {
   {
     KelCylinderBandModel band(factory);
     ASSERT_TRUE(band.built);
-    KelBody* result = nullptr;
-    band.engine->MakeTransfer(band.shell.get(), result);
-    KelMMMObjects objects;
-    KelListPtrKelError errors;
-    KelListPtrKelGeometry geometries;
-    int count = 0;
-    band.engine->GetUnsuccessfullObjects(objects, errors, geometries, count);
-    EXPECT_EQ(count, 0);
-    for (int i = 1; i <= errors.Size(); ++i)
-      if (errors[i]) errors[i]->Release();
+    const KelMMMTransferAccount account(*band.engine, band.shell.get(), {band.face.get()});
+    EXPECT_TRUE(account.unsuccessful.empty());
+    KelBody* result = account.body;
     ASSERT_NE(result, nullptr);
     KelTopExport shape(result);
     EXPECT_TRUE(shape.IsValid()) << shape.GetFaults();

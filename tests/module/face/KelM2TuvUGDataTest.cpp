@@ -214,6 +214,7 @@ TEST(KelM2TuvUGData, TheLoopsAreNormalisedAroundTheirSeamCrossings) {
     KelMMMEdge* bottom = band.Circle(0, -1);
     KelMMMEdge* top = band.Circle(1, 1);
     band.Made();
+    KelM2TuvSwitchSnapshot switches;
     KelM2TuvVars::KelM2TuvExoticManager = 1;
     KelM2TuvVars::KelM2TuvExoticLoops = exoticLoops;
     ASSERT_EQ(band.Run(5, 5), "") << band.text;
@@ -233,7 +234,6 @@ TEST(KelM2TuvUGData, TheLoopsAreNormalisedAroundTheirSeamCrossings) {
     bool closed = false;
     EXPECT_EQ(Chain(band.loop1, closed).size(), 4u);
     EXPECT_TRUE(closed);
-    KelM2TuvVars::KelM2TuvExoticLoops = 0;
   }
   {
     SCOPED_TRACE("three arcs");

@@ -12,6 +12,7 @@
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvModule.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVertex.h"
 #include "KelMMMBody.h"
@@ -166,10 +167,10 @@ TEST_P(KelM2TuvReplayCheck, ObjectsAreValidWhenTheyHoldWhatATransferNeeds) {
     PlaneModel model;
     KelM2TuvMigrObject* object = c.make(model);
     ASSERT_NE(object, nullptr);
+    KelM2TuvSwitchSnapshot switches;
     KelM2TuvTraceCapture capture;
     KelM2TuvVars::KelM2TuvTracesActive = 300;
     const int valid = object->CheckMObject();
-    KelM2TuvVars::KelM2TuvTracesActive = 0;
     EXPECT_EQ(valid != 0, withSwitch ? c.validWithSwitch : c.validWithoutSwitch);
     if (c.traced.rfind("last:", 0) == 0) {
       EXPECT_EQ(LastVerdictLine(capture.out), c.traced.substr(5)) << capture.out;

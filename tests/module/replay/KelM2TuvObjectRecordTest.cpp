@@ -23,6 +23,7 @@
 #include "KelM2TuvShell.h"
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvRecordBench.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVertex.h"
 #include "KelM2TuvWire.h"
@@ -261,10 +262,10 @@ TEST(KelM2TuvObjectRecord, AnEdgeReadsItsPCurvesById) {
   KelGevStream in(out.GetBytes());
   {
     // The children left out are told at the replay trace level.
+    KelM2TuvSwitchSnapshot switches;
     KelM2TuvTraceCapture capture;
     KelM2TuvVars::KelM2TuvTracesActive = 300;
     edge.Unstream(in, &mengine);
-    KelM2TuvVars::KelM2TuvTracesActive = 0;
     const std::string prefix = "\tKelM2TuvEdge::Unstream ERROR Unexpected unstream behaviour : ";
     EXPECT_NE(capture.err.find(prefix + "Wrong type of MObject found (PCurve)\n"), std::string::npos) << capture.err;
     EXPECT_NE(capture.err.find(prefix + "PCurve not found\n"), std::string::npos) << capture.err;

@@ -100,10 +100,10 @@ TEST(KelM2TuvVEdgeGridLink, TheSeamRecordIsTheOneOnTheFacesMatterSide) {
 // The p-curves of the edge curve found on the face's patches are traced from level 2.
 TEST(KelM2TuvVEdgeGridLink, PatchesOfTheEdgeCurveAreTraced) {
   CylinderFace c;
+  KelM2TuvSwitchSnapshot switches;
   KelM2TuvTraceCapture capture;
   KelM2TuvVars::KelM2TuvTracesActive = 2;
   c.SeamVEdge(0.2, 0.8);
-  KelM2TuvVars::KelM2TuvTracesActive = 0;
   EXPECT_TRUE(Has(capture.out, "::GetPatchFromEdgeCurve KelSimCurve")) << capture.out;
   EXPECT_TRUE(Has(capture.out, " : npatch 2\n")) << capture.out;
   EXPECT_TRUE(Has(capture.out, " : 1/2 : patch ")) << capture.out;
@@ -164,6 +164,7 @@ TEST(KelM2TuvVEdgeGridLink, StartingSideRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LoopFace f(c.nu, 1);
+    KelM2TuvSwitchSnapshot switches;
     KelM2TuvVars::KelM2Tuvforceuvside = c.force;
     KelM2TuvEdge* first = nullptr;
     for (size_t e = 0; e < c.vedgesPerEdge.size(); ++e) {
@@ -176,7 +177,6 @@ TEST(KelM2TuvVEdgeGridLink, StartingSideRules) {
     }
     KelM2TuvVEdge* v = KelM2TuvVEdgeBench::VEdge(first, 1);
     v->SetUVData(f.b.face.get(), nullptr, nullptr);
-    KelM2TuvVars::KelM2Tuvforceuvside = 0;
     const KelM2TuvPatchSideRecord* record = v->GetSideRecord(f.b.face.get(), 0);
     EXPECT_EQ(record->GetPP0().GetPatch(), f.b.Patch(0, 0));
     EXPECT_EQ(record->GetSide(), c.side);

@@ -241,9 +241,11 @@ TEST(KelM2TuvVEdgeSideDecision, TracesTheBoxSideAndTheUnstableSide) {
   EXPECT_TRUE(Has(capture.out, " PCurve s=[(1.003000,0.200000)] e=[(1.003000,0.800000)]\n")) << capture.out;
   EXPECT_FALSE(Has(capture.out, "side_is_unstable")) << capture.out;
   capture.Clear();
-  KelM2TuvVars::KelM2TuvTestBBox = 2;
-  v->IsOnBorderDegen(p.face, p.patch.get(), BoundedPatch::Member(v), &compute, pp0, pp1);
-  KelM2TuvVars::KelM2TuvTestBBox = 1;
+  {
+    KelM2TuvSwitchSnapshot switches;
+    KelM2TuvVars::KelM2TuvTestBBox = 2;
+    v->IsOnBorderDegen(p.face, p.patch.get(), BoundedPatch::Member(v), &compute, pp0, pp1);
+  }
   EXPECT_TRUE(Has(capture.out, "::IsOnBorderDegen (0,0)")) << capture.out;
   EXPECT_TRUE(Has(capture.out, " side_is_unstable and changed R -> I\n")) << capture.out;
 }

@@ -13,6 +13,7 @@
 #include "KelM2TuvGridFaceBench.h"
 #include "KelM2TuvHostCellsBench.h"
 #include "KelM2TuvLoop.h"
+#include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvVars.h"
 #include "KelShell.h"
@@ -313,6 +314,7 @@ TEST(KelM2TuvVFaceFaces, APinchOfALoopOnASideCutsTheNeighboursCoupleAtLevelSeven
     f.Edge({{0, 1, {0.2, 1.8}, {0.2, 1}}, {0, 0, {0.2, 1}, {0.2, 0.2}}});
     f.Link();
     KelM2TuvTraceCapture capture;
+    KelM2TuvSwitchSnapshot switches;
     KelM2TuvVars::KelM2TuvNONMANLoopSplit = c.split;
     KelError* error = GevTkCompatCtx([&] { f.face->L6BuildVFaces(); });
     ASSERT_EQ(error, nullptr) << error->GetMsgId() << " " << f.face->GetErrorText().ConvertToChar();
@@ -337,7 +339,6 @@ TEST(KelM2TuvVFaceFaces, APinchOfALoopOnASideCutsTheNeighboursCoupleAtLevelSeven
     KelShell* shell = working->CreateShell(3);
     working->AddDomain(shell, 3);
     error = GevTkCompatCtx([&] { f.face->L7MigrateVFaces(shell, nullptr); });
-    KelM2TuvVars::KelM2TuvNONMANLoopSplit = 1;
     EXPECT_EQ(couplesAbove(), c.couplesAbove);
     ASSERT_EQ(error, nullptr) << error->GetMsgId() << capture.err;
     EXPECT_EQ(shell->GetNbFaces(), c.faces);

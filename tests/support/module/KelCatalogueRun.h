@@ -12,6 +12,7 @@
 #include "KelMMMEngine.h"
 #include "KelMMMFace.h"
 #include "KelMMMObjects.h"
+#include "KelMMMTransferAccount.h"
 #include "KelModelCatalogue.h"
 #include "KelRef.h"
 #include "KelSoftwareConfiguration.h"
@@ -44,15 +45,11 @@ struct KelCatalogueRun {
   KelCatalogueRun& operator=(const KelCatalogueRun&) = delete;
 
   void Run() {
-    answered = model.GetEngine().MakeTransfer(model.GetRoot(), body);
-    KelMMMObjects objects, warned;
-    KelListPtrKelError errors, warningErrors;
-    KelListPtrKelGeometry geometries;
-    int count = 0;
-    model.GetEngine().GetUnsuccessfullObjects(objects, errors, geometries, count);
-    unsuccessful = KelTakeTransferReports(objects, errors);
-    model.GetEngine().GetWarnings(warned, warningErrors, count);
-    warnings = KelTakeTransferReports(warned, warningErrors);
+    const KelMMMTransferAccount account(model.GetEngine(), model.GetRoot(), model.GetFaces());
+    answered = account.answered;
+    body = account.body;
+    unsuccessful = KelTransferReportsOf(account.unsuccessful, account.keys, account.texts);
+    warnings = KelTransferReportsOf(account.warned, account.warningKeys, account.warningTexts);
   }
 
   // Whether the face made cells of the body.
