@@ -10,8 +10,8 @@ class KelMMMObject;
 // object its header names (or the vertex an edge's record holds), made as a temporary one;
 // when an operator of theirs is recorded, the stream factory that records it. The replay
 // stands on the top floor, over the engine, while every class reads its own record on its own
-// floor: this is the seam where the readers call upwards. The replay's floor implements it and installs its implementation
-// when the module is loaded.
+// floor: this is the seam where the readers call upwards. The replay's floor implements it
+// and installs its implementation when the module is loaded.
 class KelM2TuvRecordServices {
  public:
   virtual ~KelM2TuvRecordServices() = default;

@@ -424,7 +424,8 @@ void KelM2TuvVEdge::MoveHostEdge(KelM2TuvCellMerger* merger, KelM2TuvCellManager
   KelM2TuvCurveBuilder* builder = Builder();
   KelPointOnEdgeCurve* first = orientation > 0 ? builder->GetStartPoec() : builder->GetEndPoec();
   KelPointOnEdgeCurve* second = orientation > 0 ? builder->GetEndPoec() : builder->GetStartPoec();
-  KelEdge* created = manager->CreateKelEdge(KelM2TuvEngineServices::Get().GetWorkingBody(GetEngine()), curve, nullptr, first, second, "MigrOnPatch");
+  KelBody* body = KelM2TuvEngineServices::Get().GetWorkingBody(GetEngine());
+  KelEdge* created = manager->CreateKelEdge(body, curve, nullptr, first, second, "MigrOnPatch");
   KEL_NULLTRAP(created);
   KelEdge* old = _edge;
   KelVertex* oldStart = old->GetVertex(KelEdge::StartSide);

@@ -130,9 +130,10 @@ bool KelM2TuvVEdge::IsConfusedWithPreviousSeamVEdge(KelM2TuvFace* face) {
   if (!seam || !seam->GetUVSeamStatus(face)) return false;
   KelEdgeCurve* seamCurve = seam->GetCurveBuilder() ? seam->GetCurveBuilder()->GetEdgeCurve() : nullptr;
   if (!seamCurve) return false;
+  const double confusion = GetContext().confusion;
   KelGeoFactory* factory = GetFactory();
-  if (!factory || factory->GetResolution() * 10 < GetContext().confusion) return false;
-  const short code = KelM2TuvConfusionGeomTool::TryConfusion(GetContext(), edgeCurve, seamCurve, GetContext().confusion);
+  if (!factory || factory->GetResolution() * 10 < confusion) return false;
+  const short code = KelM2TuvConfusionGeomTool::TryConfusion(GetContext(), edgeCurve, seamCurve, confusion);
   return code >= 1 && code <= 3;
 }
 

@@ -114,7 +114,8 @@ int KelM2TuvVFaceCheck::StrCheckTuvResult(KelM2TuvVContour* contour, KelFace* fa
     _vface->OutObjectLevel("%s\n", text.ConvertToChar());
   }
   if (result != 0 && IsErrTraceActive() && _engine && mface) {
-    if (KelM2TuvObjectStream* stats = FindObjectStreamOfType(services.GetStreamCollector(_engine), mface, M2TuvStream_stats)) {
+    if (KelM2TuvObjectStream* stats =
+            FindObjectStreamOfType(services.GetStreamCollector(_engine), mface, M2TuvStream_stats)) {
       KelUnicodeString text;
       _checker.AppendResultText(text, ",");
       stats->AddKeyValue("CHK", mface, text.ConvertToChar(), ",");
