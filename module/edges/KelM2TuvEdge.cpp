@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "KelM2TuvEngineServices.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPCurve.h"
@@ -651,7 +651,7 @@ void KelM2TuvEdge::DestroyChildrenSplit() {
 
 int KelM2TuvEdge::CurrentLevel() const {
   if (_nbIncidentLoops == 0 || !_incidentLoops[0]) return NoLevel;
-  return GetLevelOf(_incidentLoops[0]->GetFatherFace());
+  return GetLevelOf(KelM2TuvFaceServices::Get().AsObject(_incidentLoops[0]->GetFatherFace()));
 }
 
 void KelM2TuvEdge::Migrate(KelBody* target) {

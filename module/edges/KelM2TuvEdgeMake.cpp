@@ -8,7 +8,7 @@
 #include "GevTkCompatCtx.h"
 #include "KelError.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPCurve.h"
@@ -42,7 +42,7 @@ std::vector<KelRawCollint> OrientationLists(KelListPtrKelPCurve* const* table, c
 unsigned char KelM2TuvEdge::Make(KelM2TuvFace* face) {
   const bool methods = IsMethodTraceActive();
   KelUnicodeString methodText("::Make (");
-  if (face) face->TraceThis(methodText, nullptr, nullptr);
+  if (face) KelM2TuvFaceServices::Get().AsObject(face)->TraceThis(methodText, nullptr, nullptr);
   methodText.Append(")");
   if (methods) OutMethod1("%s", methodText.ConvertToChar());
   auto done = [&](unsigned char result) {
@@ -234,7 +234,7 @@ int KelM2TuvEdge::ValidateVs(KelM2TuvLoop* loop, KelM2TuvEdge* neighbour, short 
   const int id = v->GetM2TuvObjectId();
   SuppressAndDeleteVEdge(v);
   OutStr("KelM2TuvEdge::ValidateVs VEdge(id%d) removed from face(ky%d)\n", id,
-         static_cast<int>(static_cast<uint32_t>(face->GetId())));
+         static_cast<int>(static_cast<uint32_t>(KelM2TuvFaceServices::Get().AsObject(face)->GetId())));
   return 0;
 }
 
@@ -258,7 +258,8 @@ unsigned char KelM2TuvEdge::UpdateMEDforBuild() {
 
   KelListPtrKelSurface surfaces;
   KelM2TuvFace* thinFace = thin->GetFatherFace();
-  if (thinFace && thinFace->GetM2TuvSurface()) thinFace->GetM2TuvSurface()->GetAvailableGeometry(surfaces);
+  KelM2TuvSurface* thinSurface = thinFace ? KelM2TuvFaceServices::Get().GetM2TuvSurface(thinFace) : nullptr;
+  if (thinSurface) thinSurface->GetAvailableGeometry(surfaces);
   if (!_MPCList) return 0;
   for (int r = 1; r <= _MPCList->Size(); ++r) {
     auto* pcurve = static_cast<KelM2TuvPCurve*>((*_MPCList)[r]);

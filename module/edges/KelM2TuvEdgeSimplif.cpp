@@ -8,7 +8,7 @@
 #include "KelCartesianPoint.h"
 #include "KelDistanceMinPtSur.h"
 #include "KelGeoFactory.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLengthGeomTool.h"
 #include "KelM2TuvObject.h"
 #include "KelM2TuvPatch.h"
@@ -65,7 +65,7 @@ KelM2TuvEdgeSimplif::KelM2TuvEdgeSimplif(KelGeoFactory* factory, KelTopData* top
     : _factory(factory),
       _topData(topData),
       _face(face),
-      _patchService(face ? face->GetPatchService() : nullptr),
+      _patchService(face ? KelM2TuvFaceServices::Get().GetPatchService(face) : nullptr),
       _input(input),
       _orientation(orientation),
       _tolPT(tolPT),

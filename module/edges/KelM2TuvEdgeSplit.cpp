@@ -6,7 +6,6 @@
 
 #include "KelGetEnv.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvTraceLevel.h"

@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPCurve.h"
@@ -109,6 +109,7 @@ IncidentShape IncidentShapeOf(int mode) {
 
 KelUnicodeString KelM2TuvEdge::GetStrIncidentMFA(int mode, const char* prefix) {
   const IncidentShape shape = IncidentShapeOf(mode);
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   KelUnicodeString text;
   bool first = true;
   for (int side = 1; side <= 2; ++side) {
@@ -123,10 +124,10 @@ KelUnicodeString KelM2TuvEdge::GetStrIncidentMFA(int mode, const char* prefix) {
       text.Append("incident_to_MFA :");
     }
     if (shape.blankFirst && first) text.Append(" ");
-    face->TraceThis(text, nullptr, nullptr);
+    faces.AsObject(face)->TraceThis(text, nullptr, nullptr);
     if (shape.sided) {
       int loopIndex = 0, edgeIndex = 0;
-      const int sided = face->GetMEDOrientationAndIndexes(this, loopIndex, edgeIndex);
+      const int sided = faces.GetMEDOrientationAndIndexes(face, this, loopIndex, edgeIndex);
       text.AppendPrintf(" : sided %+d (MFA::_loops[%d] LOO::_edges::_sidesEdges[%d])", sided, loopIndex, edgeIndex);
     }
     first = false;
@@ -173,7 +174,7 @@ void KelM2TuvEdge::TraceData(KelUnicodeString& text) const {
     KelM2TuvFace* face = GetIncidentFace(side);
     if (!face) continue;
     if (!first) AddStrTraceSeparator(text);
-    face->TraceThisNoData(text, nullptr, nullptr);
+    KelM2TuvFaceServices::Get().AsObject(face)->TraceThisNoData(text, nullptr, nullptr);
     first = false;
   }
 }

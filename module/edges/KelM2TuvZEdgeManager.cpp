@@ -12,7 +12,7 @@
 #include "KelM2TuvDebugSave.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngineServices.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvInputError.h"
 #include "KelM2TuvLengthGeomTool.h"
 #include "KelM2TuvOperatorHold.h"
@@ -532,7 +532,7 @@ int KelM2TuvZEdgeManager::ZEQ(KelListPtrKelPCurve& chain, int orientation, doubl
     const int byTangent = _zoper->ProcessFctLzLarg(&chain, orientation, KelM2Tuvzoper::Tangent);
     if (_detailedTrace && (byCurvature || byTangent)) {
       const KelM2TuvFace* face = _pcurve ? _pcurve->GetM2TuvFace() : nullptr;
-      OutStr("\nzconf face k%" PRIu64 " a isoler\n\n", face ? static_cast<uint64_t>(face->GetId()) : uint64_t{0});
+      OutStr("\nzconf face k%" PRIu64 " a isoler\n\n", face ? static_cast<uint64_t>(KelM2TuvFaceServices::Get().AsObject(face)->GetId()) : uint64_t{0});
     }
   }
   KelListPtrKelPCurve work;

@@ -56,19 +56,15 @@ KelMMMObject* MObjectOf(KelM2TuvObject* member) {
   return static_cast<KelM2TuvMigrObject*>(member)->GetInterface();
 }
 
-// Appends the M object of each member and its error (null past the end of the errors, so
-// that the two lists stay parallel), then empties both lists: the caller now holds the
-// references the lists held. Answers the number of members.
-int HandOut(KelM2TuvObjects& objects, KelListPtrKelError* errors, KelMMMObjects& outObjects,
+// Appends the M object of each member and its error, which the caller now holds. Answers the
+// number of members.
+int HandOut(const KelM2TuvObjects& objects, const KelListPtrKelError& errors, KelMMMObjects& outObjects,
             KelListPtrKelError& outErrors) {
   const int count = objects.Size();
-  const int nbErrors = errors ? errors->Size() : 0;
   for (int i = 1; i <= count; ++i) {
     outObjects.Append(MObjectOf(objects[i]));
-    outErrors.Append(i <= nbErrors ? (*errors)[i] : nullptr);
+    outErrors.Append(errors[i]);
   }
-  objects.RemoveAll();
-  if (errors) errors->RemoveAll();
   return count;
 }
 
@@ -256,38 +252,23 @@ double KelBridgeM2TuvImpl::_EngineGetResolution(KelM2TuvEngine* engine) { return
 
 double KelBridgeM2TuvImpl::_EngineGetConfusion(KelM2TuvEngine* engine) { return engine ? engine->GetTolCVIN() : 0.0; }
 
-int KelBridgeM2TuvImpl::_CopyUnsuccessfullObjects(KelM2TuvObjects* objects, KelListPtrKelError* errors,
-                                                  KelMMMObjects& outObjects, KelListPtrKelError& outErrors,
-                                                  KelM2TuvObjects* localObjects, KelListPtrKelError* localErrors) {
-  if (!objects) return 0;
-  const int count = HandOut(*objects, errors, outObjects, outErrors);
-  if (localObjects) localObjects->RemoveAll();
-  if (localErrors) {
-    for (int i = 1; i <= localErrors->Size(); ++i)
-      if (KelError* error = (*localErrors)[i]) error->Release();
-    localErrors->RemoveAll();
-  }
-  return count;
-}
-
 // The geometry list is left as it is: the engine keeps no geometry beside its failures.
 int KelBridgeM2TuvImpl::_EngineGetUnsuccessfullObjects(KelM2TuvEngine* engine, KelMMMObjects& objects,
                                                        KelListPtrKelError& errors, KelListPtrKelGeometry&) {
   if (!engine) return 0;
-  KelListPtrKelError* globalErrors = nullptr;
-  KelM2TuvObjects* globalObjects = engine->GetUnsuccessfullObjects(globalErrors);
-  KelListPtrKelError* localErrors = nullptr;
-  KelM2TuvObjects* localObjects = engine->GetUnsuccessfullObjectsLocal(localErrors);
-  return _CopyUnsuccessfullObjects(globalObjects, globalErrors, objects, errors, localObjects, localErrors);
+  KelM2TuvObjects failed;
+  KelListPtrKelError failures;
+  engine->TakeUnsuccessfullObjects(failed, failures);
+  return HandOut(failed, failures, objects, errors);
 }
 
 int KelBridgeM2TuvImpl::_EngineGetWarnings(KelM2TuvEngine* engine, KelMMMObjects& objects,
                                            KelListPtrKelError& warnings) {
   if (!engine) return 0;
-  KelM2TuvObjects* warningObjects = nullptr;
-  KelListPtrKelError* warningErrors = nullptr;
-  engine->GetWarnings(warningObjects, warningErrors);
-  return warningObjects ? HandOut(*warningObjects, warningErrors, objects, warnings) : 0;
+  KelM2TuvObjects warned;
+  KelListPtrKelError taken;
+  engine->TakeWarnings(warned, taken);
+  return HandOut(warned, taken, objects, warnings);
 }
 
 KelBody* KelBridgeM2TuvImpl::_EngineMakeTransfer(KelM2TuvEngine* engine, KelM2TuvMigrObject* object) {

@@ -145,12 +145,4 @@ class KelBridgeM2TuvImpl : public KelBridgeM2Tuv {
                              int& validCount, KelCrvLimits* limits, short* orientations) override;
   KelTrace* _GetTrace() override;
   KelTrace* _GetErrorTrace() override;
-
- private:
-  // The copy of _EngineGetUnsuccessfullObjects on given lists: the global pair goes to the
-  // caller with its references and is emptied; the local pair is emptied and its references
-  // dropped. Answers the number of objects handed out.
-  static int _CopyUnsuccessfullObjects(KelM2TuvObjects* objects, KelListPtrKelError* errors, KelMMMObjects& outObjects,
-                                       KelListPtrKelError& outErrors, KelM2TuvObjects* localObjects,
-                                       KelListPtrKelError* localErrors);
 };

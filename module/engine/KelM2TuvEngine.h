@@ -11,6 +11,7 @@
 #include "KelM2TuvMask.h"
 #include "KelM2TuvModeKeywords.h"
 #include "KelM2TuvObject.h"
+#include "KelM2TuvObjects.h"
 #include "KelM2TuvTransferContext.h"
 #include "KelMMMType.h"
 #include "KelTopOperator.h"
@@ -33,7 +34,6 @@ class KelM2TuvMigrObject;
 class KelM2TuvMigrObjectHTab;
 class KelM2TuvObjectAnalyserCollector;
 class KelM2TuvObjectStreamCollector;
-class KelM2TuvObjects;
 class KelMMMEngine;
 class KelMMMObject;
 class KelSoftwareConfiguration;
@@ -54,12 +54,14 @@ class KelSoftwareConfiguration;
 // check failure according to "KelM2TuvCHKKEY" (below 1, 1, above 1); the same object stored
 // again is no redefinition.
 //
-// Failures are kept as unsuccessful objects with their errors, in two parallel pairs of lists:
-// the global pair for every transfer of the engine, the local pair for the current one. The
-// engine holds one reference on each error per pair; what is still in a list when the engine
-// goes is released then, so a reader takes entries by emptying the lists. Warnings are kept the
-// same way, with the caller's reference, until a reader empties the lists; reading them does
-// not stop later warnings from being kept.
+// Failures and warnings are kept in one list of reports, in the order they came, each an
+// object with the error that explains it (a failure may have none): the unsuccessful objects of
+// every transfer of the engine, those of the current transfer among them, and the warnings. The
+// engine holds one reference on each error, and a second on a failure's error while it belongs
+// to the current transfer; what is still in the list when the engine goes is released then, so
+// a reader takes reports out (TakeUnsuccessfullObjects, TakeWarnings). The lists the reading
+// members answer are views of the one list, remade at each read and each change; a change made
+// to them is not the engine's. Reading the warnings does not stop later warnings from being kept.
 //
 // Deleting the engine deletes the objects still stored, kind by kind, through their M objects,
 // and detaches the engine from its M engine.
@@ -213,19 +215,29 @@ class KelM2TuvEngine : public KelTopOperator {
   KelGevJournalList* GetEngineJournal();
   void DumpJournal();
 
-  // Unsuccessful objects. The caller hands its reference on the error (which may be null).
+  // Unsuccessful objects. The caller hands its reference on the error (which may be null). An
+  // object is reported once: a second error is flushed, the first staying the explanation, but
+  // an object first reported without error moves to the end with the error that explains it.
   void AddUnsuccessfullObject(KelM2TuvMigrObject* object, KelError* error);
+  // The unsuccessful objects of every transfer, or of the current one, with their errors, one
+  // for one; both null before the first failure.
   KelM2TuvObjects* GetUnsuccessfullObjects(KelListPtrKelError*& errors);
   KelM2TuvObjects* GetUnsuccessfullObjectsLocal(KelListPtrKelError*& errors);
   int HasUnsuccessfullObjects() const;
   int HasUnsuccessfullObjectsLocal() const;
-  // Empties the local pair, releasing its errors.
+  // Every unsuccessful object goes to the lists given, with the engine's reference on its
+  // error; the current transfer's second references are released. Answers how many went.
+  int TakeUnsuccessfullObjects(KelM2TuvObjects& objects, KelListPtrKelError& errors);
+  // The current transfer's account starts empty: its second references are released.
   void ReInitData();
 
   // Warnings. The engine keeps the caller's reference; a null warning is ignored.
   void AddWarning(KelM2TuvMigrObject* object, KelM2TuvInputError*& warning);
-  // The lists themselves (either may be null); a reader takes the warnings by emptying them.
+  // The warned objects with their warnings, one for one; both null before the first warning
+  // and after RemoveWarnings.
   void GetWarnings(KelM2TuvObjects*& objects, KelListPtrKelError*& warnings);
+  // Every warning goes to the lists given, with its reference; answers how many went.
+  int TakeWarnings(KelM2TuvObjects& objects, KelListPtrKelError& warnings);
   void RemoveWarnings();
 
   // Objects whose problem is solved after the migration; the list holds no reference.
@@ -327,7 +339,33 @@ class KelM2TuvEngine : public KelTopOperator {
   void ApplyModeKeyword(const char* keyword);
   void ApplyEdgeCurveMode(const char* keyword, int cecAtEntry);
   void ApplyIntersectionCurveMode(int cicAtEntry);
+  // One report of the engine (see the class comment).
+  struct ReportEntry {
+    KelM2TuvMigrObject* object = nullptr;
+    KelError* error = nullptr;
+    bool warning = false;
+    bool ofCurrentTransfer = false;  // a failure with the second reference
+  };
+  // A reading member's view of the reports: made when it is first asked for, remade at each
+  // read and each change of the reports while it is made.
+  struct ReportView {
+    KelM2TuvObjects objects;
+    KelListPtrKelError errors;
+    bool made = false;
+  };
+  enum ReportViewKind { AllFailures, CurrentFailures, Warnings, NbReportViews };
+  static bool IsInView(const ReportEntry& report, int kind);
+  void RemakeView(int kind);
+  // After any change of the reports.
+  void RemakeViews();
+  // The reports of the kind leave the list, their errors released unless they go to a reader.
+  int TakeReports(int kind, KelM2TuvObjects* objects, KelListPtrKelError* errors);
+  // Releases the engine's references on the report's error.
+  static void ReleaseError(const ReportEntry& report);
+  // Every failure leaves the list, its errors released.
   void ReleaseResultLists();
+  // Every report of the object leaves the list, its errors released.
+  void RemoveReportsOf(const KelM2TuvMigrObject* object);
   // The process-wide timing record of transfers goes with any engine, as the record of the
   // engine that made it last would otherwise outlive it.
   static void DeleteTransferTimer();
@@ -337,10 +375,11 @@ class KelM2TuvEngine : public KelTopOperator {
   void TraceObjectCounts() const;
   void TraceProblemObject(const char* function, const KelM2TuvMigrObject* object, const char* what, int rank) const;
 
-  KelM2TuvObjects* _globalObjects = nullptr;
-  KelListPtrKelError* _globalErrors = nullptr;  // one reference each
-  KelM2TuvObjects* _localObjects = nullptr;
-  KelListPtrKelError* _localErrors = nullptr;  // one reference each
+  std::vector<ReportEntry> _reports;
+  // Whether the failures' and the warnings' views are answered (not null).
+  bool _failuresKept = false;
+  bool _warningsKept = false;
+  ReportView _views[NbReportViews];
   KelBody* _targetBody = nullptr;              // not held
   KelBody* _workingBody = nullptr;             // one reference
   KelM2TuvTransferContext _context;
@@ -364,8 +403,6 @@ class KelM2TuvEngine : public KelTopOperator {
   KelGevJournalList* _healingReport = nullptr;
   int _nmaketransfer = 0;
   KelM2TuvMigrObject* _currentObject = nullptr;
-  KelM2TuvObjects* _warningObjects = nullptr;
-  KelListPtrKelError* _warnings = nullptr;  // the callers' references
   KelM2TuvObjects* _problemObjects = nullptr;  // not owned
   int _checkShellClosure = 0;
   int _checkShellFaceSharing = 0;

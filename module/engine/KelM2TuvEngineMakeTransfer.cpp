@@ -138,10 +138,10 @@ KelBody* KelM2TuvEngine::MakeTransfer(KelM2TuvMigrObject* object) {
   if (!GetTopData()) KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvEngine::MakeTransfer : engine made without top data");
   ReInitData();
   ForgetCompletionRefusal();
-  if (_globalObjects) {
+  if (_failuresKept) {
     KelGevOutput::GetOut() << "KelM2TuvEngine::MakeTransfer : earlier unsuccessful objects kept : TSU maybe pertinent for multirun\n";
-    if (_globalObjects->Size() > 0)
-      KelGevOutput::GetOut() << "KelM2TuvEngine::MakeTransfer : " << _globalObjects->Size()
+    if (const int earlier = HasUnsuccessfullObjects())
+      KelGevOutput::GetOut() << "KelM2TuvEngine::MakeTransfer : " << earlier
                              << " earlier unsuccessful objects : TSU maybe pertinent for multirun size\n";
   }
   _currentObject = nullptr;

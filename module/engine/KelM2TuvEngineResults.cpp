@@ -1,5 +1,6 @@
 // What a transfer leaves for its caller: unsuccessful objects with their errors, warnings,
 // objects with a problem still to solve, the progress figure and the transferred bodies.
+#include <algorithm>
 #include <new>
 
 #include "GevTkCompatCtx.h"
@@ -15,117 +16,167 @@
 #include "KelMMMEngine.h"
 #include "KelMMMObject.h"
 
-namespace {
-
-void ReleaseErrors(KelListPtrKelError* errors) {
-  if (!errors) return;
-  for (int i = 1; i <= errors->Size(); ++i)
-    if (KelError* error = (*errors)[i]) error->Release();
-  errors->RemoveAll();
+bool KelM2TuvEngine::IsInView(const ReportEntry& report, int kind) {
+  switch (kind) {
+    case AllFailures:
+      return !report.warning;
+    case CurrentFailures:
+      return !report.warning && report.ofCurrentTransfer;
+    default:
+      return report.warning;
+  }
 }
 
-// Makes the pair when it is missing; false when either list could not be made.
-bool MakePair(KelM2TuvObjects*& objects, KelListPtrKelError*& errors) {
-  if (!objects) objects = new (std::nothrow) KelM2TuvObjects();
-  if (!errors) errors = new (std::nothrow) KelListPtrKelError();
-  return objects && errors;
+void KelM2TuvEngine::RemakeView(int kind) {
+  ReportView& view = _views[kind];
+  view.objects.RemoveAll();
+  view.errors.RemoveAll();
+  view.made = true;
+  for (const ReportEntry& report : _reports) {
+    if (!IsInView(report, kind)) continue;
+    view.objects.Append(report.object);
+    view.errors.Append(report.error);
+  }
 }
 
-void RemoveAt(KelM2TuvObjects& objects, KelListPtrKelError& errors, int position) {
-  objects.RemovePosition(position);
-  if (position <= errors.Size()) errors.RemovePosition(position);
+void KelM2TuvEngine::RemakeViews() {
+  for (int kind = 0; kind < NbReportViews; ++kind)
+    if (_views[kind].made) RemakeView(kind);
 }
 
-void DeletePair(KelM2TuvObjects*& objects, KelListPtrKelError*& errors) {
-  ReleaseErrors(errors);
-  delete errors;
-  errors = nullptr;
-  delete objects;
-  objects = nullptr;
+void KelM2TuvEngine::ReleaseError(const ReportEntry& report) {
+  if (!report.error) return;
+  if (report.ofCurrentTransfer) report.error->Release();
+  report.error->Release();
 }
 
-}  // namespace
+int KelM2TuvEngine::TakeReports(int kind, KelM2TuvObjects* objects, KelListPtrKelError* errors) {
+  int taken = 0;
+  std::vector<ReportEntry> kept;
+  for (ReportEntry& report : _reports) {
+    if (!IsInView(report, kind)) {
+      kept.push_back(report);
+      continue;
+    }
+    ++taken;
+    if (!objects) {
+      ReleaseError(report);
+      continue;
+    }
+    // The reader has the engine's first reference.
+    if (report.error && report.ofCurrentTransfer) report.error->Release();
+    objects->Append(report.object);
+    errors->Append(report.error);
+  }
+  _reports.swap(kept);
+  RemakeViews();
+  return taken;
+}
 
 void KelM2TuvEngine::AddUnsuccessfullObject(KelM2TuvMigrObject* object, KelError* error) {
-  const bool global = MakePair(_globalObjects, _globalErrors);
-  const bool local = MakePair(_localObjects, _localErrors);
-  const int found = global ? _globalObjects->Locate(object) : 0;
-  if (found == 0) {
-    if (global) {
-      _globalObjects->Append(object);
-      _globalErrors->Append(error);
+  _failuresKept = true;
+  const auto found = std::find_if(_reports.begin(), _reports.end(), [object](const ReportEntry& report) {
+    return !report.warning && report.object == object;
+  });
+  if (found != _reports.end()) {
+    if (!error) return;
+    // The first error stays the explanation.
+    if (found->error) {
+      error->Flush();
+      return;
     }
-    if (local) {
-      _localObjects->Append(object);
-      _localErrors->Append(error);
-    }
-    // The caller's reference goes with the global entry, this one with the local entry.
-    if (error) error->AddRef();
-    return;
+    // An object first recorded without error moves to the end with the error that explains it.
+    _reports.erase(found);
   }
-  if (!error) return;
-  // The first error stays the explanation.
-  if (found <= _globalErrors->Size() && (*_globalErrors)[found]) {
-    error->Flush();
-    return;
-  }
-  // An object first recorded without error moves to the end with the error that explains it.
-  RemoveAt(*_globalObjects, *_globalErrors, found);
-  _globalObjects->Append(object);
-  _globalErrors->Append(error);
-  if (local) {
-    const int inLocal = _localObjects->Locate(object);
-    if (inLocal) RemoveAt(*_localObjects, *_localErrors, inLocal);
-    _localObjects->Append(object);
-    _localErrors->Append(error);
-  }
-  error->AddRef();
+  // The caller's reference goes with the report, this one with its place in the current
+  // transfer.
+  if (error) error->AddRef();
+  _reports.push_back({object, error, false, true});
+  RemakeViews();
 }
 
 KelM2TuvObjects* KelM2TuvEngine::GetUnsuccessfullObjects(KelListPtrKelError*& errors) {
-  errors = _globalErrors;
-  return _globalObjects;
+  errors = nullptr;
+  if (!_failuresKept) return nullptr;
+  RemakeView(AllFailures);
+  errors = &_views[AllFailures].errors;
+  return &_views[AllFailures].objects;
 }
 
 KelM2TuvObjects* KelM2TuvEngine::GetUnsuccessfullObjectsLocal(KelListPtrKelError*& errors) {
-  errors = _localErrors;
-  return _localObjects;
+  errors = nullptr;
+  if (!_failuresKept) return nullptr;
+  RemakeView(CurrentFailures);
+  errors = &_views[CurrentFailures].errors;
+  return &_views[CurrentFailures].objects;
 }
 
-int KelM2TuvEngine::HasUnsuccessfullObjects() const { return _globalObjects ? _globalObjects->Size() : 0; }
+int KelM2TuvEngine::HasUnsuccessfullObjects() const {
+  return static_cast<int>(std::count_if(_reports.begin(), _reports.end(),
+                                        [](const ReportEntry& report) { return IsInView(report, AllFailures); }));
+}
 
-int KelM2TuvEngine::HasUnsuccessfullObjectsLocal() const { return _localObjects ? _localObjects->Size() : 0; }
+int KelM2TuvEngine::HasUnsuccessfullObjectsLocal() const {
+  return static_cast<int>(std::count_if(_reports.begin(), _reports.end(),
+                                        [](const ReportEntry& report) { return IsInView(report, CurrentFailures); }));
+}
+
+int KelM2TuvEngine::TakeUnsuccessfullObjects(KelM2TuvObjects& objects, KelListPtrKelError& errors) {
+  return TakeReports(AllFailures, &objects, &errors);
+}
 
 void KelM2TuvEngine::ReInitData() {
-  if (_localObjects) _localObjects->RemoveAll();
-  ReleaseErrors(_localErrors);
+  for (ReportEntry& report : _reports) {
+    if (report.warning || !report.ofCurrentTransfer) continue;
+    if (report.error) report.error->Release();
+    report.ofCurrentTransfer = false;
+  }
+  RemakeViews();
 }
 
 void KelM2TuvEngine::ReleaseResultLists() {
-  // What a reader did not take out of the lists is still the engine's.
-  DeletePair(_globalObjects, _globalErrors);
-  DeletePair(_localObjects, _localErrors);
+  // What a reader did not take out of the list is still the engine's.
+  TakeReports(AllFailures, nullptr, nullptr);
+  _failuresKept = false;
+  _views[AllFailures].made = _views[CurrentFailures].made = false;
+}
+
+void KelM2TuvEngine::RemoveReportsOf(const KelM2TuvMigrObject* object) {
+  const auto gone = std::remove_if(_reports.begin(), _reports.end(), [object](const ReportEntry& report) {
+    if (report.object != object) return false;
+    ReleaseError(report);
+    return true;
+  });
+  if (gone == _reports.end()) return;
+  _reports.erase(gone, _reports.end());
+  RemakeViews();
 }
 
 void KelM2TuvEngine::AddWarning(KelM2TuvMigrObject* object, KelM2TuvInputError*& warning) {
   if (!warning) return;
-  if (!_warnings) _warnings = new (std::nothrow) KelListPtrKelError();
-  if (!_warnings) {
-    warning->Flush();
-    warning = nullptr;
-    return;
-  }
-  _warnings->Append(warning);
-  if (!_warningObjects) _warningObjects = new (std::nothrow) KelM2TuvObjects();
-  if (_warningObjects) _warningObjects->Append(object);
+  _warningsKept = true;
+  _reports.push_back({object, warning, true, false});
+  RemakeViews();
 }
 
 void KelM2TuvEngine::GetWarnings(KelM2TuvObjects*& objects, KelListPtrKelError*& warnings) {
-  objects = _warningObjects;
-  warnings = _warnings;
+  objects = nullptr;
+  warnings = nullptr;
+  if (!_warningsKept) return;
+  RemakeView(Warnings);
+  objects = &_views[Warnings].objects;
+  warnings = &_views[Warnings].errors;
 }
 
-void KelM2TuvEngine::RemoveWarnings() { DeletePair(_warningObjects, _warnings); }
+int KelM2TuvEngine::TakeWarnings(KelM2TuvObjects& objects, KelListPtrKelError& warnings) {
+  return TakeReports(Warnings, &objects, &warnings);
+}
+
+void KelM2TuvEngine::RemoveWarnings() {
+  TakeReports(Warnings, nullptr, nullptr);
+  _warningsKept = false;
+  _views[Warnings].made = false;
+}
 
 void KelM2TuvEngine::TraceProblemObject(const char* function, const KelM2TuvMigrObject* object, const char* what,
                                         int rank) const {

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "GevTkCompatCtx.h"
 #include "KelBody.h"
@@ -178,15 +179,20 @@ void KelM2TuvEngine::ReportFacesNotAccountedFor(KelM2TuvMigrObject* object, KelB
   if (faces.Size() == 0) return;
   // Built once per transfer: the faces are many.
   std::unordered_set<const KelM2TuvObject*> reported;
-  for (int i = 1; _globalObjects && i <= _globalObjects->Size(); ++i) reported.insert((*_globalObjects)[i]);
+  std::vector<ReportEntry> thinWarnings;
+  for (const ReportEntry& report : _reports) {
+    if (!report.warning)
+      reported.insert(report.object);
+    else if (report.error && report.error->GetMsgId() && std::strcmp(report.error->GetMsgId(), "ThinFaceERR_2003") == 0)
+      thinWarnings.push_back(report);
+  }
   // A face warned thin was dropped on purpose, and the warning says so: it is no unsuccessful
   // object as well, unless the body it was dropped from is lost, where it is reported with
   // its warning.
   const bool bodyLost = !result;
-  for (int i = 1; _warningObjects && _warnings && i <= _warningObjects->Size() && i <= _warnings->Size(); ++i) {
-    KelError* warning = (*_warnings)[i];
-    KelM2TuvObject* warned = (*_warningObjects)[i];
-    if (!warning || !warning->GetMsgId() || std::strcmp(warning->GetMsgId(), "ThinFaceERR_2003") != 0) continue;
+  for (const ReportEntry& thin : thinWarnings) {
+    KelError* warning = thin.error;
+    KelM2TuvMigrObject* warned = thin.object;
     if (bodyLost && !reported.count(warned) && warned->IsAKindOf("KelM2TuvFace")) {
       warning->AddRef();
       AddUnsuccessfullObject(static_cast<KelM2TuvFace*>(warned), warning);

@@ -11,23 +11,6 @@
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvShell.h"
 
-namespace {
-
-// Removes every entry of the object from a pair of parallel lists, releasing the error of
-// each (the list held one reference on it).
-void RemoveFromPair(KelM2TuvObjects* objects, KelListPtrKelError* errors, const KelM2TuvMigrObject* object) {
-  if (!objects) return;
-  for (int position = objects->Size(); position >= 1; --position) {
-    if ((*objects)[position] != object) continue;
-    objects->RemovePosition(position);
-    if (!errors || position > errors->Size()) continue;
-    if (KelError* error = (*errors)[position]) error->Release();
-    errors->RemovePosition(position);
-  }
-}
-
-}  // namespace
-
 void KelM2TuvEngine::RecordLink(KelM2TuvMigrObject* holder, KelM2TuvMigrObject* held) {
   if (!holder || !held || holder == held) return;
   _links[holder].push_back(held);
@@ -98,9 +81,7 @@ void KelM2TuvEngine::UnlinkDeleted(KelM2TuvMigrObject* object) {
     }
   }
   _transferred.erase(object);
-  RemoveFromPair(_globalObjects, _globalErrors, object);
-  RemoveFromPair(_localObjects, _localErrors, object);
-  RemoveFromPair(_warningObjects, _warnings, object);
+  RemoveReportsOf(object);
   RemoveMObjectWithProblemToSolve(object);
   if (_interruptManager) _interruptManager->ForgetObject(object);
   if (_internalMShell) _internalMShell->ForgetLinked(object);

@@ -447,9 +447,6 @@ class KelM2TuvFace : public KelM2TuvMigrObject {
   unsigned char _hasOnlyInternalLoops = 0;
 };
 
-// Whether the selection text names the object by its key for the object's type; a text that
-// selects everything selects it too. False for a null object or text.
-bool MatchSelectionKey(const KelM2TuvMigrObject* object, const char* selection);
 // Debug dump of a loop before its closed edges are treated (mode 0 the closed ones, else all):
 // the label, the loop with the suffix, its M edges and v-edges, and the object tree when the
 // tree dumper is on; nothing when an argument is missing.

@@ -32,7 +32,6 @@
 #include "KelPCurve.h"
 #include "KelShell.h"
 #include "KelSurface.h"
-#include "KelXlatorDecodeTool.h"
 #include "KelXlatorInputError.h"
 #include "KelXlatorInternalError.h"
 #include "XlatorCreateBody.h"
@@ -63,16 +62,6 @@ int ReadPosition(const std::string& token) {
 }
 
 }  // namespace
-
-bool MatchSelectionKey(const KelM2TuvMigrObject* object, const char* selection) {
-  if (!object || !selection) return false;
-  XlatorDecodeData data;
-  Init_XlatorDecodeData(data);
-  Set_XlatorDecodeData_StrType(data, object->TraceNameChar());
-  const int key = static_cast<int>(static_cast<uint32_t>(object->GetId()));
-  const int answer = KelXlatorDecodeTool::CStrFind_K(selection, key, data);
-  return answer >= 1 || answer == XLATORDECODEALL;
-}
 
 void KelM2TuvFace::Make(int level, KelShell* targetShell, KelM2TuvShell* mShell) {
   const int traceLevel = GetTraceLevelAtCreation();

@@ -151,3 +151,13 @@ void KelM2TuvMigrObject::UnstreamMObjectHeader(KelGevStream& stream, KelM2TuvGen
   stream.GetMathStreamImpl()->ReadULONG64("Object key", key);
   header.SetKey(key);
 }
+
+bool MatchSelectionKey(const KelM2TuvMigrObject* object, const char* selection) {
+  if (!object || !selection) return false;
+  XlatorDecodeData data;
+  Init_XlatorDecodeData(data);
+  Set_XlatorDecodeData_StrType(data, object->TraceNameChar());
+  const int key = static_cast<int>(static_cast<uint32_t>(object->GetId()));
+  const int answer = KelXlatorDecodeTool::CStrFind_K(selection, key, data);
+  return answer >= 1 || answer == XLATORDECODEALL;
+}

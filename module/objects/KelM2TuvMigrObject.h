@@ -84,3 +84,7 @@ class KelM2TuvMigrObject : public KelM2TuvObject {
   KelM2TuvInvertedFaces* _invertedFaces;  // owned; null until the first inverted face
   unsigned char _streamed;
 };
+
+// Whether the selection text names the object by its key for the object's type; a text that
+// selects everything selects it too. False for a null object or text.
+bool MatchSelectionKey(const KelM2TuvMigrObject* object, const char* selection);

@@ -116,9 +116,13 @@ TEST(KelM2TuvEngineResults, WarningsAfterAReadStillReachTheCaller) {
     ASSERT_NE(warnings, nullptr) << round;
     EXPECT_EQ(Errors(warnings), std::vector<KelError*>{warning}) << round;
     EXPECT_EQ(Objects(objects), std::vector<KelM2TuvObject*>{&shell}) << round;
-    // The reader takes the warning by emptying the lists.
-    objects->RemoveAll();
-    warnings->RemoveAll();
+    // The reader takes the warning out.
+    KelM2TuvObjects taken;
+    KelListPtrKelError takenWarnings;
+    EXPECT_EQ(engine.TakeWarnings(taken, takenWarnings), 1) << round;
+    EXPECT_EQ(Errors(&takenWarnings), std::vector<KelError*>{warning}) << round;
+    engine.GetWarnings(objects, warnings);
+    EXPECT_EQ(warnings->Size(), 0) << round;
     warning->Release();
   }
   // A warning nobody read goes with the engine.

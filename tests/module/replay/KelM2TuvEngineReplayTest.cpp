@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -34,6 +35,7 @@
 #include "KelGevStream.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvInputError.h"
+#include "KelM2TuvMigrObject.h"
 #include "KelM2TuvModule.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvStreamFactory.h"
@@ -561,6 +563,18 @@ struct ReplayedRun {
     EXPECT_NE(errors, nullptr);
     return *errors;
   }
+  // The replayed transfer's failures taken out of the engine and given back in their order,
+  // the first one's error replaced by what `first` makes of it (null leaves that failure out).
+  void RewriteFirstFailure(const std::function<KelError*(KelError*)>& first) const {
+    KelM2TuvObjects objects;
+    KelListPtrKelError errors;
+    Engine()->TakeUnsuccessfullObjects(objects, errors);
+    for (int i = 1; i <= objects.Size(); ++i) {
+      KelError* error = i == 1 ? first(errors[i]) : errors[i];
+      if (i == 1 && !error) continue;
+      Engine()->AddUnsuccessfullObject(static_cast<KelM2TuvMigrObject*>(objects[i]), error);
+    }
+  }
 };
 
 // The dumps of the replay tool: the replayed output and the reference, object by object.
@@ -593,10 +607,11 @@ TEST_F(KelM2TuvEngineReplay, AnotherNumberOfErrorsValidatesFalseWithoutComparing
   const KelGevReplayRecord record = Record(*model.cube.engine, model.cube.body.get());
   ReplayedRun run(record.input, record.output);
   ASSERT_NE(run.journal, nullptr);
-  KelListPtrKelError& errors = run.Errors();
-  ASSERT_GT(errors.Size(), 0);
-  errors[1]->Flush();
-  errors.RemovePosition(1);
+  ASSERT_GT(run.Errors().Size(), 0);
+  run.RewriteFirstFailure([](KelError* error) {
+    error->Flush();
+    return nullptr;
+  });
   std::string text;
   EXPECT_FALSE(run.Validate(text));
   EXPECT_NE(text.find("IsOKUnsuccessfullObjects : FALSE \n"), std::string::npos) << text;
@@ -610,8 +625,10 @@ TEST_F(KelM2TuvEngineReplay, AChangedErrorKeyDoesNotMatch) {
   ReplayedRun run(record.input, record.output);
   KelListPtrKelError& errors = run.Errors();
   ASSERT_GT(errors.Size(), 0);
-  errors[1]->Flush();
-  errors.Set(1, new KelM2TuvInputError("InvalidDomainERR_410", "KelM2TuvCatalogError"));
+  run.RewriteFirstFailure([](KelError* error) -> KelError* {
+    error->Flush();
+    return new KelM2TuvInputError("InvalidDomainERR_410", "KelM2TuvCatalogError");
+  });
   std::string text;
   EXPECT_FALSE(run.Validate(text));
   EXPECT_EQ(Occurrences(text, "Matched Error (KelGMErrorInfo) : FALSE \n"), 1) << text;
