@@ -1,4 +1,5 @@
 #include "KelM2TuvLoop.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvNonManifoldArrays.h"
 
 #include <cstdio>
@@ -7,7 +8,6 @@
 #include "KelGetEnv.h"
 #include "KelM2TuvCurrentLoopScope.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvFace.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
@@ -93,7 +93,7 @@ void KelM2TuvLoop::AddEdge(KelM2TuvEdge* med, short side) {
         ErrObjectLevel("::AddEdge : %s : _non_manifold_MED_ %s : nbIncidentLoops = %d > 2\n", GetMerrorText(),
                        text.ConvertToChar(), n);
       }
-      if (_fatherFace) _fatherFace->SetHasNonManifoldEdge();
+      if (_fatherFace) KelM2TuvFaceServices::Get().SetHasNonManifoldEdge(_fatherFace);
     }
   }
   _edges->Append(med);
@@ -101,15 +101,17 @@ void KelM2TuvLoop::AddEdge(KelM2TuvEdge* med, short side) {
 }
 
 void KelM2TuvLoop::AddDupEdCouple(int i, int j) {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   if (!_dupEdCouples) _dupEdCouples = new KelRawCollint;
-  if (_fatherFace && !_fatherFace->HasDupMED()) _fatherFace->SetDupMEDstatus(1);
+  if (_fatherFace && !faces.HasDupMED(_fatherFace)) faces.SetDupMEDstatus(_fatherFace, 1);
   _dupEdCouples->Append(i);
   _dupEdCouples->Append(j);
 }
 
 
 void KelM2TuvLoop::ForgetLinked(KelM2TuvMigrObject* gone) {
-  if (_fatherFace == gone) _fatherFace = nullptr;
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
+  if (_fatherFace && faces.AsObject(_fatherFace) == gone) _fatherFace = nullptr;
   if (!_edges) return;
   // removedBefore[r] counts the removed ranks up to rank r (1-based), 0 in front.
   std::vector<int> removedBefore(static_cast<size_t>(_edges->Size()) + 1, 0);
@@ -119,7 +121,7 @@ void KelM2TuvLoop::ForgetLinked(KelM2TuvMigrObject* gone) {
     removedBefore[r] = removedBefore[r - 1] + (removed[r] ? 1 : 0);
   }
   if (removedBefore.back() == 0) return;
-  if (_fatherFace) _fatherFace->ForgetVFacesOnLostInput();
+  if (_fatherFace) faces.ForgetVFacesOnLostInput(_fatherFace);
   for (int r = _edges->Size(); r >= 1; --r) {
     if (!removed[r]) continue;
     _edges->RemovePosition(r);
@@ -227,13 +229,15 @@ int KelM2TuvLoop::Contains_med(const KelM2TuvEdge* med) const {
   return _edges->Locate(med);
 }
 
-int KelM2TuvLoop::GetNbLoop() const { return _fatherFace ? _fatherFace->GetNbLoop() : 0; }
+int KelM2TuvLoop::GetNbLoop() const { return _fatherFace ? KelM2TuvFaceServices::Get().GetNbLoop(_fatherFace) : 0; }
 
 int KelM2TuvLoop::GetNbEdges() const { return _edges ? _edges->Size() : 0; }
 
 void KelM2TuvLoop::SetEdgeSide(int i, short side) { _sidesEdges->Set(i, side); }
 
-int KelM2TuvLoop::CurrentLevel() const { return _fatherFace ? GetLevelOf(_fatherFace) : NoLevel; }
+int KelM2TuvLoop::CurrentLevel() const {
+  return _fatherFace ? GetLevelOf(KelM2TuvFaceServices::Get().AsObject(_fatherFace)) : NoLevel;
+}
 
 namespace {
 
@@ -418,7 +422,7 @@ void KelM2TuvLoop::TraceData(KelUnicodeString& text) const {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "L%d/%d-", _index, GetNbLoop());
   text.Append(buffer);
-  if (_fatherFace) _fatherFace->TraceThisNoData(text, nullptr, nullptr);
+  if (_fatherFace) KelM2TuvFaceServices::Get().AsObject(_fatherFace)->TraceThisNoData(text, nullptr, nullptr);
 }
 
 void KelM2TuvLoop::OUTTRACE_LMED_KYID(const KelM2TuvObjects& meds, const char* prefix, int perLine) {

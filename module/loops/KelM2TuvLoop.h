@@ -276,7 +276,8 @@ class KelM2TuvLoop : public KelM2TuvMigrObject {
   // MED exists, is not degenerated and has its side, outside the on-spec M p-curve mode.
   int Get_apply_modeKelM2TuvSplitClosedEdges();
   int Select_MED_candidates_SplitEdge(double squareTolerance, int all, KelM2TuvObjects& candidates);
-  // Closed MEDs split by their own v-edges (KelM2TuvLoopSplit.cpp); tolerances are squared.
+  // Closed MEDs split by their own v-edges (the face half, face/KelM2TuvLoopSplit.cpp, through
+  // the exotic manager); tolerances are squared.
   // NEW: each candidate split, those really split listed; 0 when a split failed.
   int SplitClosedEdges_NEW(const KelM2TuvObjects& candidates, double sqTolerance, KelM2TuvObjects& splitEdges);
   // Every loop of each split MED gets its children in place of it; 0 when one was not updated.

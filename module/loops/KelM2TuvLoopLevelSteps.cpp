@@ -11,7 +11,7 @@
 #include "KelM2TuvCurrentLoopScope.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngineServices.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvOperatorHold.h"
@@ -34,6 +34,7 @@ bool IsThinDetectionOff() {
 }  // namespace
 
 void KelM2TuvLoop::MakeC2PCurve() {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   const int nbAtStart = GetNbEdges();
   if (nbAtStart == 0) {
     ErrObjectLevel("::MakeC2PCurve : empty_MLO_MED : return\n");
@@ -50,15 +51,15 @@ void KelM2TuvLoop::MakeC2PCurve() {
     if (methods && _fatherFace) {
       KelUnicodeString medText, faceText;
       med->TraceThis(medText, nullptr, nullptr);
-      _fatherFace->TraceThis(faceText, nullptr, nullptr);
+      faces.AsObject(_fatherFace)->TraceThis(faceText, nullptr, nullptr);
       OutObjectLevel("::MakeC2PCurve() %s ori %s/%s = %d\n", medText.ConvertToChar(), medText.ConvertToChar(),
-                     faceText.ConvertToChar(), _fatherFace->GetMEDOrientation(med));
+                     faceText.ConvertToChar(), faces.GetMEDOrientation(_fatherFace, med));
     }
     med->MakePCurves1();
   }
 
   const bool detect = !IsThinDetectionOff() && (nbAtStart == 2 || KelM2TuvVars::KelM2TuvThinLoopNedges > 0) &&
-                      _fatherFace && _fatherFace->GetNbLoop() == 1;
+                      _fatherFace && faces.GetNbLoop(_fatherFace) == 1;
   if (!detect || !GetFactory()) return;
   const double tolerance = GetFactory()->GetResolution(0);
   KelListValPCurveDataElement data;
@@ -91,13 +92,13 @@ void KelM2TuvLoop::MakeC2PCurve() {
   }
   if (error) throw error;
   if (oneSideEmpty || !thin) return;
-  KelM2TuvShell* shell = _fatherFace->GetFatherShell();
+  KelM2TuvShell* shell = faces.GetFatherShell(_fatherFace);
   const int shellFaces = shell ? KelM2TuvShellAccess::Get().GetNbFaces(shell) : 0;
   if (shellFaces > 1) {
     // The detector compares its sides' samples in space: a face whose area is above what a
     // thin one can have stays a face (the two uses of a whole sphere's seam lie along each
     // other, and bound the sphere).
-    if (_fatherFace->IsTooWideToBeThin()) {
+    if (faces.IsTooWideToBeThin(_fatherFace)) {
       _thinPCurves[0].RemoveAll();
       _thinPCurves[1].RemoveAll();
       return;
@@ -132,6 +133,7 @@ KelM2TuvLoop* OtherIncidentLoop(const KelM2TuvEdge* med, const KelM2TuvLoop* loo
 }  // namespace
 
 void KelM2TuvLoop::MakeEdges() {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   const bool traced = GetTraceLevel() >= 2;
   if (traced) OutMethod1("::MakeEdges");
   KelM2TuvEngine* engine = GetEngine();
@@ -144,8 +146,8 @@ void KelM2TuvLoop::MakeEdges() {
     return;
   }
   KEL_NULLTRAP(_fatherFace);
-  if (_fatherFace->GetFaceOri() < 0) {
-    OutObjectLevel("::MakeEdges : _faceOri %+d : call__Invert_LMED_and_SMED()\n", _fatherFace->GetFaceOri());
+  if (faces.GetFaceOri(_fatherFace) < 0) {
+    OutObjectLevel("::MakeEdges : _faceOri %+d : call__Invert_LMED_and_SMED()\n", faces.GetFaceOri(_fatherFace));
     Invert_LMED_and_SMED();
   }
   KelM2TuvObjects* failed = nullptr;
@@ -355,7 +357,7 @@ bool KelM2TuvLoop::SearchForThinFace() {
   KelRawCollint sides;
   const int n = MakeLVE(vedges, sides);
   KelUnicodeString text("::SearchForThinFace");
-  if (_fatherFace) _fatherFace->TraceThis(text, " ", nullptr);
+  if (_fatherFace) KelM2TuvFaceServices::Get().AsObject(_fatherFace)->TraceThis(text, " ", nullptr);
   if (n < 2) {
     ErrStr("%s : _bizarre_ : MLO_with_N_VEDS_lt_2  : face_transfer_is_likely_to_fail \n", text.ConvertToChar());
     return true;

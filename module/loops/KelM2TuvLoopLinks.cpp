@@ -7,7 +7,6 @@
 #include "CROGEOTOO.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngineServices.h"
-#include "KelM2TuvFace.h"
 #include "KelM2TuvInputError.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"

@@ -5,7 +5,6 @@
 
 #include "KelGetEnv.h"
 #include "KelM2TuvEngineServices.h"
-#include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvLoopSplitter.h"
 #include "KelM2TuvNonManifoldArrays.h"

@@ -6,7 +6,6 @@
 #include "KelCrvParam.h"
 #include "KelM2TuvConfusionGeomTool.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvLoopWalker.h"
 #include "KelM2TuvObjects.h"

@@ -10,7 +10,7 @@
 #include "KelCrvParam.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngineServices.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPCurve.h"
@@ -141,7 +141,7 @@ double Distance(const KelMathPoint& a, const KelMathPoint& b) { return std::sqrt
 }  // namespace
 
 int KelM2TuvLoop::MakeSeamTwins() {
-  KelM2TuvSurface* surface = _fatherFace ? _fatherFace->GetM2TuvSurface() : nullptr;
+  KelM2TuvSurface* surface = _fatherFace ? KelM2TuvFaceServices::Get().GetM2TuvSurface(_fatherFace) : nullptr;
   const int n = GetNbEdges();
   if (!surface || n < 2 || !HasMEDUsedTwice(*this)) return 0;
   KelListPtrKelSurface pieces;

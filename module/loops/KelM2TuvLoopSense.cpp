@@ -12,7 +12,7 @@
 #include "KelError.h"
 #include "KelGeoFactory.h"
 #include "KelIsoParameter.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvShellAccess.h"
@@ -96,10 +96,10 @@ KelMathPoint2D Middle(KelPCurve* pcurve, const KelCrvParam& start, const KelCrvP
 class PoleArea {
  public:
   explicit PoleArea(KelM2TuvFace* face) {
-    const bool periodicU = face->IsSurfaceClosedOn(KelIsoParamV);
-    const bool periodicV = face->IsSurfaceClosedOn(KelIsoParamU);
+    const bool periodicU = KelM2TuvFaceServices::Get().IsSurfaceClosedOn(face, KelIsoParamV);
+    const bool periodicV = KelM2TuvFaceServices::Get().IsSurfaceClosedOn(face, KelIsoParamU);
     if (periodicU == periodicV) return;
-    const int mask = face->GetBoundDegenerescence();
+    const int mask = KelM2TuvFaceServices::Get().GetBoundDegenerescence(face);
     if (mask == KelM2TuvSideMaskNotComputed || mask == 0) return;
     const auto degenerated = [mask](int side) { return IsDegenSideInMask(static_cast<unsigned char>(mask), side); };
     // Sides 0 and 2 bound V, 3 and 1 bound U.
@@ -202,6 +202,7 @@ KelM2TuvLoop::KelM2TuvLoopOrientation KelM2TuvLoop::ComputeOrientationGev(KelPCu
 }
 
 unsigned char KelM2TuvLoop::CheckAndFixLoopOrientation() {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   const int nbLoops = GetNbLoop();
   const int position = KelM2TuvVars::KelM2TuvPositionLoop;
   if (!(nbLoops == 1 || (nbLoops > 1 && position > 0))) return 0;
@@ -214,10 +215,10 @@ unsigned char KelM2TuvLoop::CheckAndFixLoopOrientation() {
   if (!face) return 0;
   if (position == 0) {
     // A single loop round a closed surface bounds nothing that its sense could tell.
-    const bool closedA = face->IsSurfaceClosedOn(KelIsoParamU);
-    const bool closedB = face->IsSurfaceClosedOn(KelIsoParamV);
+    const bool closedA = faces.IsSurfaceClosedOn(face, KelIsoParamU);
+    const bool closedB = faces.IsSurfaceClosedOn(face, KelIsoParamV);
     if (closedA && closedB) return 0;
-    const int mask = face->GetBoundDegenerescence();
+    const int mask = faces.GetBoundDegenerescence(face);
     if ((closedA || closedB) && mask != KelM2TuvSideMaskNotComputed && mask != 0) {
       const auto degenerated = [mask](int side) { return IsDegenSideInMask(static_cast<unsigned char>(mask), side); };
       if (closedB && degenerated(2) && degenerated(0)) return 0;
@@ -240,7 +241,7 @@ unsigned char KelM2TuvLoop::CheckAndFixLoopOrientation() {
   const bool external = !internal;
   const bool consistent = (external && sense == KelM2TuvLoopTrigo) || (internal && sense != KelM2TuvLoopTrigo);
   const int o = GetOriLoop();
-  KelM2TuvSurface* surface = face->GetM2TuvSurface();
+  KelM2TuvSurface* surface = faces.GetM2TuvSurface(face);
   if (!surface) return 0;
   const int s = surface->GetOrientation();
   // The sense found, turned by the orientations of the loop and of the surface, against the
@@ -248,16 +249,16 @@ unsigned char KelM2TuvLoop::CheckAndFixLoopOrientation() {
   const bool wanted = consistent ? ((o < 0 && s > 0) || (o >= 0 && s < 0)) : ((o > 0 && s > 0) || (o <= 0 && s < 0));
   const bool confirmed = wanted && CheckLoopInversionForSingularCase();
 
-  if (usePositionStatus && face->HasOnlyInternalLoops() && internal) {
+  if (usePositionStatus && faces.HasOnlyInternalLoops(face) && internal) {
     if (confirmed) SetLoopType(KelPositionLoop::Unknown);
     return 0;
   }
   if (!confirmed) return 0;
   Invert_LMED_and_SMED();
   if (external) {
-    if (KelM2TuvShell* shell = face->GetFatherShell()) {
-      face->SetMloopInverted();
-      KelM2TuvShellAccess::Get().InvertFaceOrientation(shell, face);
+    if (KelM2TuvShell* shell = faces.GetFatherShell(face)) {
+      faces.SetMloopInverted(face);
+      KelM2TuvShellAccess::Get().InvertFaceOrientation(shell, faces.AsObject(face));
     }
   }
   return 1;
@@ -276,13 +277,15 @@ KelM2TuvLoop::KelM2TuvLoopOrientation KelM2TuvLoop::IsLoopTrigoSUA(unsigned char
 
 KelM2TuvLoop::KelM2TuvLoopOrientation KelM2TuvLoop::IsLoopTrigoSUA2NVEne2(KelM2TuvLoopWalker& walker,
                                                                            unsigned char checks) {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   const int trace = GetTraceLevel() > SenseTrace ? 1 : 0;
   KelM2TuvObjects* list = nullptr;
   int origin = 0;
   walker.GetVEdgesAndOrigin(list, origin);
   const int N = list ? list->Size() : 2;
   if (N == 2 || !_fatherFace) return KelM2TuvLoopClockwise;
-  const bool closed = _fatherFace->IsSurfaceClosedOn(KelIsoParamU) || _fatherFace->IsSurfaceClosedOn(KelIsoParamV);
+  const bool closed =
+      faces.IsSurfaceClosedOn(_fatherFace, KelIsoParamU) || faces.IsSurfaceClosedOn(_fatherFace, KelIsoParamV);
 
   // Room for one gap segment before each v-edge: nothing grows during the walk. The arrays
   // go with the call, whatever it throws.
@@ -567,7 +570,7 @@ unsigned char KelM2TuvLoop::CheckOrientationForExoticLoop(KelM2TuvLoop* other) {
   if (C.SquareDistanceTo(A) < tol2 || C.SquareDistanceTo(B) < tol2) return 0;
   const KelMathPoint2D triangle[3] = {A, B, C};
   const int t = KelSurfacicTopoPolyUtilities::ArePointsTurningCCW(3, triangle);
-  KelM2TuvSurface* surface = _fatherFace->GetM2TuvSurface();
+  KelM2TuvSurface* surface = KelM2TuvFaceServices::Get().GetM2TuvSurface(_fatherFace);
   const int s = surface ? surface->GetOrientation() : 0;
   return t * s * GetOriLoop() == -1 ? 1 : 0;
 }

@@ -9,7 +9,7 @@
 #include "KelM2TuvConfusionGeomTool.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngineServices.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvMedOrientedEnds.h"
 #include "KelM2TuvObjectStream.h"
@@ -64,6 +64,7 @@ const char* Signed(bool forward) { return forward ? "+1" : "-1"; }
 void KelM2TuvLoop::Compute_MED_Side_Public() { Compute_MED_Side_Private(); }
 
 void KelM2TuvLoop::Compute_MED_Side_Private() {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   const bool detailed = GetTraceLevel() > DetailedSideTrace;
   if (detailed) {
     OutMethod1("::Compute_MED_Side_Private");
@@ -78,8 +79,8 @@ void KelM2TuvLoop::Compute_MED_Side_Private() {
 
   if (KelM2TuvEngine* engine = GetEngine()) {
     if (KelM2TuvObjectStream* stats =
-            FindObjectStreamOfType(KelM2TuvEngineServices::Get().GetStreamCollector(engine), _fatherFace,
-                                   M2TuvStream_stats)) {
+            FindObjectStreamOfType(KelM2TuvEngineServices::Get().GetStreamCollector(engine),
+                                   faces.AsObject(_fatherFace), M2TuvStream_stats)) {
       const std::string index = "ILO=" + std::to_string(_index);
       stats->AddKeyValue("SUA", this, index.c_str(), ",");
       stats->AddKeyValue("SUA", nullptr, "SUA=0", ",");
@@ -88,7 +89,7 @@ void KelM2TuvLoop::Compute_MED_Side_Private() {
 
   const bool trigo = IsLoopTrigoSUA(0) == KelM2TuvLoopTrigo;
   const bool internal =
-      KelM2TuvVars::KelM2TuvExoticManager == 0 ? _fatherFace->IsLoopInternal(this) : _isInternal != 0;
+      KelM2TuvVars::KelM2TuvExoticManager == 0 ? faces.IsLoopInternal(_fatherFace, this) : _isInternal != 0;
   // An outer loop runs counter-clockwise, a hole clockwise.
   const bool wellOriented = internal != trigo;
   bool inverted = false;
@@ -170,11 +171,12 @@ bool KelM2TuvLoop::EdgeIsOrientedTowardNext(int& origin) {
 }
 
 void KelM2TuvLoop::OrientRemainingEdges(int origin) {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   KelM2TuvEngine* engine = GetEngine();
   KEL_NULLTRAP(engine);
   KEL_NULLTRAP(_fatherFace);
   KelM2TuvFace* face = _fatherFace;
-  const bool closed = face->IsSurfaceClosedOn(KelIsoParamU) || face->IsSurfaceClosedOn(KelIsoParamV);
+  const bool closed = faces.IsSurfaceClosedOn(face, KelIsoParamU) || faces.IsSurfaceClosedOn(face, KelIsoParamV);
   static const bool f2d = KelM2TuvVars::KelM2Tuvore != 0 && KelM2TuvVars::KelM2TuvDXSplitSurf != 0;
   const double tol2 = GetContext().confusionSquare;
   const bool traced = GetTraceLevel() >= SideDecisionTrace;
@@ -393,12 +395,13 @@ KelM2TuvPatch* KelM2TuvLoop::FindLastPatchBeforeMeetingSeam(KelM2TuvVEdge* vedge
 // sides 3 and 1 and its poles on sides 0 and 2; a surface closed in V has its seam on sides 0
 // and 2 and its poles on sides 1 and 3. A pole on a seam side would never let the case arise.
 bool KelM2TuvLoop::CheckLoopInversionForSingularCase() {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   if (!IsInversionCheckOn()) return true;
   KelM2TuvFace* face = _fatherFace;
-  if (!face || face->GetNbLoop() != 1 || face->NBU() * face->NBV() != 2) return true;
-  const unsigned char mask = static_cast<unsigned char>(face->GetBoundDegenerescence());
-  const bool poleAcrossU = face->IsSurfaceClosedOn(KelIsoParamV) && HasDegenSide02(mask);
-  const bool poleAcrossV = face->IsSurfaceClosedOn(KelIsoParamU) && HasDegenSide13(mask);
+  if (!face || faces.GetNbLoop(face) != 1 || faces.NBU(face) * faces.NBV(face) != 2) return true;
+  const unsigned char mask = static_cast<unsigned char>(faces.GetBoundDegenerescence(face));
+  const bool poleAcrossU = faces.IsSurfaceClosedOn(face, KelIsoParamV) && HasDegenSide02(mask);
+  const bool poleAcrossV = faces.IsSurfaceClosedOn(face, KelIsoParamU) && HasDegenSide13(mask);
   if (!poleAcrossU && !poleAcrossV) return true;
 
   KelM2TuvObjects vedges;
@@ -408,10 +411,10 @@ bool KelM2TuvLoop::CheckLoopInversionForSingularCase() {
   for (int i = 1; i <= n; ++i)
     if (!OnSeam(static_cast<KelM2TuvVEdge*>(vedges[i]), face)) return true;
 
-  KelM2TuvPatchService* service = face->GetPatchService();
+  KelM2TuvPatchService* service = faces.GetPatchService(face);
   KEL_NULLTRAP(service);
-  for (int i = 0; i < face->NBU(); ++i) {
-    for (int j = 0; j < face->NBV(); ++j) {
+  for (int i = 0; i < faces.NBU(face); ++i) {
+    for (int j = 0; j < faces.NBV(face); ++j) {
       KelM2TuvPatch* patch = service->GetPatchFromCoord(i, j);
       int seen = -1;
       bool several = false;

@@ -7,7 +7,7 @@
 #include "KelGetEnv.h"
 #include "KelM2TuvConfusionGeomTool.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvNonManifoldArrays.h"
 #include "KelM2TuvObjects.h"
@@ -232,7 +232,7 @@ KelM2TuvLoop* KelM2TuvLoopSplitter::CreateLoopForSolution(int k) {
   auto* mloop = static_cast<KelMMMLoop*>(_loop->GetInterface());
   auto* created = new (std::nothrow) KelM2TuvLoop(_loop->GetEngine(), face, mloop, 0);
   if (!created) return nullptr;
-  if (face) face->AddLoop(created, 1);
+  if (face) KelM2TuvFaceServices::Get().AddLoop(face, created, 1);
   int moved = 0;
   for (int i = 1; i <= _loop->GetNbEdges() && moved < vedges.Size(); ++i) {
     KelM2TuvEdge* med = _loop->GetMED_ind(i);

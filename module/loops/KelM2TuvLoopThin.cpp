@@ -12,7 +12,7 @@
 #include "KelListValPCurveDataElement.h"
 #include "KelM2TuvConfusionGeomTool.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPCurve.h"
@@ -37,14 +37,15 @@ bool IsAmong(const KelSurface* surface, const KelListPtrKelSurface& surfaces) {
 
 // The host surfaces of the loop's face; none without face or surface.
 void FaceSurfaces(const KelM2TuvLoop* loop, KelListPtrKelSurface& surfaces) {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   KelM2TuvFace* face = loop ? loop->GetFatherFace() : nullptr;
-  if (face && face->GetM2TuvSurface()) face->GetM2TuvSurface()->GetAvailableGeometry(surfaces);
+  if (face && faces.GetM2TuvSurface(face)) faces.GetM2TuvSurface(face)->GetAvailableGeometry(surfaces);
 }
 
 void SetLoopAndFaceStatus(KelM2TuvLoop* loop, int status) {
   if (!loop) return;
   loop->SetThinStatus(status);
-  if (loop->GetFatherFace()) loop->GetFatherFace()->SetThinStatus(status);
+  if (loop->GetFatherFace()) KelM2TuvFaceServices::Get().SetThinStatus(loop->GetFatherFace(), status);
 }
 
 int KeyOf(const KelM2TuvMigrObject* object) {
@@ -126,7 +127,7 @@ int KelM2TuvLoop::GetCrvListFromSurf(KelGevHashTableWithAssoc* pcToMed, KelListP
 
 void KelM2TuvLoop::GetPCurveData_Arrange(KelListValPCurveDataElement& data, double tolerance) {
   data.RemoveAll();
-  if (GetNbEdges() == 0 || !_fatherFace || !_fatherFace->GetM2TuvSurface()) return;
+  if (GetNbEdges() == 0 || !_fatherFace || !KelM2TuvFaceServices::Get().GetM2TuvSurface(_fatherFace)) return;
   KelGevHashTableWithAssoc pcToMed(GetNbEdges());
   KelListPtrKelCurve curves;
   if (!GetCrvListFromSurf(&pcToMed, &curves)) return;
@@ -192,6 +193,7 @@ KelM2TuvLoop* KelM2TuvLoop::IsAScarNedges(KelM2TuvObjects* meds, KelM2TuvLoop*) 
 }
 
 int KelM2TuvLoop::FindAndProcessScarConfig(KelM2TuvObjects* meds, KelM2TuvLoop* adjThinLoop) {
+  KelM2TuvFaceServices& faceServices = KelM2TuvFaceServices::Get();
   KelM2TuvLoop* wider = IsAScarNedges(meds, adjThinLoop);
   const bool traced = IsThinFaceTraceOn();
   if (!wider) {
@@ -210,10 +212,10 @@ int KelM2TuvLoop::FindAndProcessScarConfig(KelM2TuvObjects* meds, KelM2TuvLoop* 
   }
   KelM2TuvFace* widerFace = wider->GetFatherFace();
   if (!widerFace) return 0;
-  if (widerFace->GetNbLoop() > 1) {
+  if (faceServices.GetNbLoop(widerFace) > 1) {
     // The scar fills a hole of the wider face: the loop of that hole goes with it.
     wider->SetThinStatus(5);
-    return widerFace->SuppressThinInternalLoop(wider);
+    return faceServices.SuppressThinInternalLoop(widerFace, wider);
   }
   OutObjectLevel("::FindAndProcessScarConfig : scar belong to external loop of the wider valid face. Suppress MEDs "
                  "in external loop.\n");
@@ -383,9 +385,10 @@ int KelM2TuvLoop::IsUnionThin(KelM2TuvLoop** adjThinLoops, KelM2TuvEdge*& med1, 
 }
 
 void KelM2TuvLoop::ComputeAndSetThinStatus() {
+  KelM2TuvFaceServices& faceServices = KelM2TuvFaceServices::Get();
   SetThinStatus(1);
   KEL_NULLTRAP(_fatherFace);
-  _fatherFace->SetThinStatus(1);
+  faceServices.SetThinStatus(_fatherFace, 1);
   if (GetNbEdges() == 0) {
     ErrObjectLevel("::MakeEdges : empty_MLO_MED : return\n");
     return;
@@ -434,7 +437,7 @@ void KelM2TuvLoop::ComputeAndSetThinStatus() {
   SetThinStatus(4);
   if (traced)
     OutObjectLevel("::ComputeAndSetThinStatus : status = 4 (union of 2 adj thin faces is also thin) with MFA k%i\n",
-                   KeyOf(other->GetFatherFace()));
+                   KeyOf(faceServices.AsObject(other->GetFatherFace())));
   KelM2TuvEdge* toBuild = FindMEDtoBuild(med1, med2);
   if (toBuild && toBuild->UpdateMEDforBuild()) {
     SetLoopAndFaceStatus(other, 5);

@@ -17,7 +17,7 @@
 #include "KelGetEnv.h"
 #include "KelGevHashTableWithAssoc.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvOperatorHold.h"
@@ -399,7 +399,7 @@ int KelM2TuvLoop::UpdateMEDinfo(KelM2TuvEdge* artificial, KelM2TuvPCurve** mpcs,
     if (!oldMed) continue;
     artificial->AddPCurve(mpc, OrientationInMed(oldMed, rank));
     KelM2TuvFace* face = mpc->GetM2TuvFace();
-    KelM2TuvLoop* neighbour = face ? face->GetLoopOwning(oldMed) : nullptr;
+    KelM2TuvLoop* neighbour = face ? KelM2TuvFaceServices::Get().GetLoopOwning(face, oldMed) : nullptr;
     if (!neighbour) continue;
     KelM2TuvObjects replacement(1);
     replacement.Append(artificial);

@@ -12,7 +12,7 @@
 #include "KelGevHashTable.h"
 #include "KelGevHashTableWithAssoc.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPCurve.h"
@@ -58,19 +58,22 @@ bool IsUnowned(const KelM2TuvEdge* med) {
 }  // namespace
 
 void KelM2TuvLoop::MakeEdgesFromInvalidLoop() {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   const int nbMed = GetNbEdges();
   if (nbMed == 0) {
     ErrObjectLevel("KelM2TuvLoop::MakeEdgesFromInvalidLoop : empty_MLO_MED : return\n");
     return;
   }
   KEL_NULLTRAP(_fatherFace);
-  if (_fatherFace->GetFaceOri() < 0) {
+  if (faces.GetFaceOri(_fatherFace) < 0) {
     const bool traced = GetTraceLevel() != 0;
     if (traced)
-      OutMethod1("::MakeEdgesFromInvalidLoop : _faceOri %+d : call__Invert_LMED_and_SMED()", _fatherFace->GetFaceOri());
+      OutMethod1("::MakeEdgesFromInvalidLoop : _faceOri %+d : call__Invert_LMED_and_SMED()",
+                 faces.GetFaceOri(_fatherFace));
     Invert_LMED_and_SMED();
     if (traced)
-      OutMethod2("::MakeEdgesFromInvalidLoop : _faceOri %+d : call__Invert_LMED_and_SMED()", _fatherFace->GetFaceOri());
+      OutMethod2("::MakeEdgesFromInvalidLoop : _faceOri %+d : call__Invert_LMED_and_SMED()",
+                 faces.GetFaceOri(_fatherFace));
   }
   std::vector<KelM2TuvLoop*> adjLoops(static_cast<size_t>(nbMed), nullptr);
   KelM2TuvEdge* medToBuild = nullptr;
@@ -262,7 +265,7 @@ void KelM2TuvLoop::HandleBorderThinFace(KelM2TuvLoop** adjLoops, KelM2TuvEdge* m
     KelM2TuvFace* face = adjacent ? adjacent->GetFatherFace() : nullptr;
     if (IsThinFaceTraceOn())
       OutObjectLevel("::HandleBorderThinFace : Make of border MED k%i in adjacent MFA k%i\n", KeyOf(medToBuild),
-                     KeyOf(face));
+                     KeyOf(KelM2TuvFaceServices::Get().AsObject(face)));
     handled = face && medToBuild->Make(face) != 0;
   } else if (_thinStatus == 4) {
     if (!adjacent || adjacent->GetThinStatus() != 4) return;

@@ -6,7 +6,6 @@
 #include "KelGevHashTable.h"
 #include "KelGevHashTableWithAssoc.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPCurve.h"

@@ -6,7 +6,7 @@
 #include "KelM2TuvConfusionGeomTool.h"
 #include "KelM2TuvCurveBuilder.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjectsIter.h"
 #include "KelM2TuvPatchSideRecord.h"
@@ -35,9 +35,10 @@ void OrientedEnds(const KelM2TuvPatchSideRecord* record, int side, KelM2TuvPatch
 
 KelM2TuvLoopWalker::KelM2TuvLoopWalker(KelM2TuvFace* face, KelM2TuvLoop* loop, const char* name)
     : _loop(loop), _face(face), _name(name) {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   KEL_NULLTRAP(face);
-  _closedU = face->IsSurfaceClosedOn(KelIsoParamV) ? 1 : 0;
-  _closedV = face->IsSurfaceClosedOn(KelIsoParamU) ? 1 : 0;
+  _closedU = faces.IsSurfaceClosedOn(face, KelIsoParamV) ? 1 : 0;
+  _closedV = faces.IsSurfaceClosedOn(face, KelIsoParamU) ? 1 : 0;
   Init();
 }
 
@@ -246,7 +247,7 @@ void KelM2TuvLoopWalker::ComputeCurrentUVData(KelM2TuvPatch*& patch, KelPCurve*&
 }
 
 KelM2TuvPatch* KelM2TuvLoopWalker::PatchSharedByTheFace() const {
-  const KelM2TuvObjects* loops = _face->GetLoopsConst();
+  const KelM2TuvObjects* loops = KelM2TuvFaceServices::Get().GetLoopsConst(_face);
   KelM2TuvPatch* shared = nullptr;
   for (int l = 1; loops && l <= loops->Size(); ++l) {
     auto* loop = static_cast<KelM2TuvLoop*>((*loops)[l]);

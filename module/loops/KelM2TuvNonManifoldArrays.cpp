@@ -5,7 +5,7 @@
 #include "CROGEOTOO.h"
 #include "KelGetEnv.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvSurface.h"
 #include "KelGeoTypeCodes.h"
@@ -100,6 +100,7 @@ bool ReadOffTheSeam(KelM2TuvFace* face, const FNM_VABT_Entry& junction, KelM2Tuv
 // with a seam given as two edges, the readings of the junctions' v-edges off the seam lie
 // across it. That is how a closed face is bounded, not a loop that touches itself.
 bool AreSeamSides(KelM2TuvLoop* loop, const FNM_VABT_Entry& first, const FNM_VABT_Entry& second) {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   if (AreTwinSides(first, second)) return true;
   KelM2TuvFace* face = loop ? loop->GetFatherFace() : nullptr;
   if (!face) return false;
@@ -108,7 +109,8 @@ bool AreSeamSides(KelM2TuvLoop* loop, const FNM_VABT_Entry& first, const FNM_VAB
   if (!a.GetPatch() || !b.GetPatch()) return false;
   // Asked last: a face's closure is known once its patches are, which a junction on its seam
   // implies.
-  const bool closedU = face->IsSurfaceClosedOn(KelIsoParamV), closedV = face->IsSurfaceClosedOn(KelIsoParamU);
+  const bool closedU = faces.IsSurfaceClosedOn(face, KelIsoParamV);
+  const bool closedV = faces.IsSurfaceClosedOn(face, KelIsoParamU);
   if (!closedU && !closedV) return false;
   return CROGEOTOO::AreAcrossSeamDegen(loop, closedU, closedV, a, b, "::FNM_iter", nullptr, nullptr, nullptr);
 }
@@ -332,10 +334,11 @@ int FNM_iter_dupcouples(FNM_VABT* table, KelRawCollint& found, int trace, int m,
 }
 
 int FNM_IsSplitNeeded(const FNM_VABT* table, KelM2TuvLoop* loop) {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   if (!loop || !table || !table->_entries) return 0;
   KelM2TuvFace* face = loop->GetFatherFace();
   if (!face) return 0;
-  if (!IsPatchTestInactive() && face->NBU() * face->NBV() == 1) return 1;
+  if (!IsPatchTestInactive() && faces.NBU(face) * faces.NBV(face) == 1) return 1;
   for (int i = 0; i < table->_count; ++i) {
     const FNM_VABT_Entry& first = table->_entries[i];
     if (first._links.Size() == 0) continue;
@@ -358,7 +361,7 @@ int FNM_IsSplitNeeded(const FNM_VABT* table, KelM2TuvLoop* loop) {
 
 bool FNM_IsLoopOnCylinder(const KelM2TuvLoop* loop) {
   KelM2TuvFace* face = loop ? loop->GetFatherFace() : nullptr;
-  KelM2TuvSurface* surface = face ? face->GetM2TuvSurface() : nullptr;
+  KelM2TuvSurface* surface = face ? KelM2TuvFaceServices::Get().GetM2TuvSurface(face) : nullptr;
   if (!surface) return false;
   KelListPtrKelSurface surfaces;
   surface->GetAvailableGeometry(surfaces);

@@ -212,7 +212,7 @@ KelM2TuvVEdge* KelM2TuvVContour::VCSearchForConfusedVEdge(KelM2TuvFace* face) {
           !EnclosesItsPatchAcrossTheSeam(a, b))
         continue;
       KEL_NULLTRAP(_kelFace);
-      if (_kelFace->GetArea() <= a->GetLength() * tolcvin) continue;
+      if (_kelFace->IsAreaAtMost(a->GetLength() * tolcvin)) continue;
       KelM2TuvMerger merger(GetEngine());
       if (traced) OutObjectLevel("::VCSearchForConfusedVEdge : input : vedge2 %d vedge1 %d\n", j, i);
       const bool done = merger.MergeVEdgesIn(face, b, a);

@@ -45,6 +45,10 @@ class KelFace : public KelCell {
   // The area of the face in space, measured on its export (which throws when the face lacks
   // geometry).
   double GetArea() const;
+  // Whether that area is at most the bound (GetArea() <= bound), told without the export
+  // where the area in closed form over the face's parameter domain (on a plane, a cylinder,
+  // a cone, a sphere or a torus) lies far from the bound.
+  bool IsAreaAtMost(double bound) const;
 
  protected:
   ~KelFace() override;

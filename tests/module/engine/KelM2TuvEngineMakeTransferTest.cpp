@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "KelM2TuvEngineReports.h"
 #include "KelM2TuvTestObjects.h"
 #include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvTraceCapture.h"
@@ -15,7 +16,6 @@
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvModule.h"
 #include "KelRef.h"
-#include "KelM2TuvObjects.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvVars.h"
 #include "KelGeoFactory.h"
@@ -141,12 +141,10 @@ TEST(KelM2TuvEngineMakeTransfer, ACompletionFailureWithoutSecondChanceReportsThe
   const int before = bench.cube.factory->GetObjectCount();
   EXPECT_EQ(bench.engine->MakeTransfer(&model.body), nullptr);
   EXPECT_EQ(bench.engine->GetTargetBody(), nullptr);
-  KelListPtrKelError* errors = nullptr;
-  KelM2TuvObjects* objects = bench.engine->GetUnsuccessfullObjectsLocal(errors);
-  ASSERT_NE(objects, nullptr);
-  ASSERT_EQ(objects->Size(), 1);
-  EXPECT_EQ((*objects)[1], &model.body);
-  ASSERT_NE((*errors)[1], nullptr);
+  const KelM2TuvEngineReports reports(*bench.engine);
+  ASSERT_EQ(reports.unsuccessful.size(), 1u);
+  EXPECT_EQ(reports.unsuccessful[0].object, &model.body);
+  ASSERT_NE(reports.unsuccessful[0].error, nullptr);
   // What stays is the working body with the lump, volume and shell placed in it.
   EXPECT_EQ(bench.cube.factory->GetObjectCount(), before + 4);
 }
@@ -168,12 +166,10 @@ TEST(KelM2TuvEngineMakeTransfer, AMigrationThatThrowsLeavesNoBodyAndIsReportedWi
   // The working body stays; the target body and the lump it held are gone.
   EXPECT_EQ(caller.cube.factory->GetObjectCount(), before + 1);
 
-  KelListPtrKelError* errors = nullptr;
-  KelM2TuvObjects* objects = caller.engine->GetUnsuccessfullObjectsLocal(errors);
-  ASSERT_NE(objects, nullptr);
-  ASSERT_EQ(objects->Size(), 1);
-  EXPECT_EQ((*objects)[1], &probe);
-  EXPECT_EQ((*errors)[1], error);
+  const KelM2TuvEngineReports reports(*caller.engine);
+  ASSERT_EQ(reports.unsuccessful.size(), 1u);
+  EXPECT_EQ(reports.unsuccessful[0].object, &probe);
+  EXPECT_EQ(reports.unsuccessful[0].error, error);
   error->Flush();
 }
 

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "KelError.h"
-#include "KelListPtrs.h"
 #include "KelM2TuvBody.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineReports.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvInputError.h"
-#include "KelM2TuvObjects.h"
 #include "KelM2TuvShell.h"
 
 // The account of a transfer: every face below the object given is in the result body or
@@ -31,11 +31,8 @@ struct Account {
   }
   // The error the face is reported with, null when it is not reported.
   const KelError* ReportOf(const KelM2TuvFace* face) {
-    KelListPtrKelError* errors = nullptr;
-    KelM2TuvObjects* objects = engine.GetUnsuccessfullObjectsLocal(errors);
-    for (int i = 1; objects && errors && i <= objects->Size() && i <= errors->Size(); ++i)
-      if ((*objects)[i] == face) return (*errors)[i];
-    return nullptr;
+    const std::vector<const KelError*> errors = KelM2TuvEngineReports::Of(KelM2TuvEngineReports(engine).unsuccessful, face);
+    return errors.empty() ? nullptr : errors[0];
   }
 };
 
@@ -55,11 +52,7 @@ TEST(KelM2TuvEngineTransferAccount, AFaceWarnedThinInALostBodyIsReportedWithItsW
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(TextOf(other), "InvalidInputFaceERR_416 : KelM2TuvEngine::MakeTransfer : the face was not made");
   // The warning stays a warning besides.
-  KelM2TuvObjects* warned = nullptr;
-  KelListPtrKelError* warnings = nullptr;
-  a.engine.GetWarnings(warned, warnings);
-  ASSERT_NE(warned, nullptr);
-  EXPECT_EQ(warned->Size(), 1);
+  EXPECT_EQ(KelM2TuvEngineReports(a.engine).warnings.size(), 1u);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include "KelBody.h"
 #include "KelFace.h"
 #include "KelListPtrs.h"
+#include "KelM2TuvEngineReports.h"
 #include "KelM2TuvInvertedFaces.h"
-#include "KelM2TuvObjects.h"
 #include "KelM2TuvTestObjects.h"
 #include "KelM2TuvTuvChecker.h"
 #include "KelM2TuvVars.h"
@@ -120,12 +120,11 @@ TEST(KelM2TuvInvertedFaces, AFaceThatCannotBeFixedIsRemovedAndReportedWhenTheBod
   EXPECT_EQ(reported, 1);
   EXPECT_EQ(cube.shell->GetFaceOrientation(hopeless), 0);
   EXPECT_TRUE(cube.IsValid());
-  KelListPtrKelError* errors = nullptr;
-  KelM2TuvObjects* objects = cube.bench.engine->GetUnsuccessfullObjectsLocal(errors);
-  ASSERT_TRUE(objects && errors);
-  ASSERT_EQ(errors->Size(), 1);
-  EXPECT_EQ((*objects)[1], &father);
-  EXPECT_STREQ((*errors)[1]->GetMsgId(), "MisOrientedFaceERR_403");
+  const KelM2TuvEngineReports reports(*cube.bench.engine);
+  ASSERT_EQ(reports.unsuccessful.size(), 1u);
+  EXPECT_EQ(reports.unsuccessful[0].object, &father);
+  ASSERT_NE(reports.unsuccessful[0].error, nullptr);
+  EXPECT_STREQ(reports.unsuccessful[0].error->GetMsgId(), "MisOrientedFaceERR_403");
 }
 
 TEST(KelM2TuvInvertedFaces, NoFaceIsLostWhenRemovingItDoesNotMakeTheBodyValid) {

@@ -11,6 +11,7 @@
 #include "KelM2TuvBandBench.h"
 #include "KelM2TuvBorder.h"
 #include "KelM2TuvCouple.h"
+#include "KelM2TuvEngineReports.h"
 #include "KelM2TuvFaceJoin.h"
 #include "KelM2TuvGridFaceBench.h"
 #include "KelM2TuvLoop.h"
@@ -104,13 +105,11 @@ TEST(KelM2TuvFaceLevels78, AOnePatchFaceWithoutVirtualFaceIsReportedThin) {
     ASSERT_EQ(thin.Size(), c.analysers);
     if (!c.analysers) continue;
     EXPECT_EQ(KelM2TuvObjectAnalyserCorrector::CorrectShellFaces(collector, *shell.GetFaces()), 1);
-    KelM2TuvObjects* objects = nullptr;
-    KelListPtrKelError* warnings = nullptr;
-    g.engine->GetWarnings(objects, warnings);
-    ASSERT_TRUE(objects && warnings);
-    ASSERT_EQ(objects->Size(), 1);
-    EXPECT_EQ((*objects)[1], g.face.get());
-    EXPECT_STREQ((*warnings)[1]->GetMsgId(), "ThinFaceERR_2003");
+    const KelM2TuvEngineReports reports(*g.engine);
+    ASSERT_EQ(reports.warnings.size(), 1u);
+    EXPECT_EQ(reports.warnings[0].object, g.face.get());
+    ASSERT_NE(reports.warnings[0].error, nullptr);
+    EXPECT_STREQ(reports.warnings[0].error->GetMsgId(), "ThinFaceERR_2003");
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "KelM2TuvEngineReports.h"
 #include "KelM2TuvTraceCapture.h"
 #include "GevTkCompatCtx.h"
 #include "KelBody.h"
@@ -12,7 +13,6 @@
 #include "KelM2TuvFace.h"
 #include "KelM2TuvInternalError.h"
 #include "KelM2TuvLoop.h"
-#include "KelM2TuvObjects.h"
 #include "KelM2TuvVars.h"
 #include "KelRef.h"
 
@@ -208,28 +208,27 @@ TEST(KelM2TuvFaceMake, WithdrawingTheFacesOfAVEdgeFailsTheFace) {
   FaceFixture f(&engine);
   f.face.Remove_CFA_built_on_iVED(nullptr);
   EXPECT_FALSE(f.face.IsStillOK());
-  KelListPtrKelError* errors = nullptr;
-  KelM2TuvObjects* objects = engine.GetUnsuccessfullObjectsLocal(errors);
-  ASSERT_NE(objects, nullptr);
-  ASSERT_EQ(objects->Size(), 1);
-  EXPECT_EQ((*objects)[1], &f.face);
-  ASSERT_NE(errors, nullptr);
-  ASSERT_NE((*errors)[1], nullptr);
-  EXPECT_STREQ((*errors)[1]->GetMsgId(), "MiscErrorERR_300");
-  ASSERT_EQ((*errors)[1]->GetNLSDiagnosticParamCount(), 1);
-  EXPECT_STRNE((*errors)[1]->GetNLSDiagnosticParam(0), "");
+  const KelM2TuvEngineReports reports(engine);
+  ASSERT_EQ(reports.unsuccessful.size(), 1u);
+  EXPECT_EQ(reports.unsuccessful[0].object, &f.face);
+  const KelError* error = reports.unsuccessful[0].error;
+  ASSERT_NE(error, nullptr);
+  EXPECT_STREQ(error->GetMsgId(), "MiscErrorERR_300");
+  ASSERT_EQ(error->GetNLSDiagnosticParamCount(), 1);
+  EXPECT_STRNE(error->GetNLSDiagnosticParam(0), "");
 }
 
 TEST(KelM2TuvFaceMake, WithdrawingTheFacesOfAVEdgeReportsTheStepsError) {
   KelM2TuvEngine engine;
   FaceFixture f(&engine);
   f.face.Remove_CFA_built_on_iVED(nullptr, "UnMergedEdgeERR_404", "KelM2TuvVContour::CheckInvalidTopology : invalid topology");
-  KelListPtrKelError* errors = nullptr;
-  KelM2TuvObjects* objects = engine.GetUnsuccessfullObjectsLocal(errors);
-  ASSERT_TRUE(objects && errors && objects->Size() == 1 && (*errors)[1]);
-  EXPECT_STREQ((*errors)[1]->GetMsgId(), "UnMergedEdgeERR_404");
-  ASSERT_EQ((*errors)[1]->GetNLSDiagnosticParamCount(), 1);
-  EXPECT_STREQ((*errors)[1]->GetNLSDiagnosticParam(0), "KelM2TuvVContour::CheckInvalidTopology : invalid topology");
+  const KelM2TuvEngineReports reports(engine);
+  ASSERT_EQ(reports.unsuccessful.size(), 1u);
+  const KelError* error = reports.unsuccessful[0].error;
+  ASSERT_NE(error, nullptr);
+  EXPECT_STREQ(error->GetMsgId(), "UnMergedEdgeERR_404");
+  ASSERT_EQ(error->GetNLSDiagnosticParamCount(), 1);
+  EXPECT_STREQ(error->GetNLSDiagnosticParam(0), "KelM2TuvVContour::CheckInvalidTopology : invalid topology");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "GevTkCompatCtx.h"
 #include "KelM2TuvAnalyserTestObjects.h"
 #include "KelM2TuvEdgeAnalyser.h"
+#include "KelM2TuvEngineReports.h"
 #include "KelM2TuvFaceAnalyser.h"
 #include "KelM2TuvEngine.h"
 #include "KelM2TuvFace.h"
@@ -24,21 +25,24 @@ struct Reports {
 
 Reports ReportsOf(KelM2TuvEngine& engine, const KelM2TuvObject* face) {
   Reports reports;
-  KelM2TuvObjects* objects = nullptr;
-  KelListPtrKelError* errors = nullptr;
-  engine.GetWarnings(objects, errors);
-  for (int i = 1; objects && errors && i <= objects->Size(); ++i) {
-    if ((*objects)[i] != face) continue;
-    EXPECT_EQ(errors->operator[](i)->GetInformationOnErrorType(), 3);
-    reports.warnings.push_back(errors->operator[](i)->GetMsgId());
-  }
-  objects = engine.GetUnsuccessfullObjects(errors);
-  for (int i = 1; objects && errors && i <= objects->Size(); ++i)
-    if ((*objects)[i] == face) {
-      // The face completed the error's diagnosis before it was recorded.
-      EXPECT_NE(errors->operator[](i)->GetDiagnosis(), nullptr);
-      reports.errors.push_back(errors->operator[](i)->GetMsgId());
+  const KelM2TuvEngineReports held(engine, KelM2TuvEngineReports::All);
+  for (const KelError* warning : KelM2TuvEngineReports::Of(held.warnings, face)) {
+    if (!warning) {
+      ADD_FAILURE() << "a warning without its error";
+      continue;
     }
+    EXPECT_EQ(warning->GetInformationOnErrorType(), 3);
+    reports.warnings.push_back(warning->GetMsgId());
+  }
+  for (const KelError* error : KelM2TuvEngineReports::Of(held.unsuccessful, face)) {
+    if (!error) {
+      ADD_FAILURE() << "an unsuccessful face without its error";
+      continue;
+    }
+    // The face completed the error's diagnosis before it was recorded.
+    EXPECT_NE(error->GetDiagnosis(), nullptr);
+    reports.errors.push_back(error->GetMsgId());
+  }
   return reports;
 }
 

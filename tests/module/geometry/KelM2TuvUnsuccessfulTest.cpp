@@ -3,8 +3,8 @@
 
 #include "KelM2TuvCurveConverter.h"
 #include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineReports.h"
 #include "KelM2TuvGeometryTestSupport.h"
-#include "KelM2TuvObjects.h"
 #include "KelM2TuvPCurveConverter.h"
 #include "KelM2TuvSurfConverter.h"
 #include "KelMMMCurveConverter.h"
@@ -87,12 +87,10 @@ TEST(KelM2TuvGeometryObjects, AFailingBuildMakesTheObjectUnsuccessful) {
     KelM2TuvMigrObject* failed = nullptr;
     const std::string key = c.run(engine, failed);
     EXPECT_EQ(key, c.endsIn) << c.kind;
-    KelListPtrKelError* errors = nullptr;
-    KelM2TuvObjects* objects = engine.GetUnsuccessfullObjects(errors);
-    ASSERT_NE(objects, nullptr) << c.kind;
-    ASSERT_EQ(objects->Size(), 1) << c.kind;
-    EXPECT_EQ((*objects)[1], failed) << c.kind;
-    ASSERT_NE((*errors)[1], nullptr) << c.kind;
-    EXPECT_STREQ((*errors)[1]->GetMsgId(), KelMMMError::NoImplementation) << c.kind;
+    const KelM2TuvEngineReports reports(engine, KelM2TuvEngineReports::All);
+    ASSERT_EQ(reports.unsuccessful.size(), 1u) << c.kind;
+    EXPECT_EQ(reports.unsuccessful[0].object, failed) << c.kind;
+    ASSERT_NE(reports.unsuccessful[0].error, nullptr) << c.kind;
+    EXPECT_STREQ(reports.unsuccessful[0].error->GetMsgId(), KelMMMError::NoImplementation) << c.kind;
   }
 }

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "KelM2TuvEngineReports.h"
 #include "KelM2TuvTraceCapture.h"
 #include "KelM2TuvSwitchSnapshot.h"
 #include "KelM2TuvVEdgeTestBench.h"
@@ -34,18 +35,6 @@ struct PlaneLoop {
     for (size_t k = 0; k < n; ++k) loop->LinkEdgesPublic(meds[k], meds[(k + n - 1) % n]);
   }
   double Tol2() const { return b.engine->GetTolPTIN2(); }
-  int Warnings() const {
-    KelM2TuvObjects* objects = nullptr;
-    KelListPtrKelError* warnings = nullptr;
-    b.engine->GetWarnings(objects, warnings);
-    return warnings ? warnings->Size() : 0;
-  }
-  KelError* Warning(int i) const {
-    KelM2TuvObjects* objects = nullptr;
-    KelListPtrKelError* warnings = nullptr;
-    b.engine->GetWarnings(objects, warnings);
-    return (*warnings)[i];
-  }
 };
 
 // The unit square, its third edge drawn backwards and run against the loop; the first edge of
@@ -99,9 +88,11 @@ TEST(KelM2TuvLoopLinks, GapsBetweenLinkedEdges) {
     const double gap = c.gapInTolCVIN * probe.engine->GetTolCVIN();
     PlaneLoop t({{{0, 0}, {1, 0}}, {{1 + gap, 0}, {0, 1}}}, {1, 1});
     EXPECT_EQ(ThrownKey([&] { t.loop->LinkEdgesPublic(t.meds[1], t.meds[0]); }), c.thrown);
-    ASSERT_EQ(t.Warnings(), c.warnings);
+    const KelM2TuvEngineReports reports(*t.b.engine);
+    ASSERT_EQ(reports.warnings.size(), static_cast<size_t>(c.warnings));
     if (c.warnings) {
-      KelError* warning = t.Warning(1);
+      const KelError* warning = reports.warnings[0].error;
+      ASSERT_NE(warning, nullptr);
       EXPECT_STREQ(warning->GetMsgId(), "EdgeGapInLoopERR_2001");
       char expected[64];
       std::snprintf(expected, sizeof expected, "( Distance =%g", gap);

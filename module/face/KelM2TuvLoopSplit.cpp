@@ -1,10 +1,10 @@
-// Closed MEDs of a loop split by their own v-edges, each through a short-lived exotic manager,
-// and the loops that own them updated with the children.
+// The loop's face half (its class stands in loops/): closed MEDs of a loop split by their own
+// v-edges, each through a short-lived exotic manager of the face's floor, and the loops that own
+// them updated with the children.
 #include <memory>
 
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvExoticManager.h"
-#include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvTraceLevel.h"
