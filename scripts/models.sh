@@ -16,6 +16,13 @@
 # Exits non-zero when a face is not accounted for, when a body the module returns is not
 # valid on export, when its volume or area differs from the input's by more than 1e-4
 # relative, or when a run crashes or times out.
+# A model whose transfer or whose ShapeFix took under half a second is run again, each time in
+# a process of its own, up to KEL_MODELS_RUNS runs in all (default 5), and each of the two times
+# is the least of its runs: a time of a few hundredths of a second stretches by two or three
+# times when another job takes the processor (ShapeFix of one model ran 0.045 to 0.17 s across
+# single runs), the least is the one least disturbed. Both sides are timed the same way, in the
+# same runs; the other columns are the first run's (a later run that differs in them is
+# reported on the error output and ends the model "unsteady").
 # KEL_MODELS_TIME_LIMIT: seconds a model may take (default 600); KEL_MODELS_JOBS: models run
 # at once (default 4; 1 for the steadiest times); KEL_MODELS_SEAM_COUPLES=1 gives the seams
 # as couples of two edges.
@@ -24,6 +31,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${KEL_MODELS_BUILD_DIR:-$top/build-models}
 limit=${KEL_MODELS_TIME_LIMIT:-600}
 jobs=${KEL_MODELS_JOBS:-4}
+runs=${KEL_MODELS_RUNS:-5}
 
 bash "$top/scripts/setup.sh" >&2
 if [ ! -x "$build/bin/KelM2TuvMeasure" ]; then
@@ -47,14 +55,45 @@ trap 'rm -rf "$rows"' EXIT
 extra=()
 [ "${KEL_MODELS_SEAM_COUPLES:-0}" = 1 ] && extra=(--seam-couples)
 
-# One model: its line of key=value pairs, or how its run ended.
+# The value of one key of a line of key=value pairs.
+value_of() { tr ' ' '\n' <<<"$2" | sed -n "s/^$1=//p"; }
+# The line without its times.
+untimed() { tr ' ' '\n' <<<"$1" | grep -v -e '^transfer_ms=' -e '^heal_ms=' | tr '\n' ' '; }
+
+# One model: its line of key=value pairs, or how its run ended. A model either of whose times
+# is under half a second runs again (see the head), keeping the least of each time.
 run_one() {
-  local index=$1 file=$2 out status
+  local index=$1 file=$2 out status again run transfer heal t h
   set +e
   out=$(cd "$rows" && timeout -s KILL "$limit" "$measure" --file "$file" "${extra[@]}" 2>"$rows/$index.err")
   status=$?
   set -e
   if [ $status -eq 0 ]; then
+    transfer=$(value_of transfer_ms "$out")
+    heal=$(value_of heal_ms "$out")
+    run=1
+    while [ "$run" -lt "$runs" ] && awk -v t="$transfer" -v h="$heal" 'BEGIN { exit !(t < 500 || h < 500) }'; do
+      run=$((run + 1))
+      set +e
+      again=$(cd "$rows" && timeout -s KILL "$limit" "$measure" --file "$file" "${extra[@]}" 2>>"$rows/$index.err")
+      status=$?
+      set -e
+      [ $status -eq 0 ] || break
+      if [ "$(untimed "$again")" != "$(untimed "$out")" ]; then
+        echo "models: $(basename "$file"): run $run differs from the first: $again" >&2
+        status=3
+        break
+      fi
+      t=$(value_of transfer_ms "$again")
+      h=$(value_of heal_ms "$again")
+      transfer=$(awk -v a="$transfer" -v b="$t" 'BEGIN { printf "%.1f", (b < a ? b : a) }')
+      heal=$(awk -v a="$heal" -v b="$h" 'BEGIN { printf "%.1f", (b < a ? b : a) }')
+    done
+    out=$(sed -e "s/transfer_ms=[^ ]*/transfer_ms=$transfer/" -e "s/heal_ms=[^ ]*/heal_ms=$heal/" <<<"$out")
+  fi
+  if [ $status -eq 3 ]; then
+    echo "end=unsteady" >"$rows/$index.row"
+  elif [ $status -eq 0 ]; then
     echo "end=ok $out" >"$rows/$index.row"
   elif [ $status -eq 137 ]; then
     echo "end=timeout" >"$rows/$index.row"
@@ -65,7 +104,7 @@ run_one() {
   fi
 }
 
-echo "models: ${#files[@]} models, $jobs at a time, at most $limit s each" >&2
+echo "models: ${#files[@]} models, $jobs at a time, at most $limit s each, up to $runs runs of those under half a second" >&2
 running=0
 for i in "${!files[@]}"; do
   run_one "$i" "${files[$i]}" &

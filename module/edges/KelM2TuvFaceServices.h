@@ -1,10 +1,10 @@
 #pragma once
 #include "KelIsoParameter.h"
+#include "KelM2TuvMigrObject.h"
 
 class KelM2TuvEdge;
 class KelM2TuvFace;
 class KelM2TuvLoop;
-class KelM2TuvMigrObject;
 class KelM2TuvObjects;
 class KelM2TuvPatch;
 class KelM2TuvPatchService;

@@ -113,6 +113,9 @@ class KelM2TuvShell : public KelM2TuvMigrObject {
   bool RunFaceLevel(KelM2TuvObject* face, int level, int position, KelShell* target, bool& matterSide);
   // A failed face leaves the shell and is reported; an interruption goes up instead.
   void FailFace(KelM2TuvObject* face, KelError* error, KelM2TuvObjectsIter& iter);
+  // The face leaves the shell failed: unlinked, its StillOK cleared, removed and reported with
+  // the error (the caller's reference).
+  void DropFailedFace(KelM2TuvObject* face, KelError* error);
   // Throws the error on when the interrupt register holds it, after registering the shell.
   void ThrowIfInterruption(KelError* error);
   // The geometry of every edge corrected; false when one failed (its face is removed).

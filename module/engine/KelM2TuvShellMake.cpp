@@ -173,23 +173,24 @@ void KelM2TuvShell::FailFace(KelM2TuvObject* face, KelError* error, KelM2TuvObje
   face->TraceThis(text, "", " : error KelM2TuvFace::Make ");
   text.AppendPrintf(" : catched error identifier = %d\n", error ? error->GetId() : 0);
   ErrPrintUS(text);
+  // The walk goes on with the face that followed this one.
+  iter.Prev();
+  DropFailedFace(face, error);
+  iter.Update();
+}
+
+void KelM2TuvShell::DropFailedFace(KelM2TuvObject* face, KelError* error) {
+  KelM2TuvShellServices& services = GetServices();
   services.Unlink(face);
   services.SetStillOK(face, false);
-  iter.Prev();
   RemoveFace(face);
-  iter.Update();
   services.AddUnsuccessfullObject(GetEngine(), static_cast<KelM2TuvMigrObject*>(face), error);
 }
 
 void KelM2TuvShell::ReportUnfinishedFaces(KelError* error) {
-  KelM2TuvShellServices& services = GetServices();
   while (GetNbFaces()) {
-    KelM2TuvObject* face = (*_faces)[1];
-    services.Unlink(face);
-    services.SetStillOK(face, false);
-    RemoveFace(face);
     error->AddRef();
-    services.AddUnsuccessfullObject(GetEngine(), static_cast<KelM2TuvMigrObject*>(face), error);
+    DropFailedFace((*_faces)[1], error);
   }
 }
 
@@ -233,10 +234,7 @@ bool KelM2TuvShell::CorrectEdgesGeometry(const KelM2TuvObjects& edges) {
     text.AppendPrintf("catched error identifier = %d\n", error->GetId());
     ErrPrintUS(text);
     ok = false;
-    services.Unlink(face);
-    services.SetStillOK(face, false);
-    RemoveFace(face);
-    services.AddUnsuccessfullObject(GetEngine(), static_cast<KelM2TuvMigrObject*>(face), error);
+    DropFailedFace(face, error);
   }
   return ok;
 }

@@ -37,7 +37,7 @@ KelM2TuvFace::KelM2TuvFace(KelM2TuvEngine* engine, KelMMMFace* mface, uint64_t k
     if (analyser->Analyse()) analyser.release();
   }
   _loops = new KelM2TuvObjects;
-  _flags.Set(FlagStillOK, 1);
+  SetStillOK(1);
   _flags.Set(FlagMigrateDone | FlagVFMigrated | FlagExotic, 0);
 }
 

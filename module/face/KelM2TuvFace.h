@@ -38,9 +38,12 @@ class KelM2TuvVFace;
 // it: the surface made C2 with its patch grid, the loops' edges and v-edges, and a grid of
 // virtual faces, one per patch the face covers, whose host faces end in the target shell.
 //
-// Four tri-state flags: StillOK (set at construction; cleared by every failure, after which
-// levels 7 and 8 leave the face alone), MigrateDone, VFMigrated and Exotic. A flag counts as
-// true only when it is defined and set.
+// Four tri-state flags: StillOK, MigrateDone, VFMigrated and Exotic. A flag counts as true only
+// when it is defined and set. StillOK is the one test of whether the face is still fine to go on
+// with, and only IsStillOK and SetStillOK touch it: set at construction, cleared by every
+// failure (the face's own: the level driver, level 6, the join of level 8 and
+// Remove_CFA_built_on_iVED; the shell's, when it drops the face), after which levels 7 and 8
+// leave the face alone and the v-edges and the shell's walk no longer count on it.
 //
 // Owned: the loop list (not the loops the caller gave), the loops the module made for the
 // face, the virtual-face grid with its virtual faces and the exotic manager.

@@ -85,7 +85,7 @@ void KelM2TuvFace::Make(int level, KelShell* targetShell, KelM2TuvShell* mShell)
   }
   if (GetNbLoop() == 0) {
     // A face without loops makes nothing: it has failed, so that whoever reads StillOK knows.
-    _flags.Set(FlagStillOK, 0);
+    SetStillOK(0);
     ErrObjectLevel("::Make : empty_face\n");
     if (traceLevel) OutMethod2("::Make");
     return;
@@ -102,7 +102,7 @@ void KelM2TuvFace::Make(int level, KelShell* targetShell, KelM2TuvShell* mShell)
     if (level == KelM2TuvEngineServices::PatchLevel()) ForceFailureOnRequest();
   });
   if (error) {
-    _flags.Set(FlagStillOK, 0);
+    SetStillOK(0);
     if (IsInterruption(*this, error)) throw error;
     // Levels 7 and 8 may have put host faces of this face in the shell before they failed.
     if (level == 7 || level == 8) WithdrawKelFaces(targetShell);
@@ -287,7 +287,7 @@ void KelM2TuvFace::ManageDiagnosis(KelError* error) {
 // The host faces leave the target shell but stay in the factory: the caller decides what
 // becomes of them.
 void KelM2TuvFace::Remove_CFA_built_on_iVED(KelM2TuvVEdge* vedge, const char* key, const char* text) {
-  _flags.Set(FlagStillOK, 0);
+  SetStillOK(0);
   // The step that withdraws the faces may fail another face than the one it makes, which no
   // later error then explains: the face is reported with the step's own error.
   if (KelM2TuvEngine* engine = GetEngine()) {

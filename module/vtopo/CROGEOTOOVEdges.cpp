@@ -2,7 +2,7 @@
 
 #include "CROGEOTOO.h"
 #include "KelM2TuvExtremityPair.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvPatchParam.h"
 #include "KelM2TuvVEdge.h"
@@ -28,6 +28,7 @@ KelM2TuvPatch* PatchOfVEdge(KelM2TuvVEdge* vedge, KelM2TuvFace* face, KelM2TuvPa
 
 bool CROGEOTOO::AreAcrossSeamDegenOnFace(KelM2TuvVEdge* vedge1, KelM2TuvVEdge* vedge2, KelM2TuvFace* face,
                                          KelM2TuvVFace* vface, KelM2TuvExtremityPair* pair, bool* usePatchSurface) {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   if (!vedge1 || !vedge2) return false;
   // The pair names the junction whatever the answer; its parameters only once they are known.
   if (pair) {
@@ -43,8 +44,8 @@ bool CROGEOTOO::AreAcrossSeamDegenOnFace(KelM2TuvVEdge* vedge1, KelM2TuvVEdge* v
     closedU = surface && surface->IsClosedU();
     closedV = surface && surface->IsClosedV();
   } else {
-    closedU = face->IsSurfaceClosedOn(KelIsoParamV);
-    closedV = face->IsSurfaceClosedOn(KelIsoParamU);
+    closedU = faces.IsSurfaceClosedOn(face, KelIsoParamV);
+    closedV = faces.IsSurfaceClosedOn(face, KelIsoParamU);
   }
   if (!closedU && !closedV) return false;
   KelM2TuvPatch* patch1 = PatchOfVEdge(vedge1, face, vfacePatch);
@@ -56,7 +57,7 @@ bool CROGEOTOO::AreAcrossSeamDegenOnFace(KelM2TuvVEdge* vedge1, KelM2TuvVEdge* v
   const KelM2TuvPatchParam& a = vedge1->GetChainNext(face) == vedge2 ? end1 : start1;
   const KelM2TuvPatchParam& b = vedge2->GetChainPrev(face) == vedge1 ? start2 : end2;
   if (pair) pair->SetPatchParams(a, b);
-  return AreAcrossSeamDegen(face, closedU, closedV, a, b, nullptr, nullptr, nullptr, nullptr);
+  return AreAcrossSeamDegen(faces.AsObject(face), closedU, closedV, a, b, nullptr, nullptr, nullptr, nullptr);
 }
 
 double VEdgeEndsSquareDistance(KelM2TuvFace* face, KelM2TuvVEdge* vedge1, KelM2TuvVEdge* vedge2, KelMathPoint* p,

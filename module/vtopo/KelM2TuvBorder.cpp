@@ -6,7 +6,7 @@
 #include "KelEdgeCurve.h"
 #include "KelM2TuvConfusionGeomTool.h"
 #include "KelM2TuvCouple.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvThrowError.h"
@@ -53,7 +53,7 @@ void KelM2TuvBorder::ErrTraceOfMFace(const char* text) const {
   if (KelM2TuvFace* face = ContourMFace()) {
     KelUnicodeString name;
     TraceName(name);
-    face->ErrObjectLevel("%s%s", name.ConvertToChar(), text);
+    KelM2TuvFaceServices::Get().AsObject(face)->ErrObjectLevel("%s%s", name.ConvertToChar(), text);
     return;
   }
   ErrObjectLevel("%s", text);

@@ -4,7 +4,6 @@
 
 #include "KelM2TuvBorder.h"
 #include "KelM2TuvCouple.h"
-#include "KelM2TuvFace.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvSurfaceSkip.h"
 #include "KelM2TuvThrowError.h"

@@ -3,7 +3,7 @@
 #include "KelIsoParameter.h"
 #include "KelM2TuvBorder.h"
 #include "KelM2TuvCouple.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvObject.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvSurfUtility.h"
@@ -49,19 +49,20 @@ bool HasNoPartner(KelM2TuvVContour* contour, KelM2TuvCouple* couple, double tole
 
 KelM2TuvCouplesCleaner::KelM2TuvCouplesCleaner(KelM2TuvFace* face)
     : _face(face),
-      _closed1(face && face->IsSurfaceClosedOn(KelIsoParamU) ? 1 : 0),
-      _closed2(face && face->IsSurfaceClosedOn(KelIsoParamV) ? 1 : 0),
+      _closed1(face && KelM2TuvFaceServices::Get().IsSurfaceClosedOn(face, KelIsoParamU) ? 1 : 0),
+      _closed2(face && KelM2TuvFaceServices::Get().IsSurfaceClosedOn(face, KelIsoParamV) ? 1 : 0),
       _mode(KelM2TuvVars::KelM2TuvClearInvalidCouples) {}
 
 KelM2TuvCouplesCleaner::~KelM2TuvCouplesCleaner() { _face = nullptr; }
 
 void KelM2TuvCouplesCleaner::CollectCouples(KelM2TuvObjects& contours, KelM2TuvObjects& couples) {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   if (!_face) return;
   int nu = 0, nv = 0;
-  KelM2TuvVFace*** grid = _face->GetTVFaces(nu, nv);
+  KelM2TuvVFace*** grid = faces.GetTVFaces(_face, nu, nv);
   if (!grid) return;
   const bool overlaps = _pass == 2 && _mode >= 5 && (_closed1 || _closed2);
-  const double tolerance = _face->GetContext().resolution;
+  const double tolerance = faces.AsObject(_face)->GetContext().resolution;
   for (int i = 0; i < nu; ++i) {
     for (int j = 0; j < nv; ++j) {
       KelM2TuvVFace* vface = grid[i][j];

@@ -1,7 +1,6 @@
 #include "KelM2TuvGOBPAnalyser.h"
 
 #include "KelCrvLimits.h"
-#include "KelM2TuvFace.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvPatchSideRecord.h"
 #include "KelM2TuvThrowError.h"

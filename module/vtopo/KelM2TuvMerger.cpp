@@ -10,6 +10,7 @@
 #include "KelGevOutput.h"
 #include "KelListValPCurveDataElement.h"
 #include "KelM2TuvConfusionGeomTool.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvPatch.h"
 #include "KelPCurve.h"
@@ -19,7 +20,6 @@
 #include "KelSurface.h"
 #include "KelM2TuvCellMerger.h"
 #include "KelM2TuvEngineServices.h"
-#include "KelM2TuvFace.h"
 #include "KelM2TuvMergeInfos.h"
 #include "KelM2TuvMergerTrace.h"
 #include "KelM2TuvObjects.h"
@@ -197,6 +197,7 @@ void KelM2TuvMerger::CollectVEdgesAround(KelM2TuvVEdge* reference, KelM2TuvVEdge
 }
 
 bool KelM2TuvMerger::MergeVEdgesIn(KelM2TuvFace* face, KelM2TuvVEdge* keep, KelM2TuvVEdge* merge) {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   KEL_NULLTRAP(face);
   KEL_NULLTRAP(keep);
   KEL_NULLTRAP(merge);
@@ -211,7 +212,7 @@ bool KelM2TuvMerger::MergeVEdgesIn(KelM2TuvFace* face, KelM2TuvVEdge* keep, KelM
   const int errTrace = IsErrTraceActiveAtCreation();
   if (traceLevel || errTrace) _trace = services.GetOrMakeMergerTrace(engine, traceLevel, errTrace);
   if (IsTracedMerge()) {
-    _trace->Begin(face, this, "::MergeVEdgesIn");
+    _trace->Begin(faces.AsObject(face), this, "::MergeVEdgesIn");
     OutMethod1("::MergeVEdgesIn");
   }
   if (ReferenceMode() < 0) {
@@ -251,7 +252,7 @@ bool KelM2TuvMerger::MergeVEdgesIn(KelM2TuvFace* face, KelM2TuvVEdge* keep, KelM
     return MergerCauseTrace(false, M2TuvMERGER_RETURN_CED_mergeable_KO);
   }
 
-  if (KelShell* shell = face->GetTargetShell()) KelCXForceActivate(working, shell);
+  if (KelShell* shell = faces.GetTargetShell(face)) KelCXForceActivate(working, shell);
   if (!edgesMergeable) {
     _status = M2TuvMergerStatus_TuvMergeNotComputed;
     return MergerCauseTrace(false, M2TuvMERGER_ETHROW_CED_mergeable_KO);
@@ -320,7 +321,7 @@ bool KelM2TuvMerger::MergeVEdgesIn(KelM2TuvFace* face, KelM2TuvVEdge* keep, KelM
       if (!mface) continue;
       // A missing old vertex stands for nothing to replace: a null would match every free end.
       for (auto& pair : replaced)
-        if (pair[0] && pair[0] != pair[1]) mface->ReplaceVertex(pair[0], pair[1]);
+        if (pair[0] && pair[0] != pair[1]) faces.ReplaceVertex(mface, pair[0], pair[1]);
     }
   }
 
@@ -349,7 +350,7 @@ bool KelM2TuvMerger::MergeVEdgesIn(KelM2TuvFace* face, KelM2TuvVEdge* keep, KelM
 int KelM2TuvMerger::GetIncidentKelFace(KelM2TuvVEdge* vedge, KelM2TuvFace* face, KelFace* faces[2]) {
   if (!vedge || !face || !faces) return 0;
   int nu = 0, nv = 0;
-  KelM2TuvVFace*** grid = face->GetTVFaces(nu, nv);
+  KelM2TuvVFace*** grid = KelM2TuvFaceServices::Get().GetTVFaces(face, nu, nv);
   if (!grid) {
     if (nu > 0 && GetTraceLevel()) OutStr(" : KelM2TuvMerger::GetIncidentKelFace : TVFaces NULL\n");
     return 0;

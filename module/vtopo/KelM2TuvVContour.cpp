@@ -10,7 +10,7 @@
 #include "KelM2TuvDebugSave.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvExtremityPair.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPatchSideRecord.h"
 #include "KelM2TuvSurfUtility.h"
@@ -87,7 +87,7 @@ int KelM2TuvVContour::GetVEdgeOrientation(KelM2TuvVEdge* vedge) {
   if (vedge->GetMEdge()) {
     KelM2TuvFace* face = _vface->GetMFace();
     KEL_NULLTRAP(face);
-    return face->GetMEDOrientation(vedge->GetMEdge());
+    return KelM2TuvFaceServices::Get().GetMEDOrientation(face, vedge->GetMEdge());
   }
   KelEdgeCurve* edgeCurve = vedge->GetEdgeCurve();
   KEL_NULLTRAP(edgeCurve);

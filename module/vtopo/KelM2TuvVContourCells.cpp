@@ -11,7 +11,7 @@
 #include "KelM2TuvCellMerger.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngineServices.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvMerger.h"
 #include "KelM2TuvModule.h"
 #include "KelM2TuvObjects.h"
@@ -87,7 +87,7 @@ void KelM2TuvVContour::AddContourInLoop(KelFace* face, KelLoop* loop) {
   KEL_NULLTRAP(_vface);
   KelM2TuvFace* mface = _vface->GetMFace();
   KEL_NULLTRAP(mface);
-  const int faceOri = mface->GetFaceOri();
+  const int faceOri = KelM2TuvFaceServices::Get().GetFaceOri(mface);
   const bool forward = faceOri > 0;
   const bool traced = GetTraceLevel() != 0;
   if (traced) OutObjectLevel("::AddContourInLoop location %d nved %d\n", location, vedges.Size());
@@ -204,7 +204,8 @@ void KelM2TuvVContour::MakeDomainIn(KelM2TuvVContour* outer) {
   _kelFace = face;
   if (KelM2TuvVars::KelM2TuvVCConfusedVertices) return;
   KelM2TuvFace* mface = _vface->GetMFace();
-  KelM2TuvMerger::SearchAndMergeConfusedVerticesSTATIC(this, 0, this, face, mface ? mface->GetTargetShell() : nullptr);
+  KelShell* shell = mface ? KelM2TuvFaceServices::Get().GetTargetShell(mface) : nullptr;
+  KelM2TuvMerger::SearchAndMergeConfusedVerticesSTATIC(this, 0, this, face, shell);
 }
 
 KelLoop* KelM2TuvVContour::RetrieveKelLoopOfKelEdgeInKelFace2(KelEdge* edge, KelFace* face) {

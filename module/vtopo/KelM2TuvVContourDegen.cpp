@@ -3,7 +3,7 @@
 #include "KelM2TuvCouple.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngineServices.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvMerger.h"
 #include "KelM2TuvModule.h"
@@ -80,7 +80,7 @@ bool KelM2TuvVContour::EnclosesItsPatchAcrossTheSeam(KelM2TuvVEdge* first, KelM2
   const KelM2TuvPatch* patch = _vface->GetPatch();
   if (!face || !patch) return false;
   // A face on a surface that closes along neither parameter has no seam to ask about.
-  KelM2TuvSurface* surface = face->GetM2TuvSurface();
+  KelM2TuvSurface* surface = KelM2TuvFaceServices::Get().GetM2TuvSurface(face);
   if (!surface || !(surface->IsPeriodicAlong(1) || surface->IsPeriodicAlong(2))) return false;
   if (!first->GetUVSeamStatus(face) || !second->GetUVSeamStatus(face)) return false;
   const int side1 = first->GetUVSide(face, patch);
@@ -244,7 +244,7 @@ bool KelM2TuvVContour::ComputeDegenStatus() {
       status = M2TuvVCDegenStatus_NotDegen;
     } else if (IsErrTraceActive()) {
       KelUnicodeString text;
-      face->TraceThis(text, nullptr, nullptr);
+      KelM2TuvFaceServices::Get().AsObject(face)->TraceThis(text, nullptr, nullptr);
       ErrObjectLevel(" : ComputeDegenStatus : degenerated_VCO_found : %s\n", text.ConvertToChar());
     }
   }
@@ -258,18 +258,19 @@ bool KelM2TuvVContour::ComputeDegenStatus() {
 }
 
 bool KelM2TuvVContour::IsOnInternalLoop(KelM2TuvLoop*& loop) {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   loop = nullptr;
   KEL_NULLTRAP(_vedges);
   if (_vedges->Size() == 0) return false;
   KEL_NULLTRAP(_vface);
   auto* first = static_cast<KelM2TuvVEdge*>((*_vedges)[1]);
   KelM2TuvFace* face = _vface->GetMFace();
-  if (!first || !first->GetMEdge() || !face || face->GetNbLoop() < 2) return false;
-  loop = face->GetLoopOwning(first->GetMEdge());
+  if (!first || !first->GetMEdge() || !face || faces.GetNbLoop(face) < 2) return false;
+  loop = faces.GetLoopOwning(face, first->GetMEdge());
   if (!loop) return false;
   const int type = loop->GetLoopType();
   if (KelM2TuvVars::KelM2TuvUsePositionLoopInternalStatus > 0 && type != 0 && type != 6 && type != 7)
     return type == 2;
   if (KelM2TuvVars::GetExoticManager()) return loop->IsInternal();
-  return face->IsLoopInternal(loop);
+  return faces.IsLoopInternal(face, loop);
 }

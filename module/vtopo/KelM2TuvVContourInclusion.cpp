@@ -7,11 +7,11 @@
 #include "KelIntersectionPCrvPCrv.h"
 #include "KelM2TuvConfusionGeomTool.h"
 #include "KelM2TuvContourPositionOperator.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvPatchSideRecord.h"
 #include "KelM2TuvBorder.h"
 #include "KelM2TuvExtremityPair.h"
-#include "KelM2TuvFace.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvPatchParam.h"
@@ -127,7 +127,7 @@ int KelM2TuvVContour::GetCommonBorder(KelM2TuvPatch* target) {
   KelM2TuvPatch* patch = _vface->GetPatch();
   KEL_NULLTRAP(patch);
   KelM2TuvPatch* adjacent[4] = {nullptr, nullptr, nullptr, nullptr};
-  face->GetAdjPatches(patch, adjacent);
+  KelM2TuvFaceServices::Get().GetAdjPatches(face, patch, adjacent);
   int common = 5;
   // On a grid closed by the seam two sides may face the same patch: the last one is kept.
   for (int side = 0; side < 4; ++side)
@@ -284,7 +284,7 @@ bool KelM2TuvVContour::IsInsideVCO(KelM2TuvVContour* other) {
     KelM2TuvFace* mface = otherVFace->GetMFace();
     KEL_NULLTRAP(mface);
     // The loop is walked on the surface: the virtual face's orientation carries the M face's.
-    const int onSurface = otherVFace->GetOrientation() * mface->GetFaceOri() > 0 ? 1 : -1;
+    const int onSurface = otherVFace->GetOrientation() * KelM2TuvFaceServices::Get().GetFaceOri(mface) > 0 ? 1 : -1;
     KelM2TuvVEdgeIterator it(other);
     while (KelM2TuvVEdge* otherVEdge = it.Next()) {
       KelM2TuvPatchSideRecord* otherRecord = otherVEdge->GetSideRecordInVContour(other);

@@ -7,7 +7,7 @@
 #include "KelFace.h"
 #include "KelGeoFactory.h"
 #include "KelM2TuvEngineServices.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvMerger.h"
 #include "KelM2TuvMergerStatus.h"
 #include "KelM2TuvObjects.h"
@@ -51,7 +51,7 @@ bool AreChainNeighbours(KelM2TuvVEdge* a, KelM2TuvVEdge* b, KelM2TuvFace* face) 
 }
 
 bool HasDegeneratedBound(KelM2TuvFace* face) {
-  KelM2TuvSurface* surface = face ? face->GetM2TuvSurface() : nullptr;
+  KelM2TuvSurface* surface = face ? KelM2TuvFaceServices::Get().GetM2TuvSurface(face) : nullptr;
   KelM2TuvPatchService* service = surface ? surface->GetPatchService() : nullptr;
   if (!service) return false;
   for (int side = 0; side < 4; ++side)

@@ -14,7 +14,7 @@
 #include "KelM2TuvCornerVEdges.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngineServices.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvPatchParam.h"
@@ -88,7 +88,7 @@ bool IsHeldOutsideRequest(KelVertex* vertex, KelM2TuvVEdge** vedges, int n, cons
   }
   for (KelM2TuvFace* face : faces) {
     int nu = 0, nv = 0;
-    KelM2TuvVFace*** grid = face->GetTVFaces(nu, nv);
+    KelM2TuvVFace*** grid = KelM2TuvFaceServices::Get().GetTVFaces(face, nu, nv);
     for (int i = 0; grid && i < nu; ++i)
       for (int j = 0; j < nv; ++j) {
         KelM2TuvObjects* contours = grid[i][j] ? grid[i][j]->GetContours() : nullptr;
@@ -375,7 +375,7 @@ void KelM2TuvVContour::FillTVXBuildVertexBetween(KelM2TuvVEdge** vedges, const i
             if (!vedges[k]->ReplaceKelVertex(vertex, record.vertex, changes)) replaced = false;
             redo = static_cast<unsigned short>(redo + changes);
           }
-          for (KelM2TuvFace* face : faces) face->ReplaceVertex(vertex, record.vertex);
+          for (KelM2TuvFace* face : faces) KelM2TuvFaceServices::Get().ReplaceVertex(face, vertex, record.vertex);
           if (!replaced) {
             ErrObjectLevel("::FillTVXBuildVertexBetween : replace vertex failed\n");
             KelM2TuvThrowError_InputErrorUnMergedEdge("KelM2TuvVContour::FillTVXBuildVertexBetween : replace vertex failed");
@@ -423,6 +423,7 @@ int KelM2TuvVContour::CheckInvalidTopology(KelM2TuvVEdge** vedges, int n, KelVer
 }
 
 bool KelM2TuvVContour::SearchContactPointDegen(KelM2TuvVEdge** vedges, const int* ends, int n, KelMathPoint& point) {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   if (n < 2 || !vedges[0] || !vedges[1]) return false;
   const auto ordinary = [&] {
     KelMathPoint* nearest = vedges[0]->GetEndPointNearestTo(vedges[1]);
@@ -431,7 +432,7 @@ bool KelM2TuvVContour::SearchContactPointDegen(KelM2TuvVEdge** vedges, const int
     return true;
   };
   KelM2TuvFace* face = _vface ? _vface->GetMFace() : nullptr;
-  if (!_vface || (face && !(face->GetM2TuvSurface() && face->GetM2TuvSurface()->HasBoundDegenerated())))
+  if (!_vface || (face && !(faces.GetM2TuvSurface(face) && faces.GetM2TuvSurface(face)->HasBoundDegenerated())))
     return ordinary();
   KelM2TuvVContour* other = nullptr;
   for (int side = 0; side < 4 && !other; ++side) {
@@ -444,7 +445,7 @@ bool KelM2TuvVContour::SearchContactPointDegen(KelM2TuvVEdge** vedges, const int
   }
   for (int k = 0; k < vedges[0]->GetNbFaces() && !other; ++k) {
     KelM2TuvFace* linked = vedges[0]->GetMFace(k);
-    if (linked && linked != face) other = linked->GetContourOwning(vedges[1]);
+    if (linked && linked != face) other = faces.GetContourOwning(linked, vedges[1]);
   }
   if (!other || !face || !other->GetVFace()) return ordinary();
   KelM2TuvPatch* pa[2] = {nullptr, nullptr};
@@ -483,7 +484,7 @@ bool KelM2TuvVContour::FindCommonDegeneratedSide(KelM2TuvVCDegenEnd& a, KelM2Tuv
   if (!a.contour || !a.vedge || !b.contour || !b.vedge || !a.contour->GetVFace() || !b.contour->GetVFace())
     return false;
   KelM2TuvFace* face = a.contour->GetVFace()->GetMFace();
-  KelM2TuvSurface* surface = face ? face->GetM2TuvSurface() : nullptr;
+  KelM2TuvSurface* surface = face ? KelM2TuvFaceServices::Get().GetM2TuvSurface(face) : nullptr;
   KelM2TuvPatchService* service = surface ? surface->GetPatchService() : nullptr;
   if (!service) return false;
   const double tolerance = a.contour->GetContext().resolution;

@@ -7,7 +7,7 @@
 #include "KelM2TuvCellMerger.h"
 #include "KelM2TuvCurveBuilder.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvObjectsIter.h"
 #include "KelM2TuvThrowError.h"
@@ -155,7 +155,7 @@ KelM2TuvFace* KelM2TuvVEdge::GetMFace(int i) const {
 
 int KelM2TuvVEdge::GetOrientationInMFace(KelM2TuvFace* face) const {
   KEL_NULLTRAP(face);
-  return face->GetMEDOrientation(_medge) == -1 ? -1 : 1;
+  return KelM2TuvFaceServices::Get().GetMEDOrientation(face, _medge) == -1 ? -1 : 1;
 }
 
 namespace {
@@ -291,4 +291,6 @@ void KelM2TuvVEdge::TraceData(KelUnicodeString& text) const {
   if (_medge) _medge->TraceThisNoData(text, nullptr, nullptr);
 }
 
-int KelM2TuvVEdge::CurrentLevel() const { return _links.empty() ? NoLevel : GetLevelOf(_links.front().face); }
+int KelM2TuvVEdge::CurrentLevel() const {
+  return _links.empty() ? NoLevel : GetLevelOf(KelM2TuvFaceServices::Get().AsObject(_links.front().face));
+}

@@ -7,7 +7,7 @@
 #include "KelEdgeCurve.h"
 #include "KelGeoFactory.h"
 #include "KelM2TuvEngineServices.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvGOBPAnalyser.h"
 #include "KelM2TuvLPCurvesInCheckData.h"
 #include "KelM2TuvObjectAnalyserCollector.h"
@@ -71,7 +71,7 @@ KelM2TuvPatchSideRecord* RecordOnPatch(KelM2TuvVEdge* vedge, KelM2TuvFace* face,
 [[noreturn]] void BorderParamError(KelM2TuvVEdge* vedge, KelM2TuvFace* face, const char* trace, const char* text) {
   if (IsErrTraceActive()) {
     KelUnicodeString line;
-    if (face) face->TraceThisNoData(line, "", " ");
+    if (face) KelM2TuvFaceServices::Get().AsObject(face)->TraceThisNoData(line, "", " ");
     vedge->TraceThisNoData(line, "", trace);
     KelM2TuvObject::ErrStr(line);
   }
@@ -100,6 +100,7 @@ int KelM2TuvPCurveLimitAt(const KelPCurve* pcurve, double t, const KelGeoFactory
 void KelM2TuvVEdge::ComputeObviousBorderParam(KelM2TuvVContour* contour, int extremity, KelM2TuvVEdge* target,
                                               KelM2TuvPatchParam& border, unsigned char& flagU,
                                               unsigned char& flagV) {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   KEL_NULLTRAP(contour);
   KEL_NULLTRAP(target);
   KelM2TuvVFace* vface = contour->GetVFace();
@@ -137,8 +138,8 @@ void KelM2TuvVEdge::ComputeObviousBorderParam(KelM2TuvVContour* contour, int ext
     gap3D = std::max(gap3D, vePoint.DistanceTo(p));
   }
 
-  const bool closedU = face->IsSurfaceClosedOn(KelIsoParamV);
-  const bool closedV = face->IsSurfaceClosedOn(KelIsoParamU);
+  const bool closedU = faces.IsSurfaceClosedOn(face, KelIsoParamV);
+  const bool closedV = faces.IsSurfaceClosedOn(face, KelIsoParamU);
   auto traceClosure = [&]() {
     if (GetTraceLevel() == 0) return;
     KelUnicodeString line;
@@ -148,7 +149,7 @@ void KelM2TuvVEdge::ComputeObviousBorderParam(KelM2TuvVContour* contour, int ext
   };
   traceClosure();
   if (nT == 1 && (closedU || closedV)) {
-    KelM2TuvPatchService* service = face->GetPatchService();
+    KelM2TuvPatchService* service = faces.GetPatchService(face);
     KEL_NULLTRAP(service);
     auto acrossGrid = [](int a, int b, int count) {
       return (a == 0 && b == count - 1) || (a == count - 1 && b == 0);
@@ -163,7 +164,7 @@ void KelM2TuvVEdge::ComputeObviousBorderParam(KelM2TuvVContour* contour, int ext
       if (!(d == 0 ? acrossU : acrossV)) continue;
       const int iso = d + 1;
       bool onDegenerated = false;
-      answered[d] = CROGEOTOO::AreAcrossSeamDegen(face, closedU, closedV, vePp, targetPp[0],
+      answered[d] = CROGEOTOO::AreAcrossSeamDegen(faces.AsObject(face), closedU, closedV, vePp, targetPp[0],
                                                  "::ComputeObviousBorderParam", &iso, &period[d], &onDegenerated,
                                                  flagU != 0, flagV != 0);
       (d == 0 ? flagU : flagV) = answered[d] ? 1 : 0;
@@ -238,6 +239,7 @@ void KelM2TuvVEdge::ComputeObviousBorderParam(KelM2TuvVContour* contour, int ext
 void KelM2TuvVEdge::RelimitTargetOnBorder(KelM2TuvVContour* contour, KelM2TuvVEdge* target,
                                           const KelM2TuvPatchParam& vePp, const KelM2TuvPatchParam& targetPp,
                                           KelM2TuvPatchParam& pp, KelM2TuvPatchPosition& position) {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   KelM2TuvFace* face = contour->GetVFace()->GetMFace();
   const bool traces = GetTraceLevel() != 0;
   if (traces) {
@@ -248,7 +250,7 @@ void KelM2TuvVEdge::RelimitTargetOnBorder(KelM2TuvVContour* contour, KelM2TuvVEd
     line.Append("\n");
     OutObjectLevelNoData(line);
   }
-  KelM2TuvVContour* targetContour = face->GetContourOwning(target);
+  KelM2TuvVContour* targetContour = faces.GetContourOwning(face, target);
   if (!targetContour) {
     if (traces) OutObjectLevelNoData("::ComputeObviousBorderParam : no contour holds the target\n");
     return;
@@ -265,7 +267,8 @@ void KelM2TuvVEdge::RelimitTargetOnBorder(KelM2TuvVContour* contour, KelM2TuvVEd
   position = PositionOf(pp);
   KelM2TuvEngine* engine = GetEngine();
   if (KelM2TuvVars::KelM2TuvSplitMakeContours >= 1) {
-    auto* analyser = new KelM2TuvGOBPAnalyser(engine, nullptr, face->CurrentLevel(), M2TuvAnalyserStatus_GOBP);
+    auto* analyser =
+        new KelM2TuvGOBPAnalyser(engine, nullptr, faces.AsObject(face)->CurrentLevel(), M2TuvAnalyserStatus_GOBP);
     analyser->SetTarget(target, record, face, targetPp, pp, c1, c2);
     analyser->SetExtrapolated(this, vePp, targetContour);
     KelM2TuvObjectAnalyserCollector* collector = KelM2TuvEngineServices::Get().GetOrMakeAnalyserCollector(engine);

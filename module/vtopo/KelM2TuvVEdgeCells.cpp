@@ -10,6 +10,7 @@
 #include "KelM2TuvCurveBuilder.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngineServices.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvVars.h"
@@ -21,13 +22,13 @@
 #include "KelTolerance.h"
 #include "KelVertex.h"
 #include "KelXlatorTextBuilders.h"
-#include "KelM2TuvFace.h"
 #include "KelM2TuvVContour.h"
 #include "KelM2TuvVEdge.h"
 #include "KelM2TuvVFace.h"
 #include "KelShell.h"
 
 void KelM2TuvVEdge::SetSharpness(KelM2TuvVContour* contour) {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   if (GetNbFaces() < 2 || !_medge || !_edge || !contour) return;
   short s1 = 0, s2 = 0;
   _medge->GetSharpness(s1, s2);
@@ -40,14 +41,14 @@ void KelM2TuvVEdge::SetSharpness(KelM2TuvVContour* contour) {
       f2 = link.face;
       break;
     }
-  if (!f2 || !f2->IsStillOK()) return;
-  KelM2TuvVContour* other = f2->GetContourOwning(this);
+  if (!f2 || !faces.IsStillOK(f2)) return;
+  KelM2TuvVContour* other = faces.GetContourOwning(f2, this);
   if (!other) return;
   KelFace* face1 = contour->GetKelFace();
   KelFace* face2 = other->GetKelFace();
   if (!face1 || !face2) return;
-  KelShell* shell = f1->GetTargetShell();
-  if (shell && shell != f2->GetTargetShell() && shell->GetFaceOrientation(face2) == 0) return;
+  KelShell* shell = faces.GetTargetShell(f1);
+  if (shell && shell != faces.GetTargetShell(f2) && shell->GetFaceOrientation(face2) == 0) return;
   // Sharpness 1 reads as sharp, and an edge without a sharpness is taken as sharp.
   if (s1 == 1) return;
   _edge->SetSharpness(face1, face2, s1, s2);
@@ -223,7 +224,7 @@ int KelM2TuvVEdge::CheckVertex(short& flag) {
     for (const KelM2TuvVEdgeFaceLink& link : _links) {
       KelUnicodeString line("KelM2TuvVEdge::CheckVertex : kept");
       if (link.face)
-        link.face->TraceThisNoData(line, " ", nullptr);
+        KelM2TuvFaceServices::Get().AsObject(link.face)->TraceThisNoData(line, " ", nullptr);
       else
         line.Append(" MFace NULL");
       TraceThisNoData(line, " ", "\n");
@@ -375,7 +376,7 @@ void KelM2TuvVEdge::MakeEdge() {
 
 void KelM2TuvVEdge::RemoveFacesBuiltOn(const char* key, const char* text) {
   for (const KelM2TuvVEdgeFaceLink& link : _links)
-    if (link.face) link.face->Remove_CFA_built_on_iVED(this, key, text);
+    if (link.face) KelM2TuvFaceServices::Get().Remove_CFA_built_on_iVED(link.face, this, key, text);
 }
 
 // The cell merger names the vertex it kept; the other is replaced by it, so that no end binds

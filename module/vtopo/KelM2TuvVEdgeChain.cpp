@@ -6,7 +6,7 @@
 #include "KelGevDiagnosis.h"
 #include "KelM2TuvCatalogKeys.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
@@ -40,10 +40,11 @@ KelM2TuvVEdgeFaceLink* KelM2TuvVEdge::LinkOf(const KelM2TuvFace* face) {
 }
 
 void KelM2TuvVEdge::AllocateAChain(KelM2TuvFace* face) {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   const bool traced = IsChainAllocationTraced();
   if (traced) {
     KelUnicodeString line;
-    if (face) face->TraceThisNoData(line, " ", nullptr);
+    if (face) faces.AsObject(face)->TraceThisNoData(line, " ", nullptr);
     OutObjectLevel("::AllocateAChain%s : _nbFaces %d\n", line.ConvertToChar(), GetNbFaces());
   }
   KelM2TuvVEdgeFaceLink link;
@@ -51,11 +52,12 @@ void KelM2TuvVEdge::AllocateAChain(KelM2TuvFace* face) {
   _links.push_back(link);
   if (!traced) return;
   KelUnicodeString line;
-  if (face) face->TraceThisNoData(line, " ", nullptr);
+  if (face) faces.AsObject(face)->TraceThisNoData(line, " ", nullptr);
   OutObjectLevel("::AllocateAChain%s : _nbFaces %d\n", line.ConvertToChar(), GetNbFaces());
   for (int i = 0; i < GetNbFaces(); ++i) {
     KelUnicodeString record;
-    if (_links[static_cast<size_t>(i)].face) _links[static_cast<size_t>(i)].face->TraceThisNoData(record, " ", nullptr);
+    if (KelM2TuvFace* linked = _links[static_cast<size_t>(i)].face)
+      faces.AsObject(linked)->TraceThisNoData(record, " ", nullptr);
     OutObjectLevel(" : [%d]%s\n", i, record.ConvertToChar());
   }
 }
@@ -86,12 +88,12 @@ KelM2TuvVEdge* KelM2TuvVEdge::GetChainNext(KelM2TuvFace* face) const {
 // of the edge is not known yet reads it backwards, as the loop links it.
 KelM2TuvVEdge* KelM2TuvVEdge::GetPrevInMFace(KelM2TuvFace* face) const {
   KEL_NULLTRAP(face);
-  return face->GetMEDOrientation(_medge) == 1 ? GetChainPrev(face) : GetChainNext(face);
+  return KelM2TuvFaceServices::Get().GetMEDOrientation(face, _medge) == 1 ? GetChainPrev(face) : GetChainNext(face);
 }
 
 KelM2TuvVEdge* KelM2TuvVEdge::GetNextInMFace(KelM2TuvFace* face) const {
   KEL_NULLTRAP(face);
-  return face->GetMEDOrientation(_medge) == 1 ? GetChainNext(face) : GetChainPrev(face);
+  return KelM2TuvFaceServices::Get().GetMEDOrientation(face, _medge) == 1 ? GetChainNext(face) : GetChainPrev(face);
 }
 
 void KelM2TuvVEdge::SetChainPrev(KelM2TuvVEdge* vedge, KelM2TuvFace* face) {
@@ -230,7 +232,7 @@ void KelM2TuvVEdge::VEDSuppress() {
     if (next) next->ReplaceLink(this, previous, face);
     if (previous) previous->ReplaceLink(this, next, face);
     KEL_NULLTRAP(face);
-    face->MFSuppressVE(this, previous, next);
+    KelM2TuvFaceServices::Get().MFSuppressVE(face, this, previous, next);
     for (KelM2TuvPatchSideRecord& record : _links[static_cast<size_t>(i)].records) record.SetDES(true);
     if (updateSeam) UpdateUVSeamStatus(i);
   }
@@ -261,7 +263,7 @@ int KelM2TuvVEdge::AddStrChainInMFace(KelUnicodeString& text, KelM2TuvFace* face
     const KelM2TuvObjects* vedges = _medge ? _medge->GetLVE() : nullptr;
     const int position = vedges ? vedges->Locate(this) : 0;
     if (position) text.AppendPrintf("/%d/ ", position);
-    face->TraceThisNoData(text, nullptr, " ");
+    KelM2TuvFaceServices::Get().AsObject(face)->TraceThisNoData(text, nullptr, " ");
     text.AppendPrintf("[p-t-n] = [%d-%d-%d] ", IdOf(GetPrevInMFace(face)), GetM2TuvObjectId(),
                       IdOf(GetNextInMFace(face)));
   }

@@ -1,7 +1,7 @@
 // What a v-edge knows of the contours it is in: its side record there and its ends on it.
 #include "KelM2TuvBorder.h"
 #include "KelM2TuvCurveBuilder.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvPatchParam.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
@@ -57,7 +57,7 @@ KelM2TuvPatchSideRecord* KelM2TuvVEdge::GetPCurveForEdgesOnSeam(KelM2TuvVContour
   if (GetTraceLevel() != 0) {
     KelUnicodeString line;
     TraceThis(line, "::GetPCurveForEdgesOnSeam ", nullptr);
-    if (face) face->TraceThisNoData(line, " ", nullptr);
+    if (face) KelM2TuvFaceServices::Get().AsObject(face)->TraceThisNoData(line, " ", nullptr);
     line.Append("\n");
     OutObjectLevelNoData(line);
   }

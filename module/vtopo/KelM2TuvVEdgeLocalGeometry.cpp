@@ -3,7 +3,7 @@
 #include "KelCrvParam.h"
 #include "KelEdgeCurve.h"
 #include "KelM2TuvCurveBuilder.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvVEdge.h"
@@ -19,6 +19,7 @@
 void KelM2TuvVEdge::EvalOnPCurve(KelPCurve* pcurve, KelM2TuvFace* face, KelM2TuvPatch* patch, KelMathVector& matter,
                                  KelM2TuvPatchParam& pp, KelMathVector* tangent, KelMathVector* normal,
                                  double ratio) const {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   KEL_NULLTRAP(pcurve);
   KEL_NULLTRAP(_crvB);
   KEL_NULLTRAP(patch);
@@ -35,14 +36,14 @@ void KelM2TuvVEdge::EvalOnPCurve(KelPCurve* pcurve, KelM2TuvFace* face, KelM2Tuv
   pcurve->Eval(c, &point, &t);
   // An M edge whose side in the face is unknown (2) keeps its own direction: only the sign
   // may turn the tangent, never its length.
-  const int faceSense = _medge && face->GetMEDOrientation(_medge) == -1 ? -1 : 1;
+  const int faceSense = _medge && faces.GetMEDOrientation(face, _medge) == -1 ? -1 : 1;
   t = t * static_cast<double>(edgeCurve->GetRelativeOrientation(pcurve) * faceSense * _crvB->GetOrientation());
 
   KelMathVector n;
   KelSurface* surface = patch->GetSurface();
   KEL_NULLTRAP(surface);
   surface->EvalNormal(param, n);
-  const KelM2TuvSurface* msurface = face->GetM2TuvSurface();
+  const KelM2TuvSurface* msurface = faces.GetM2TuvSurface(face);
   n = n * static_cast<double>(msurface ? msurface->GetOrientation() : 0);
   if (n.Normalize() <= 0) n = KelMathVector(1, 0, 0);
 

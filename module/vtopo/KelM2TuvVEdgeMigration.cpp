@@ -13,7 +13,7 @@
 #include "KelM2TuvCurveBuilder.h"
 #include "KelM2TuvDebugSave.h"
 #include "KelM2TuvEngineServices.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLengthGeomTool.h"
 #include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvPatch.h"
@@ -421,6 +421,7 @@ bool KelM2TuvVEdge::MigrOnPatch(KelM2TuvPatch* oldPatch, int oldSide, KelM2TuvPa
 // replaced are replaced in the vertex objects and in the faces.
 void KelM2TuvVEdge::MoveHostEdge(KelM2TuvCellMerger* merger, KelM2TuvCellManager* manager, KelEdgeCurve* curve,
                                  int orientation, double resolution, KelM2TuvFace* face) {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   KelM2TuvCurveBuilder* builder = Builder();
   KelPointOnEdgeCurve* first = orientation > 0 ? builder->GetStartPoec() : builder->GetEndPoec();
   KelPointOnEdgeCurve* second = orientation > 0 ? builder->GetEndPoec() : builder->GetStartPoec();
@@ -443,8 +444,8 @@ void KelM2TuvVEdge::MoveHostEdge(KelM2TuvCellMerger* merger, KelM2TuvCellManager
   KelVertex* x0 = orientation >= 0 ? nv0 : nv1;
   KelVertex* x1 = orientation >= 0 ? nv1 : nv0;
   const auto replaceIn = [&](KelM2TuvFace* f) {
-    if (PeekStartKelVertex() != x0) f->ReplaceVertex(PeekStartKelVertex(), x0);
-    if (PeekEndKelVertex() != x1) f->ReplaceVertex(PeekEndKelVertex(), x1);
+    if (PeekStartKelVertex() != x0) faces.ReplaceVertex(f, PeekStartKelVertex(), x0);
+    if (PeekEndKelVertex() != x1) faces.ReplaceVertex(f, PeekEndKelVertex(), x1);
   };
   bool faceIsOwn = false;
   for (int i = 0; i < GetNbFaces(); ++i) {

@@ -1,7 +1,7 @@
 // Where a v-edge lies on the patch grid of each M face: its side records and its seam status.
 #include "KelGeoFactory.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvPatchService.h"
@@ -29,7 +29,8 @@ bool IsEmpty(const KelM2TuvPatchSideRecord& record) { return record.GetPP0().Get
 // surface that is not a cylinder (a cylinder's two pieces meet only along a true seam, which
 // its closure already tells).
 bool SurfaceCanHoldSeam(const KelM2TuvFace* face, KelM2TuvPatch* const patches[2], int n) {
-  if (face->IsSurfaceClosedOn(KelIsoParamU) || face->IsSurfaceClosedOn(KelIsoParamV)) return true;
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
+  if (faces.IsSurfaceClosedOn(face, KelIsoParamU) || faces.IsSurfaceClosedOn(face, KelIsoParamV)) return true;
   if (n != 2 || !patches[0] || !patches[1]) return false;
   const KelSurface* surface = patches[0]->GetSurface();
   return surface && surface == patches[1]->GetSurface() && surface->GetTypeId() != KelCylinderTypeCode;
@@ -58,13 +59,14 @@ namespace {
 // The side every record starts from: 4 skips the side test where no side can matter (an open
 // one-patch face whose loop has enough v-edges to close without a border), 5 computes it.
 int StartingSide(KelM2TuvFace* face, KelM2TuvPatch* const patches[2], int n) {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   if (KelM2TuvVars::KelM2Tuvforceuvside) return 5;
   if (!face) return 4;
   if (SurfaceCanHoldSeam(face, patches, n)) return 5;
-  const KelM2TuvPatchService* service = face->GetPatchService();
+  const KelM2TuvPatchService* service = faces.GetPatchService(face);
   if (service && (service->GetNu() > 1 || service->GetNv() > 1)) return 5;
-  if (face->GetNbLoop() != 1) return 4;
-  const KelM2TuvLoop* loop = face->GetLoop(1);
+  if (faces.GetNbLoop(face) != 1) return 4;
+  const KelM2TuvLoop* loop = faces.GetLoop(face, 1);
   if (!loop || loop->GetNbEdges() > 2) return 4;
   int vedges = 0;
   for (int i = 1; i <= loop->GetNbEdges(); ++i)
@@ -288,6 +290,7 @@ void KelM2TuvVEdge::SetUVSeamStatusAt(int i, unsigned char value) {
 
 // One patch left on the face needs the move onto the neighbouring patch to tell a seam.
 unsigned char KelM2TuvVEdge::ComputeUVSeamStatus(KelM2TuvFace* face) {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   if (!face) return 0;
   KelM2TuvPatch* patches[2] = {nullptr, nullptr};
   int indexes[2] = {0, 0};
@@ -303,9 +306,9 @@ unsigned char KelM2TuvVEdge::ComputeUVSeamStatus(KelM2TuvFace* face) {
     const int side = GetUVSide(face, patches[0]);
     int row = patches[0]->GetRow();
     int column = patches[0]->GetColumn();
-    const KelM2TuvPatchService* service = face->GetPatchService();
+    const KelM2TuvPatchService* service = faces.GetPatchService(face);
     KelM2TuvPatch* across = nullptr;
-    if (service && face->GetAdjCoord(side, row, column)) across = service->GetPatchFromCoord(row, column);
+    if (service && faces.GetAdjCoord(face, side, row, column)) across = service->GetPatchFromCoord(row, column);
     if (across) status = MigrOnPatch(patches[0], side, across, KelM2TuvSurfUtility::Opposite(side), face) ? 0 : 1;
   }
   SetUVSeamStatus(face, &status);
@@ -315,6 +318,7 @@ unsigned char KelM2TuvVEdge::ComputeUVSeamStatus(KelM2TuvFace* face) {
 // A seam between two patches: the first patch's neighbour across the first record's side is
 // the second patch, which the v-edge runs along on the opposite side.
 void KelM2TuvVEdge::UpdateUVSeamStatus(int i) {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   if (i < 0 || i >= GetNbFaces()) {
     ErrObjectLevel("::UpdateUVSeamStatus ERROR 2\n");
     KelGevnull(__FILE__, __LINE__);
@@ -329,9 +333,9 @@ void KelM2TuvVEdge::UpdateUVSeamStatus(int i) {
     const int otherSide = link.records[indexes[1]].GetSide();
     int row = patches[0]->GetRow();
     int column = patches[0]->GetColumn();
-    const KelM2TuvPatchService* service = link.face->GetPatchService();
+    const KelM2TuvPatchService* service = faces.GetPatchService(link.face);
     KelM2TuvPatch* across = nullptr;
-    if (side < 4 && service && link.face->GetAdjCoord(side, row, column))
+    if (side < 4 && service && faces.GetAdjCoord(link.face, side, row, column))
       across = service->GetPatchFromCoord(row, column);
     status = across == patches[1] && KelM2TuvSurfUtility::Opposite(side) == otherSide ? 1 : 0;
   }

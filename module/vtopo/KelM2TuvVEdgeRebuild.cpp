@@ -7,7 +7,7 @@
 #include "KelGeoFactory.h"
 #include "KelM2TuvCellManager.h"
 #include "KelM2TuvCurveBuilder.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTraceText.h"
 #include "KelM2TuvVEdge.h"
@@ -79,7 +79,7 @@ void KelM2TuvVEdge::GetMPACsForAllFaces() {
     if (kept == 1 && only->IsMOP()) needed = true;
     if (verbose) {
       KelUnicodeString face;
-      CStrObjectNoData(link.face, face, "MFace ", " ");
+      CStrObjectNoData(KelM2TuvFaceServices::Get().AsObject(link.face), face, "MFace ", " ");
       OutObjectLevel("%s", face.ConvertToChar());
       if (first) OutObjectLevel("MPAC %d/%d : %s\n", 1, kept, RecordText(first).ConvertToChar());
       if (second) OutObjectLevel("MPAC %d/%d : %s\n", kept, kept, RecordText(second).ConvertToChar());

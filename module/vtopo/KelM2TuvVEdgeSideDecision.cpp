@@ -9,7 +9,7 @@
 #include "KelM2TuvCurveBuilder.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEngineServices.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPatch.h"
@@ -33,7 +33,7 @@ bool IsSide(int side) { return side >= 0 && side <= 3; }
 void TraceBoxSide(const KelM2TuvVEdge* vedge, KelM2TuvFace* face, int sTol, int sBox, KelM2TuvPositionType type,
                   const KelM2TuvPatchParam& pp0, const KelM2TuvPatchParam& pp1) {
   KelUnicodeString text("__BBOXTRACE ::IsOnBorderDegen");
-  CStrObjectNoData(face, text, " ", "");
+  CStrObjectNoData(KelM2TuvFaceServices::Get().AsObject(face), text, " ", "");
   AddStrSideLetter(sTol, text, " Side TOLCVIN/BBOX = ", "/");
   AddStrSideLetter(sBox, text, nullptr, " - Status = ");
   AddStrPositionType(type, text, nullptr, "\n");
@@ -47,7 +47,7 @@ void TraceUnstableSide(const KelM2TuvVEdge* vedge, KelM2TuvFace* face, const Kel
   KelUnicodeString text;
   text.AppendPrintf("::IsOnBorderDegen (%d,%d)", patch ? patch->GetRow() : -1, patch ? patch->GetColumn() : -1);
   AddStrTypTag(patch ? patch->GetSurface() : nullptr, text, " on surf ", "");
-  CStrObjectNoData(face, text, " of ", " side_is_unstable ");
+  CStrObjectNoData(KelM2TuvFaceServices::Get().AsObject(face), text, " of ", " side_is_unstable ");
   if (changed) text.Append("and changed ");
   AddStrSideLetter(sTol, text, nullptr, " -> ");
   AddStrSideLetter(s, text, nullptr, "\n");
@@ -116,15 +116,16 @@ int KelM2TuvVEdge::IsOnBorderDegen(KelM2TuvFace* face, KelM2TuvPatch* patch, Kel
 // The one-loop face whose previous M edge is a single seam v-edge lying on this one: the side
 // test alone would leave this v-edge off the seam and open the face there.
 bool KelM2TuvVEdge::IsConfusedWithPreviousSeamVEdge(KelM2TuvFace* face) {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   KelM2TuvEngine* engine = GetEngine();
-  if (!face || !engine || face->GetNbLoop() != 1) return false;
+  if (!face || !engine || faces.GetNbLoop(face) != 1) return false;
   KelEdgeCurve* edgeCurve = _crvB ? _crvB->GetEdgeCurve() : nullptr;
-  KelM2TuvLoop* loop = face->GetLoop(1);
+  KelM2TuvLoop* loop = faces.GetLoop(face, 1);
   if (!edgeCurve || !_medge || !loop || loop->GetNbEdges() <= 2) return false;
   const int position = loop->Contains_med(_medge);
   if (!position) return false;
   KelM2TuvEdge* previous = loop->GetMED_ind(position == 1 ? loop->GetNbEdges() : position - 1);
-  if (!previous || face->IsMEdgeOnBothCylindricalSurfaces(_medge)) return false;
+  if (!previous || faces.IsMEdgeOnBothCylindricalSurfaces(face, _medge)) return false;
   if (previous->GetVEdgesSize() != 1) return false;
   KelM2TuvVEdge* seam = static_cast<KelM2TuvVEdge*>((*previous->GetLVE())[1]);
   if (!seam || !seam->GetUVSeamStatus(face)) return false;
@@ -148,7 +149,7 @@ void KelM2TuvVEdge::FillSideRecord(KelM2TuvFace* face, KelM2TuvPatch* patch, Kel
 
 int KelM2TuvVEdge::GetPatchFromEdgeCurve(KelM2TuvFace* face, KelM2TuvPatch** patches, KelPCurve** pcurves) const {
   KelEdgeCurve* edgeCurve = _crvB ? _crvB->GetEdgeCurve() : nullptr;
-  const KelM2TuvPatchService* service = face ? face->GetPatchService() : nullptr;
+  const KelM2TuvPatchService* service = face ? KelM2TuvFaceServices::Get().GetPatchService(face) : nullptr;
   if (!edgeCurve || !service) return 0;
   int n = 0;
   // The p-curve lists of an edge of three faces or more are merged two by two, the result of

@@ -3,7 +3,7 @@
 #include "KelFace.h"
 #include "KelGevJournalList.h"
 #include "KelM2TuvEngineServices.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvThrowError.h"
@@ -59,7 +59,7 @@ int KelM2TuvVFace::GetAdjVFaces(KelM2TuvVFace* faces[4], int sides[4]) const {
 
 int KelM2TuvVFace::GetOrientation() const {
   KEL_NULLTRAP(_mface);
-  return _mface->GetFaceOri() * _surfaceOrientation;
+  return KelM2TuvFaceServices::Get().GetFaceOri(_mface) * _surfaceOrientation;
 }
 
 void KelM2TuvVFace::GetResultingFaces(KelListPtrKelCell& cells) {
@@ -81,10 +81,10 @@ void KelM2TuvVFace::GetResultingFaces(KelListPtrKelCell& cells) {
 void KelM2TuvVFace::TraceData(KelUnicodeString& text) const {
   if (!_patch) return;
   AddStrIJ(_patch->GetRow(), _patch->GetColumn(), text);
-  if (_mface) _mface->TraceThis(text, " ", nullptr);
+  if (_mface) KelM2TuvFaceServices::Get().AsObject(_mface)->TraceThis(text, " ", nullptr);
 }
 
-int KelM2TuvVFace::CurrentLevel() const { return GetLevelOf(_mface); }
+int KelM2TuvVFace::CurrentLevel() const { return GetLevelOf(KelM2TuvFaceServices::Get().AsObject(_mface)); }
 
 void KelM2TuvVFace::Save() {
   if (!_contours) return;

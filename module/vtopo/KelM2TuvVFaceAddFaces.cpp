@@ -9,7 +9,7 @@
 #include "KelLoop.h"
 #include "KelM2TuvDebugSave.h"
 #include "KelM2TuvEngineServices.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvObjectStream.h"
 #include "KelM2TuvObjectStreamCollector.h"
 #include "KelM2TuvObjects.h"
@@ -86,6 +86,7 @@ KelM2TuvVFaceCheck::~KelM2TuvVFaceCheck() {
 }
 
 int KelM2TuvVFaceCheck::StrCheckTuvResult(KelM2TuvVContour* contour, KelFace* face) {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   if (!face) return 0;
   KelM2TuvFace* mface = _vface ? _vface->GetMFace() : nullptr;
   const int tag = static_cast<int>(face->GetPersistentTag());
@@ -96,9 +97,9 @@ int KelM2TuvVFaceCheck::StrCheckTuvResult(KelM2TuvVContour* contour, KelFace* fa
     name.AppendPrintf("%d", tag);
     _vface->TraceName(name);
     if (KelM2TuvPatch* patch = _vface->GetPatch()) name.AppendPrintf("_%d_%d", patch->GetRow(), patch->GetColumn());
-    mface->StreamObject(name.ConvertToChar(), M2TuvStream_save, 0);
+    faces.AsObject(mface)->StreamObject(name.ConvertToChar(), M2TuvStream_save, 0);
   }
-  KelM2TuvShell* father = mface ? mface->GetFatherShell() : nullptr;
+  KelM2TuvShell* father = mface ? faces.GetFatherShell(mface) : nullptr;
   KelM2TuvEngineServices& services = KelM2TuvEngineServices::Get();
   _checker._integration = father && KelM2TuvShellAccess::Get().GetNbFaces(father) > 1 &&
                                   services.IsExplicitCheckIntegrationActive() && _engine &&
@@ -115,10 +116,10 @@ int KelM2TuvVFaceCheck::StrCheckTuvResult(KelM2TuvVContour* contour, KelFace* fa
   }
   if (result != 0 && IsErrTraceActive() && _engine && mface) {
     if (KelM2TuvObjectStream* stats =
-            FindObjectStreamOfType(services.GetStreamCollector(_engine), mface, M2TuvStream_stats)) {
+            FindObjectStreamOfType(services.GetStreamCollector(_engine), faces.AsObject(mface), M2TuvStream_stats)) {
       KelUnicodeString text;
       _checker.AppendResultText(text, ",");
-      stats->AddKeyValue("CHK", mface, text.ConvertToChar(), ",");
+      stats->AddKeyValue("CHK", faces.AsObject(mface), text.ConvertToChar(), ",");
     }
   }
   return result;
@@ -151,6 +152,7 @@ int KelM2TuvVFace::VFA_Check_VCO_CFA(KelM2TuvVContour* contour, KelFace* face) {
 }
 
 void KelM2TuvVFace::AddFacesIn(KelShell* shell, KelM2TuvShell* mshell) {
+  KelM2TuvFaceServices& faceServices = KelM2TuvFaceServices::Get();
   if (!_contours) return;
   const int nvc = _contours->Size();
   const bool level = GetTraceLevelAtCreation() > 0;
@@ -186,7 +188,7 @@ void KelM2TuvVFace::AddFacesIn(KelShell* shell, KelM2TuvShell* mshell) {
     const int nd = face->GetNbLoops();
     if (nd <= 0) continue;
     handled.Append(face);
-    const int ori = mshell ? KelM2TuvShellAccess::Get().GetFaceOrientation(mshell, _mface) : 1;
+    const int ori = mshell ? KelM2TuvShellAccess::Get().GetFaceOrientation(mshell, faceServices.AsObject(_mface)) : 1;
 
     int r = VFA_Check_VCO_CFA(contour, face);
     if (level) OutObjectLevel(" : facecheck1 = %d\n", r);
@@ -217,7 +219,7 @@ void KelM2TuvVFace::AddFacesIn(KelShell* shell, KelM2TuvShell* mshell) {
       bool reject = (r == 1111 || r == 1112) && nvc == 1;
       if (reject && areaMode >= 3) {
         reject = _patch && _mface && (_patch->GetRow() == 0 || _patch->GetColumn() == 0) &&
-                 _mface->NBU() * _mface->NBV() >= 2;
+                 faceServices.NBU(_mface) * faceServices.NBV(_mface) >= 2;
       }
       if (level) OutObjectLevel(" : rejetface : %d%s\n", reject ? 1 : 0, reject ? " : SKIP_KelFace" : "");
       if (reject) continue;
@@ -271,12 +273,13 @@ void KelM2TuvVFace::AddFacesIn(KelShell* shell, KelM2TuvShell* mshell) {
     } else if (KelM2TuvVars::KelM2TuvInvertedFaces == 2 && k != 0) {
       contour->ResetKelFace();
       KelUnicodeString text("KelM2TuvVFace::AddFacesIn : ");
-      if (_mface) _mface->TraceName(text);
+      if (_mface) faceServices.AsObject(_mface)->TraceName(text);
       text.AppendPrintf(" KelFace_check_failed_mode_no_rattrap : pass 1 : %d", k);
       KelM2TuvThrowError_InputErrorInvalidDomain_VCO_CFA(contour, face, text.ConvertToChar());
     }
 
-    KelM2TuvMigrObject* target = mshell ? KelM2TuvShellAccess::Get().AsMigrObject(mshell) : _mface;
+    KelM2TuvMigrObject* target =
+        mshell ? KelM2TuvShellAccess::Get().AsMigrObject(mshell) : faceServices.AsObject(_mface);
     auto registerFace = [&] {
       if (!target) return;
       target->AddInvertedFaceTuv(face, ori);
@@ -286,7 +289,7 @@ void KelM2TuvVFace::AddFacesIn(KelShell* shell, KelM2TuvShell* mshell) {
     if (shell) {
       ++added;
       shell->AddFace(face, static_cast<int16_t>(ori));
-      if (_mface && _mface->IsMLoopInverted()) registerFace();
+      if (_mface && faceServices.IsMLoopInverted(_mface)) registerFace();
       if (level) {
         KelUnicodeString text(" : AddCell ");
         KelM2TuvTuvChecker::AddStrGeometry(face, text);

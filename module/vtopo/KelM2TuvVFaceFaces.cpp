@@ -8,12 +8,12 @@
 #include "GevTkCompatCtx.h"
 #include "KelCartesianPoint.h"
 #include "KelFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelShell.h"
 #include "KelGeoFactory.h"
 #include "KelGetEnv.h"
 #include "KelGevHashTable.h"
 #include "KelGevHashTableWithAssoc.h"
-#include "KelM2TuvFace.h"
 #include "KelM2TuvMerger.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPatch.h"
@@ -230,8 +230,8 @@ void KelM2TuvVFace::MakeFaces() {
       RunStep(this, traced, "::MakeFaces : ErrorSearchAndMerge : catched error identifier = %d : KelThrow\n", [&] {
         for (int i = 1; i <= B.Size(); ++i) {
           KelM2TuvVContour* X = ContourAt(B, i);
-          KelM2TuvMerger::SearchAndMergeConfusedVerticesSTATIC(this, 0, X, X->GetKelFace(),
-                                                               _mface ? _mface->GetTargetShell() : nullptr);
+          KelM2TuvMerger::SearchAndMergeConfusedVerticesSTATIC(
+              this, 0, X, X->GetKelFace(), _mface ? KelM2TuvFaceServices::Get().GetTargetShell(_mface) : nullptr);
         }
       });
     }

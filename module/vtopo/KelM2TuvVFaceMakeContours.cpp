@@ -4,7 +4,7 @@
 
 #include "CROGEOTOO.h"
 #include "KelM2TuvEngineServices.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPatchService.h"
 #include "KelM2TuvSurfaceSkip.h"
@@ -99,10 +99,11 @@ int KelM2TuvVFace::CheckVContours(KelM2TuvObjects& failing) {
 // A one-patch face on a closed surface has ends on its seam only, which the check would read as
 // inside the patch.
 bool KelM2TuvVFace::MustCheckExtremities() const {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   if (!_mface) return false;
-  KelM2TuvPatchService* service = _mface->GetPatchService();
+  KelM2TuvPatchService* service = faces.GetPatchService(_mface);
   if (service && (service->GetNu() != 1 || service->GetNv() != 1)) return true;
-  return !_mface->IsSurfaceClosedOn(KelIsoParamU) && !_mface->IsSurfaceClosedOn(KelIsoParamV);
+  return !faces.IsSurfaceClosedOn(_mface, KelIsoParamU) && !faces.IsSurfaceClosedOn(_mface, KelIsoParamV);
 }
 
 void KelM2TuvVFace::MakeBorders() {
@@ -143,6 +144,7 @@ void KelM2TuvVFace::DumpVFA(const char* tag) {
 }
 
 void KelM2TuvVFace::WalkVEdgesIntoContours(KelM2TuvObjects* list) {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   if (KelM2TuvVars::KelM2TuvSplitMakeContours == 0 && !list) KelGevnull(__FILE__, __LINE__);
   delete _contours;  // an earlier walk's list; its contours were handed on or deleted
   _contours = new KelM2TuvObjects;
@@ -159,7 +161,7 @@ void KelM2TuvVFace::WalkVEdgesIntoContours(KelM2TuvObjects* list) {
     return vedge;
   };
   const bool dx = KelM2TuvVars::KelM2TuvDXSplitSurf != 0;
-  const bool closed = face->IsSurfaceClosedOn(KelIsoParamU) || face->IsSurfaceClosedOn(KelIsoParamV);
+  const bool closed = faces.IsSurfaceClosedOn(face, KelIsoParamU) || faces.IsSurfaceClosedOn(face, KelIsoParamV);
   std::vector<char> crossed(static_cast<size_t>(n) + 1, 0);  // crossed[k] for W(k), against W(k - 1)
   int s = 0;
   if (!dx) {
@@ -183,7 +185,7 @@ void KelM2TuvVFace::WalkVEdgesIntoContours(KelM2TuvObjects* list) {
     }
   } else {
     KelM2TuvEngine* engine = GetEngine();
-    KelM2TuvPatchService* service = face->GetPatchService();
+    KelM2TuvPatchService* service = faces.GetPatchService(face);
     bool watch = engine && KelM2TuvEngineServices::Get().GetExoticTopologyManagement(engine) && service &&
                  service->GetNu() * service->GetNv() <= 2 && closed;
     KelM2TuvVEdge* p = W(n);
@@ -191,7 +193,7 @@ void KelM2TuvVFace::WalkVEdgesIntoContours(KelM2TuvObjects* list) {
       KelM2TuvVEdge* cur = W(i + 1);
       const bool broken = !AreChained(cur, p, face);
       if (broken || i == 0 || i == n - 1) {
-        if (watch && !face->IsExotic()) {
+        if (watch && !faces.IsExotic(face)) {
           KelM2TuvVEdge* nx = W((i + 1) % n + 1);
           KelM2TuvVEdge* pv = cur->GetChainPrev(face);
           KelM2TuvVEdge* sx = cur->GetChainNext(face);
@@ -200,7 +202,7 @@ void KelM2TuvVFace::WalkVEdgesIntoContours(KelM2TuvObjects* list) {
               sx == nx ? a : (a || CROGEOTOO::AreAcrossSeamDegenOnFace(cur, sx, face, this, nullptr, nullptr));
           if (exotic) {
             unsigned char yes = 1;
-            face->SetExotic(yes);
+            faces.SetExotic(face, yes);
           }
         } else {
           watch = false;

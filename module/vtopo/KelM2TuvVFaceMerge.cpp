@@ -8,7 +8,7 @@
 #include "KelGetEnv.h"
 #include "KelM2TuvBorder.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPatchParam.h"
@@ -59,8 +59,9 @@ KelM2TuvEdge* AncestorOf(KelM2TuvVEdge* vedge) {
 // On a torus of four pieces, the two loops that go round it were cut in two by the migration;
 // the arcs they leave on one patch take in each other's ends without bounding one region.
 bool KelM2TuvVFace::IsInclusionKept(KelM2TuvVContour* a, KelM2TuvVContour* b) {
+  KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   if (!a || !b || !_mface) return true;
-  KelM2TuvSurface* surface = _mface->GetM2TuvSurface();
+  KelM2TuvSurface* surface = faces.GetM2TuvSurface(_mface);
   if (!surface) return true;
   KelListPtrKelGeometry geometries;
   surface->GetGevGeometry(geometries);
@@ -68,11 +69,11 @@ bool KelM2TuvVFace::IsInclusionKept(KelM2TuvVContour* a, KelM2TuvVContour* b) {
   for (int i = 1; i <= geometries.Size(); ++i)
     if (!geometries[i] || !geometries[i]->IsATypeOf(KelTorusTypeCode)) return true;
 
-  if (_mface->GetNbLoop() < 2) return true;
+  if (faces.GetNbLoop(_mface) < 2) return true;
   KelM2TuvLoop* separations[2] = {nullptr, nullptr};
   int count = 0;
-  for (int i = 1; i <= _mface->GetNbLoop(); ++i) {
-    KelM2TuvLoop* loop = _mface->GetLoop(i);
+  for (int i = 1; i <= faces.GetNbLoop(_mface); ++i) {
+    KelM2TuvLoop* loop = faces.GetLoop(_mface, i);
     if (!loop || loop->GetLoopType() != KelPositionLoop::U_Separation) continue;
     if (count < 2) separations[count] = loop;
     ++count;

@@ -10,7 +10,7 @@
 #include "KelError.h"
 #include "KelIntersectionPCrvPCrv.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvOperatorHold.h"
@@ -40,7 +40,7 @@ int SideBitCount(const KelM2TuvPatchParam& p) {
 }
 
 bool IsCertifiedNonManifold(KelM2TuvFace* face, KelM2TuvVEdge* vedge) {
-  KelM2TuvLoop* loop = vedge->GetMEdge() ? face->GetLoopOwning(vedge->GetMEdge()) : nullptr;
+  KelM2TuvLoop* loop = vedge->GetMEdge() ? KelM2TuvFaceServices::Get().GetLoopOwning(face, vedge->GetMEdge()) : nullptr;
   return loop && loop->Get_NM_STATUS() == LOO_NM_STATUS_YES;
 }
 
@@ -71,7 +71,7 @@ bool KelM2TuvVFace::GetJunctionEnds(KelM2TuvVEdge* e, KelM2TuvVEdge* f, KelM2Tuv
 
 void KelM2TuvVFace::FindPinchSplits(KelM2TuvVEdge* const* A, int n, KelRawCollint& S, KelM2TuvObjects& T) {
   if (n < 1 || !A || !_mface) return;
-  KelM2TuvPatchService* service = _mface->GetPatchService();
+  KelM2TuvPatchService* service = KelM2TuvFaceServices::Get().GetPatchService(_mface);
   if (!service || service->GetNu() * service->GetNv() == 1) return;
   KelM2TuvFace* face = _mface;
   auto chained = [face](KelM2TuvVEdge* a, KelM2TuvVEdge* b) {

@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
+
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
+#include <Geom_Surface.hxx>
 
 #include "GevTkCompatCtx.h"
 #include "KelBody.h"
@@ -14,6 +20,7 @@
 #include "KelGeoFactory.h"
 #include "KelLoop.h"
 #include "KelNullTrap.h"
+#include "KelOcctHandles.h"
 #include "KelPCurve.h"
 #include "KelShell.h"
 #include "KelSurface.h"
@@ -166,10 +173,14 @@ namespace {
 
 // A lower bound of the face's area, from its parameter domain (the signed areas of its loops,
 // each running its own way) times the smallest stretch of its surface (|Su ^ Sv|) met at the
-// ends and middles of its p-curves; 0 when its loops do not run their ways.
+// ends and middles of its p-curves; 0 when its loops do not run their ways. A pole of the
+// surface on the boundary (a sphere's, a cone's apex, a B-spline's side shrunk to a point)
+// has no stretch at one point, which says nothing of the face's: the stretches below a
+// millionth of the largest met are left out, unless all are.
 double AreaFromDomain(const KelFace* face) {
   const KelSurface* surface = face->GetSurface();
-  double domain = 0, stretch = -1;
+  double domain = 0;
+  std::vector<double> stretches;
   for (int i = 1; i <= face->GetNbLoops(); ++i) {
     const KelLoop* loop = face->GetLoop(i);
     const double area = loop->GetSignedArea() * face->GetSurfaceOrientation();
@@ -183,12 +194,26 @@ double AreaFromDomain(const KelFace* face) {
       for (double t : {a, 0.5 * (a + b), b}) {
         KelMathVector du, dv;
         surface->EvalFirstDerivatives(pcurve->EvalSurParam(KelCrvParam(t)), du, dv);
-        const double here = (du ^ dv).Norm();
-        if (stretch < 0 || here < stretch) stretch = here;
+        stretches.push_back((du ^ dv).Norm());
       }
     }
   }
+  if (stretches.empty()) return 0;
+  const double largest = *std::max_element(stretches.begin(), stretches.end());
+  double stretch = largest;
+  for (double here : stretches)
+    if (here > 1.0e-6 * largest) stretch = std::min(stretch, here);
   return domain > 0 && stretch > 0 ? domain * stretch : 0;
+}
+
+// Whether the surface stretches its parameter plane alike everywhere (a plane; a cylinder,
+// of parameters its angle and its height): the area of a face on it is then its domain times
+// that stretch.
+bool HasConstantStretch(const KelSurface* surface) {
+  Handle(Geom_Surface) kernel = KelOcctSurface(surface);
+  while (auto trimmed = Handle(Geom_RectangularTrimmedSurface)::DownCast(kernel)) kernel = trimmed->BasisSurface();
+  return !kernel.IsNull() &&
+         (kernel->IsKind(STANDARD_TYPE(Geom_Plane)) || kernel->IsKind(STANDARD_TYPE(Geom_CylindricalSurface)));
 }
 
 }  // namespace
@@ -198,15 +223,20 @@ bool KelTopChecker::FarFromNullArea(const KelFace* face) const {
   // face costs far more than the rest of the check; a face whose domain and least stretch
   // alone give it ten thousand times the null area has no null area, and only the others are
   // integrated. The stretch is smooth over a face: its least value met along the loops falls
-  // short of the face's smallest by far less than that margin.
+  // short of the face's smallest by far less than that margin. On a plane or a cylinder the
+  // bound is the area itself, to the accuracy of the loops' integrals: a margin of 1 % is
+  // enough there.
   const double resolution = KelCell::ResolutionOf(face);
-  double bound = 0;
-  KelError* error = GevTkCompatCtx([&] { bound = AreaFromDomain(face); });
+  double bound = 0, margin = 1.0e4;
+  KelError* error = GevTkCompatCtx([&] {
+    bound = AreaFromDomain(face);
+    if (HasConstantStretch(face->GetSurface())) margin = 1.01;
+  });
   if (error) {
     error->Flush();
     return false;
   }
-  return bound > 1.0e4 * resolution * resolution;
+  return bound > margin * resolution * resolution;
 }
 
 void KelTopChecker::CheckLoopGeometry(const KelLoop* loop, bool outer) {

@@ -21,6 +21,7 @@
 #include <Geom2d_Curve.hxx>
 #include <Geom2d_Line.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
+#include <GeomAdaptor_Curve.hxx>
 #include <GeomAdaptor_Surface.hxx>
 #include <GeomLib.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -138,6 +139,15 @@ class Builder {
     // The edge curve's parameter at a parameter of the 3D curve.
     std::function<double(double)> toEdgeCurve;
     bool degenerated = false;  // no 3D curve: first and last are the edge curve's own
+    // The 3D curve's points at n equal intervals of [first, last], by n: every p-curve of the
+    // edge is measured against them (its tolerance's deviations), each point evaluated once
+    // for all of them. The curve and the range never change once the edge is made; the
+    // points go with the export's builder.
+    mutable std::map<int, std::vector<gp_Pnt>> points;
+    // The largest deviation from the 3D curve of the edge's p-curves, at 4 x 23 equal
+    // intervals of its range (see CoverDeviations); negative while none is measured.
+    mutable double denseDeviation = -1;
+    const std::vector<gp_Pnt>& PointsAt(int n) const;
   };
   const EdgeShape& DegeneratedEdge(const KelEdge* edge, const KelCrvParam& ts, const KelCrvParam& te);
   Handle(Geom2d_Curve) Reparametrized(const KelEdge* edge, const EdgeShape& e, const KelPCurve* pcurve,
@@ -165,6 +175,36 @@ class Builder {
 // factory's resolution.
 double EdgeTolerance(const KelEdge* edge) {
   return std::max(KelCell::ResolutionOf(edge), edge->GetCurve() ? edge->GetCurve()->GetMaxGap() : 0.0);
+}
+
+const std::vector<gp_Pnt>& Builder::EdgeShape::PointsAt(int n) const {
+  std::vector<gp_Pnt>& at = points[n];
+  if (at.empty()) {
+    const GeomAdaptor_Curve view(curve);
+    at.reserve(static_cast<size_t>(n) + 1);
+    for (int k = 0; k <= n; ++k) at.push_back(view.Value(k == n ? last : first + (last - first) * k / n));
+  }
+  return at;
+}
+
+// The measure of CoverDeviations: 4 x 23 equal intervals of the edge's range.
+constexpr int DenseIntervals = 4 * 23;
+
+// The largest distance from the 3D curve's points at n equal intervals of the edge's range
+// to the images of the p-curve's points at the same parameters (the p-curve runs over the
+// edge's range).
+double DeviationAt(const std::vector<gp_Pnt>& points, double first, double last, const Handle(Geom2d_Curve)& pcurve,
+                   const Handle(Geom_Surface)& surface) {
+  const int n = static_cast<int>(points.size()) - 1;
+  // The kernel's views keep the polynomial of the B-spline span last met, as its check does.
+  const Geom2dAdaptor_Curve onPlane(pcurve);
+  const GeomAdaptor_Surface onSurface(surface);
+  double deviation = 0;
+  for (int k = 0; k <= n; ++k) {
+    const gp_Pnt2d uv = onPlane.Value(k == n ? last : first + (last - first) * k / n);
+    deviation = std::max(deviation, points[static_cast<size_t>(k)].Distance(onSurface.Value(uv.X(), uv.Y())));
+  }
+  return deviation;
 }
 
 TopoDS_Vertex Builder::Vertex(const KelVertex* vertex) {
@@ -335,12 +375,11 @@ void Builder::CoverDeviation(const KelEdge* edge, const EdgeShape& e, const KelF
       std::max(SpansIn<Geom2d_BSplineCurve, Geom2d_TrimmedCurve>(pcurve, e.first, e.last),
                SpansIn<Geom_BSplineCurve, Geom_TrimmedCurve>(e.curve, e.first, e.last));
   const int intervals = 22 * std::min(spans, 64);
-  double deviation = 0;
-  for (int k = 0; k <= intervals; ++k) {
-    const double t = k == intervals ? e.last : e.first + (e.last - e.first) * k / intervals;
-    const gp_Pnt2d uv = pcurve->Value(t);
-    deviation = std::max(deviation, e.curve->Value(t).Distance(surface->Value(uv.X(), uv.Y())));
-  }
+  const double deviation = DeviationAt(e.PointsAt(intervals), e.first, e.last, pcurve, surface);
+  // The denser measure of every p-curve of the edge, which CoverDeviations takes once the
+  // whole shape is made.
+  if (e.last - e.first > 0)
+    e.denseDeviation = std::max(e.denseDeviation, DeviationAt(e.PointsAt(DenseIntervals), e.first, e.last, pcurve, surface));
   const double needed = 1.02 * deviation;
   const double tolerance = BRep_Tool::Tolerance(e.edge);
   if (needed <= tolerance) return;
@@ -377,13 +416,7 @@ Handle(Geom2d_Curve) Builder::Reparametrized(const KelEdge* edge, const EdgeShap
   const int spans = std::max(SpansIn<Geom2d_BSplineCurve, Geom2d_TrimmedCurve>(ranged, e.first, e.last),
                              SpansIn<Geom_BSplineCurve, Geom_TrimmedCurve>(e.curve, e.first, e.last));
   const int samples = std::max(33, 8 * std::min(spans, 256) + 1);
-  double deviation = 0;
-  for (int k = 0; k < samples; ++k) {
-    const double t = e.first + (e.last - e.first) * k / (samples - 1);
-    const gp_Pnt2d uv = ranged->Value(t);
-    deviation = std::max(deviation, e.curve->Value(t).Distance(surface->Value(uv.X(), uv.Y())));
-  }
-  if (deviation <= tolerance / 2) return ranged;
+  if (DeviationAt(e.PointsAt(samples - 1), e.first, e.last, ranged, surface) <= tolerance / 2) return ranged;
   const KelEdgeCurve* curve = edge->GetCurve();
   const int member = curve->Locate(pcurve);
   Handle(Adaptor3d_CurveOnSurface) onSurface =
@@ -466,35 +499,16 @@ TopoDS_Face Builder::Face(const KelFace* face) {
 // p-curve follows the correspondence only at its samples). Each edge is measured as the check
 // measures it, more densely, and its tolerance (and its vertices') raised to cover what it
 // finds with a margin, never above twice the tolerance it was made with: a deviation beyond
-// is a fault of the geometry, which the check must still see.
+// is a fault of the geometry, which the check must still see. Each p-curve is measured in the
+// pass of CoverDeviation, as it is made, against points of the 3D curve evaluated once for
+// all the edge's p-curves; only the raise waits for the whole shape.
 void Builder::CoverDeviations() {
-  constexpr int samples = 4 * 23;
   constexpr double margin = 1.02, largestRaise = 2.0;
-  std::map<const TopoDS_TShape*, double> deviations;
-  for (const auto& [face, shape] : _faces) {
-    (void)face;
-    const Handle(Geom_Surface) surface = BRep_Tool::Surface(shape);
-    for (TopExp_Explorer it(shape, TopAbs_EDGE); it.More(); it.Next()) {
-      const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
-      if (BRep_Tool::Degenerated(edge)) continue;
-      double f = 0, l = 0, p = 0, q = 0;
-      const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, f, l);
-      const Handle(Geom2d_Curve) pcurve = BRep_Tool::CurveOnSurface(edge, shape, p, q);
-      if (curve.IsNull() || pcurve.IsNull() || l - f <= 0) continue;
-      double& deviation = deviations[edge.TShape().get()];
-      for (int k = 0; k <= samples; ++k) {
-        const double t = f + (l - f) * k / samples;
-        const gp_Pnt2d uv = pcurve->Value(t);
-        deviation = std::max(deviation, curve->Value(t).Distance(surface->Value(uv.X(), uv.Y())));
-      }
-    }
-  }
   for (const auto& [edge, e] : _edges) {
     (void)edge;
-    auto found = deviations.find(e.edge.TShape().get());
-    if (found == deviations.end()) continue;
+    if (e.degenerated || e.denseDeviation < 0) continue;
     const double tolerance = BRep_Tool::Tolerance(e.edge);
-    const double needed = margin * found->second;
+    const double needed = margin * e.denseDeviation;
     if (needed <= tolerance || needed > largestRaise * tolerance) continue;
     _builder.UpdateEdge(e.edge, needed);
     TopoDS_Vertex first, last;

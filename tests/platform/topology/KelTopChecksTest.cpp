@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -11,12 +12,14 @@
 #include "KelFaceChecker.h"
 #include "KelGeoFactory.h"
 #include "KelLoop.h"
+#include "KelMathConstants.h"
 #include "KelPLine.h"
 #include "KelShell.h"
 #include "KelSurface.h"
 #include "KelTopChecker.h"
 #include "KelTopCubeFixture.h"
 #include "KelTopExport.h"
+#include "KelTopSkinOperator.h"
 
 TEST(KelTopChecks, FaceCheckerGivesEachFaultyFaceItsDiagnoses) {
   KelTopCube cube;
@@ -87,9 +90,10 @@ TEST(KelTopChecks, ExplicitCheckLabelsAndCounts) {
 // valid one. With the caches off it keeps no export.
 TEST(KelTopChecks, ACheckHandsOverItsExportWithTheVerdictItGave) {
   for (const bool reversed : {true, false}) {
-    // Under a coarse resolution the faces' areas are integrated on the export, which the
-    // reversed cube's check, stopping before the kernel's verdict, then hands over.
-    KelGeoFactory* factory = new KelGeoFactory(0.5);
+    // Under a resolution whose square comes within 1 % of the faces' area, their areas are
+    // integrated on the export, which the reversed cube's check, stopping before the kernel's
+    // verdict, then hands over.
+    KelGeoFactory* factory = new KelGeoFactory(0.999);
     KelTopCube cube(factory);
     factory->Release();
     if (reversed) cube.shell->SetOrientation(cube.shell->FindCell(cube.faces[3]), -1);
@@ -114,15 +118,15 @@ TEST(KelTopChecks, ACheckHandsOverItsExportWithTheVerdictItGave) {
 }
 
 // A face's area is integrated (through an export of the body) unless its domain alone puts it
-// ten thousand times above the null area: the unit cube's faces are integrated under a
-// resolution of 0.5 or 0.9 and told by their domains under the default 0.001; none has a null
-// area either way.
+// far enough above the null area: on a plane, whose stretch is the same everywhere, 1 % above
+// it. The unit cube's faces are told by their domains under a resolution of 0.001, 0.5 or 0.99
+// (a null area of 0.98), integrated under 0.999 (0.998); none has a null area either way.
 TEST(KelTopChecks, AFaceAreaIsIntegratedWhereverItsDomainDoesNotDecide) {
   struct Case {
     double resolution;
     bool integrated;
   };
-  for (const Case& c : {Case{0.001, false}, Case{0.5, true}, Case{0.9, true}}) {
+  for (const Case& c : {Case{0.001, false}, Case{0.5, false}, Case{0.99, false}, Case{0.999, true}}) {
     SCOPED_TRACE(c.resolution);
     KelGeoFactory* factory = new KelGeoFactory(c.resolution);
     {
@@ -137,4 +141,45 @@ TEST(KelTopChecks, AFaceAreaIsIntegratedWhereverItsDomainDoesNotDecide) {
     }
     factory->Release();
   }
+}
+
+// A pole of the surface on a face's boundary (a sphere's, a cone's apex) has no stretch at one
+// point, which tells nothing of the face's area: a whole sphere, a cone up to its apex and a
+// cap of a sphere about its pole are told by their domains; a cap so small that its area is
+// below the null area is still integrated, and refused.
+TEST(KelTopChecks, APoleOfTheSurfaceLeavesTheAreaToTheDomain) {
+  KelGeoFactory* factory = new KelGeoFactory(1e-3);
+  const double r = 2.0, h = 3.0, slant = std::hypot(r, h);
+  const KelSurLimits whole(0, 2 * KelPI, -KelPI / 2, KelPI / 2), lateral(0, 2 * KelPI, 0, slant),
+      cap(0, 2 * KelPI, KelPI / 3, KelPI / 2), tiny(0, 2 * KelPI, KelPI / 2 - 2e-4, KelPI / 2);
+  const struct {
+    const char* name;
+    KelSurface* surface;
+    const KelSurLimits* limits;
+    bool integrated;
+  } cases[] = {
+      {"whole sphere", factory->CreateSphere({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, r), &whole, false},
+      {"cone with its apex", factory->CreateCone({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 0.0, std::atan2(r, h)), &lateral, false},
+      {"cap about the pole", factory->CreateSphere({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, r), &cap, false},
+      {"cap of a null area", factory->CreateSphere({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, r), &tiny, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KelTopSkinOperator* skin = KelCreateTopSkin(factory, nullptr, c.surface, c.limits);
+    skin->SetFreezeMode(0);
+    skin->Run();
+    KelBody* body = skin->GetResult();
+    ASSERT_NE(body, nullptr);
+    KelTopChecker checker;
+    checker.AddLabel(KelTopChecker::BodyNullAreaLabel);
+    checker.SetOcctVerdict(false);
+    checker.Run(body);
+    bool nullArea = false;
+    for (int i = 1; i <= checker.GetNbAnomalies(); ++i)
+      nullArea = nullArea || checker.GetAnomaly(i).rule == KelTopChecker::NullAreaFace;
+    EXPECT_EQ(nullArea, c.integrated);
+    EXPECT_EQ(checker.TakeExport() != nullptr, c.integrated);
+    skin->Remove();
+  }
+  factory->Release();
 }

@@ -7,7 +7,7 @@
 #include "KelPointPositionOnCurve.h"
 #include "KelSurParam.h"
 
-class KelM2TuvFace;
+class KelM2TuvObject;
 class KelPCurve;
 class KelPointOnCurve;
 
@@ -54,7 +54,8 @@ class KelM2TuvLPCurvesInCheckData {
   bool CheckPCurvesWalkingValidity(double pointTol, double curveTol);
   // The records and their count for a list of two p-curves; otherwise null and 0.
   int GetAutoIntersections(KelM2TuvAutoIntersectionRecord*& records) const;
-  void DumpPCurvesWalkingValidity(const char* title, KelM2TuvFace* face);
+  // The failing pairs into the error trace, after the face they bound (which may be null).
+  void DumpPCurvesWalkingValidity(const char* title, KelM2TuvObject* face);
 
   const KelListPtrKelPCurve& GetPairsA() const { return _pairsA; }
   const KelListPtrKelPCurve& GetPairsB() const { return _pairsB; }

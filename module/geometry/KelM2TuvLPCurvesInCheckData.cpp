@@ -6,7 +6,7 @@
 #include "KelCartesianPoint.h"
 #include "KelGeoFactory.h"
 #include "KelIntersectionPCrvPCrv.h"
-#include "KelM2TuvFace.h"
+#include "KelM2TuvObject.h"
 #include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvPCurveTexts.h"
 #include "KelM2TuvProjectionGeomTool.h"
@@ -258,7 +258,7 @@ bool KelM2TuvLPCurvesInCheckData::CheckPCurvesWalkingValidity(double pointTol, d
   return _pairsA.Size() == 0;
 }
 
-void KelM2TuvLPCurvesInCheckData::DumpPCurvesWalkingValidity(const char* title, KelM2TuvFace* face) {
+void KelM2TuvLPCurvesInCheckData::DumpPCurvesWalkingValidity(const char* title, KelM2TuvObject* face) {
   if (!IsErrTraceActive()) return;
   if (KelM2TuvVars::KelM2TuvCOVERIGC2 >= 1 && _pcurves.Size() > 0) {
     _pairsA.Append(_pcurves[1]);
