@@ -4,11 +4,18 @@
 #include <Extrema_ExtPC.hxx>
 #include <Extrema_ExtPC2d.hxx>
 #include <Geom2dAdaptor_Curve.hxx>
+#include <Geom2dConvert_BSplineCurveToBezierCurve.hxx>
+#include <Geom2d_BezierCurve.hxx>
+#include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Curve.hxx>
+#include <Geom2d_Line.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomAdaptor_Surface.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <Geom_Curve.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_Surface.hxx>
+#include <Precision.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_Array1OfReal.hxx>
 
@@ -23,6 +30,7 @@
 #include "KelNullTrap.h"
 #include "KelOcctHandles.h"
 #include "KelPCurve.h"
+#include "KelPLine.h"
 #include "KelSurface.h"
 
 Handle(Adaptor3d_Curve) KelOpCurveAdaptor(const KelCurve* curve) {
@@ -56,6 +64,26 @@ Handle(Adaptor2d_Curve2d) KelOpPCurveAdaptor2d(const KelPCurve* pcurve, const Ke
   Handle(Geom2d_Curve) c2d = KelOcctPCurve2d(pcurve);
   if (c2d.IsNull()) return nullptr;
   return new Geom2dAdaptor_Curve(c2d, limits.GetLow(), limits.GetHigh());
+}
+
+bool KelOpPolynomialSpans(const KelPCurve* pcurve, double a, double b, std::vector<double>& oBreaks) {
+  KEL_NULLTRAP(pcurve);
+  oBreaks.clear();
+  const Handle(Geom2d_Curve) curve = KelOcctPCurve2d(pcurve);
+  if (curve.IsNull()) return false;
+  const double low = std::min(a, b), high = std::max(a, b);
+  if (curve->IsKind(STANDARD_TYPE(Geom2d_Line))) {
+    oBreaks.push_back(high);  // one span
+    return true;
+  }
+  Handle(Geom2d_BSplineCurve) bspline = Handle(Geom2d_BSplineCurve)::DownCast(curve);
+  if (bspline.IsNull() || bspline->IsRational() || bspline->IsPeriodic() || low < bspline->FirstParameter() ||
+      high > bspline->LastParameter())
+    return false;
+  for (int i = 1; i <= bspline->NbKnots(); ++i)
+    if (bspline->Knot(i) > low && bspline->Knot(i) < high) oBreaks.push_back(bspline->Knot(i));
+  oBreaks.push_back(high);
+  return true;
 }
 
 double KelOpResolution(const KelCurve* curve) {
@@ -125,6 +153,13 @@ struct KelOpPointCurveDistance::Rep {
   // the span last evaluated that the kernel's adaptors keep: the steps to a foot evaluate it,
   // the distances answered are the curve's own.
   bool viewEvaluates = false;
+  // A p-line along an iso-parameter line of a B-spline surface is that iso curve, which the
+  // kernel evaluates through its span caches where the surface adaptor, on a knot line (a
+  // side of the domain), evaluates each point afresh: the steps then evaluate the iso curve at
+  // isoStart + isoSense * t (checked when set up like the view).
+  GeomAdaptor_Curve iso;
+  double isoStart = 0, isoSense = 1;
+  bool isoEvaluates = false;
 
   double DistanceAt(const KelMathPoint& point, double u) const {
     return point.DistanceTo(curve->EvalPoint(KelCrvParam(u)));
@@ -183,6 +218,7 @@ std::vector<double> SpanBreaks(const Handle(Adaptor3d_Curve) & adaptor, double l
 KelMathPoint KelOpPointCurveDistance::Rep::PointAt(double u) const {
   if (!viewEvaluates) return curve->EvalPoint(KelCrvParam(u));
   try {
+    if (isoEvaluates) return KelFromOcct3d<KelMathPoint>(iso.Value(isoStart + isoSense * u));
     return KelFromOcct3d<KelMathPoint>(adaptor->Value(u));
   }
   KEL_OCCT_CATCH("the distance from a point to a curve")
@@ -193,13 +229,48 @@ void KelOpPointCurveDistance::Rep::EvalForSteps(double u, KelMathPoint& p, KelMa
   gp_Pnt q;
   gp_Vec v1, v2;
   try {
-    adaptor->D2(u, q, v1, v2);
+    if (isoEvaluates) {
+      iso.D2(isoStart + isoSense * u, q, v1, v2);
+      v1 *= isoSense;
+    } else {
+      adaptor->D2(u, q, v1, v2);
+    }
   }
   KEL_OCCT_CATCH("the distance from a point to a curve")
   p = KelFromOcct3d<KelMathPoint>(q);
   d1 = KelFromOcct3d<KelMathVector>(v1);
   d2 = KelFromOcct3d<KelMathVector>(v2);
 }
+
+namespace {
+
+// The iso curve of a B-spline surface that a p-line runs along, and the map from the p-line's
+// parameter to the iso curve's; false for any other p-line.
+bool IsoCurveOf(const KelCurve* curve, GeomAdaptor_Curve& oIso, double& oStart, double& oSense) {
+  auto pline = dynamic_cast<const KelPLine*>(curve);
+  if (!pline) return false;
+  const KelIsoParameter kind = pline->GetIsoParameter();
+  if (kind == KelNoIsoParameter) return false;
+  Handle(Geom_Surface) surface = KelOcctSurface(pline->GetSurface());
+  if (auto trimmed = Handle(Geom_RectangularTrimmedSurface)::DownCast(surface)) surface = trimmed->BasisSurface();
+  Handle(Geom_BSplineSurface) bspline = Handle(Geom_BSplineSurface)::DownCast(surface);
+  Handle(Geom2d_Line) line = Handle(Geom2d_Line)::DownCast(KelOcctPCurve2d(pline));
+  if (bspline.IsNull() || line.IsNull()) return false;
+  const gp_Pnt2d origin = line->Location();
+  const gp_Dir2d direction = line->Direction();
+  // The p-line's parameter is its length in the parameter plane from its origin.
+  const bool alongV = kind == KelIsoParamU;
+  const double along = alongV ? direction.Y() : direction.X();
+  if (!(std::fabs(along) > 0.5)) return false;
+  Handle(Geom_Curve) iso = alongV ? bspline->UIso(origin.X()) : bspline->VIso(origin.Y());
+  if (iso.IsNull()) return false;
+  oIso.Load(iso);
+  oStart = alongV ? origin.Y() : origin.X();
+  oSense = along > 0 ? 1.0 : -1.0;
+  return true;
+}
+
+}  // namespace
 
 void KelOpPointCurveDistance::Rep::BuildPolygon() {
   // Each span in a few pieces, each piece halved while its midpoint turns the chord by more
@@ -312,10 +383,14 @@ KelOpPointCurveDistance::KelOpPointCurveDistance(const KelCurve* curve, const Ke
   if (!r.adaptor.IsNull()) {
     try {
       r.viewEvaluates = true;
+      r.isoEvaluates = IsoCurveOf(curve, r.iso, r.isoStart, r.isoSense);
       for (double u : {r.low, 0.5 * (r.low + r.high), r.high}) {
         const KelMathPoint own = curve->EvalPoint(KelCrvParam(u));
         if (!(own.DistanceTo(KelFromOcct3d<KelMathPoint>(r.adaptor->Value(u))) <= 1.0e-3 * r.tie))
           r.viewEvaluates = false;
+        if (r.isoEvaluates &&
+            !(own.DistanceTo(KelFromOcct3d<KelMathPoint>(r.iso.Value(r.isoStart + r.isoSense * u))) <= 1.0e-3 * r.tie))
+          r.isoEvaluates = false;
       }
     } catch (const Standard_Failure&) {
       r.viewEvaluates = false;  // the curve's own evaluation then
@@ -492,20 +567,34 @@ Span Kronrod(const std::function<double(double)>& f, double lo, double hi) {
 }  // namespace
 
 double KelOpIntegrate(const std::function<double(double)>& f, double a, double b) {
+  return KelOpIntegrate(f, a, b, {});
+}
+
+double KelOpIntegrate(const std::function<double(double)>& f, double a, double b, const std::vector<double>& breaks) {
   if (std::fabs(b - a) <= 0) return 0;
-  if (a > b) return -KelOpIntegrate(f, b, a);
+  if (a > b) return -KelOpIntegrate(f, b, a, breaks);
   // The precision asked is relative to the size of what is integrated: an absolute one is out
   // of reach of double arithmetic on a long curve and made the kernel's rule halve its spans
   // thousands of times. The floor answers a curve of zero length, whose integrand is noise.
   constexpr double relative = 1.0e-12, floor = 1.0e-15;
   constexpr int maxSpans = 4000;
   try {
-    // Composite over a few spans first, so that a kink at a knot of a NURBS p-curve stays local;
-    // then the span of largest error is halved until the errors add up below the precision.
+    // Composite over a few spans first, so that a kink at a knot of a NURBS p-curve stays local
+    // (over the spans given, when given); then the span of largest error is halved until the
+    // errors add up below the precision.
     std::vector<Span> spans;
-    const int first = 8;
-    for (int k = 0; k < first; ++k)
-      spans.push_back(Kronrod(f, a + (b - a) * k / first, k + 1 == first ? b : a + (b - a) * (k + 1) / first));
+    std::vector<double> ends;
+    for (double t : breaks)
+      if (t > a && t < b && (ends.empty() || t > ends.back())) ends.push_back(t);
+    if (!breaks.empty() && static_cast<int>(ends.size()) < maxSpans / 2) {
+      double from = a;
+      for (double t : ends) spans.push_back(Kronrod(f, from, t)), from = t;
+      spans.push_back(Kronrod(f, from, b));
+    } else {
+      const int first = 8;
+      for (int k = 0; k < first; ++k)
+        spans.push_back(Kronrod(f, a + (b - a) * k / first, k + 1 == first ? b : a + (b - a) * (k + 1) / first));
+    }
     auto larger = [](const Span& x, const Span& y) { return x.error < y.error; };
     std::make_heap(spans.begin(), spans.end(), larger);
     double value = 0, error = 0, magnitude = 0;
@@ -543,7 +632,53 @@ struct KelOpPointPCurve2dDistance::Rep {
   Handle(Adaptor2d_Curve2d) adaptor;  // held for the extrema, which keep a reference to it
   Extrema_ExtPC2d extrema;
   bool ready = false;
+  // Boxes holding the curve over the limits, made when first asked: for a B-spline, per
+  // piece of its parameter (lo to hi) the box of the piece's Bezier control points, whose
+  // hull holds it; for a straight p-curve, its segment.
+  struct Hull {
+    double lo, hi, uLow, uHigh, vLow, vHigh;
+  };
+  mutable bool hullsMade = false, straight = false;
+  mutable std::vector<Hull> hulls;
+  mutable KelMathPoint2D segmentStart, segmentEnd;
+  void MakeHulls() const;
 };
+
+void KelOpPointPCurve2dDistance::Rep::MakeHulls() const {
+  hullsMade = true;
+  if (!(high > low)) return;
+  try {
+    const Handle(Geom2d_Curve) curve = KelOcctPCurve2d(pcurve);
+    if (curve.IsNull()) return;
+    if (curve->IsKind(STANDARD_TYPE(Geom2d_Line))) {
+      straight = true;
+      pcurve->Eval2D(KelCrvParam(low), &segmentStart);
+      pcurve->Eval2D(KelCrvParam(high), &segmentEnd);
+      return;
+    }
+    Handle(Geom2d_BSplineCurve) bspline = Handle(Geom2d_BSplineCurve)::DownCast(curve);
+    // Beyond its range a B-spline goes on as its end polynomials, out of its hull.
+    if (bspline.IsNull() || bspline->IsPeriodic() || low < bspline->FirstParameter() ||
+        high > bspline->LastParameter())
+      return;
+    Geom2dConvert_BSplineCurveToBezierCurve pieces(bspline, low, high, Precision::PConfusion());
+    TColStd_Array1OfReal knots(1, pieces.NbArcs() + 1);
+    pieces.Knots(knots);
+    for (int i = 1; i <= pieces.NbArcs(); ++i) {
+      const Handle(Geom2d_BezierCurve) arc = pieces.Arc(i);
+      Hull hull{knots(i), knots(i + 1), 1e300, -1e300, 1e300, -1e300};
+      for (int j = 1; j <= arc->NbPoles(); ++j) {
+        const gp_Pnt2d& q = arc->Pole(j);
+        hull.uLow = std::min(hull.uLow, q.X()), hull.uHigh = std::max(hull.uHigh, q.X());
+        hull.vLow = std::min(hull.vLow, q.Y()), hull.vHigh = std::max(hull.vHigh, q.Y());
+      }
+      hulls.push_back(hull);
+    }
+  } catch (const Standard_Failure&) {
+    hulls.clear();  // no bound then
+    straight = false;
+  }
+}
 
 KelOpPointPCurve2dDistance::KelOpPointPCurve2dDistance(const KelPCurve* pcurve, const KelCrvLimits& limits)
     : _rep(std::make_unique<Rep>()) {
@@ -596,6 +731,32 @@ double KelOpPointPCurve2dDistance::Local(const KelMathPoint2D& point, double& io
         r.pcurve->Eval2D(KelCrvParam(t), &at, &d1, &d2);
       },
       [](const KelMathVector2D& a, const KelMathVector2D& b) { return a.x * b.x + a.y * b.y; }, nullptr, enough);
+}
+
+double KelOpPointPCurve2dDistance::LowerBound(const KelMathPoint2D& point, double& oParam) const {
+  const Rep& r = *_rep;
+  if (!r.hullsMade) r.MakeHulls();
+  // Short of the rounding of the curve's points and of the distances measured.
+  auto margin = [](double a, double b, double c, double d) {
+    return 1.0e-12 * (1 + std::max({std::fabs(a), std::fabs(b), std::fabs(c), std::fabs(d)}));
+  };
+  if (r.straight) {
+    const KelMathVector2D chord = r.segmentEnd - r.segmentStart, gap = point - r.segmentStart;
+    const double length2 = chord.x * chord.x + chord.y * chord.y;
+    const double along = length2 > 0 ? std::min(1.0, std::max(0.0, (gap.x * chord.x + gap.y * chord.y) / length2)) : 0;
+    oParam = r.low + along * (r.high - r.low);
+    const double d = std::hypot(gap.x - chord.x * along, gap.y - chord.y * along);
+    return std::max(0.0, d - margin(r.segmentStart.x, r.segmentStart.y, r.segmentEnd.x, r.segmentEnd.y));
+  }
+  if (r.hulls.empty()) return -1;
+  double bound = -1;
+  for (const Rep::Hull& h : r.hulls) {
+    const double du = std::max({0.0, h.uLow - point.x, point.x - h.uHigh});
+    const double dv = std::max({0.0, h.vLow - point.y, point.y - h.vHigh});
+    const double d = std::max(0.0, std::hypot(du, dv) - margin(h.uLow, h.uHigh, h.vLow, h.vHigh));
+    if (bound < 0 || d < bound) bound = d, oParam = 0.5 * (h.lo + h.hi);
+  }
+  return bound;
 }
 
 double KelOpDistancePointPCurve2d(const KelPCurve* pcurve, const KelMathPoint2D& point, const KelCrvLimits& limits,

@@ -4,6 +4,7 @@
 // .cpp files use it; like KelOcctHandles.h it names kernel classes without including them.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "KelCrvLimits.h"
 #include "KelMathPoint.h"
@@ -77,6 +78,14 @@ double KelOpParametricTolerance(const KelSurface* surface, double tolerance3d);
 // relative to the integral of |f| (1e-12 of it), with an absolute floor for an integral of
 // nothing (a curve of zero length).
 double KelOpIntegrate(const std::function<double(double)>& f, double a, double b);
+// The same started on the spans between the breaks (increasing; those outside ]a, b[ are
+// skipped) instead of eight equal ones: where f is a polynomial on each span of low degree
+// (the area element of a polynomial p-curve on its knot spans), each span is exact at once.
+double KelOpIntegrate(const std::function<double(double)>& f, double a, double b, const std::vector<double>& breaks);
+// The breaks between which the p-curve's 2D curve is one polynomial over [a, b] (either
+// order), b's end included: its knots inside, for a straight or non-rational, non-periodic
+// B-spline 2D curve used within its range; false for other curves.
+bool KelOpPolynomialSpans(const KelPCurve* pcurve, double a, double b, std::vector<double>& oBreaks);
 
 // The resolution of the curve's factory, or the host default outside a factory.
 double KelOpResolution(const KelCurve* curve);
@@ -98,6 +107,11 @@ class KelOpPointPCurve2dDistance {
   double Nearest(const KelMathPoint2D& point, double& oParam);
   // As KelOpPointCurveDistance::Local, in the parameter plane.
   double Local(const KelMathPoint2D& point, double& ioParam, double enough = 0) const;
+  // A distance never above the smallest one, from boxes that hold the curve for certain (its
+  // segment when straight, the control points of each Bezier piece of a B-spline used within
+  // its range), and in oParam the middle of the piece nearest the point; negative for a curve
+  // of any other kind.
+  double LowerBound(const KelMathPoint2D& point, double& oParam) const;
 
  private:
   struct Rep;

@@ -4,6 +4,8 @@
 #include <Adaptor3d_Curve.hxx>
 #include <Extrema_ExtCC.hxx>
 #include <Extrema_POnCurv.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <Geom2d_Line.hxx>
 #include <Geom2dInt_GInter.hxx>
 #include <IntRes2d_IntersectionPoint.hxx>
 #include <Standard_Failure.hxx>
@@ -17,8 +19,10 @@
 #include "KelGeoOpFaultInjection.h"
 #include "KelGeoOpKernel.h"
 #include "KelNullTrap.h"
+#include "KelOcctHandles.h"
 #include "KelPCurve.h"
 #include "KelPointOnCurve.h"
+#include "KelSurLimits.h"
 
 KEL_IMPLEMENT_CLASS(KelIntersectionPCrvPCrv, KelGeoOperator)
 
@@ -56,21 +60,80 @@ KelPointPositionOnCurve KelIntersectionPCrvPCrv::PositionOn(int side, double par
   return KelPointInside;
 }
 
+namespace {
+
+// A box of the parameter plane holding the p-curve over the limits, for certain: a straight
+// p-curve's ends, or the control points of a B-spline within its parameter range (the curve
+// lies in their hull); false for a curve of any other kind.
+bool HullBox(const KelPCurve* pcurve, const KelCrvLimits& limits, KelSurLimits& oBox) {
+  const Handle(Geom2d_Curve) curve = KelOcctPCurve2d(pcurve);
+  const double low = std::min(limits.GetLow(), limits.GetHigh()), high = std::max(limits.GetLow(), limits.GetHigh());
+  if (curve->IsKind(STANDARD_TYPE(Geom2d_Line))) {
+    const KelSurParam a = pcurve->EvalSurParam(KelCrvParam(low));
+    oBox = KelSurLimits(a, a);
+    oBox.AddInside(pcurve->EvalSurParam(KelCrvParam(high)));
+    return true;
+  }
+  Handle(Geom2d_BSplineCurve) bspline = Handle(Geom2d_BSplineCurve)::DownCast(curve);
+  if (bspline.IsNull()) return false;
+  // Beyond its range a B-spline goes on as its end polynomials, out of the hull.
+  if (!bspline->IsPeriodic() && (low < bspline->FirstParameter() || high > bspline->LastParameter())) return false;
+  const TColgp_Array1OfPnt2d& poles = bspline->Poles();
+  const KelSurParam first(poles.First().X(), poles.First().Y());
+  oBox = KelSurLimits(first, first);
+  for (int i = poles.Lower(); i <= poles.Upper(); ++i) oBox.AddInside(KelSurParam(poles(i).X(), poles(i).Y()));
+  return true;
+}
+
+// Whether two p-curves of one surface stand apart by more than the tolerance in the parameter
+// plane over their limits, shown by boxes holding them.
+bool ApartInThePlane(const KelPCurve* pcurve1, const KelCrvLimits& limits1, const KelPCurve* pcurve2,
+                     const KelCrvLimits& limits2, double tolerance) {
+  KelSurLimits box1, box2;
+  if (!HullBox(pcurve1, limits1, box1) || !HullBox(pcurve2, limits2, box2)) return false;
+  const double gapU = std::max({0.0, box2.GetLowU() - box1.GetHighU(), box1.GetLowU() - box2.GetHighU()});
+  const double gapV = std::max({0.0, box2.GetLowV() - box1.GetHighV(), box1.GetLowV() - box2.GetHighV()});
+  const double size = std::max({std::fabs(box1.GetLowU()), std::fabs(box1.GetHighU()), std::fabs(box1.GetLowV()),
+                                std::fabs(box1.GetHighV()), std::fabs(box2.GetLowU()), std::fabs(box2.GetHighU()),
+                                std::fabs(box2.GetLowV()), std::fabs(box2.GetHighV()), 1.0});
+  // Beyond the rounding of the points measured.
+  return std::hypot(gapU, gapV) > tolerance + 1.0e-12 * size;
+}
+
+}  // namespace
+
 void KelIntersectionPCrvPCrv::FindZones(bool sameSurface) {
   KelConfusionZoneFinder::Measure measure;
   double tolerance = _confusionTol;
   if (sameSurface) {
     // In the parameter plane, under the confusion tolerance turned parametric.
     tolerance = KelOpParametricTolerance(_pcurve[0]->GetSurface(), _confusionTol);
+    // No point of one is within the tolerance of the other: no zone.
+    if (ApartInThePlane(_pcurve[0], _limits[0], _pcurve[1], _limits[1], tolerance)) return;
     const KelPCurve* pc1 = _pcurve[0];
     auto to2 = std::make_shared<KelOpPointPCurve2dDistance>(_pcurve[1], _limits[1]);
-    auto at1 = [pc1](double t1) {
-      KelMathPoint2D p;
-      pc1->Eval2D(KelCrvParam(t1), &p);
-      return p;
+    // The measures of one point of the first p-curve follow each other: its point is evaluated once.
+    struct Last {
+      bool has = false;
+      double t1 = 0;
+      KelMathPoint2D point;
+    };
+    auto last = std::make_shared<Last>();
+    auto at1 = [pc1, last](double t1) {
+      if (!last->has || last->t1 != t1) {
+        last->has = true, last->t1 = t1;
+        pc1->Eval2D(KelCrvParam(t1), &last->point);
+      }
+      return last->point;
     };
     measure.exact = [at1, to2](double t1, double& t2) { return to2->Nearest(at1(t1), t2); };
     measure.local = [at1, to2](double t1, double& t2, double enough) { return to2->Local(at1(t1), t2, enough); };
+    measure.bound = [at1, to2](double t1, double& t2) {
+      double guess = t2;
+      const double bound = to2->LowerBound(at1(t1), guess);
+      if (bound >= 0) t2 = guess;
+      return bound;
+    };
   } else {
     measure = KelConfusionZoneFinder::DistanceInSpace(_pcurve[0], _pcurve[1], _limits[1]);
   }

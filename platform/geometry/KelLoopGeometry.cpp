@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "KelCurveMeasures.h"
 #include "KelGeoOpKernel.h"
@@ -45,6 +46,9 @@ double KelLoopGeometry::SignedArea() const {
     if (kept && kept->hasArea && kept->areaFrom == piece.start && kept->areaTo == piece.end) {
       twice += kept->area;
     } else {
+      // On a polynomial p-curve the area element is a polynomial on each knot span.
+      std::vector<double> spans;
+      KelOpPolynomialSpans(piece.pcurve, piece.start, piece.end, spans);
       const double area = KelOpIntegrate(
           [&piece](double t) {
             KelMathPoint2D p;
@@ -52,7 +56,7 @@ double KelLoopGeometry::SignedArea() const {
             piece.pcurve->Eval2D(KelCrvParam(t), &p, &d);
             return p.x * d.y - p.y * d.x;
           },
-          piece.start, piece.end);
+          piece.start, piece.end, spans);
       if (kept) {
         kept->hasArea = true;
         kept->areaFrom = piece.start, kept->areaTo = piece.end, kept->area = area;

@@ -148,40 +148,48 @@ int KelThinLoopDetector::RunOperator() {
   // Which samples lie near which other elements, once for all the splits tried; each
   // element's distance set up once, when first asked.
   std::vector<std::shared_ptr<KelOpPointCurveDistance>> distances(n);
-  bool everySampleNearSome = true;
   std::vector<size_t> candidates;
-  for (size_t k = 0; k < n; ++k) {
-    _near.emplace_back();
-    for (const KelMathPoint& p : samples[k]) {
-      candidates.clear();
-      BoxesHolding holding(KelToOcct3d<gp_Pnt>(p), candidates);
-      tree.Select(holding);
-      std::sort(candidates.begin(), candidates.end());
-      std::vector<size_t> nearTo;
-      for (size_t other : candidates) {
-        if (other == k) continue;
-        // Within the tolerance of one of the other's samples is near it, without measuring.
-        bool near = false;
-        for (const KelMathPoint& q : samples[other])
-          if (p.DistanceTo(q) <= _tolerance) {
-            near = true;
-            break;
-          }
-        if (!near) {
-          const PCurveDataElement& e = _data[static_cast<int>(_used[other]) + 1];
-          if (!distances[other]) distances[other] = KelOpPointCurveDistance::For(e._pcurve, e._limits);
-          double t = e._limits.GetLow();
-          near = distances[other]->Nearest(p, nullptr, t) <= _tolerance;
+  auto nearOf = [&](size_t k, const KelMathPoint& p) {
+    candidates.clear();
+    BoxesHolding holding(KelToOcct3d<gp_Pnt>(p), candidates);
+    tree.Select(holding);
+    std::sort(candidates.begin(), candidates.end());
+    std::vector<size_t> nearTo;
+    for (size_t other : candidates) {
+      if (other == k) continue;
+      // Within the tolerance of one of the other's samples is near it, without measuring.
+      bool near = false;
+      for (const KelMathPoint& q : samples[other])
+        if (p.DistanceTo(q) <= _tolerance) {
+          near = true;
+          break;
         }
-        if (near) nearTo.push_back(other);
+      if (!near) {
+        const PCurveDataElement& e = _data[static_cast<int>(_used[other]) + 1];
+        if (!distances[other]) distances[other] = KelOpPointCurveDistance::For(e._pcurve, e._limits);
+        double t = e._limits.GetLow();
+        near = distances[other]->Nearest(p, nullptr, t) <= _tolerance;
       }
-      everySampleNearSome = everySampleNearSome && !nearTo.empty();
-      _near.back().push_back(std::move(nearTo));
+      if (near) nearTo.push_back(other);
     }
-  }
+    return nearTo;
+  };
+  // A sample near no other element lies along neither side of any split: the loop is not
+  // thin. The middles of the elements, farthest from their neighbours, are asked first, then
+  // the quarters, and so on to the ends, so that a loop that is not thin is told early.
+  std::vector<size_t> order;
+  for (size_t step = kSamples; step >= 1; step /= 2)
+    for (size_t s = step / 2; s <= static_cast<size_t>(kSamples); s += step)
+      if (std::find(order.begin(), order.end(), s) == order.end()) order.push_back(s);
   _result = 0;
-  // A sample near no other element lies along neither side of any split.
-  if (!everySampleNearSome) return 0;
+  _near.assign(n, {});
+  for (size_t k = 0; k < n; ++k) _near[k].resize(samples[k].size());
+  for (size_t s : order)
+    for (size_t k = 0; k < n; ++k) {
+      if (s >= samples[k].size()) continue;
+      _near[k][s] = nearOf(k, samples[k][s]);
+      if (_near[k][s].empty()) return 0;
+    }
   // For each start of side 1, the counts for which side 1 lies along the rest form a first
   // stretch [1, end), those for which the rest lies along side 1 a last one [start, n): the
   // first split that works, if any, is at the start of the last stretch.

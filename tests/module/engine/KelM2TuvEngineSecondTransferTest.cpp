@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "KelBody.h"
-#include "KelClosedCylinderModel.h"
+#include "KelCatalogueRun.h"
 #include "KelCubeGeometry.h"
 #include "KelCubeModel.h"
 #include "KelError.h"
@@ -12,6 +12,7 @@
 #include "KelGeoFactory.h"
 #include "KelMMMTransferAccount.h"
 #include "KelMathConstants.h"
+#include "KelModelCatalogue.h"
 #include "KelTopExport.h"
 
 // A transfer changes what the faces of its object hold (their virtual faces, the seams it
@@ -45,13 +46,11 @@ void ExpectRefusedAgain(KelMMMEngine& engine, KelMMMObject* object, const std::v
   engine.LeastTransferDone();
 }
 
+// The catalogue's cylinder, of radius 1 and height 2.
 TEST(KelM2TuvEngineSecondTransfer, TheClosedCylinderIsNotTransferredTwice) {
-  Factory factory;
-  KelClosedCylinderModel cylinder(factory.factory);
-  ASSERT_TRUE(cylinder.built);
-  ExpectRefusedAgain(*cylinder.engine, cylinder.body.get(), KelFacesOf(cylinder.faces),
-                     KelPI * KelClosedCylinderModel::Radius * KelClosedCylinderModel::Radius *
-                         KelClosedCylinderModel::Height);
+  KelCatalogueRun run(KelFindCatalogueModel("cylinder")->build);
+  ASSERT_EQ(run.buildError, "");
+  ExpectRefusedAgain(run.model.GetEngine(), run.model.GetRoot(), run.model.GetFaces(), 2 * KelPI);
 }
 
 TEST(KelM2TuvEngineSecondTransfer, TheCubeIsNotTransferredTwiceButAnotherBodyOfTheEngineIs) {
