@@ -4,8 +4,9 @@
 
 #include "KelM2TuvEngineServices.h"
 #include "KelM2TuvFaceServices.h"
-#include "KelM2TuvLoop.h"
+#include "KelM2TuvLoopServices.h"
 #include "KelM2TuvObjects.h"
+#include "KelM2TuvPatchParam.h"
 #include "KelM2TuvPCurve.h"
 #include "KelM2TuvPCurveTexts.h"
 #include "KelM2TuvEdgeCurve.h"
@@ -13,7 +14,7 @@
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTraceText.h"
 #include "KelM2TuvVars.h"
-#include "KelM2TuvVEdge.h"
+#include "KelM2TuvVEdgeServices.h"
 #include "KelM2TuvVertex.h"
 #include "KelGevJournalList.h"
 #include "KelMMMEdge.h"
@@ -88,9 +89,11 @@ void KelM2TuvEdge::ForgetLinked(KelM2TuvMigrObject* gone) {
   RemoveWithParallel(_LEDC, _LEDCori, gone);
   if (_vertex1 == gone) _vertex1 = nullptr;
   if (_vertex2 == gone) _vertex2 = nullptr;
+  KelM2TuvLoopServices& loopCalls = KelM2TuvLoopServices::Get();
+  auto isGone = [&](KelM2TuvLoop* loop) { return loop && loopCalls.AsObject(loop) == gone; };
   for (KelM2TuvLoop** slots : {_incidentLoops, _thinLoops}) {
-    if (slots[1] == gone) slots[1] = nullptr;
-    if (slots[0] == gone) {
+    if (isGone(slots[1])) slots[1] = nullptr;
+    if (isGone(slots[0])) {
       slots[0] = slots[1];
       slots[1] = nullptr;
     }
@@ -118,7 +121,7 @@ KelM2TuvLoop* KelM2TuvEdge::GetIncidentLoop(int side) const {
 
 KelM2TuvFace* KelM2TuvEdge::GetIncidentFace(int side) const {
   KelM2TuvLoop* loop = GetIncidentLoop(side);
-  return loop ? loop->GetFatherFace() : nullptr;
+  return loop ? KelM2TuvLoopServices::Get().GetFatherFace(loop) : nullptr;
 }
 
 void KelM2TuvEdge::ResetIncidentLoopData() {
@@ -153,7 +156,7 @@ void KelM2TuvEdge::ResetThinLoopData() {
 
 int KelM2TuvEdge::SideIn(const KelM2TuvLoop* loop, int side) const {
   KEL_NULLTRAP(loop);
-  return side != 0 ? side : loop->GetMEDside_med(this);
+  return side != 0 ? side : KelM2TuvLoopServices::Get().GetMEDside_med(loop, this);
 }
 
 namespace {
@@ -186,7 +189,7 @@ KelM2TuvVEdge* KelM2TuvEdge::Last(KelM2TuvLoop* loop, int side) {
 }
 
 KelM2TuvVEdge* KelM2TuvEdge::VEdgeAt(int position) const {
-  return static_cast<KelM2TuvVEdge*>((*_vEdges)[position]);
+  return KelM2TuvVEdgeServices::Get().FromObject((*_vEdges)[position]);
 }
 
 short KelM2TuvEdge::GetOrientedEndsMPT(const KelM2TuvLoop* loop, KelM2TuvVEdge*& first, KelMathPoint& start,
@@ -198,7 +201,7 @@ short KelM2TuvEdge::GetOrientedEndsMPT(const KelM2TuvLoop* loop, KelM2TuvVEdge*&
                      GetM2TuvObjectId());
     KelGevnull(__FILE__, __LINE__);
   }
-  const short side = loop->GetMEDside_med(this);
+  const short side = KelM2TuvLoopServices::Get().GetMEDside_med(loop, this);
   const int n = GetVEdgesSize();
   if (n == 0) KelGevnull(__FILE__, __LINE__);
   const bool forwards = side >= 1;
@@ -206,8 +209,9 @@ short KelM2TuvEdge::GetOrientedEndsMPT(const KelM2TuvLoop* loop, KelM2TuvVEdge*&
   last = VEdgeAt(forwards ? n : 1);
   KEL_NULLTRAP(first);
   KEL_NULLTRAP(last);
-  const KelMathPoint* from = forwards ? first->GetStartMPt() : first->GetEndMPt();
-  const KelMathPoint* to = forwards ? last->GetEndMPt() : last->GetStartMPt();
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
+  const KelMathPoint* from = forwards ? vedgeCalls.GetStartMPt(first) : vedgeCalls.GetEndMPt(first);
+  const KelMathPoint* to = forwards ? vedgeCalls.GetEndMPt(last) : vedgeCalls.GetStartMPt(last);
   KEL_NULLTRAP(from);
   KEL_NULLTRAP(to);
   start = *from;
@@ -222,26 +226,28 @@ short KelM2TuvEdge::GetOrientedEndsPAT(const KelM2TuvLoop* loop, KelM2TuvVEdge*&
                                        KelM2TuvPatch*& startPatch, KelM2TuvVEdge*& last, KelM2TuvPatchParam& endPP,
                                        KelM2TuvPatch*& endPatch) {
   KEL_NULLTRAP(loop);
-  KelM2TuvFace* face = loop->GetFatherFace();
+  KelM2TuvLoopServices& loopCalls = KelM2TuvLoopServices::Get();
+  KelM2TuvFace* face = loopCalls.GetFatherFace(loop);
   KEL_NULLTRAP(face);
   KEL_NULLTRAP(_vEdges);
-  const short side = loop->GetMEDside_med(this);
+  const short side = loopCalls.GetMEDside_med(loop, this);
   const int n = GetVEdgesSize();
   if (n == 0) KelGevnull(__FILE__, __LINE__);
   const bool forwards = side >= 1;
   first = VEdgeAt(forwards ? 1 : n);
   last = VEdgeAt(forwards ? n : 1);
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
   KelM2TuvPatch* patches[2] = {nullptr, nullptr};
-  startPatch = first && first->GetUVPatchesWithoutEXC(face, patches) > 0 ? patches[0] : nullptr;
-  endPatch = last && last->GetUVPatchesWithoutEXC(face, patches) > 0 ? patches[0] : nullptr;
+  startPatch = first && vedgeCalls.GetUVPatchesWithoutEXC(first, face, patches, nullptr) > 0 ? patches[0] : nullptr;
+  endPatch = last && vedgeCalls.GetUVPatchesWithoutEXC(last, face, patches, nullptr) > 0 ? patches[0] : nullptr;
   if (!first || !last) return side;
   KelM2TuvPatchParam from, to;
   if (startPatch) {
-    first->GetEndPatchParams(face, startPatch, from, to);
+    vedgeCalls.GetEndPatchParams(first, face, startPatch, from, to);
     startPP = forwards ? from : to;
   }
   if (endPatch) {
-    last->GetEndPatchParams(face, endPatch, from, to);
+    vedgeCalls.GetEndPatchParams(last, face, endPatch, from, to);
     endPP = forwards ? to : from;
   }
   return side;
@@ -258,10 +264,11 @@ int KelM2TuvEdge::IsClosed(KelM2TuvLoop* loop, double squareTolerance) {
 }
 
 KelM2TuvPCurve* KelM2TuvEdge::GetPCurveOnFaceOf(const KelM2TuvLoop* loop) const {
-  if (!loop || !loop->GetFatherFace()) return nullptr;
+  KelM2TuvFace* face = loop ? KelM2TuvLoopServices::Get().GetFatherFace(loop) : nullptr;
+  if (!face) return nullptr;
   for (int i = 1; i <= GetPCurvesSize(); ++i) {
     auto* pcurve = static_cast<KelM2TuvPCurve*>((*_MPCList)[i]);
-    if (pcurve && pcurve->GetM2TuvFace() == loop->GetFatherFace()) return pcurve;
+    if (pcurve && pcurve->GetM2TuvFace() == face) return pcurve;
   }
   return nullptr;
 }
@@ -270,7 +277,7 @@ KelM2TuvPCurve* KelM2TuvEdge::GetPCurveOnFaceOf(const KelM2TuvLoop* loop) const 
 void KelM2TuvEdge::GetConsistentStartPoint(KelM2TuvLoop* loop, KelMathPoint& point) {
   const KelM2TuvPCurve* pcurve = GetPCurveOnFaceOf(loop);
   if (!pcurve) return;
-  if (loop->GetMEDside_med(this) >= 1)
+  if (KelM2TuvLoopServices::Get().GetMEDside_med(loop, this) >= 1)
     pcurve->GetConsistentStartPoint(point);
   else
     pcurve->GetConsistentEndPoint(point);
@@ -279,7 +286,7 @@ void KelM2TuvEdge::GetConsistentStartPoint(KelM2TuvLoop* loop, KelMathPoint& poi
 void KelM2TuvEdge::GetConsistentEndPoint(KelM2TuvLoop* loop, KelMathPoint& point) {
   const KelM2TuvPCurve* pcurve = GetPCurveOnFaceOf(loop);
   if (!pcurve) return;
-  if (loop->GetMEDside_med(this) >= 1)
+  if (KelM2TuvLoopServices::Get().GetMEDside_med(loop, this) >= 1)
     pcurve->GetConsistentEndPoint(point);
   else
     pcurve->GetConsistentStartPoint(point);
@@ -317,13 +324,15 @@ int KelM2TuvEdge::GetEdgesOnPatch(const KelM2TuvLoop* loop, KelM2TuvPatch* patch
                                   KelRawCollint& flags) {
   const int n = GetVEdgesSize();
   if (!loop || n == 0) return 0;
-  KelM2TuvFace* face = loop->GetFatherFace();
-  const bool forwards = loop->GetMEDside_med(this) > 0;
+  KelM2TuvLoopServices& loopCalls = KelM2TuvLoopServices::Get();
+  KelM2TuvFace* face = loopCalls.GetFatherFace(loop);
+  const bool forwards = loopCalls.GetMEDside_med(loop, this) > 0;
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
   int onPatch = 0;
   for (int k = 1; k <= n; ++k) {
     KelM2TuvVEdge* vedge = VEdgeAt(forwards ? k : n + 1 - k);
-    out.Append(vedge);
-    const bool on = vedge && vedge->IsOnUVPatch(patch, face);
+    out.Append(vedgeCalls.AsObject(vedge));
+    const bool on = vedge && vedgeCalls.IsOnUVPatch(vedge, patch, face);
     flags.Append(on ? 1 : 0);
     if (on) ++onPatch;
   }
@@ -335,13 +344,13 @@ int KelM2TuvEdge::FindNearestVedgeIndexesFromPoint(KelM2TuvLoop* loop, const Kel
   const int n = GetVEdgesSize();
   if (n == 0) return 0;
   KEL_NULLTRAP(loop);
-  const bool forwards = loop->GetMEDside_med(this) >= 1;
+  const bool forwards = KelM2TuvLoopServices::Get().GetMEDside_med(loop, this) >= 1;
   before = forwards ? n : 1;
   for (int k = 1; k <= n; ++k) {
     const int position = forwards ? k : n + 1 - k;
     const KelM2TuvVEdge* vedge = VEdgeAt(position);
     KEL_NULLTRAP(vedge);
-    const KelMathPoint* start = vedge->GetStartMPt();
+    const KelMathPoint* start = KelM2TuvVEdgeServices::Get().GetStartMPt(vedge);
     KEL_NULLTRAP(start);
     if (start->SquareDistanceTo(point) < sqTolerance) {
       after = position;
@@ -353,7 +362,7 @@ int KelM2TuvEdge::FindNearestVedgeIndexesFromPoint(KelM2TuvLoop* loop, const Kel
 }
 
 int KelM2TuvEdge::TranslateVedgesListFrom(int position) {
-  if (_vEdges) KelM2TuvLoop::TranslateListFrom(position, *_vEdges);
+  if (_vEdges) KelM2TuvLoopServices::Get().TranslateListFrom(position, *_vEdges);
   return 1;
 }
 
@@ -372,7 +381,7 @@ void KelM2TuvEdge::DeleteVEdges() {
 void KelM2TuvEdge::DeleteVEdgesContent() {
   if (!_vEdges) return;
   for (int i = 1; i <= _vEdges->Size(); ++i)
-    if (KelM2TuvVEdge* vedge = VEdgeAt(i)) vedge->Release();
+    if (KelM2TuvVEdge* vedge = VEdgeAt(i)) KelM2TuvVEdgeServices::Get().Release(vedge);
   _vEdges->RemoveAll();
 }
 
@@ -383,14 +392,15 @@ void KelM2TuvEdge::DestroyVEdges() {
 
 void KelM2TuvEdge::SuppressVEdge(KelM2TuvVEdge* vedge) {
   if (!vedge) return;
-  vedge->VEDSuppress();
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
+  vedgeCalls.VEDSuppress(vedge);
   if (GetTraceLevelAtCreation()) {
     KelUnicodeString line;
-    vedge->TraceThis(line, "::SuppressVEdge ", nullptr);
+    vedgeCalls.AsObject(vedge)->TraceThis(line, "::SuppressVEdge ", nullptr);
     OutObjectLevel("%s\n", line.ConvertToChar());
-    vedge->VEDump("::SuppressVEdge ");
+    vedgeCalls.VEDump(vedge, "::SuppressVEdge ");
   }
-  if (_vEdges) _vEdges->RemoveValue(vedge);
+  if (_vEdges) _vEdges->RemoveValue(vedgeCalls.AsObject(vedge));
   if (!_vEdges || _vEdges->Size() == 0) _degenerated = 1;
 }
 
@@ -398,7 +408,7 @@ void KelM2TuvEdge::SuppressVEdge(KelM2TuvVEdge* vedge) {
 void KelM2TuvEdge::SuppressAndDeleteVEdge(KelM2TuvVEdge*& vedge) {
   if (!vedge) return;
   SuppressVEdge(vedge);
-  vedge->Release();
+  KelM2TuvVEdgeServices::Get().Release(vedge);
   vedge = nullptr;
 }
 
@@ -410,7 +420,7 @@ void KelM2TuvEdge::Unlink_VEDs_in_MFA(KelM2TuvFace* face) {
   if (!_vEdges) return;
   if (_vEdges->Size() == 0) _degenerated = 1;
   for (int i = 1; i <= _vEdges->Size(); ++i)
-    if (KelM2TuvVEdge* vedge = VEdgeAt(i)) vedge->Unlink_MFA(face);
+    if (KelM2TuvVEdge* vedge = VEdgeAt(i)) KelM2TuvVEdgeServices::Get().Unlink_MFA(vedge, face);
 }
 
 void KelM2TuvEdge::GetAvailableLPC_MED(KelListPtrKelPCurve& pcurves, KelRawCollint& orientations) {
@@ -639,7 +649,7 @@ void KelM2TuvEdge::SetChildrenSplit(KelM2TuvObjects* children) {
   if (!GetTraceLevelAtCreation() || !children) return;
   KelUnicodeString prefix;
   TraceThis(prefix, nullptr, "::SetChildrenSplit");
-  KelM2TuvLoop::OUTTRACE_LMED_KYID(*children, prefix.ConvertToChar(), 5);
+  KelM2TuvLoopServices::Get().OUTTRACE_LMED_KYID(*children, prefix.ConvertToChar(), 5);
 }
 
 void KelM2TuvEdge::DestroyChildrenSplit() {
@@ -651,7 +661,8 @@ void KelM2TuvEdge::DestroyChildrenSplit() {
 
 int KelM2TuvEdge::CurrentLevel() const {
   if (_nbIncidentLoops == 0 || !_incidentLoops[0]) return NoLevel;
-  return GetLevelOf(KelM2TuvFaceServices::Get().AsObject(_incidentLoops[0]->GetFatherFace()));
+  KelM2TuvFace* face = KelM2TuvLoopServices::Get().GetFatherFace(_incidentLoops[0]);
+  return GetLevelOf(KelM2TuvFaceServices::Get().AsObject(face));
 }
 
 void KelM2TuvEdge::Migrate(KelBody* target) {
@@ -679,23 +690,24 @@ void KelM2TuvEdge::GetResultingCells(KelListPtrKelCell& cells) {
 void KelM2TuvEdge::AppendVEdgesCells(KelListPtrKelCell& cells) {
   KelM2TuvEngine* engine = GetEngine();
   const KelGevJournalList* report = engine ? KelM2TuvEngineServices::Get().GetHealingReport(engine) : nullptr;
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
   for (int i = 1; i <= GetVEdgesSize(); ++i) {
     KelM2TuvVEdge* vedge = VEdgeAt(i);
     if (!vedge) continue;
-    if (vedge->IsUVDestroyed()) {
+    if (vedgeCalls.IsUVDestroyed(vedge)) {
       if (!IsErrTraceActive()) continue;
       KelUnicodeString line(" GetResultingCells KO : ");
-      vedge->TraceThis(line, nullptr, " ");
-      AddStrTypTag(vedge->GetEdge(), line);
+      vedgeCalls.AsObject(vedge)->TraceThis(line, nullptr, " ");
+      AddStrTypTag(vedgeCalls.GetEdge(vedge), line);
       line.Append("\n");
       ErrObjectLevelNoData("%s", line.ConvertToChar());
       continue;
     }
     KelListPtrKelEdge edges;
-    if (vedge->GetEdge())
-      edges.Append(vedge->GetEdge());
+    if (KelEdge* edge = vedgeCalls.GetEdge(vedge))
+      edges.Append(edge);
     else
-      vedge->GetSplitEdges(edges);
+      vedgeCalls.GetSplitEdges(vedge, edges);
     for (int k = 1; k <= edges.Size(); ++k) {
       if (!report) {
         cells.Append(edges[k]);

@@ -9,13 +9,13 @@
 #include "KelError.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvFaceServices.h"
-#include "KelM2TuvLoop.h"
+#include "KelM2TuvLoopServices.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPCurve.h"
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
-#include "KelM2TuvVEdge.h"
+#include "KelM2TuvVEdgeServices.h"
 #include "KelM2TuvVars.h"
 #include "KelMathPoint.h"
 #include "KelNullTrap.h"
@@ -127,16 +127,17 @@ int KelM2TuvEdge::MakeVEdges(KelM2TuvFace*, int n, KelListPtrKelPCurve** lists, 
   // The first list's orientation gives the order; a thin loop of more than two edges keeps the
   // edge curves' own order, which its rebuild follows.
   int order = orientations && orientations[0].Size() > 0 ? orientations[0][1] : 1;
-  if (_nbThinLoops > 0 && _thinLoops[0] && _thinLoops[0]->GetNbEdges() > 2) order = 1;
+  if (_nbThinLoops > 0 && _thinLoops[0] && KelM2TuvLoopServices::Get().GetNbEdges(_thinLoops[0]) > 2) order = 1;
 
   DestroyVEdges();
   _vEdges = new KelM2TuvObjects(m);
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
   for (int j = 1; j <= m; ++j) {
     const int index = order > 0 ? j : m - j + 1;
     // Each v-edge runs as its own edge curve does: a curve kept by the CMC/CIC choice may run
     // the other way from its neighbours.
     const int orientation = index <= curveOrientations.Size() ? curveOrientations[index] : 1;
-    auto* vedge = new KelM2TuvVEdge(engine, curves[index], orientation, this);
+    KelM2TuvObject* vedge = vedgeCalls.AsObject(vedgeCalls.Make(engine, curves[index], orientation, this));
     _vEdges->Append(vedge);
     if (GetTraceLevelAtCreation()) {
       KelUnicodeString text;
@@ -152,23 +153,24 @@ void KelM2TuvEdge::AllocateContextVEdges(KelM2TuvFace* face, unsigned char* flag
   if (!_vEdges) return;
   if (GetTraceLevel() >= 100) OutObjectLevel("::AllocateContextVEdges : %d\n", _vEdges->Size());
   for (int i = 1; i <= _vEdges->Size(); ++i)
-    if (KelM2TuvVEdge* vedge = VEdgeAt(i)) vedge->SetUVData(face, nullptr, flag);
+    if (KelM2TuvVEdge* vedge = VEdgeAt(i)) KelM2TuvVEdgeServices::Get().SetUVData(vedge, face, nullptr, flag);
 }
 
 void KelM2TuvEdge::Relink_VEDs_in_MFA(KelM2TuvFace* face) {
   if (!_vEdges) return;
   const int n = _vEdges->Size();
   if (GetTraceLevel() >= 100) OutObjectLevel("::Relink_VEDs_in_MFA : nVED %d\n", n);
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
   for (int i = 2; i <= n; ++i) {
     KelM2TuvVEdge* previous = VEdgeAt(i - 1);
     KelM2TuvVEdge* current = VEdgeAt(i);
     if (!previous || !current) continue;
-    current->SetChainPrev(previous, face);
-    previous->SetChainNext(current, face);
+    vedgeCalls.SetChainPrev(current, previous, face);
+    vedgeCalls.SetChainNext(previous, current, face);
   }
   if (n == 0) return;
-  if (_vertex1 && VEdgeAt(1)) VEdgeAt(1)->SetStartVertexObject(_vertex1);
-  if (_vertex2 && VEdgeAt(n)) VEdgeAt(n)->SetEndVertexObject(_vertex2);
+  if (_vertex1 && VEdgeAt(1)) vedgeCalls.SetStartVertexObject(VEdgeAt(1), _vertex1);
+  if (_vertex2 && VEdgeAt(n)) vedgeCalls.SetEndVertexObject(VEdgeAt(n), _vertex2);
 }
 
 namespace {
@@ -182,7 +184,7 @@ KelM2TuvVEdge* TouchingVEdge(KelM2TuvEdge* neighbour, KelM2TuvLoop* loop, short 
 // The only patch of the v-edge in the face that is not left out, or null.
 KelM2TuvPatch* SinglePatch(const KelM2TuvVEdge* vedge, KelM2TuvFace* face) {
   KelM2TuvPatch* patches[2] = {nullptr, nullptr};
-  return vedge->GetUVPatchesWithoutEXC(face, patches) == 1 ? patches[0] : nullptr;
+  return KelM2TuvVEdgeServices::Get().GetUVPatchesWithoutEXC(vedge, face, patches, nullptr) == 1 ? patches[0] : nullptr;
 }
 
 }  // namespace
@@ -195,17 +197,18 @@ int KelM2TuvEdge::ValidateVs(KelM2TuvLoop* loop, KelM2TuvEdge* neighbour, short 
   const int n = GetVEdgesSize();
   if (n < 2) return 0;
 
-  const int side = loop->GetMEDside_med(this);
+  const int side = KelM2TuvLoopServices::Get().GetMEDside_med(loop, this);
   KelM2TuvVEdge* w = TouchingVEdge(neighbour, loop, where);
   const bool atStart = (where < 1 && side >= 1) || (where >= 1 && side < 1);
   KelM2TuvVEdge* v = VEdgeAt(atStart ? 1 : n);
   KelM2TuvVEdge* u = VEdgeAt(atStart ? 2 : n - 1);
   if (u == w || !v || !u || !w) return 0;
-  const KelMathPoint* inner = atStart ? v->GetEndMPt() : v->GetStartMPt();
-  const KelMathPoint* outer = atStart ? v->GetStartMPt() : v->GetEndMPt();
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
+  const KelMathPoint* inner = atStart ? vedgeCalls.GetEndMPt(v) : vedgeCalls.GetStartMPt(v);
+  const KelMathPoint* outer = atStart ? vedgeCalls.GetStartMPt(v) : vedgeCalls.GetEndMPt(v);
   if (!inner || !outer) return 0;
 
-  const KelMathPoint* junction = v->GetEndPointNearestTo(w);
+  const KelMathPoint* junction = vedgeCalls.GetEndPointNearestTo(v, w);
   KEL_NULLTRAP(junction);
   const double d1 = inner->SquareDistanceTo(*junction);
   const bool traced = GetTraceLevelAtCreation() != 0;
@@ -213,7 +216,7 @@ int KelM2TuvEdge::ValidateVs(KelM2TuvLoop* loop, KelM2TuvEdge* neighbour, short 
   const double tolPT = GetContext().resolution;
   const double tolCV = GetContext().confusion;
   if (d1 >= tolCV * tolCV) return 0;
-  const double length = v->GetLength();
+  const double length = vedgeCalls.GetLength(v);
   if (traced) OutObjectLevel("::ValidateVs : vedge10Length = %f\n", length);
   if (length >= tolCV) return 0;
   const double d2 = outer->SquareDistanceTo(*junction);
@@ -224,14 +227,14 @@ int KelM2TuvEdge::ValidateVs(KelM2TuvLoop* loop, KelM2TuvEdge* neighbour, short 
     return 0;
   }
   if (d2 >= tolPT * tolPT) return 0;
-  KelM2TuvFace* face = loop->GetFatherFace();
+  KelM2TuvFace* face = KelM2TuvLoopServices::Get().GetFatherFace(loop);
   KEL_NULLTRAP(face);
   // Folded back onto the neighbour but across a patch border: the piece only ties two patches
   // together at the junction.
   KelM2TuvPatch* patchV = SinglePatch(v, face);
   KelM2TuvPatch* patchU = SinglePatch(u, face);
   if (!patchV || !patchU || patchV == patchU || length >= tolPT) return 0;
-  const int id = v->GetM2TuvObjectId();
+  const int id = vedgeCalls.AsObject(v)->GetM2TuvObjectId();
   SuppressAndDeleteVEdge(v);
   OutStr("KelM2TuvEdge::ValidateVs VEdge(id%d) removed from face(ky%d)\n", id,
          static_cast<int>(static_cast<uint32_t>(KelM2TuvFaceServices::Get().AsObject(face)->GetId())));
@@ -247,8 +250,9 @@ unsigned char KelM2TuvEdge::UpdateMEDforBuild() {
     ErrObjectLevel("::UpdateMEDforBuild null incident loop. exit method\n");
     return 0;
   }
-  const bool thin1 = _incidentLoops[0]->GetThinStatus() > 0;
-  const bool thin2 = _incidentLoops[1]->GetThinStatus() > 0;
+  KelM2TuvLoopServices& loopCalls = KelM2TuvLoopServices::Get();
+  const bool thin1 = loopCalls.GetThinStatus(_incidentLoops[0]) > 0;
+  const bool thin2 = loopCalls.GetThinStatus(_incidentLoops[1]) > 0;
   if (thin1 == thin2) {
     ErrObjectLevel("::UpdateMEDforBuild less than 2 incident loops found. exit method\n");
     return 0;
@@ -257,7 +261,7 @@ unsigned char KelM2TuvEdge::UpdateMEDforBuild() {
   KelM2TuvLoop* kept = thin1 ? _incidentLoops[1] : _incidentLoops[0];
 
   KelListPtrKelSurface surfaces;
-  KelM2TuvFace* thinFace = thin->GetFatherFace();
+  KelM2TuvFace* thinFace = loopCalls.GetFatherFace(thin);
   KelM2TuvSurface* thinSurface = thinFace ? KelM2TuvFaceServices::Get().GetM2TuvSurface(thinFace) : nullptr;
   if (thinSurface) thinSurface->GetAvailableGeometry(surfaces);
   if (!_MPCList) return 0;

@@ -6,14 +6,13 @@
 #include <cstdio>
 
 #include "KelM2TuvFaceServices.h"
-#include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPCurve.h"
 #include "KelM2TuvPCurveTexts.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTraceMode.h"
 #include "KelM2TuvTraceText.h"
-#include "KelM2TuvVEdge.h"
+#include "KelM2TuvVEdgeServices.h"
 #include "KelXlatorTextBuilders.h"
 
 KelUnicodeString KelM2TuvEdge::EdgeText(const char* format, ...) const {
@@ -150,7 +149,7 @@ void KelM2TuvEdge::TraceSplit(KelUnicodeString& text, const char* separator) con
 void KelM2TuvEdge::SaveMED(KelM2TuvLoop* loop, KelM2TuvFace* face) {
   if (GetVEdgesSize() > 0) {
     for (int i = 1; i <= GetVEdgesSize(); ++i)
-      if (KelM2TuvVEdge* vedge = VEdgeAt(i)) vedge->Dump2();
+      if (KelM2TuvVEdge* vedge = VEdgeAt(i)) KelM2TuvVEdgeServices::Get().Dump2(vedge);
     return;
   }
   const int count = GetPCurvesSize();

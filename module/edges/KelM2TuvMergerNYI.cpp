@@ -13,7 +13,7 @@
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvInputError.h"
 #include "KelM2TuvLengthGeomTool.h"
-#include "KelM2TuvLoop.h"
+#include "KelM2TuvLoopServices.h"
 #include "KelM2TuvPCurveTexts.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
@@ -134,7 +134,7 @@ bool KelM2TuvMergerNYI::IsThin() const { return _med && _med->GetNbThinLoop() >=
 
 int KelM2TuvMergerNYI::ThinLoop1NbEdges() const {
   KelM2TuvLoop* loop = _med ? _med->GetIncidentThinLoop(1) : nullptr;
-  return loop ? loop->GetNbEdges() : 0;
+  return loop ? KelM2TuvLoopServices::Get().GetNbEdges(loop) : 0;
 }
 
 double KelM2TuvMergerNYI::ParamTolerance() const {

@@ -18,7 +18,6 @@
 #include "KelM2TuvEngineServices.h"
 #include "KelM2TuvInputError.h"
 #include "KelM2TuvLengthGeomTool.h"
-#include "KelM2TuvLoop.h"
 #include "KelM2TuvMergerNYI.h"
 #include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvPCurveTexts.h"

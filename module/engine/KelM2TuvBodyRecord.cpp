@@ -3,9 +3,9 @@
 #include "KelM2TuvBody.h"
 #include "KelM2TuvLump.h"
 #include "KelM2TuvObjects.h"
+#include "KelM2TuvRecordStatistics.h"
 #include "KelM2TuvRecordIO.h"
 #include "KelM2TuvReplayCheck.h"
-#include "KelMMMEngineUtility.h"
 #include "KelM2TuvVolume.h"
 
 namespace {
@@ -28,7 +28,7 @@ auto AppendTo(KelM2TuvMigrObject* holder, KelM2TuvObjects* children) {
 // The counts of each child of a body, lump or volume.
 void AddStatistics(const KelM2TuvObjects* children, int& faces, int& edges) {
   for (int i = 1; children && i <= children->Size(); ++i)
-    KelMMMEngineUtility::GetMObjectStatistics(KelM2TuvRecordIO::AsRecord((*children)[i]), faces, edges);
+    KelM2TuvAddRecordStatistics(KelM2TuvRecordIO::AsRecord((*children)[i]), faces, edges);
 }
 
 }  // namespace

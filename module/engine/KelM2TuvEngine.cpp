@@ -4,7 +4,7 @@
 #include <new>
 
 #include "KelBody.h"
-#include "KelExtTopMEngineOperator.h"
+#include "KelExtTopOperator.h"
 #include "KelGeoFactory.h"
 #include "KelGetEnv.h"
 #include "KelGevC1Debug.h"
@@ -57,21 +57,10 @@ bool IsTraced() { return GetTraceLevel() != 0; }
 
 }  // namespace
 
-KelM2TuvEngine* KelM2TuvCreateEngine(KelGeoFactory* factory, double resolution, double confusion,
-                                     KelMMMEngine* mEngine, KelTopData* topData) {
-  auto* replayOperator = new (std::nothrow) KelExtTopMEngineOperator();
-  if (!replayOperator) return nullptr;
-  auto* engine =
-      new (std::nothrow) KelM2TuvEngine(factory, resolution, confusion, topData, replayOperator, mEngine);
-  // The operator would otherwise be nobody's.
-  if (!engine) delete replayOperator;
-  return engine;
-}
-
 extern "C" KelSoftwareConfiguration* GetGlobalKelM2TuvSoftwareConfiguration() { return nullptr; }
 
 KelM2TuvEngine::KelM2TuvEngine(KelGeoFactory* factory, double resolution, double confusion, KelTopData* topData,
-                               KelExtTopMEngineOperator* replayOperator, KelMMMEngine* mEngine)
+                               KelExtTopOperator* replayOperator, KelMMMEngine* mEngine)
     : KelTopOperator(factory, topData, 0, replayOperator), _madeWithTopData(topData != nullptr) {
   _mask.Set(OnSpecMPCBit, 0);
   if (CountNbEngine < EngineCountCap) ++CountNbEngine;
@@ -280,13 +269,6 @@ int KelM2TuvEngine::RunOperator() {
 
 void KelM2TuvEngine::RequireDefinitionOfInputAndOutputObjects() {
   RequireExtensible()->RequireDefinitionOfInputAndOutputObjects();
-}
-
-void KelM2TuvEngine::SetObjectT(KelMMMObject* object) {
-  auto* replayOperator = dynamic_cast<KelExtTopMEngineOperator*>(RequireExtensible());
-  // Only the creation function gives an engine its replay operator.
-  if (!replayOperator) KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvEngine::SetObjectT : no replay operator");
-  replayOperator->SetObjectT(object);
 }
 
 KelM2TuvObjectStreamCollector* KelM2TuvEngine::MakeStreamCollector() {

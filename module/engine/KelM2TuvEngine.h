@@ -16,7 +16,6 @@
 #include "KelMMMType.h"
 #include "KelTopOperator.h"
 
-class KelExtTopMEngineOperator;
 class KelGeoFactory;
 class KelGeoFactoryProtected;
 class KelGevHashTableWithAssoc;
@@ -71,7 +70,7 @@ class KelM2TuvEngine : public KelTopOperator {
   // The engine owns the replay operator through its host base. Without factory the factory
   // tolerances are the resolution and the confusion.
   explicit KelM2TuvEngine(KelGeoFactory* factory = nullptr, double resolution = 0.0, double confusion = 0.0,
-                          KelTopData* topData = nullptr, KelExtTopMEngineOperator* replayOperator = nullptr,
+                          KelTopData* topData = nullptr, KelExtTopOperator* replayOperator = nullptr,
                           KelMMMEngine* mEngine = nullptr);
   ~KelM2TuvEngine() override;
   KelM2TuvEngine(const KelM2TuvEngine&) = delete;
@@ -82,7 +81,7 @@ class KelM2TuvEngine : public KelTopOperator {
   int RunOperator() override;
   void RequireDefinitionOfInputAndOutputObjects() override;
   virtual void ProgressStatus() {}
-  // The M object the next run of the operator transfers.
+  // The M object the next run of the operator transfers (KelM2TuvEngineReplay.cpp).
   void SetObjectT(KelMMMObject* object);
 
   // One transfer of the object; the body made, or null. An engine made without factory or
@@ -430,7 +429,8 @@ class KelM2TuvEngine : public KelTopOperator {
   bool _deletingObjects = false;
 };
 
-// The engine with its replay operator, or null when either cannot be made.
+// The engine with its replay operator, or null when either cannot be made
+// (KelM2TuvEngineReplay.cpp).
 KelM2TuvEngine* KelM2TuvCreateEngine(KelGeoFactory* factory, double resolution, double confusion,
                                      KelMMMEngine* mEngine, KelTopData* topData);
 

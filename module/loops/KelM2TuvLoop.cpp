@@ -12,7 +12,7 @@
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTraceText.h"
-#include "KelM2TuvVEdge.h"
+#include "KelM2TuvVEdgeServices.h"
 #include "KelEdgeCurve.h"
 #include "KelMathDebug.h"
 #include "KelXlatorTextBuilders.h"
@@ -450,9 +450,11 @@ namespace {
 bool IsMainTracePrinting() { return KelMathDebug::IsActive() && GetActiveXlatorTrace() != nullptr; }
 
 // The point where the v-edge leaves (end) or enters (start) in the loop's direction.
-const KelMathPoint* LoopEndOf(const KelM2TuvVEdge* vedge, int side, bool end) {
-  if (!vedge) return nullptr;
-  return (side < 0) == end ? vedge->GetStartMPt() : vedge->GetEndMPt();
+const KelMathPoint* LoopEndOf(const KelM2TuvObject* object, int side, bool end) {
+  if (!object) return nullptr;
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
+  const KelM2TuvVEdge* vedge = vedgeCalls.FromObject(object);
+  return (side < 0) == end ? vedgeCalls.GetStartMPt(vedge) : vedgeCalls.GetEndMPt(vedge);
 }
 
 }  // namespace
@@ -475,11 +477,12 @@ void KelM2TuvLoop::LOOdump_MED_VED_EC_PC(const char* title) {
     }
     text.Append("\n");
     for (int j = 1; j <= nved; ++j) {
-      const auto* vedge = static_cast<const KelM2TuvVEdge*>((*med->GetLVE())[j]);
+      const KelM2TuvObject* vedge = (*med->GetLVE())[j];
       text.Append("   ");
       if (vedge) vedge->TraceThisNoData(text, nullptr, nullptr);
       text.AppendPrintf(" %d/%d", j, nved);
-      const KelEdgeCurve* curve = vedge ? vedge->GetEdgeCurve() : nullptr;
+      KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
+      const KelEdgeCurve* curve = vedge ? vedgeCalls.GetEdgeCurve(vedgeCalls.FromObject(vedge)) : nullptr;
       AddStrTypTag(curve, text, " cec ");
       for (int k = 1; curve && k <= curve->GetNumberOfCurves(); ++k) AddStrTypTag(curve->GetCurve(k), text, " pc ");
       text.Append("\n");
@@ -503,8 +506,8 @@ void KelM2TuvLoop::LOOdump_VED_EXT(const char* title) {
   // From the end of each v-edge in the loop's direction to the start of the next, round the loop.
   for (int k = 1; k <= n; ++k) {
     const int next = k % n + 1;
-    const KelMathPoint* from = LoopEndOf(static_cast<const KelM2TuvVEdge*>(vedges[k]), sides[k], true);
-    const KelMathPoint* to = LoopEndOf(static_cast<const KelM2TuvVEdge*>(vedges[next]), sides[next], false);
+    const KelMathPoint* from = LoopEndOf(vedges[k], sides[k], true);
+    const KelMathPoint* to = LoopEndOf(vedges[next], sides[next], false);
     text.AppendPrintf(" %d-%d", k, next);
     if (from && to) text.AppendPrintf(" = %f", from->DistanceTo(*to));
   }

@@ -19,7 +19,7 @@
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvVars.h"
-#include "KelM2TuvVEdge.h"
+#include "KelM2TuvVEdgeServices.h"
 #include "KelMathPoint.h"
 #include "KelNullTrap.h"
 #include "KelThinLoopDetector.h"
@@ -236,8 +236,9 @@ bool KelM2TuvLoop::MakeEdgesKOEstimateGap(KelM2TuvEdge* next, KelM2TuvEdge* prev
   KelM2TuvVEdge* first = next->First(this, nextSide);
   // A degenerated neighbour without v-edge leaves no end to measure from.
   if (!last || !first) return false;
-  const KelMathPoint* end = previousSide == 1 ? last->GetEndMPt() : last->GetStartMPt();
-  const KelMathPoint* start = nextSide == -1 ? first->GetEndMPt() : first->GetStartMPt();
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
+  const KelMathPoint* end = previousSide == 1 ? vedgeCalls.GetEndMPt(last) : vedgeCalls.GetStartMPt(last);
+  const KelMathPoint* start = nextSide == -1 ? vedgeCalls.GetEndMPt(first) : vedgeCalls.GetStartMPt(first);
   if (!end || !start) return false;
   const double tolerance = GetContext().confusion;
   return end->SquareDistanceTo(*start) <= tolerance * tolerance;
@@ -333,17 +334,19 @@ void KelM2TuvLoop::DumpChainThroughFace() {
   const int total = MakeLVE(vedges, sides);
   KelM2TuvEdge* first = GetMED_ind(1);
   KelM2TuvVEdge* start = first && first->GetVEdgesSize() > 0 ? first->First(this) : nullptr;
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
   KelM2TuvObjects chain;
   for (KelM2TuvVEdge* vedge = start; vedge && chain.Size() <= total;) {
-    chain.Append(vedge);
-    KelM2TuvEdge* med = vedge->GetMEdge();
-    vedge = med && GetMEDside_med(med) == 1 ? vedge->GetChainNext(_fatherFace) : vedge->GetChainPrev(_fatherFace);
+    chain.Append(vedgeCalls.AsObject(vedge));
+    KelM2TuvEdge* med = vedgeCalls.GetMEdge(vedge);
+    vedge = med && GetMEDside_med(med) == 1 ? vedgeCalls.GetChainNext(vedge, _fatherFace)
+                                             : vedgeCalls.GetChainPrev(vedge, _fatherFace);
     if (vedge == start) break;
   }
   OutObjectLevel("::F_dump_LOO_LVED_through_MFA_chain : nved : %d\n", chain.Size());
   for (int k = 1; k <= chain.Size(); ++k) {
     KelUnicodeString text;
-    static_cast<KelM2TuvVEdge*>(chain[k])->AddStrChain(text, _fatherFace, nullptr, nullptr);
+    vedgeCalls.AddStrChain(vedgeCalls.FromObject(chain[k]), text, _fatherFace, nullptr, nullptr);
     OutStr("ved%d :%s\n", k, text.ConvertToChar());
   }
 }
@@ -363,8 +366,9 @@ bool KelM2TuvLoop::SearchForThinFace() {
     return true;
   }
   if (n > 2) return false;
-  KelCurve* curve1 = static_cast<KelM2TuvVEdge*>(vedges[1])->GetEdgeCurve();
-  KelCurve* curve2 = static_cast<KelM2TuvVEdge*>(vedges[2])->GetEdgeCurve();
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
+  KelCurve* curve1 = vedgeCalls.GetEdgeCurve(vedgeCalls.FromObject(vedges[1]));
+  KelCurve* curve2 = vedgeCalls.GetEdgeCurve(vedgeCalls.FromObject(vedges[2]));
   const double tolerance1 = 100.0 * GetContext().resolution;
   if (!KelM2TuvConfusionGeomTool::TryConfusionWithoutLengthEngine(GetContext(), curve1, curve2, tolerance1)) return false;
   KelUnicodeString message(text);

@@ -13,7 +13,7 @@
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvVars.h"
-#include "KelM2TuvVEdge.h"
+#include "KelM2TuvVEdgeServices.h"
 #include "KelMathPoint.h"
 #include "KelNullTrap.h"
 #include "KelUnicodeString.h"
@@ -24,13 +24,15 @@ constexpr int LinkTraceLevel = 100;
 
 // The point where the v-edge starts (or ends) as the loop runs along it.
 const KelMathPoint& LoopStart(const KelM2TuvVEdge* vedge, int side) {
-  const KelMathPoint* point = side >= 0 ? vedge->GetStartMPt() : vedge->GetEndMPt();
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
+  const KelMathPoint* point = side >= 0 ? vedgeCalls.GetStartMPt(vedge) : vedgeCalls.GetEndMPt(vedge);
   KEL_NULLTRAP(point);
   return *point;
 }
 
 const KelMathPoint& LoopEnd(const KelM2TuvVEdge* vedge, int side) {
-  const KelMathPoint* point = side >= 0 ? vedge->GetEndMPt() : vedge->GetStartMPt();
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
+  const KelMathPoint* point = side >= 0 ? vedgeCalls.GetEndMPt(vedge) : vedgeCalls.GetStartMPt(vedge);
   KEL_NULLTRAP(point);
   return *point;
 }
@@ -54,11 +56,12 @@ void KelM2TuvLoop::LinkEdges(KelM2TuvEdge* current, KelM2TuvEdge* previous) {
   KEL_NULLTRAP(f);
   KEL_NULLTRAP(l);
   KelM2TuvFace* face = _fatherFace;
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
   auto traceChains = [&](const char* tag) {
     if (GetTraceLevel() < LinkTraceLevel) return;
     KelUnicodeString text;
-    f->AddStrChain(text, face, nullptr, nullptr);
-    l->AddStrChain(text, face, " ", nullptr);
+    vedgeCalls.AddStrChain(f, text, face, nullptr, nullptr);
+    vedgeCalls.AddStrChain(l, text, face, " ", nullptr);
     OutObjectLevel("%s%s\n", tag, text.ConvertToChar());
   };
   traceChains(" ::LinkEdges 1 : ");
@@ -66,13 +69,13 @@ void KelM2TuvLoop::LinkEdges(KelM2TuvEdge* current, KelM2TuvEdge* previous) {
   // The chain slots follow each v-edge's own direction: a MED that runs against the loop
   // holds its loop neighbours in the opposite slots.
   if (GetMEDside_med(current) != -1)
-    f->SetChainPrev(l, face);
+    vedgeCalls.SetChainPrev(f, l, face);
   else
-    f->SetChainNext(l, face);
+    vedgeCalls.SetChainNext(f, l, face);
   if (GetMEDside_med(previous) != -1)
-    l->SetChainNext(f, face);
+    vedgeCalls.SetChainNext(l, f, face);
   else
-    l->SetChainPrev(f, face);
+    vedgeCalls.SetChainPrev(l, f, face);
   traceChains(" ::LinkEdges 2 : ");
 
   // The gap is measured whatever the traces: they only print, and a switch that prints must
@@ -87,9 +90,9 @@ void KelM2TuvLoop::LinkEdges(KelM2TuvEdge* current, KelM2TuvEdge* previous) {
   KelUnicodeString between;
   if (errTrace || linkTrace) {
     between.Append(" between ");
-    between.Append(NameOf(l).ConvertToChar());
+    between.Append(NameOf(vedgeCalls.AsObject(l)).ConvertToChar());
     between.Append(" and ");
-    between.Append(NameOf(f).ConvertToChar());
+    between.Append(NameOf(vedgeCalls.AsObject(f)).ConvertToChar());
   }
   if (linkTrace)
     OutObjectLevel("::LinkEdges : gap-tolerancePTIN : %f - %f = %f%s\n", gap, tolptin, gap - tolptin,
@@ -256,10 +259,11 @@ int KelM2TuvLoop::Check_VEDORI_ThroughPoints(double tol2) {
   KelM2TuvObjects vedges;
   KelRawCollint sides;
   const int n = MakeLVE(vedges, sides);
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
   int result = 1;
   for (int k = 1, p = n; k <= n; p = k, ++k) {
-    const auto* previous = static_cast<const KelM2TuvVEdge*>(vedges[p]);
-    const auto* vedge = static_cast<const KelM2TuvVEdge*>(vedges[k]);
+    const KelM2TuvVEdge* previous = vedgeCalls.FromObject(vedges[p]);
+    const KelM2TuvVEdge* vedge = vedgeCalls.FromObject(vedges[k]);
     KEL_NULLTRAP(previous);
     KEL_NULLTRAP(vedge);
     const KelMathPoint& P = LoopEnd(previous, sides[p]);
@@ -268,7 +272,7 @@ int KelM2TuvLoop::Check_VEDORI_ThroughPoints(double tol2) {
     if (P.SquareDistanceTo(S) <= tol2 || opposite >= tol2) continue;
     result = 0;
     ErrObjectLevel("::Check_VEDORI_ThroughPoints : error : between %s and %s : dist2Opp < iTolerance2 : %f < %f\n",
-                   NameOf(previous).ConvertToChar(), NameOf(vedge).ConvertToChar(), opposite, tol2);
+                   NameOf(vedges[p]).ConvertToChar(), NameOf(vedges[k]).ConvertToChar(), opposite, tol2);
   }
   if (methods) OutMethod2("%s", result ? "::Check_VEDORI_ThroughPoints_OK" : "::Check_VEDORI_ThroughPoints_KO");
   return result;

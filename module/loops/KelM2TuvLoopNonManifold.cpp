@@ -10,7 +10,7 @@
 #include "KelM2TuvNonManifoldArrays.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvTraceLevel.h"
-#include "KelM2TuvVEdge.h"
+#include "KelM2TuvVEdgeServices.h"
 #include "KelM2TuvVars.h"
 
 namespace {
@@ -29,7 +29,8 @@ bool IsDetailed() {
 // duplicated MEDs so placed is the seam given as two MEDs, one along each side of it, and no
 // slit of the face; the loop is not non-manifold there.
 bool IsSeamCouple(const KelM2TuvFace* face, const KelM2TuvVEdge* a, const KelM2TuvVEdge* b) {
-  return face && a && b && a != b && a->IsOnSeamInMFace(face) && b->IsOnSeamInMFace(face);
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
+  return face && a && b && a != b && vedgeCalls.IsOnSeamInMFace(a, face) && vedgeCalls.IsOnSeamInMFace(b, face);
 }
 
 bool IsMethodLevel() {
@@ -80,7 +81,8 @@ void KelM2TuvLoop::DropSeamCouples(const KelM2TuvObjects& vedges, std::vector<in
   for (size_t c = 0; c + 1 < positions.size(); c += 2) {
     const int a = positions[c], b = positions[c + 1];
     const bool known = a >= 1 && a <= vedges.Size() && b >= 1 && b <= vedges.Size();
-    if (known && IsSeamCouple(_fatherFace, static_cast<KelM2TuvVEdge*>(vedges[a]), static_cast<KelM2TuvVEdge*>(vedges[b]))) {
+    KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
+    if (known && IsSeamCouple(_fatherFace, vedgeCalls.FromObject(vedges[a]), vedgeCalls.FromObject(vedges[b]))) {
       if (IsDetailed()) OutObjectLevel("::LOO_Eval_NONMAN : couple %d %d : on the seam\n", a, b);
       continue;
     }
@@ -127,17 +129,20 @@ int KelM2TuvLoop::LOO_Eval_NONMAN(int& isNonManifold) {
     return done(0);
   };
   if (!ends || !junctions) return fail();
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
   int previous = n;
   for (int k = 1; k <= n; ++k) {
-    auto* current = static_cast<KelM2TuvVEdge*>(vedges[k]);
-    auto* before = static_cast<KelM2TuvVEdge*>(vedges[previous]);
+    KelM2TuvVEdge* current = vedgeCalls.FromObject(vedges[k]);
+    KelM2TuvVEdge* before = vedgeCalls.FromObject(vedges[previous]);
     if (!current || !before) continue;
     const int sp = sides[previous];
     const int sk = sides[k];
-    const FNM_VIFT_Entry* a = FNM_VIFT_Add(ends, sp >= 1 ? before->GetEndMPt() : before->GetStartMPt(),
-                                           sp >= 1 ? 1 : 0, before, previous, sp);
-    const FNM_VIFT_Entry* b = FNM_VIFT_Add(ends, sk >= 1 ? current->GetStartMPt() : current->GetEndMPt(),
-                                           sk >= 1 ? 0 : 1, current, k, sk);
+    const FNM_VIFT_Entry* a = FNM_VIFT_Add(
+        ends, sp >= 1 ? vedgeCalls.GetEndMPt(before) : vedgeCalls.GetStartMPt(before), sp >= 1 ? 1 : 0, before,
+        previous, sp);
+    const FNM_VIFT_Entry* b = FNM_VIFT_Add(
+        ends, sk >= 1 ? vedgeCalls.GetStartMPt(current) : vedgeCalls.GetEndMPt(current), sk >= 1 ? 0 : 1, current,
+        k, sk);
     if (!a || !b || !FNM_VABT_Add(junctions, a, b)) return fail();
     previous = k;
   }

@@ -13,7 +13,7 @@
 #include "KelM2TuvSeamStatus.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvVars.h"
-#include "KelM2TuvVEdge.h"
+#include "KelM2TuvVEdgeServices.h"
 #include "KelMathConstants.h"
 #include "KelMathPoint.h"
 #include "KelMathVector2D.h"
@@ -65,15 +65,17 @@ KelM2TuvSeamStatus IsMEDStartOnSeam(KelM2TuvEdge* med, KelM2TuvLoop* loop) {
   KelMathPoint start, end;
   med->GetOrientedEndsMPT(loop, first, start, last, end);
   if (!first) return KelM2TuvSeamNotOnSeam;
-  return first->GetUVSeamStatus(loop->GetFatherFace()) ? KelM2TuvSeamHasOnSeam : KelM2TuvSeamNotOnSeam;
+  return KelM2TuvVEdgeServices::Get().GetUVSeamStatus(first, loop->GetFatherFace()) ? KelM2TuvSeamHasOnSeam
+                                                                                   : KelM2TuvSeamNotOnSeam;
 }
 
 KelM2TuvSeamStatus AreAllVEDsOnSeam(KelM2TuvEdge* med, KelM2TuvLoop* loop) {
   const int n = med ? med->GetVEdgesSize() : 0;
   if (!loop || n == 0) return KelM2TuvSeamNotOnSeam;
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
   for (int k = 1; k <= n; ++k) {
-    auto* vedge = static_cast<KelM2TuvVEdge*>((*med->GetLVE())[k]);
-    if (!vedge || !vedge->GetUVSeamStatus(loop->GetFatherFace())) return KelM2TuvSeamNotOnSeam;
+    KelM2TuvVEdge* vedge = vedgeCalls.FromObject((*med->GetLVE())[k]);
+    if (!vedge || !vedgeCalls.GetUVSeamStatus(vedge, loop->GetFatherFace())) return KelM2TuvSeamNotOnSeam;
   }
   return KelM2TuvSeamAllOnSeam;
 }

@@ -30,7 +30,7 @@
 #include "KelM2TuvPatchParam.h"
 #include "KelM2TuvPatchPosition.h"
 #include "KelM2TuvTraceLevel.h"
-#include "KelM2TuvVEdge.h"
+#include "KelM2TuvVEdgeServices.h"
 #include "KelMathPoint.h"
 #include "KelMathPoint2D.h"
 #include "KelMathVector.h"
@@ -321,7 +321,7 @@ KelM2TuvLoop::KelM2TuvLoopOrientation KelM2TuvLoop::IsLoopTrigoSUA2NVEne2(KelM2T
   if (trace) {
     OutMethod1("::IsLoopTrigoSUA2NVEne2 : orig");
     KelUnicodeString text;
-    if (step.vedge) step.vedge->TraceThis(text, nullptr, nullptr);
+    if (step.vedge) KelM2TuvVEdgeServices::Get().AsObject(step.vedge)->TraceThis(text, nullptr, nullptr);
     OutObjectLevel("::IsLoopTrigoSUA2NVEne2 n %d %s :   orig (%f,%f)\n", 1, text.ConvertToChar(), O.x, O.y);
     OutMethod2("::IsLoopTrigoSUA2NVEne2 : orig");
     OutMethod1("::IsLoopTrigoSUA2NVEne2 : vecteurs 2d");
@@ -338,7 +338,7 @@ KelM2TuvLoop::KelM2TuvLoopOrientation KelM2TuvLoop::IsLoopTrigoSUA2NVEne2(KelM2T
     starts[m] = step.startParam;
     ends[m] = step.endParam;
     ++m;
-    if (!step.vedge || !step.vedge->GetUVSeamStatus(_fatherFace))
+    if (!step.vedge || !KelM2TuvVEdgeServices::Get().GetUVSeamStatus(step.vedge, _fatherFace))
       poleArea.Add(step.pcurve, step.startParam, step.endParam, step.patch);
     if (closed && step.crossed) {
       crossing = true;
@@ -369,8 +369,8 @@ KelM2TuvLoop::KelM2TuvLoopOrientation KelM2TuvLoop::IsLoopTrigoSUA2NVEne2(KelM2T
     points[k] = E;
     if (trace) {
       KelUnicodeString text;
-      if (step.vedge) step.vedge->TraceThis(text, nullptr, nullptr);
-      const int side = step.vedge ? GetMEDside_med(step.vedge->GetMEdge()) : 2;
+      if (step.vedge) KelM2TuvVEdgeServices::Get().AsObject(step.vedge)->TraceThis(text, nullptr, nullptr);
+      const int side = step.vedge ? GetMEDside_med(KelM2TuvVEdgeServices::Get().GetMEdge(step.vedge)) : 2;
       OutObjectLevel("::IsLoopTrigoSUA2NVEne2 n %d %s : pc/su %p/%p : %d : sp1 (%f,%f) : sp2 (%f,%f) : rp %d : po %d\n",
                      n, text.ConvertToChar(), static_cast<void*>(step.pcurve),
                      static_cast<void*>(step.patch ? step.patch->GetSurface() : nullptr), side, S.x, S.y, E.x, E.y,
@@ -496,9 +496,10 @@ KelM2TuvLoop::KelM2TuvLoopOrientation KelM2TuvLoop::SumUpAngles2nveeq2(KelM2TuvL
   surface->EvalNormal(first.pcurve->EvalSurParam(middle), normal);
   KelMathPoint P, Q;
   KelMathVector D, ignored;
-  first.vedge->EvalDerivatives(P, D, 0.5);
-  if (GetMEDside_med(first.vedge->GetMEdge()) < 0) D = D * -1.0;
-  second.vedge->EvalDerivatives(Q, ignored, 0.5);
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
+  vedgeCalls.EvalDerivatives(first.vedge, P, D, 0.5, nullptr);
+  if (GetMEDside_med(vedgeCalls.GetMEdge(first.vedge)) < 0) D = D * -1.0;
+  vedgeCalls.EvalDerivatives(second.vedge, Q, ignored, 0.5, nullptr);
   return ((normal ^ D) * (Q - P)) > 0.0 ? KelM2TuvLoopTrigo : KelM2TuvLoopClockwise;
 }
 

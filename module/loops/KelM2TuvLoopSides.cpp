@@ -18,10 +18,11 @@
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvPatchParam.h"
 #include "KelM2TuvPatchService.h"
+#include "KelM2TuvPatchSideRecord.h"
 #include "KelM2TuvSideMask.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvVars.h"
-#include "KelM2TuvVEdge.h"
+#include "KelM2TuvVEdgeServices.h"
 #include "CROGEOTOO.h"
 #include "KelMathPoint.h"
 #include "KelNullTrap.h"
@@ -44,7 +45,9 @@ double Sq2D(const KelM2TuvPatchParam& a, const KelM2TuvPatchParam& b) {
   return a.GetSurParam().SquareDistanceTo(b.GetSurParam());
 }
 
-bool OnSeam(KelM2TuvVEdge* vedge, KelM2TuvFace* face) { return vedge && vedge->GetUVSeamStatus(face) != 0; }
+bool OnSeam(KelM2TuvVEdge* vedge, KelM2TuvFace* face) {
+  return vedge && KelM2TuvVEdgeServices::Get().GetUVSeamStatus(vedge, face) != 0;
+}
 
 bool IsInversionCheckOn() {
   static const bool on = KelM2TuvVars::KelM2TuvCheckLoopInversion != 0;
@@ -211,6 +214,7 @@ void KelM2TuvLoop::OrientRemainingEdges(int origin) {
     SetEdgeSide(position, 1);
     KEL_NULLTRAP(med);
     const Ends ends(med, this);
+    KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
     KelM2TuvVEdge* first = First(ends);
     KelM2TuvVEdge* last = Last(ends);
     // A MED without v-edge here leaves the face failed: no later MED keeps a stale side.
@@ -224,10 +228,10 @@ void KelM2TuvLoop::OrientRemainingEdges(int origin) {
     KelM2TuvPatchParam EP = EndPP(ends);
     KelM2TuvPatch* seamPatch = nullptr;
     if (useSeam && onSeam && KelM2TuvVars::KelM2TuvNoNearestPCurve) {
-      first->GetEndPatchParams(face, nullptr, SP, EP);
+      vedgeCalls.GetEndPatchParams(first, face, nullptr, SP, EP);
       if (last != first) {
         KelM2TuvPatchParam ignored;
-        last->GetEndPatchParams(face, nullptr, ignored, EP);
+        vedgeCalls.GetEndPatchParams(last, face, nullptr, ignored, EP);
       }
     } else if (useSeam && onSeam) {
       int crossIndex = 0;
@@ -237,24 +241,24 @@ void KelM2TuvLoop::OrientRemainingEdges(int origin) {
       int ambiguous = 0;
       KelM2TuvPatchSideRecord* chosen = nullptr;
       if (seamPatch) {
-        const int count = first->GetSideRecordsOnPatch(face, seamPatch, records);
-        chosen = first->SelectNearestSideRecord(records, count, 1, &PP, nullptr, ambiguous);
+        const int count = vedgeCalls.GetSideRecordsOnPatch(first, face, seamPatch, records);
+        chosen = vedgeCalls.SelectNearestSideRecord(first, records, count, 1, &PP, nullptr, ambiguous);
       }
       if (!chosen) {
         ErrObjectLevel("KelM2TuvLoop::OrientRemainingEdges: Warning : FindLastSurfBeforeMeetingSeam leads to NULL "
                        "pcurve.\n");
-        const int count = first->GetSideRecordsOnPatch(face, nullptr, records);
-        chosen = first->SelectNearestSideRecord(records, count, 1, &PP, nullptr, ambiguous);
+        const int count = vedgeCalls.GetSideRecordsOnPatch(first, face, nullptr, records);
+        chosen = vedgeCalls.SelectNearestSideRecord(first, records, count, 1, &PP, nullptr, ambiguous);
       }
       KEL_NULLTRAP(chosen);
-      KelM2TuvVEdge::CopyEndPatchParams(chosen, SP, EP);
+      vedgeCalls.CopyEndPatchParams(chosen, SP, EP);
       if (last != first) {
-        const int count = last->GetSideRecordsOnPatch(face, nullptr, records);
+        const int count = vedgeCalls.GetSideRecordsOnPatch(last, face, nullptr, records);
         KelM2TuvPatchSideRecord* lastRecord =
-            last->SelectNearestSideRecord(records, count, 1, &PP, nullptr, ambiguous);
+            vedgeCalls.SelectNearestSideRecord(last, records, count, 1, &PP, nullptr, ambiguous);
         KEL_NULLTRAP(lastRecord);
         KelM2TuvPatchParam ignored;
-        KelM2TuvVEdge::CopyEndPatchParams(lastRecord, ignored, EP);
+        vedgeCalls.CopyEndPatchParams(lastRecord, ignored, EP);
       }
     }
 
@@ -327,8 +331,9 @@ KelM2TuvPatch* KelM2TuvLoop::FindLastPatchBeforeMeetingSeam(KelM2TuvVEdge* vedge
   crossIndex = 0;
   nbVEdges = 0;
   KelM2TuvFace* face = _fatherFace;
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
   KelM2TuvPatchSideRecord* records[2] = {nullptr, nullptr};
-  const int nbRecords = vedge->GetSideRecordsOnPatch(face, nullptr, records);
+  const int nbRecords = vedgeCalls.GetSideRecordsOnPatch(vedge, face, nullptr, records);
   if (nbRecords > 2 || previous->IsClosed(this, tol2)) return nullptr;
   KelM2TuvPatch* patch1 = nbRecords >= 1 ? records[0]->GetPP0().GetPatch() : nullptr;
   KelM2TuvPatch* patch2 = nbRecords >= 2 ? records[1]->GetPP0().GetPatch() : nullptr;
@@ -336,19 +341,19 @@ KelM2TuvPatch* KelM2TuvLoop::FindLastPatchBeforeMeetingSeam(KelM2TuvVEdge* vedge
   KelM2TuvObjects* vedges = previous->GetVEdges();
   nbVEdges = vedges ? vedges->Size() : 0;
   if (nbVEdges == 0) return nullptr;
-  auto at = [vedges](int i) { return static_cast<KelM2TuvVEdge*>((*vedges)[i]); };
+  auto at = [vedges, &vedgeCalls](int i) { return vedgeCalls.FromObject((*vedges)[i]); };
 
   KelM2TuvPatch* patches[2] = {nullptr, nullptr};
-  const int nbPatches = at(1)->GetUVPatchesWithoutEXC(face, patches);
+  const int nbPatches = vedgeCalls.GetUVPatchesWithoutEXC(at(1), face, patches, nullptr);
   if (nbPatches == 2) {
     if (GetTraceLevel() >= SideDecisionTrace) {
       OutObjectLevel("::FindLastPatchBeforeMeetingSeam : info : 2 following vedges are on seam :\n");
-      OutObjectLevel("  Vedge        length = %f\n", at(1)->GetLength());
-      OutObjectLevel("  VedgeOnSeam  length = %f\n", vedge->GetLength());
+      OutObjectLevel("  Vedge        length = %f\n", vedgeCalls.GetLength(at(1)));
+      OutObjectLevel("  VedgeOnSeam  length = %f\n", vedgeCalls.GetLength(vedge));
     }
     const short confused =
-        KelM2TuvConfusionGeomTool::TryConfusion(GetContext(), at(1)->GetEdgeCurve(), vedge->GetEdgeCurve(),
-                                                GetContext().confusion);
+        KelM2TuvConfusionGeomTool::TryConfusion(GetContext(), vedgeCalls.GetEdgeCurve(at(1)),
+                                                vedgeCalls.GetEdgeCurve(vedge), GetContext().confusion);
     if (!confused) return lastPatch;
     if (lastPatch == patches[0]) return patches[1];
     if (lastPatch == patches[1]) return patches[0];
@@ -364,7 +369,7 @@ KelM2TuvPatch* KelM2TuvLoop::FindLastPatchBeforeMeetingSeam(KelM2TuvVEdge* vedge
   KelM2TuvPatch* before = first;
   for (int i = 2; i <= nbVEdges; ++i) {
     KelM2TuvPatch* current[2] = {nullptr, nullptr};
-    if (at(i)->GetUVPatchesWithoutEXC(face, current) == 0 || !current[0]) return nullptr;
+    if (vedgeCalls.GetUVPatchesWithoutEXC(at(i), face, current, nullptr) == 0 || !current[0]) return nullptr;
     const bool exchanged = patch1 && patch2 && patch1 != patch2 &&
                            ((before == patch1 && current[0] == patch2) || (before == patch2 && current[0] == patch1));
     if (exchanged && CROGEOTOO::AreAcrossSeamDegenOnFace(at(i - 1), at(i), face, nullptr, nullptr, nullptr)) {
@@ -376,8 +381,8 @@ KelM2TuvPatch* KelM2TuvLoop::FindLastPatchBeforeMeetingSeam(KelM2TuvVEdge* vedge
         OutObjectLevel(" FindLastPatchBeforeMeetingSeam : %s is crossing seam From [Surf1 : %p] To [Surf2 : %p] \n",
                        text.ConvertToChar(), static_cast<void*>(before->GetSurface()),
                        static_cast<void*>(current[0]->GetSurface()));
-        OutObjectLevel(" [Surf1] : pcrv %d / %d,length = %f\n", i - 1, nbVEdges, at(i - 1)->GetLength());
-        OutObjectLevel(" [Surf2] : pcrv %d / %d,length = %f\n", i, nbVEdges, at(i)->GetLength());
+        OutObjectLevel(" [Surf1] : pcrv %d / %d,length = %f\n", i - 1, nbVEdges, vedgeCalls.GetLength(at(i - 1)));
+        OutObjectLevel(" [Surf2] : pcrv %d / %d,length = %f\n", i, nbVEdges, vedgeCalls.GetLength(at(i)));
       }
     }
     before = current[0];
@@ -408,8 +413,9 @@ bool KelM2TuvLoop::CheckLoopInversionForSingularCase() {
   KelRawCollint sides;
   const int n = MakeLVE(vedges, sides);
   if (n < 2) return true;
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
   for (int i = 1; i <= n; ++i)
-    if (!OnSeam(static_cast<KelM2TuvVEdge*>(vedges[i]), face)) return true;
+    if (!OnSeam(vedgeCalls.FromObject(vedges[i]), face)) return true;
 
   KelM2TuvPatchService* service = faces.GetPatchService(face);
   KEL_NULLTRAP(service);
@@ -419,9 +425,9 @@ bool KelM2TuvLoop::CheckLoopInversionForSingularCase() {
       int seen = -1;
       bool several = false;
       for (int k = 1; k <= n && !several; ++k) {
-        auto* vedge = static_cast<KelM2TuvVEdge*>(vedges[k]);
-        if (!vedge->IsOnUVPatch(patch, face)) continue;
-        const int side = vedge->GetUVSide(face, patch);
+        KelM2TuvVEdge* vedge = vedgeCalls.FromObject(vedges[k]);
+        if (!vedgeCalls.IsOnUVPatch(vedge, patch, face)) continue;
+        const int side = vedgeCalls.GetUVSide(vedge, face, patch);
         if (side >= 4) continue;
         if (seen == -1) seen = side;
         else if (side != seen) several = true;

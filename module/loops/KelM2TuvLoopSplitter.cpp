@@ -12,7 +12,7 @@
 #include "KelM2TuvNonManifoldArrays.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvTraceLevel.h"
-#include "KelM2TuvVEdge.h"
+#include "KelM2TuvVEdgeServices.h"
 #include "KelMMMLoop.h"
 #include "KelUnicodeString.h"
 
@@ -172,16 +172,19 @@ bool KelM2TuvLoopSplitter::IsSolutionDegenerated(int k, bool onCylinder) const {
   const int m = vedges.Size();
   KelGeoFactory* factory = _loop->GetFactory();
   const double r = factory ? factory->GetResolution() : 0.0;
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
   for (int i = 1; i <= m; ++i) {
-    auto* a = static_cast<KelM2TuvVEdge*>(vedges[i]);
-    auto* b = static_cast<KelM2TuvVEdge*>(vedges[i % m + 1]);
+    KelM2TuvVEdge* a = vedgeCalls.FromObject(vedges[i]);
+    KelM2TuvVEdge* b = vedgeCalls.FromObject(vedges[i % m + 1]);
     if (!a || !b) continue;
     if (onCylinder) {
-      if (m == 2 && (a->GetNbFaces() > 1 || b->GetNbFaces() > 1)) return true;
+      if (m == 2 && (vedgeCalls.GetNbFaces(a) > 1 || vedgeCalls.GetNbFaces(b) > 1)) return true;
       continue;
     }
-    if (m < 2 || !a->GetEdgeCurve() || !b->GetEdgeCurve()) continue;
-    const short code = KelM2TuvConfusionGeomTool::TryConfusion(_loop->GetContext(), a->GetEdgeCurve(), b->GetEdgeCurve(), 2 * r);
+    KelEdgeCurve* curveA = vedgeCalls.GetEdgeCurve(a);
+    KelEdgeCurve* curveB = vedgeCalls.GetEdgeCurve(b);
+    if (m < 2 || !curveA || !curveB) continue;
+    const short code = KelM2TuvConfusionGeomTool::TryConfusion(_loop->GetContext(), curveA, curveB, 2 * r);
     if (code != 0) return true;
   }
   return false;
@@ -205,14 +208,15 @@ bool KelM2TuvLoopSplitter::GetResult(int k, KelM2TuvObjects& vedges, bool trace)
         if (end && end->_ved == start->_ved) joining = start->_ved;
       }
     }
+    KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
     if (joining)
-      vedges.Append(joining);
+      vedges.Append(vedgeCalls.AsObject(joining));
     else
       complete = false;
     if (trace && _trace) {
       line.AppendPrintf("%d->", circuit[i]);
       if (joining)
-        line.AppendPrintf("i%d->", joining->GetM2TuvObjectId());
+        line.AppendPrintf("i%d->", vedgeCalls.AsObject(joining)->GetM2TuvObjectId());
       else
         line.Append("i?" "?->");
       if (i == n) line.AppendPrintf("%d\n", circuit[1]);
@@ -233,12 +237,13 @@ KelM2TuvLoop* KelM2TuvLoopSplitter::CreateLoopForSolution(int k) {
   auto* created = new (std::nothrow) KelM2TuvLoop(_loop->GetEngine(), face, mloop, 0);
   if (!created) return nullptr;
   if (face) KelM2TuvFaceServices::Get().AddLoop(face, created, 1);
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
   int moved = 0;
   for (int i = 1; i <= _loop->GetNbEdges() && moved < vedges.Size(); ++i) {
     KelM2TuvEdge* med = _loop->GetMED_ind(i);
     bool inCircuit = false;
     for (int v = 1; v <= vedges.Size() && !inCircuit; ++v)
-      inCircuit = med && static_cast<KelM2TuvVEdge*>(vedges[v])->GetMEdge() == med;
+      inCircuit = med && vedgeCalls.GetMEdge(vedgeCalls.FromObject(vedges[v])) == med;
     if (!inCircuit) continue;
     for (int side = 1; side <= 2; ++side)
       if (med->GetIncidentLoop(side) == _loop) med->SetIncidentLoop(side, created);

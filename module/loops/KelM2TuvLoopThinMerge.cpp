@@ -18,7 +18,7 @@
 #include "KelM2TuvPCurve.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
-#include "KelM2TuvVEdge.h"
+#include "KelM2TuvVEdgeServices.h"
 #include "KelM2TuvVertex.h"
 #include "KelNullTrap.h"
 #include "KelPCurve.h"
@@ -30,8 +30,11 @@ int KeyOf(const KelM2TuvMigrObject* object) {
 }
 
 KelM2TuvVEdge* VEdgeAt(const KelM2TuvEdge* med, int position) {
-  return static_cast<KelM2TuvVEdge*>((*med->GetLVE())[position]);
+  return KelM2TuvVEdgeServices::Get().FromObject((*med->GetLVE())[position]);
 }
+
+// The object id of the v-edge, for the traces.
+int IdOf(const KelM2TuvVEdge* vedge) { return KelM2TuvVEdgeServices::Get().AsObject(vedge)->GetM2TuvObjectId(); }
 
 // The old MED a host p-curve of the merge comes from: the piece is followed back to the
 // p-curve it was cut from until one is known.
@@ -102,7 +105,8 @@ void KelM2TuvLoop::MakeEdgesFromInvalidLoop() {
   // The v-edges the new MEDs took are theirs, whatever the artificial MED's list says.
   if (KelM2TuvObjects* vedges = artificial->GetLVE())
     for (int i = vedges->Size(); i >= 1; --i)
-      if (VEdgeAt(artificial, i) && VEdgeAt(artificial, i)->GetMEdge() != artificial) vedges->RemovePosition(i);
+      if (VEdgeAt(artificial, i) && KelM2TuvVEdgeServices::Get().GetMEdge(VEdgeAt(artificial, i)) != artificial)
+        vedges->RemovePosition(i);
   for (KelM2TuvEdge*& med : newMeds)
     if (med && IsUnowned(med)) {
       delete med;
@@ -138,8 +142,8 @@ void KelM2TuvLoop::MergeThinSides(KelM2TuvEdge* artificial, std::vector<KelM2Tuv
     ErrObjectLevel("::MakeEdgesFromInvalidLoop : %i VED(s) created for thin MLOk %i\n", made, KeyOf(this));
     if (GetTraceLevel() >= 10)
       for (int i = 1; i <= artificial->GetVEdgesSize(); ++i)
-        if (VEdgeAt(artificial, i) && VEdgeAt(artificial, i)->GetEdgeCurve())
-          ErrObjectLevel("::MakeEdgesFromInvalidLoop : VEDi %i\n", VEdgeAt(artificial, i)->GetM2TuvObjectId());
+        if (VEdgeAt(artificial, i) && KelM2TuvVEdgeServices::Get().GetEdgeCurve(VEdgeAt(artificial, i)))
+          ErrObjectLevel("::MakeEdgesFromInvalidLoop : VEDi %i\n", IdOf(VEdgeAt(artificial, i)));
   }
 
   bool degenerated = false;
@@ -190,9 +194,8 @@ void KelM2TuvLoop::ReleaseArtificialVEdges(KelM2TuvEdge* artificial) {
   // A v-edge that no pair of old MEDs claimed has no MED left to hold it.
   for (int i = vedges->Size(); i >= 1; --i) {
     KelM2TuvVEdge* vedge = VEdgeAt(artificial, i);
-    if (vedge && vedge->GetMEdge() == artificial) {
-      ErrObjectLevel("::MakeEdgesFromInvalidLoop : error : VEDi %i matches no pair of old MEDs\n",
-                     vedge->GetM2TuvObjectId());
+    if (vedge && KelM2TuvVEdgeServices::Get().GetMEdge(vedge) == artificial) {
+      ErrObjectLevel("::MakeEdgesFromInvalidLoop : error : VEDi %i matches no pair of old MEDs\n", IdOf(vedge));
       artificial->SuppressAndDeleteVEdge(vedge);
     }
   }
@@ -300,10 +303,11 @@ void KelM2TuvLoop::CreateNewMEDs(KelM2TuvEdge* artificial, KelGevHashTableWithAs
   KEL_NULLTRAP(newMeds);
   KEL_NULLTRAP(oldToNew);
   const int nbVEdges = artificial->GetVEdgesSize();
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
   int count = 0;
   for (int i = 1; i <= nbVEdges; ++i) {
     KelM2TuvVEdge* vedge = VEdgeAt(artificial, i);
-    KelEdgeCurve* curve = vedge ? vedge->GetEdgeCurve() : nullptr;
+    KelEdgeCurve* curve = vedge ? vedgeCalls.GetEdgeCurve(vedge) : nullptr;
     if (!curve) continue;
     KelM2TuvEdge* olds[2] = {nullptr, nullptr};
     int taken = 0;
@@ -320,15 +324,15 @@ void KelM2TuvLoop::CreateNewMEDs(KelM2TuvEdge* artificial, KelGevHashTableWithAs
       if (sets[1]->Locate(candidate)) shared = static_cast<KelM2TuvEdge*>(const_cast<void*>(candidate));
     }
     if (shared) {
-      shared->GetLVE()->Append(vedge);
-      vedge->SetMEdge(shared);
+      shared->GetLVE()->Append(vedgeCalls.AsObject(vedge));
+      vedgeCalls.SetMEdge(vedge, shared);
       continue;
     }
     auto* med = new KelM2TuvEdge(GetEngine(), nullptr, 0);
     auto* vedges = new KelM2TuvObjects(1);
-    vedges->Append(vedge);
+    vedges->Append(vedgeCalls.AsObject(vedge));
     med->SetVEdges(vedges);
-    vedge->SetMEdge(med);
+    vedgeCalls.SetMEdge(vedge, med);
     for (int s = 0; s < 2; ++s) {
       if (!sets[s]) {
         sets[s] = new KelGevHashTable(nbVEdges);

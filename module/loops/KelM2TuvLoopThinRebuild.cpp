@@ -11,7 +11,7 @@
 #include "KelM2TuvPCurve.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
-#include "KelM2TuvVEdge.h"
+#include "KelM2TuvVEdgeServices.h"
 #include "KelMathPoint.h"
 #include "KelNullTrap.h"
 
@@ -20,7 +20,7 @@ namespace {
 int KeyOfMed(const KelM2TuvMigrObject* object) { return object ? static_cast<int>(object->GetId()) : 0; }
 
 KelM2TuvVEdge* VEdgeOf(const KelM2TuvEdge* med, int position) {
-  return static_cast<KelM2TuvVEdge*>((*med->GetLVE())[position]);
+  return KelM2TuvVEdgeServices::Get().FromObject((*med->GetLVE())[position]);
 }
 
 int NbVEdges(const KelM2TuvEdge* med) { return med && med->GetLVE() ? med->GetLVE()->Size() : 0; }
@@ -200,7 +200,8 @@ bool OrientedEnd(KelM2TuvEdge* med, KelM2TuvLoop* loop, bool atEnd, KelMathPoint
     KelM2TuvVEdge* vedge = atEnd ? med->Last(loop) : med->First(loop);
     // Along the loop, a MED run backwards ends at the start of its v-edge.
     const bool end = (side > 0) == atEnd;
-    const KelMathPoint* p = vedge ? (end ? vedge->GetEndMPt() : vedge->GetStartMPt()) : nullptr;
+    KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
+    const KelMathPoint* p = vedge ? (end ? vedgeCalls.GetEndMPt(vedge) : vedgeCalls.GetStartMPt(vedge)) : nullptr;
     if (!p) return false;
     point = *p;
     return true;
@@ -217,8 +218,11 @@ bool OrientedEnd(KelM2TuvEdge* med, KelM2TuvLoop* loop, bool atEnd, KelMathPoint
 bool EntryExit(const KelM2TuvEdge* med, short side, KelMathPoint& entry, KelMathPoint& exit) {
   const int n = NbVEdges(med);
   if (n == 0) return false;
-  const KelMathPoint* a = side > 0 ? VEdgeOf(med, 1)->GetStartMPt() : VEdgeOf(med, n)->GetEndMPt();
-  const KelMathPoint* b = side > 0 ? VEdgeOf(med, n)->GetEndMPt() : VEdgeOf(med, 1)->GetStartMPt();
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
+  const KelMathPoint* a =
+      side > 0 ? vedgeCalls.GetStartMPt(VEdgeOf(med, 1)) : vedgeCalls.GetEndMPt(VEdgeOf(med, n));
+  const KelMathPoint* b =
+      side > 0 ? vedgeCalls.GetEndMPt(VEdgeOf(med, n)) : vedgeCalls.GetStartMPt(VEdgeOf(med, 1));
   if (!a || !b) return false;
   entry = *a;
   exit = *b;

@@ -13,7 +13,7 @@
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvVars.h"
-#include "KelM2TuvVEdge.h"
+#include "KelM2TuvVEdgeServices.h"
 #include "KelNullTrap.h"
 
 namespace {
@@ -27,7 +27,8 @@ bool ArePatchParamsMoved() {
 // The ends of a v-edge's record in the loop's direction.
 void OrientedEnds(const KelM2TuvPatchSideRecord* record, int side, KelM2TuvPatchParam& start,
                   KelM2TuvPatchParam& end) {
-  KelM2TuvVEdge::CopyEndPatchParams(record, start, end);
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
+  vedgeCalls.CopyEndPatchParams(record, start, end);
   if (side <= 0) std::swap(start, end);
 }
 
@@ -70,13 +71,14 @@ void KelM2TuvLoopWalker::Init() {
   if (GetTraceLevel() > 101) {
     KelUnicodeString text;
     text.AppendPrintf(" : _VEnumber %d ", _origin);
-    if (auto* vedge = static_cast<KelM2TuvVEdge*>(_vedges[_origin])) vedge->TraceThisNoData(text, nullptr, "\n");
+    if (KelM2TuvObject* vedge = _vedges[_origin]) vedge->TraceThisNoData(text, nullptr, "\n");
     _loop->OutObjectLevel("%s%s", _name ? _name : "", text.ConvertToChar());
   }
 }
 
 bool KelM2TuvLoopWalker::IsOnSeam(const KelM2TuvVEdge* vedge) const {
-  return vedge && vedge->GetUVSeamStatus(_face) != 0;
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
+  return vedge && vedgeCalls.GetUVSeamStatus(vedge, _face) != 0;
 }
 
 double KelM2TuvLoopWalker::TolPTIN() const {
@@ -92,11 +94,12 @@ void KelM2TuvLoopWalker::SetCurrent(const KelM2TuvPatchParam& pp, KelM2TuvPatch*
 }
 
 void KelM2TuvLoopWalker::SelectGoodOrigin(int& origin) {
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
   origin = -1;
   if (!_closedU && !_closedV) return;
   const int n = _vedges.Size();
-  auto* lastVEdge = static_cast<KelM2TuvVEdge*>(_vedges[n]);
-  KelM2TuvEdge* lastMed = lastVEdge ? lastVEdge->GetMEdge() : nullptr;
+  auto* lastVEdge = vedgeCalls.FromObject(_vedges[n]);
+  KelM2TuvEdge* lastMed = lastVEdge ? vedgeCalls.GetMEdge(lastVEdge) : nullptr;
   if (!lastMed) {
     static const char* const text = "KelM2TuvLoopWalker::SelectGoodOrigin : lastmed == NULL";
     if (IsErrTraceActive()) KelM2TuvObject::ErrStr("%s\n", text);
@@ -114,10 +117,10 @@ void KelM2TuvLoopWalker::SelectGoodOrigin(int& origin) {
   KelM2TuvPatch* previousPatch = endPatch;
   const double tolerance = TolPTIN();
   for (int k = 1; k <= n; ++k) {
-    auto* vedge = static_cast<KelM2TuvVEdge*>(_vedges[k]);
+    auto* vedge = vedgeCalls.FromObject(_vedges[k]);
     if (IsOnSeam(vedge)) continue;
     origin = k;
-    KelM2TuvEdge* med = vedge ? vedge->GetMEdge() : nullptr;
+    KelM2TuvEdge* med = vedge ? vedgeCalls.GetMEdge(vedge) : nullptr;
     if (!med) continue;
     med->GetOrientedEndsPAT(_loop, first, startPP, startPatch, last, endPP, endPatch);
     if (startPatch == previousPatch &&
@@ -129,15 +132,16 @@ void KelM2TuvLoopWalker::SelectGoodOrigin(int& origin) {
 }
 
 KelM2TuvVEdge* KelM2TuvLoopWalker::Next() {
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
   if (_origin == -1 || !_iterator) return nullptr;
-  auto* vedge = static_cast<KelM2TuvVEdge*>(_iterator->Next());
+  auto* vedge = vedgeCalls.FromObject(_iterator->Next());
   while (vedge && _skipSeam && IsOnSeam(vedge)) {
     if (GetTraceLevel() >= 100) {
       KelUnicodeString text("LW::Next()");
-      vedge->TraceThisNoData(text, " : discard IsOnSeam() vedge ", "\n");
+      vedgeCalls.AsObject(vedge)->TraceThisNoData(text, " : discard IsOnSeam() vedge ", "\n");
       KelM2TuvObject::OutStr(text);
     }
-    vedge = static_cast<KelM2TuvVEdge*>(_iterator->Next());
+    vedge = vedgeCalls.FromObject(_iterator->Next());
   }
   return vedge;
 }
@@ -149,40 +153,42 @@ void KelM2TuvLoopWalker::Reset() {
 
 KelM2TuvPatchSideRecord* KelM2TuvLoopWalker::RecordOnNeighbourPatch(KelM2TuvVEdge* vedge, int neighbour,
                                                                     KelM2TuvPatchParam* nearPP, bool& nearSet) {
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
   nearSet = false;
-  auto* other = static_cast<KelM2TuvVEdge*>(_vedges[neighbour]);
+  auto* other = vedgeCalls.FromObject(_vedges[neighbour]);
   if (!other || IsOnSeam(other)) return nullptr;
   KelM2TuvPatch* patches[2] = {nullptr, nullptr};
-  if (other->GetUVPatchesWithoutEXC(_face, patches) == 0) return nullptr;
+  if (vedgeCalls.GetUVPatchesWithoutEXC(other, _face, patches, nullptr) == 0) return nullptr;
   KelM2TuvPatchParam start, end;
-  other->GetEndPatchParams(_face, patches[0], start, end);
+  vedgeCalls.GetEndPatchParams(other, _face, patches[0], start, end);
   if (nearPP) {
     *nearPP = _sides[neighbour] > 0 ? start : end;
     nearSet = true;
   }
-  if (!vedge->IsOnUVPatch(patches[0], _face)) return nullptr;
+  if (!vedgeCalls.IsOnUVPatch(vedge, patches[0], _face)) return nullptr;
   KelM2TuvPatchParam mine0, mine1;
-  return vedge->GetEndPatchParams(_face, patches[0], mine0, mine1);
+  return vedgeCalls.GetEndPatchParams(vedge, _face, patches[0], mine0, mine1);
 }
 
 void KelM2TuvLoopWalker::ComputeCurrentUVData(KelM2TuvPatch*& patch, KelPCurve*& pcurve, KelCrvParam& startParam,
                                               KelCrvParam& endParam, KelM2TuvPatchParam& start,
                                               KelM2TuvPatchParam& end, bool& crossed, KelM2TuvVEdge*& vedge,
                                               KelM2TuvPatchParam& rawStart, KelM2TuvPatchParam& rawEnd) {
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
   patch = nullptr;
   pcurve = nullptr;
   vedge = nullptr;
   crossed = false;
   KEL_NULLTRAP(_iterator.get());
   KEL_NULLTRAP(_face);
-  auto* v = static_cast<KelM2TuvVEdge*>(_iterator->Current());
+  auto* v = vedgeCalls.FromObject(_iterator->Current());
   KEL_NULLTRAP(v);
   const int n = _vedges.Size();
   const int index = _iterator->RealPosition();
   const int side = _sides[index];
 
   KelM2TuvPatchSideRecord* records[2] = {nullptr, nullptr};
-  const int count = v->GetSideRecordsOnPatch(_face, nullptr, records);
+  const int count = vedgeCalls.GetSideRecordsOnPatch(v, _face, nullptr, records);
   KelM2TuvPatchSideRecord* record = count > 0 ? records[0] : nullptr;
   if ((_closedU || _closedV) && IsOnSeam(v)) {
     KelM2TuvPatchParam nearPP;
@@ -193,7 +199,7 @@ void KelM2TuvLoopWalker::ComputeCurrentUVData(KelM2TuvPatch*& patch, KelPCurve*&
   }
 
   if (record) {
-    KelM2TuvCurveBuilder* builder = v->GetCurveBuilder();
+    KelM2TuvCurveBuilder* builder = vedgeCalls.GetCurveBuilder(v);
     KelCrvParam c0, c1;
     if (builder && record->GetPCurve()) builder->GetEndSurParams(record->GetPCurve(), nullptr, &c0, &c1, nullptr, nullptr);
     startParam = side > 0 ? c0 : c1;
@@ -247,6 +253,7 @@ void KelM2TuvLoopWalker::ComputeCurrentUVData(KelM2TuvPatch*& patch, KelPCurve*&
 }
 
 KelM2TuvPatch* KelM2TuvLoopWalker::PatchSharedByTheFace() const {
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
   const KelM2TuvObjects* loops = KelM2TuvFaceServices::Get().GetLoopsConst(_face);
   KelM2TuvPatch* shared = nullptr;
   for (int l = 1; loops && l <= loops->Size(); ++l) {
@@ -256,10 +263,10 @@ KelM2TuvPatch* KelM2TuvLoopWalker::PatchSharedByTheFace() const {
     KelRawCollint sides;
     loop->MakeLVE(vedges, sides);
     for (int k = 1; k <= vedges.Size(); ++k) {
-      auto* vedge = static_cast<KelM2TuvVEdge*>(vedges[k]);
+      auto* vedge = vedgeCalls.FromObject(vedges[k]);
       if (!vedge || IsOnSeam(vedge)) continue;
       KelM2TuvPatch* patches[2] = {nullptr, nullptr};
-      if (vedge->GetUVPatchesWithoutEXC(_face, patches) != 1) continue;
+      if (vedgeCalls.GetUVPatchesWithoutEXC(vedge, _face, patches, nullptr) != 1) continue;
       if (shared && shared != patches[0]) return nullptr;
       shared = patches[0];
     }
@@ -270,11 +277,12 @@ KelM2TuvPatch* KelM2TuvLoopWalker::PatchSharedByTheFace() const {
 KelM2TuvPatchSideRecord* KelM2TuvLoopWalker::SelectRecordOnSeam(KelM2TuvVEdge* vedge, int side,
                                                                 const KelM2TuvPatchParam* nearPP,
                                                                 KelM2TuvPatchSideRecord** records, int count) {
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
   KEL_NULLTRAP(vedge);
   KEL_NULLTRAP(records);
   int ambiguous = 0;
-  KelM2TuvPatchSideRecord* nearest = vedge->SelectNearestSideRecord(
-      records, count, side, _currentPP.GetPatch() && _currentPP.IsComputed() ? &_currentPP : nullptr, nearPP,
+  KelM2TuvPatchSideRecord* nearest = vedgeCalls.SelectNearestSideRecord(
+      vedge, records, count, side, _currentPP.GetPatch() && _currentPP.IsComputed() ? &_currentPP : nullptr, nearPP,
       ambiguous);
   if (!ambiguous) return nearest;
   KelM2TuvPatch* candidate = _noGoodOrigin ? PatchSharedByTheFace() : nullptr;

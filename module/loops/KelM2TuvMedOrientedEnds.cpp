@@ -3,7 +3,7 @@
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvTraceLevel.h"
-#include "KelM2TuvVEdge.h"
+#include "KelM2TuvVEdgeServices.h"
 #include "KelUnicodeString.h"
 
 KelM2TuvMedOrientedEnds::KelM2TuvMedOrientedEnds(KelM2TuvEdge* med, KelM2TuvLoop* loop) {
@@ -21,7 +21,7 @@ void KelM2TuvMedOrientedEnds::Dump(const char* prefix) const {
   for (int i = 0; i < 2; ++i) {
     const End& end = _megoe[i];
     text.AppendPrintf(" : _megoe[%d] : _ved ", i);
-    if (end._ved) end._ved->TraceThisNoData(text, nullptr, nullptr);
+    if (end._ved) KelM2TuvVEdgeServices::Get().AsObject(end._ved)->TraceThisNoData(text, nullptr, nullptr);
     // The raw parameter: a dump never stops on a position not computed yet.
     const KelSurParam& sp = end._ppm.GetSurParamRaw();
     text.AppendPrintf(" : _ppm.GetSp() (%.6f,%.6f)", sp.GetParamU(), sp.GetParamV());

@@ -7,11 +7,13 @@
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoop.h"
+#include "KelM2TuvPatchParam.h"
+#include "KelM2TuvPatchSideRecord.h"
 #include "KelM2TuvSurface.h"
 #include "KelGeoTypeCodes.h"
 #include "KelSurface.h"
 #include "KelM2TuvTraceText.h"
-#include "KelM2TuvVEdge.h"
+#include "KelM2TuvVEdgeServices.h"
 #include "KelMathConstants.h"
 #include "KelMathPoint.h"
 #include "KelUnicodeString.h"
@@ -31,9 +33,9 @@ bool IsPatchTestInactive() {
   return inactive;
 }
 
-KelUnicodeString Identity(const KelM2TuvObject* object) {
+KelUnicodeString Identity(const KelM2TuvVEdge* vedge) {
   KelUnicodeString text;
-  if (object) object->TraceThis(text, nullptr, nullptr);
+  if (vedge) KelM2TuvVEdgeServices::Get().AsObject(vedge)->TraceThis(text, nullptr, nullptr);
   return text;
 }
 
@@ -58,14 +60,16 @@ void Link(FNM_VABT* table, int i, int j, KelRawCollint& found) {
 // space but a period apart on the face. That is how a closed face is bounded, not a loop that
 // touches itself, so such a pair of junctions is no non-manifold contact.
 bool HoldsEdge(const FNM_VABT_Entry& junction, const KelM2TuvEdge* edge) {
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
   for (const FNM_VIFT_Entry* end : {&junction._A, &junction._B})
-    if (end->_ved && end->_ved->GetMEdge() == edge) return true;
+    if (end->_ved && vedgeCalls.GetMEdge(end->_ved) == edge) return true;
   return false;
 }
 
 bool AreTwinSides(const FNM_VABT_Entry& first, const FNM_VABT_Entry& second) {
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
   for (const FNM_VIFT_Entry* end : {&first._A, &first._B}) {
-    const KelM2TuvEdge* edge = end->_ved ? end->_ved->GetMEdge() : nullptr;
+    const KelM2TuvEdge* edge = end->_ved ? vedgeCalls.GetMEdge(end->_ved) : nullptr;
     if (!edge) continue;
     if (edge->GetSeamTwin() && HoldsEdge(second, edge->GetSeamTwin())) return true;
     if (edge->GetSeamTwinOf() && HoldsEdge(second, edge->GetSeamTwinOf())) return true;
@@ -77,20 +81,21 @@ bool AreTwinSides(const FNM_VABT_Entry& first, const FNM_VABT_Entry& second) {
 // the end of its other v-edge, the one off the seam. False for a junction off the seam, or one
 // whose two v-edges both lie on it (no reading tells its side).
 bool ReadOffTheSeam(KelM2TuvFace* face, const FNM_VABT_Entry& junction, KelM2TuvPatchParam& at) {
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
   const FNM_VIFT_Entry* off = nullptr;
   bool meetsSeam = false;
   for (const FNM_VIFT_Entry* end : {&junction._A, &junction._B}) {
     if (!end->_ved || (end->_ext != 0 && end->_ext != 1)) return false;
-    if (end->_ved->GetUVSeamStatus(face))
+    if (vedgeCalls.GetUVSeamStatus(end->_ved, face))
       meetsSeam = true;
     else
       off = end;
   }
   if (!meetsSeam || !off) return false;
   KelM2TuvPatchSideRecord* records[2] = {nullptr, nullptr};
-  if (off->_ved->GetSideRecordsOnPatch(face, nullptr, records) != 1) return false;
+  if (vedgeCalls.GetSideRecordsOnPatch(off->_ved, face, nullptr, records) != 1) return false;
   KelM2TuvPatchParam start, end;
-  KelM2TuvVEdge::CopyEndPatchParams(records[0], start, end);
+  vedgeCalls.CopyEndPatchParams(records[0], start, end);
   at = off->_ext == 0 ? start : end;
   return true;
 }
@@ -334,6 +339,7 @@ int FNM_iter_dupcouples(FNM_VABT* table, KelRawCollint& found, int trace, int m,
 }
 
 int FNM_IsSplitNeeded(const FNM_VABT* table, KelM2TuvLoop* loop) {
+  KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
   KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
   if (!loop || !table || !table->_entries) return 0;
   KelM2TuvFace* face = loop->GetFatherFace();
@@ -348,7 +354,9 @@ int FNM_IsSplitNeeded(const FNM_VABT* table, KelM2TuvLoop* loop) {
       if (!junction._A._ved || !junction._B._ved) continue;
       KelM2TuvPatch* pa[2] = {nullptr, nullptr};
       KelM2TuvPatch* pb[2] = {nullptr, nullptr};
-      if (junction._A._ved->GetUVPatches(face, pa) != 1 || junction._B._ved->GetUVPatches(face, pb) != 1) continue;
+      if (vedgeCalls.GetUVPatches(junction._A._ved, face, pa) != 1 ||
+          vedgeCalls.GetUVPatches(junction._B._ved, face, pb) != 1)
+        continue;
       KelM2TuvPatch* patchA = pa[0] ? pa[0] : pa[1];
       KelM2TuvPatch* patchB = pb[0] ? pb[0] : pb[1];
       if (patchA != patchB) return 1;

@@ -13,8 +13,6 @@ class KelMMMEngineUtility {
   // face, which must be given), or null. Converters are never made: their records carry
   // the code of their base class and come back as plain curves, p-curves and surfaces.
   static KelMMMObject* KelCreateMMMObjectTMP(KelMMMEngine* engine, KelM2TuvGenericHeader& header, KelMMMObject* parent);
-  // Adds the faces and edge uses of a body, lump, volume or shell to the counters; a face
-  // adds its edge uses and sets the face counter to 1; a loop or wire adds its edges or
-  // curves. Any other object leaves the counters as they are.
+  // As KelM2TuvAddRecordStatistics, which counts on the engine's floor.
   static void GetMObjectStatistics(KelM2TuvMigrObject* object, int& faces, int& edges);
 };

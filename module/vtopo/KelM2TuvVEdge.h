@@ -27,6 +27,7 @@ class KelM2TuvVEdge;
 class KelM2TuvVertex;
 class KelPCurve;
 class KelPointOnEdgeCurve;
+class KelSoftwareConfiguration;
 class KelSurParam;
 class KelVertex;
 
@@ -372,6 +373,25 @@ class KelM2TuvVEdge : public KelM2TuvObject {
   void RelimitTargetOnBorder(KelM2TuvVContour* contour, KelM2TuvVEdge* target, const KelM2TuvPatchParam& vePp,
                              const KelM2TuvPatchParam& targetPp, KelM2TuvPatchParam& pp,
                              KelM2TuvPatchPosition& position);
+  // MigrOnPatch's phases, in their order, on what the move works on.
+  struct PatchMove;
+  // Refuses the move before any change when a host edge could not be remade (no cell merger or
+  // working body); answers the cell merger, null without host edge.
+  KelM2TuvCellMerger* RefuseMoveWithoutMeans(PatchMove& move);
+  void TraceMoveAsked(const PatchMove& move);
+  // The ends on the new side the p-line runs between: the whole side round a period, a part of
+  // a pole.
+  void PlaceEndsOnNewSide(PatchMove& move);
+  // The p-line along the new side; false for a pole the host makes no p-line of (nothing made).
+  bool MakeSidePLine(PatchMove& move);
+  bool WholeSideParams(const PatchMove& move, KelSoftwareConfiguration* configuration, double& q0, double& q1);
+  // The p-line limited at the v-edge's ends; false (the p-line removed) without them.
+  bool LimitPLineAtVEdgeEnds(PatchMove& move);
+  // True (the p-line removed) when the limited p-line is shorter than the resolution.
+  bool IsPLineTooShort(PatchMove& move);
+  KelEdgeCurve* MakeEdgeCurveOnNewPatch(PatchMove& move, KelM2TuvCellManager* manager);
+  int TakeEdgeCurve(const PatchMove& move, KelEdgeCurve* newCurve);
+  void RecordMoveOnPatch(PatchMove& move);
   // The host-edge step of MigrOnPatch.
   void MoveHostEdge(KelM2TuvCellMerger* merger, KelM2TuvCellManager* manager, KelEdgeCurve* curve, int orientation,
                     double resolution, KelM2TuvFace* face);

@@ -233,188 +233,266 @@ void ShrinkDegenerateSide(const KelSurLimits& box, int side, KelM2TuvPatchParam&
 
 }  // namespace
 
+// What one move onto a neighbouring patch works on, phase after phase.
+struct KelM2TuvVEdge::PatchMove {
+  KelM2TuvPatch* oldPatch = nullptr;
+  int oldSide = 0;
+  KelM2TuvPatch* newPatch = nullptr;
+  int newSide = 0;
+  KelM2TuvFace* face = nullptr;
+  KelGeoFactory* factory = nullptr;
+  bool traced = false;
+  double resolution = 0;
+  double r2 = 0;  // the resolution squared
+  // The v-edge's ends in space, and the new side's ends the p-line runs between.
+  const KelMathPoint* start = nullptr;
+  const KelMathPoint* end = nullptr;
+  KelM2TuvPatchParam pa, pb;
+  // The side's two ends are one point and the surface does not stay there along it: the side
+  // runs once round a period; the v-edge, closed on that point, runs round all of it.
+  bool wholePeriod = false;
+  bool roundTheSide = false;
+  KelPLine* pline = nullptr;  // the factory's until the edge curve takes it
+  KelSoftwareConfiguration* configuration = nullptr;
+  double p0 = 0, p1 = 0;  // the p-line's parameters at the v-edge's start and end
+  KelEdgeCurve* oldCurve = nullptr;
+};
+
 bool KelM2TuvVEdge::MigrOnPatch(KelM2TuvPatch* oldPatch, int oldSide, KelM2TuvPatch* newPatch, int newSide,
                                 KelM2TuvFace* face) {
+  PatchMove move;
+  move.oldPatch = oldPatch;
+  move.oldSide = oldSide;
+  move.newPatch = newPatch;
+  move.newSide = newSide;
+  move.face = face;
+  KelM2TuvCellMerger* merger = RefuseMoveWithoutMeans(move);
+  TraceMoveAsked(move);
+  PlaceEndsOnNewSide(move);
+  if (!MakeSidePLine(move)) return true;
+  if (!LimitPLineAtVEdgeEnds(move)) return true;
+  if (IsPLineTooShort(move)) return true;
+  KelM2TuvCellManager* manager = GetOrMakeCellManager();
+  KEL_NULLTRAP(manager);
+  KelEdgeCurve* newCurve = MakeEdgeCurveOnNewPatch(move, manager);
+  const int orientation = TakeEdgeCurve(move, newCurve);
+  if (_edge) MoveHostEdge(merger, manager, newCurve, orientation, move.resolution, face);
+  RecordMoveOnPatch(move);
+  return false;
+}
+
+// The host edge is remade and merged at the end: without a cell merger or a working body to
+// make it in, the move is refused before anything changes, never left halfway.
+KelM2TuvCellMerger* KelM2TuvVEdge::RefuseMoveWithoutMeans(PatchMove& move) {
   KelM2TuvEngine* engine = GetEngine();
   KEL_NULLTRAP(engine);
-  KelGeoFactory* factory = GetFactory();
-  KEL_NULLTRAP(factory);
-  KEL_NULLTRAP(oldPatch);
-  KEL_NULLTRAP(newPatch);
-  KelM2TuvCurveBuilder* builder = Builder();
-  // The host edge is remade and merged at the end: without a cell merger or a working body to
-  // make it in, the move is refused before anything changes, never left halfway.
+  move.factory = GetFactory();
+  KEL_NULLTRAP(move.factory);
+  KEL_NULLTRAP(move.oldPatch);
+  KEL_NULLTRAP(move.newPatch);
   KelM2TuvCellMerger* merger = _edge ? GetOrMakeCellMerger() : nullptr;
   if (_edge && !merger) KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvVEdge::MigrOnPatch : no cell merger");
   if (_edge && !KelM2TuvEngineServices::Get().GetWorkingBody(engine))
     KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvVEdge::MigrOnPatch : no working body");
-  const bool traced = GetTraceLevel() > 0;
-  if (traced) {
-    KelUnicodeString text("::MigrOnPatch");
-    AddStrTypTag(builder->GetEdgeCurve() ? builder->GetEdgeCurve()->GetPCurve(oldPatch->GetSurface()) : nullptr,
-                 text, " ", "");
-    AddStrSideLetter(oldSide, text, " from ", "");
-    AddStrTypTag(newPatch->GetSurface(), text, " ", "");
-    AddStrSideLetter(newSide, text, " to ", "");
-    AddStrTopoCheck(text, " ", "\n");
-    OutObjectLevelNoData(text);
-  }
+  move.traced = GetTraceLevel() > 0;
+  return merger;
+}
 
-  KelM2TuvPatchParam pa, pb;
-  KelM2TuvPatchUtility::GetSideEnds(newPatch, newSide, pa, pb);
-  const double resolution = factory->GetResolution();
-  const double r2 = resolution * resolution;
+void KelM2TuvVEdge::TraceMoveAsked(const PatchMove& move) {
+  if (!move.traced) return;
+  KelM2TuvCurveBuilder* builder = Builder();
+  KelUnicodeString text("::MigrOnPatch");
+  AddStrTypTag(builder->GetEdgeCurve() ? builder->GetEdgeCurve()->GetPCurve(move.oldPatch->GetSurface()) : nullptr,
+               text, " ", "");
+  AddStrSideLetter(move.oldSide, text, " from ", "");
+  AddStrTypTag(move.newPatch->GetSurface(), text, " ", "");
+  AddStrSideLetter(move.newSide, text, " to ", "");
+  AddStrTopoCheck(text, " ", "\n");
+  OutObjectLevelNoData(text);
+}
+
+// A side whose two ends are one point in space is a pole only when the surface stays at that
+// point along it; a side running once round a period (a torus' side) is a whole circle, and a
+// v-edge closed on that point runs round all of it. On a pole the p-line keeps to the part the
+// v-edge stands over.
+void KelM2TuvVEdge::PlaceEndsOnNewSide(PatchMove& move) {
+  KelM2TuvPatchUtility::GetSideEnds(move.newPatch, move.newSide, move.pa, move.pb);
+  move.resolution = move.factory->GetResolution();
+  move.r2 = move.resolution * move.resolution;
   KelMathPoint a, b;
-  pa.GetPoint(a);
-  pb.GetPoint(b);
-  const KelMathPoint* start = builder->GetStartMPt();
-  const KelMathPoint* end = builder->GetEndMPt();
-  KEL_NULLTRAP(start);
-  KEL_NULLTRAP(end);
-  // A side whose two ends are one point in space is a pole only when the surface stays at that
-  // point along it; a side running once round a period (a torus' side) is a whole circle, and a
-  // v-edge closed on that point runs round all of it.
-  KelSurface* newSurface = newPatch->GetSurface();
-  const bool wholePeriod = a.SquareDistanceTo(b) < r2 && newSurface &&
-                           !newSurface->IsDegenerateBetween(pa.GetSurParamRaw(), pb.GetSurParamRaw());
-  const bool roundTheSide = wholePeriod && start->SquareDistanceTo(*end) < r2;
-  if (!wholePeriod && a.SquareDistanceTo(b) < r2 &&
-      (b.SquareDistanceTo(*start) < r2 || b.SquareDistanceTo(*end) < r2)) {
-    const KelM2TuvPatchSideRecord* record = GetSideRecordOnPatch(face, oldPatch);
-    KelPCurve* old = record ? record->GetPCurve() : nullptr;
-    if (!old) {
-      KelUnicodeString text;
-      TraceThis(text, nullptr, " : vedge has no KelPCurve on surface ");
-      AddStrTypTag(oldPatch->GetSurface(), text, nullptr, "\n");
-      ErrObjectLevelNoData("%s", text.ConvertToChar());
-      KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvVEdge::MigrOnPatch : vedge has no KelPCurve on surface");
-    }
-    KelSurLimits box;
-    old->GetParamBox(box);
-    ShrinkDegenerateSide(box, newSide, pa, pb);
-  }
-
-  KelPLine* pline = wholePeriod ? KelM2TuvPatchUtility::CreateSidePLine(newPatch, newSide)
-                                 : KelM2TuvPatchUtility::CreatePLineBetween(newPatch, pa, pb, 0);
-  if (traced) {
+  move.pa.GetPoint(a);
+  move.pb.GetPoint(b);
+  KelM2TuvCurveBuilder* builder = Builder();
+  move.start = builder->GetStartMPt();
+  move.end = builder->GetEndMPt();
+  KEL_NULLTRAP(move.start);
+  KEL_NULLTRAP(move.end);
+  const double r2 = move.r2;
+  KelSurface* newSurface = move.newPatch->GetSurface();
+  move.wholePeriod = a.SquareDistanceTo(b) < r2 && newSurface &&
+                     !newSurface->IsDegenerateBetween(move.pa.GetSurParamRaw(), move.pb.GetSurParamRaw());
+  move.roundTheSide = move.wholePeriod && move.start->SquareDistanceTo(*move.end) < r2;
+  const bool onPole = !move.wholePeriod && a.SquareDistanceTo(b) < r2 &&
+                      (b.SquareDistanceTo(*move.start) < r2 || b.SquareDistanceTo(*move.end) < r2);
+  if (!onPole) return;
+  const KelM2TuvPatchSideRecord* record = GetSideRecordOnPatch(move.face, move.oldPatch);
+  KelPCurve* old = record ? record->GetPCurve() : nullptr;
+  if (!old) {
     KelUnicodeString text;
-    if (pline)
-      AddStrTypTag(pline, text, " creates ", "");
+    TraceThis(text, nullptr, " : vedge has no KelPCurve on surface ");
+    AddStrTypTag(move.oldPatch->GetSurface(), text, nullptr, "\n");
+    ErrObjectLevelNoData("%s", text.ConvertToChar());
+    KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvVEdge::MigrOnPatch : vedge has no KelPCurve on surface");
+  }
+  KelSurLimits box;
+  old->GetParamBox(box);
+  ShrinkDegenerateSide(box, move.newSide, move.pa, move.pb);
+}
+
+// The host tells no p-line apart from a point of the pole: the move would make a point, which
+// is refused as a short p-line is, with nothing changed (false).
+bool KelM2TuvVEdge::MakeSidePLine(PatchMove& move) {
+  move.pline = move.wholePeriod ? KelM2TuvPatchUtility::CreateSidePLine(move.newPatch, move.newSide)
+                                : KelM2TuvPatchUtility::CreatePLineBetween(move.newPatch, move.pa, move.pb, 0);
+  if (move.traced) {
+    KelUnicodeString text;
+    if (move.pline)
+      AddStrTypTag(move.pline, text, " creates ", "");
     else
       text.Append(" pole");
-    AddStrPatchParamPoint(pa, text, " ", "", "(%.6f,%.6f)", 1);
-    AddStrPatchParamPoint(pb, text, "-", pline ? "\n" : " return_SMALL_LINE }\n", "(%.6f,%.6f)", 1);
+    AddStrPatchParamPoint(move.pa, text, " ", "", "(%.6f,%.6f)", 1);
+    AddStrPatchParamPoint(move.pb, text, "-", move.pline ? "\n" : " return_SMALL_LINE }\n", "(%.6f,%.6f)", 1);
     OutObjectLevelNoData(text);
   }
-  // The host tells no p-line apart from a point of the pole: the move would make a point, which
-  // is refused as a short p-line is, with nothing changed.
-  if (!pline) {
+  if (!move.pline) {
     KelMathPoint from, to;
-    pa.GetPoint(from);
-    pb.GetPoint(to);
-    if (from.SquareDistanceTo(to) < r2) return true;
+    move.pa.GetPoint(from);
+    move.pb.GetPoint(to);
+    if (from.SquareDistanceTo(to) < move.r2) return false;
     KelGevnull(__FILE__, __LINE__);
   }
+  return true;
+}
 
-  KelSoftwareConfiguration* configuration = GetSoftwareConfiguration();
-  // Start and end of a closed v-edge are one point: the nearest parameters cannot tell the two
-  // ends of the side apart. The v-edge takes the whole side, in the way its old p-curve runs,
-  // which a point a quarter of the way along it shows on the new p-line.
-  const auto WholeSideParams = [&](KelGeoFactory* f, KelSoftwareConfiguration* c, KelPLine* line, double& q0,
-                                   double& q1) {
-    const KelM2TuvPatchSideRecord* record = GetSideRecordOnPatch(face, oldPatch);
-    KelPCurve* old = record ? record->GetPCurve() : nullptr;
-    KelEdgeCurve* curve = builder->GetEdgeCurve();
-    if (!old || !curve) return false;
-    const int sense = curve->GetRelativeOrientation(old) * builder->GetOrientation();
-    const KelCrvLimits& oldLimits = old->GetLimits();
-    const double quarter = oldLimits.GetLow() + (sense < 0 ? 0.75 : 0.25) * oldLimits.GetLength();
-    double q = 0;
-    if (!NearestParam(f, c, old->EvalPoint(KelCrvParam(quarter)), line, q)) return false;
-    const KelCrvLimits& limits = line->GetLimits();
-    const bool forward = q < 0.5 * (limits.GetLow() + limits.GetHigh());
-    q0 = forward ? limits.GetLow() : limits.GetHigh();
-    q1 = forward ? limits.GetHigh() : limits.GetLow();
-    return true;
-  };
-  double p0 = 0, p1 = 0;
+// Start and end of a closed v-edge are one point: the nearest parameters cannot tell the two
+// ends of the side apart. The v-edge takes the whole side, in the way its old p-curve runs,
+// which a point a quarter of the way along it shows on the new p-line.
+bool KelM2TuvVEdge::WholeSideParams(const PatchMove& move, KelSoftwareConfiguration* configuration, double& q0,
+                                    double& q1) {
+  const KelM2TuvPatchSideRecord* record = GetSideRecordOnPatch(move.face, move.oldPatch);
+  KelPCurve* old = record ? record->GetPCurve() : nullptr;
+  KelM2TuvCurveBuilder* builder = Builder();
+  KelEdgeCurve* curve = builder->GetEdgeCurve();
+  if (!old || !curve) return false;
+  const int sense = curve->GetRelativeOrientation(old) * builder->GetOrientation();
+  const KelCrvLimits& oldLimits = old->GetLimits();
+  const double quarter = oldLimits.GetLow() + (sense < 0 ? 0.75 : 0.25) * oldLimits.GetLength();
+  double q = 0;
+  if (!NearestParam(move.factory, configuration, old->EvalPoint(KelCrvParam(quarter)), move.pline, q)) return false;
+  const KelCrvLimits& limits = move.pline->GetLimits();
+  const bool forward = q < 0.5 * (limits.GetLow() + limits.GetHigh());
+  q0 = forward ? limits.GetLow() : limits.GetHigh();
+  q1 = forward ? limits.GetHigh() : limits.GetLow();
+  return true;
+}
+
+// The p-line limited at the parameters nearest to the v-edge's ends. Without both there are no
+// limits to give it: the move is skipped (false), the p-line removed.
+bool KelM2TuvVEdge::LimitPLineAtVEdgeEnds(PatchMove& move) {
+  KelGeoFactory* factory = move.factory;
+  KelSoftwareConfiguration* configuration = move.configuration = GetSoftwareConfiguration();
   bool found = false;
   try {
-    if (roundTheSide)
-      found = WholeSideParams(factory, configuration, pline, p0, p1);
+    if (move.roundTheSide)
+      found = WholeSideParams(move, configuration, move.p0, move.p1);
     else
-      found = NearestParam(factory, configuration, *start, pline, p0) &&
-              NearestParam(factory, configuration, *end, pline, p1);
+      found = NearestParam(factory, configuration, *move.start, move.pline, move.p0) &&
+              NearestParam(factory, configuration, *move.end, move.pline, move.p1);
   } catch (KelError*) {
     ErrObjectLevel("::MigrOnPatch : bug KelCreateDistanceMin : Throw\n");
-    factory->Remove(pline);
+    factory->Remove(move.pline);
     throw;
   }
-  // Without both parameters there are no limits to give the p-line: the move is skipped.
   if (!found) {
-    factory->Remove(pline);
-    return true;
+    factory->Remove(move.pline);
+    return false;
   }
-  pline->SetLimits(KelCrvLimits(std::min(p0, p1), std::max(p0, p1)));
-  if (traced) {
+  KelPLine* pline = move.pline;
+  pline->SetLimits(KelCrvLimits(std::min(move.p0, move.p1), std::max(move.p0, move.p1)));
+  if (move.traced) {
     KelUnicodeString text("::MigrOnPatch INP/OUT : ");
-    AddStrTypTag(GetSideRecordOnPatch(face, oldPatch) ? GetSideRecordOnPatch(face, oldPatch)->GetPCurve() : nullptr,
+    AddStrTypTag(GetSideRecordOnPatch(move.face, move.oldPatch)
+                     ? GetSideRecordOnPatch(move.face, move.oldPatch)->GetPCurve()
+                     : nullptr,
                  text, nullptr, " ");
     AddStrTypTag(pline, text, nullptr, "");
-    text.AppendPrintf(" gap %f\n", std::max(start->DistanceTo(pline->EvalPoint(KelCrvParam(p0))),
-                                            end->DistanceTo(pline->EvalPoint(KelCrvParam(p1)))));
+    text.AppendPrintf(" gap %f\n", std::max(move.start->DistanceTo(pline->EvalPoint(KelCrvParam(move.p0))),
+                                            move.end->DistanceTo(pline->EvalPoint(KelCrvParam(move.p1)))));
     OutObjectLevelNoData(text);
   }
+  return true;
+}
 
-  const KelMathPoint q0 = pline->EvalPoint(KelCrvParam(p0));
-  const KelMathPoint q1 = pline->EvalPoint(KelCrvParam(p1));
+// A p-line shorter than the resolution between ends closer than it is no move: it is removed.
+bool KelM2TuvVEdge::IsPLineTooShort(PatchMove& move) {
+  const KelMathPoint q0 = move.pline->EvalPoint(KelCrvParam(move.p0));
+  const KelMathPoint q1 = move.pline->EvalPoint(KelCrvParam(move.p1));
   short flag = 0;
-  if (q0.SquareDistanceTo(q1) < r2 && KelM2TuvLengthGeomTool::GetEstimatedLength(pline, resolution, flag) < resolution) {
-    if (traced) OutObjectLevel(" return_SMALL_LINE }\n");
-    factory->Remove(pline);
-    return true;
-  }
+  const bool tooShort = q0.SquareDistanceTo(q1) < move.r2 &&
+                        KelM2TuvLengthGeomTool::GetEstimatedLength(move.pline, move.resolution, flag) < move.resolution;
+  if (!tooShort) return false;
+  if (move.traced) OutObjectLevel(" return_SMALL_LINE }\n");
+  move.factory->Remove(move.pline);
+  return true;
+}
 
-  KelM2TuvCellManager* manager = GetOrMakeCellManager();
-  KEL_NULLTRAP(manager);
-  KelEdgeCurve* oldCurve = builder->GetEdgeCurve();
+// Round a whole side, the old curve and the p-line are closed on one point: the host's edge
+// curve cannot tell from their ends whether they run together, and may pair them head to tail.
+// Their senses along the v-edge are known here, so they are given. Elsewhere the edge curve is
+// made from the curves alone, and given their senses only when that fails.
+KelEdgeCurve* KelM2TuvVEdge::MakeEdgeCurveOnNewPatch(PatchMove& move, KelM2TuvCellManager* manager) {
+  KelM2TuvCurveBuilder* builder = Builder();
+  KelEdgeCurve* oldCurve = move.oldCurve = builder->GetEdgeCurve();
   KEL_NULLTRAP(oldCurve);
-  // Round a whole side, the old curve and the p-line are closed on one point: the host's edge
-  // curve cannot tell from their ends whether they run together, and may pair them head to tail.
-  // Their senses along the v-edge are known here, so they are given.
+  const int plineSense = move.p0 < move.p1 ? 1 : -1;
   KelEdgeCurve* newCurve =
-      roundTheSide ? manager->M1_CreateKelEdgeCurve(oldCurve, builder->GetOrientation(), pline, p0 < p1 ? 1 : -1)
-                   : manager->M4_CreateKelEdgeCurve(factory, configuration, oldCurve, pline);
+      move.roundTheSide ? manager->M1_CreateKelEdgeCurve(oldCurve, builder->GetOrientation(), move.pline, plineSense)
+                        : manager->M4_CreateKelEdgeCurve(move.factory, move.configuration, oldCurve, move.pline);
+  if (newCurve) return newCurve;
+  ErrObjectLevel("::MigrOnPatch : error : M4_CreateKelEdgeCurve failed\n");
+  ErrObjectLevel("::MigrOnPatch : error : _rattrap_ with M1_CreateKelEdgeCurve\n");
+  newCurve = manager->M1_CreateKelEdgeCurve(oldCurve, builder->GetOrientation(), move.pline, plineSense);
   if (!newCurve) {
-    ErrObjectLevel("::MigrOnPatch : error : M4_CreateKelEdgeCurve failed\n");
-    ErrObjectLevel("::MigrOnPatch : error : _rattrap_ with M1_CreateKelEdgeCurve\n");
-    newCurve = manager->M1_CreateKelEdgeCurve(oldCurve, builder->GetOrientation(), pline, p0 < p1 ? 1 : -1);
-    if (!newCurve) {
-      if (traced) OutObjectLevel(" _rattrap_ with M1_CreateKelEdgeCurve FAILED : Throw }\n");
-      factory->Remove(pline);
-      KelGevnull(__FILE__, __LINE__);
-    }
+    if (move.traced) OutObjectLevel(" _rattrap_ with M1_CreateKelEdgeCurve FAILED : Throw }\n");
+    move.factory->Remove(move.pline);
+    KelGevnull(__FILE__, __LINE__);
   }
+  return newCurve;
+}
 
-  const int oldInNew = newCurve->GetRelativeOrientation(oldCurve);
+// The v-edge's curve becomes the new edge curve, in the sense the old one ran; answers that
+// orientation.
+int KelM2TuvVEdge::TakeEdgeCurve(const PatchMove& move, KelEdgeCurve* newCurve) {
+  KelM2TuvCurveBuilder* builder = Builder();
+  const int oldInNew = newCurve->GetRelativeOrientation(move.oldCurve);
   const int builderOrientation = builder->GetOrientation();
   const int orientation = builderOrientation * oldInNew;
-  SetEdgeCurve(factory, newCurve, orientation);
-  if (traced) {
+  SetEdgeCurve(move.factory, newCurve, orientation);
+  if (move.traced) {
     OutObjectLevel("%s : update _crvB with new_ori_curCEC_in_nexCEC : %d (MOS)%s\n", "::MigrOnPatch", orientation, "");
     OutObjectLevel("%s : new_ori_curCEC_in_nexCEC = old_ori_curCEC_in_nexCEC * crvB_ori = %d * %d\n",
                    "::MigrOnPatch", oldInNew, builderOrientation);
   }
+  return orientation;
+}
 
-  if (_edge) MoveHostEdge(merger, manager, newCurve, orientation, resolution, face);
-
-  if (oldPatch == newPatch) ErrObjectLevel("::MigrOnPatch : warning,OldSurf == NewSurf. \n");
-
+// The face keeps the v-edge's record on the new patch, marked as moved there (MOP).
+void KelM2TuvVEdge::RecordMoveOnPatch(PatchMove& move) {
+  if (move.oldPatch == move.newPatch) ErrObjectLevel("::MigrOnPatch : warning,OldSurf == NewSurf. \n");
   KelM2TuvPatchSideRecord record;
-  FillSideRecord(face, newPatch, pline, &newSide, record);
+  FillSideRecord(move.face, move.newPatch, move.pline, &move.newSide, record);
   record.SetMOP(true);
-  AddSideRecord(face, record);
-  return false;
+  AddSideRecord(move.face, record);
 }
 
 // The new host edge on the new edge curve takes the old one in; the vertices that the merge

@@ -1,5 +1,6 @@
 #include "KelBasicSurface.h"
 
+#include <BSplSLib_Cache.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_ConicalSurface.hxx>
 #include <Geom_CylindricalSurface.hxx>
@@ -16,6 +17,7 @@
 #include <gp_Vec.hxx>
 
 #include "KelBasicCurve.h"
+#include "KelCacheSwitch.h"
 #include "KelGeoFactory.h"
 #include "KelNullTrap.h"
 #include "KelNurbsSurface.h"
@@ -25,6 +27,29 @@ KEL_IMPLEMENT_CLASS(KelBasicSurface, KelSurface)
 
 struct KelBasicSurface::Rep {
   Handle(Geom_Surface) surface;
+  // A B-spline surface evaluates through the polynomial of the span last evaluated (the
+  // kernel's span cache), made again when a point falls in another span: the surface itself
+  // locates the span and runs de Boor's steps at every call. The cache lives as long as the
+  // surface, which is never changed once made; with the caches off the surface evaluates
+  // itself.
+  mutable Handle(Geom_BSplineSurface) bspline;  // the surface when a B-spline, once looked at
+  mutable bool typed = false;
+  mutable Handle(BSplSLib_Cache) span;
+  const BSplSLib_Cache* Span(double u, double v) const {
+    if (!typed) {
+      typed = true;
+      bspline = Handle(Geom_BSplineSurface)::DownCast(surface);
+    }
+    if (bspline.IsNull() || !KelCacheSwitch::IsOn()) return nullptr;
+    if (span.IsNull())
+      span = new BSplSLib_Cache(bspline->UDegree(), bspline->IsUPeriodic(), bspline->UKnotSequence(),
+                                bspline->VDegree(), bspline->IsVPeriodic(), bspline->VKnotSequence(),
+                                bspline->Weights());
+    if (!span->IsCacheValid(u, v))
+      span->BuildCache(u, v, bspline->UKnotSequence(), bspline->VKnotSequence(), bspline->Poles(),
+                       bspline->Weights());
+    return span.get();
+  }
 };
 
 namespace {
@@ -67,12 +92,20 @@ void KelBasicSurface::Eval(const KelSurParam& p, KelMathPoint* oPoint, KelMathVe
   gp_Vec du, dv, duu, duv, dvv;
   const double u = p.GetParamU(), v = p.GetParamV();
   try {
-    if (oDuu || oDuv || oDvv)
+    if (const BSplSLib_Cache* span = _rep->Span(u, v)) {
+      if (oDuu || oDuv || oDvv)
+        span->D2(u, v, point, du, dv, duu, dvv, duv);
+      else if (oDu || oDv)
+        span->D1(u, v, point, du, dv);
+      else
+        span->D0(u, v, point);
+    } else if (oDuu || oDuv || oDvv) {
       _rep->surface->D2(u, v, point, du, dv, duu, dvv, duv);
-    else if (oDu || oDv)
+    } else if (oDu || oDv) {
       _rep->surface->D1(u, v, point, du, dv);
-    else
+    } else {
       _rep->surface->D0(u, v, point);
+    }
   }
   KEL_OCCT_CATCH("surface evaluation")
   if (oPoint) *oPoint = KelFromOcct3d<KelMathPoint>(point);

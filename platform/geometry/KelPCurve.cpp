@@ -6,6 +6,7 @@
 
 #include <Bnd_Box2d.hxx>
 #include <BndLib_Add2dCurve.hxx>
+#include <BSplCLib_Cache.hxx>
 #include <Geom2dConvert_BSplineCurveToBezierCurve.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_BezierCurve.hxx>
@@ -19,6 +20,7 @@
 #include <gp_Pnt2d.hxx>
 #include <gp_Vec2d.hxx>
 
+#include "KelCacheSwitch.h"
 #include "KelCurveMeasures.h"
 #include "KelGeoFactory.h"
 #include "KelGeometricError.h"
@@ -31,6 +33,27 @@ KEL_IMPLEMENT_CLASS(KelPCurve, KelCurve)
 
 struct KelPCurve::Rep {
   Handle(Geom2d_Curve) curve;
+  // A B-spline 2D curve evaluates through the polynomial of the span last evaluated (the
+  // kernel's span cache), made again when a parameter falls in another span: the curve itself
+  // locates the span and runs de Boor's steps at every call. Dropped when the curve is
+  // replaced (SetSegment); with the caches off the curve evaluates itself.
+  Handle(Geom2d_BSplineCurve) bspline;  // the curve, or its basis, when a B-spline
+  mutable Handle(BSplCLib_Cache) span;
+  void Set(const Handle(Geom2d_Curve)& c) {
+    curve = c;
+    span.Nullify();
+    Handle(Geom2d_Curve) basis = c;
+    while (auto trimmed = Handle(Geom2d_TrimmedCurve)::DownCast(basis)) basis = trimmed->BasisCurve();
+    bspline = Handle(Geom2d_BSplineCurve)::DownCast(basis);
+  }
+  const BSplCLib_Cache* Span(double t) const {
+    if (bspline.IsNull() || !KelCacheSwitch::IsOn()) return nullptr;
+    if (span.IsNull())
+      span = new BSplCLib_Cache(bspline->Degree(), bspline->IsPeriodic(), bspline->KnotSequence(), bspline->Poles(),
+                                bspline->Weights());
+    if (!span->IsCacheValid(t)) span->BuildCache(t, bspline->KnotSequence(), bspline->Poles(), bspline->Weights());
+    return span.get();
+  }
 };
 
 KelPCurve::KelPCurve(KelSurface* surface, std::unique_ptr<Rep>&& rep, const KelCrvLimits& limits)
@@ -52,7 +75,7 @@ void KelPCurve::SetSegment(const KelSurParam& start, const KelSurParam& end) {
   if (!(length > KelGetDefaultTolerance().GetParametricEpsilon()))
     KEL_GEOMETRIC_REQUEST_ERROR("p-line of coinciding ends");
   try {
-    _rep->curve = new Geom2d_Line(KelToOcct2d<gp_Pnt2d>(start.GetPoint2D()), KelToOcct2d<gp_Dir2d>(direction));
+    _rep->Set(new Geom2d_Line(KelToOcct2d<gp_Pnt2d>(start.GetPoint2D()), KelToOcct2d<gp_Dir2d>(direction)));
   }
   KEL_OCCT_CATCH("making a p-line")
   InitLimits(KelCrvLimits(0, length));
@@ -66,12 +89,20 @@ void KelPCurve::Eval2D(const KelCrvParam& t, KelMathPoint2D* oPoint, KelMathVect
   gp_Pnt2d p;
   gp_Vec2d d1, d2;
   try {
-    if (oD2)
+    if (const BSplCLib_Cache* span = _rep->Span(t.GetParam())) {
+      if (oD2)
+        span->D2(t.GetParam(), p, d1, d2);
+      else if (oD1)
+        span->D1(t.GetParam(), p, d1);
+      else
+        span->D0(t.GetParam(), p);
+    } else if (oD2) {
       _rep->curve->D2(t.GetParam(), p, d1, d2);
-    else if (oD1)
+    } else if (oD1) {
       _rep->curve->D1(t.GetParam(), p, d1);
-    else
+    } else {
       _rep->curve->D0(t.GetParam(), p);
+    }
   }
   KEL_OCCT_CATCH("p-curve evaluation")
   if (oPoint) *oPoint = KelFromOcct2d<KelMathPoint2D>(p);
@@ -304,6 +335,7 @@ KelPCurve* KelOcctMakePCurve(KelGeoFactory* factory, KelSurface* surface, const 
   rep->curve = curve;
   while (rep->curve->IsKind(STANDARD_TYPE(Geom2d_TrimmedCurve)))
     rep->curve = Handle(Geom2d_TrimmedCurve)::DownCast(rep->curve)->BasisCurve();
+  rep->Set(rep->curve);
   KelCrvLimits limits(first, last);
   if (rep->curve->IsKind(STANDARD_TYPE(Geom2d_BSplineCurve)))
     return factory->Adopt(new KelPNurbs(surface, std::move(rep), limits));
