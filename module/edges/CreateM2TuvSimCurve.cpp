@@ -5,7 +5,7 @@
 #include "KelGeoFactory.h"
 #include "KelGeoFactoryProtected.h"
 #include "KelM2TuvCellManager.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvObject.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTracePrint.h"
@@ -19,7 +19,7 @@ KelEdgeCurve* CreateM2TuvSimCurve(KelM2TuvEngine* engine, KelGeoFactory* factory
   if (!factory) return nullptr;
   KelGeoFactoryProtected* protectedFactory = KelGeoFactoryProtected::GetFactoryProtectedInterface(factory);
   if (!protectedFactory) KelFatalErrorSimple("pFactoryProtectedItf != NULL", __FILE__, __LINE__);
-  KelM2TuvCellManager* manager = engine ? engine->GetOrMakeCellManager() : nullptr;
+  KelM2TuvCellManager* manager = engine ? KelM2TuvEngineServices::Get().GetOrMakeCellManager(engine) : nullptr;
   if (!manager) KelFatalErrorSimple("cellmanager != NULL", __FILE__, __LINE__);
 
   const bool tracing = GetTraceLevel() != 0 && caller;

@@ -12,7 +12,7 @@
 #include "KelM2TuvCellManager.h"
 #include "KelGeoFactory.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvLengthGeomTool.h"
 #include "KelM2TuvMergerNYI.h"
 #include "KelM2TuvThrowError.h"
@@ -31,9 +31,11 @@ bool IsTracing() {
 
 void MakeSimCurvesOfOneList(KelM2TuvEngine* engine, KelListPtrKelPCurve& list, const KelRawCollint* oris,
                             KelListPtrKelEdgeCurve* out, KelRawCollint* outOris, unsigned char* shortListsFlag) {
-  const double tol = engine->GetTolPTIN();
+  KelM2TuvEngineServices& services = KelM2TuvEngineServices::Get();
+  const KelM2TuvTransferContext& context = services.GetContext(engine);
+  const double tol = context.resolution;
   const int orientation = oris && oris->Size() > 0 ? (*oris)[1] : 1;
-  KelM2TuvCellManager* manager = engine->GetOrMakeCellManager();
+  KelM2TuvCellManager* manager = services.GetOrMakeCellManager(engine);
   KEL_NULLTRAP(manager);
   for (int i = 1; i <= list.Size(); ++i) {
     KelPCurve* pcurve = list[i];
@@ -50,7 +52,7 @@ void MakeSimCurvesOfOneList(KelM2TuvEngine* engine, KelListPtrKelPCurve& list, c
       continue;
     }
     KelEdgeCurve* sim =
-        manager->S1_CreateKelSimCurve(engine->GetImplicitFactoryProtected(), pcurve, "CreateMergedCurvesNYI");
+        manager->S1_CreateKelSimCurve(context.factoryProtected, pcurve, "CreateMergedCurvesNYI");
     if (!sim) continue;
     if (out) out->Append(sim);
     if (outOris) outOris->Append(orientation);
@@ -71,30 +73,33 @@ KelUnicodeString RecordPrefixName(KelM2TuvEngine* engine, KelListPtrKelPCurve** 
   }
   auto size = [&](int i) { return lists[i] ? lists[i]->Size() : 0; };
   auto first = [&](int i) { return oris && oris[i].Size() > 0 ? oris[i][1] : 0; };
-  name.AppendPrintf("_n1n2_%d_%d_%d_%d_CIC%d", size(0), size(1), first(0), first(1), engine->Get_Transfo_CMCCIC_ENG());
+  name.AppendPrintf("_n1n2_%d_%d_%d_%d_CIC%d", size(0), size(1), first(0), first(1),
+                   KelM2TuvEngineServices::Get().Get_Transfo_CMCCIC_ENG(engine));
   return name;
 }
 
 void RunLPCMergerOperator(KelM2TuvEngine* engine, KelListPtrKelPCurve** lists, KelRawCollint* oris,
                           KelListPtrKelEdgeCurve* out, KelRawCollint* outOris, KelM2TuvEdge* med,
                           KelM2TuvObject* callerObject) {
-  KelGeoFactory* factory = engine->GetImplicitFactory();
+  KelM2TuvEngineServices& services = KelM2TuvEngineServices::Get();
+  const KelM2TuvTransferContext& context = services.GetContext(engine);
+  KelGeoFactory* factory = context.factory;
   KEL_NULLTRAP(factory);
-  std::unique_ptr<KelLPCMerger> op(new KelLPCMerger(factory, engine->GetSoftwareConfigurationMMM()));
+  std::unique_ptr<KelLPCMerger> op(new KelLPCMerger(factory, context.SoftwareConfiguration()));
   op->SetInputLPC(2, lists, oris, out, outOris);
   const int mode = KelM2TuvVars::LPCMERGER;
   if (mode == 1) {
     op->SetEngine(engine);
   } else if (mode == 2) {
-    op->SetTolerances(engine->GetTolPTIN(), engine->GetTolCVIN());
-    op->SetModeCIC(engine->Get_Transfo_CMCCIC_ENG());
-    op->SetSoftwareConfiguration(engine->GetSoftwareConfigurationMMM());
-    op->SetCellManager(engine->GetOrMakeCellManager());
+    op->SetTolerances(context.resolution, context.confusion);
+    op->SetModeCIC(services.Get_Transfo_CMCCIC_ENG(engine));
+    op->SetSoftwareConfiguration(context.SoftwareConfiguration());
+    op->SetCellManager(services.GetOrMakeCellManager(engine));
   }
   op->SetTraceFlag(IsTracing() ? GetTraceLevel() : 0);
   op->SetM2TuvEdge(med);
   op->SetCallerObject(callerObject);
-  engine->Incr_nb_KelLPCMerger_Run();
+  services.Incr_nb_KelLPCMerger_Run(engine);
   const bool debug = KelMathDebug::IsActive();
   if (debug) op->SetDebugName(RecordPrefixName(engine, lists, oris, med));
   KelError* error = GevTkCompatCtx([&] { op->Run(); });

@@ -5,7 +5,7 @@
 #include "GevTkCompatCtx.h"
 #include "KelGeoFactory.h"
 #include "KelM2TuvCellManager.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvMergerNYI.h"
 #include "KelM2TuvModule.h"
 #include "KelNullTrap.h"
@@ -62,12 +62,14 @@ int KelLPCMerger::SetInputLPC(int n, KelListPtrKelPCurve** lists, KelRawCollint*
 void KelLPCMerger::SetEngine(KelM2TuvEngine* engine) {
   _engine = engine;
   if (!engine) return;
-  _factory = engine->GetImplicitFactory();
-  _tolPTIN = engine->GetTolPTIN();
-  _tolCVIN = engine->GetTolCVIN();
-  _modeCIC = engine->Get_Transfo_CMCCIC_ENG();
-  _softConf = engine->GetSoftwareConfigurationMMM();
-  _cellManager = engine->GetOrMakeCellManager();
+  KelM2TuvEngineServices& services = KelM2TuvEngineServices::Get();
+  const KelM2TuvTransferContext& context = services.GetContext(engine);
+  _factory = context.factory;
+  _tolPTIN = context.resolution;
+  _tolCVIN = context.confusion;
+  _modeCIC = services.Get_Transfo_CMCCIC_ENG(engine);
+  _softConf = context.SoftwareConfiguration();
+  _cellManager = services.GetOrMakeCellManager(engine);
 }
 
 int KelLPCMerger::RunOperator() {

@@ -4,9 +4,8 @@
 #include <cstdio>
 
 #include "KelM2TuvCellManager.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvMigrObject.h"
-#include "KelM2TuvShell.h"
 #include "KelM2TuvTracePrint.h"
 
 namespace {
@@ -39,7 +38,7 @@ bool IsSingleFaceTransfer(const KelM2TuvMigrObject* object) {
   if (!object) return false;
   if (object->GetM2TuvObjectTp() == KelM2TuvTypeMFA) return true;
   return object->GetM2TuvObjectTp() == KelM2TuvTypeMSH &&
-         static_cast<const KelM2TuvShell*>(object)->GetNbFaces() == 1;
+         KelM2TuvEngineServices::Get().GetNbFacesOfShell(object) == 1;
 }
 
 void AppendHead(KelUnicodeString& head, const char* body, const char* summary, const KelM2TuvCMCCICCounters& record,
@@ -91,7 +90,7 @@ void KelM2TuvCMCCICStatistics::DumpCMCCICRecord(const KelM2TuvCMCCICCounters* re
   if (!engine) return;
   KelM2TuvMigrObject* current = nullptr;
   int transfers = 0;
-  engine->Get__current_MOB_MakeTansfer__nmaketransfer(current, transfers);
+  KelM2TuvEngineServices::Get().Get__current_MOB_MakeTansfer__nmaketransfer(engine, current, transfers);
   if (IsSingleFaceTransfer(current)) return;
 
   KelUnicodeString recap;

@@ -9,7 +9,7 @@
 #include "KelM2TuvCMCCICStatistics.h"
 #include "KelM2TuvCellManagerCIC.h"
 #include "KelM2TuvCellMerger.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvLengthGeomTool.h"
 #include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvPCurveTexts.h"
@@ -31,16 +31,16 @@
 
 KelM2TuvCellManager::KelM2TuvCellManager(KelM2TuvEngine* engine) : KelM2TuvObject(engine, KelM2TuvTypeCMG) {
   const KelTolerance& tolerance =
-      engine && engine->GetFactory() ? engine->GetFactory()->GetTolerance() : KelGetDefaultTolerance();
+      GetFactory() ? GetFactory()->GetTolerance() : KelGetDefaultTolerance();
   if (tolerance.HasError()) KelToleranceError(tolerance);
   _tolpt = tolerance.GetResolution();
   _tolcv = 10.0 * tolerance.GetResolution();
   _traceLevel = GetTraceLevelAtCreation();
   _errTrace = IsErrTraceActiveAtCreation();
   if (engine) {
-    SetModeCIC(engine->Get_Transfo_CMCCIC_ENG());
-    _tolpt = engine->GetTolPTIN();
-    _tolcv = engine->GetTolCVIN();
+    SetModeCIC(KelM2TuvEngineServices::Get().Get_Transfo_CMCCIC_ENG(engine));
+    _tolpt = GetContext().resolution;
+    _tolcv = GetContext().confusion;
   }
   if (_errTrace && _modeTraced == 0) {
     _modeTraced = 1;
@@ -58,7 +58,8 @@ void KelM2TuvCellManager::TraceModeCIC(const char* head) const {
   KelUnicodeString line;
   line.Append(head);
   line.AppendPrintf(" : KelM2TuvCMCCIC %d", KelM2TuvVars::KelM2TuvCMCCIC);
-  if (GetEngine()) line.AppendPrintf(" : Transfo_CMCCIC_ENG %d", GetEngine()->Get_Transfo_CMCCIC_ENG());
+  if (GetEngine())
+    line.AppendPrintf(" : Transfo_CMCCIC_ENG %d", KelM2TuvEngineServices::Get().Get_Transfo_CMCCIC_ENG(GetEngine()));
   line.AppendPrintf(" : Transfo_CMCCIC_CMG %d", _modeCIC);
   line.Append("\n");
   ErrPrintUS(line);

@@ -1,8 +1,7 @@
 #include "KelM2TuvCellMerger.h"
 
 #include "KelEdge.h"
-#include "KelM2TuvEngine.h"
-#include "KelM2TuvHiddenSeamManager.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvMergeInfos.h"
 #include "KelM2TuvMergerStatus.h"
 #include "KelM2TuvTracePrint.h"
@@ -119,9 +118,8 @@ void KelM2TuvCellMerger::DropReincarnatedVertex(KelVertex* vertex) {
 }
 
 KelTopologicalOperator* KelM2TuvCellMerger::MakeOperator() {
-  KelM2TuvEngine* engine = GetEngine();
-  _topOperator = std::make_unique<KelM2TuvTopologicalOperator>(engine->GetFactory(), engine->GetTopData(),
-                                                               engine->GetWorkingBody());
+  _topOperator = std::make_unique<KelM2TuvTopologicalOperator>(
+      GetFactory(), GetTopData(), KelM2TuvEngineServices::Get().GetWorkingBody(GetEngine()));
   return _topOperator.get();
 }
 
@@ -129,8 +127,9 @@ int KelM2TuvCellMerger::ComputeMergeWithMergeInfos(KelEdge* edge1, KelEdge* edge
   infos.edge1Deleted = infos.edge2Deleted = 0;
   infos.vertex11Deleted = infos.vertex12Deleted = infos.vertex21Deleted = infos.vertex22Deleted = 0;
   KelM2TuvEngine* engine = GetEngine();
-  if (!engine || !engine->GetFactory() || !engine->GetImplicitFactoryProtected() || !engine->GetTopData() ||
-      !engine->GetWorkingBody() || !edge1 || !edge2)
+  KelM2TuvEngineServices& services = KelM2TuvEngineServices::Get();
+  if (!engine || !GetFactory() || !GetImplicitFactoryProtected() || !GetTopData() || !services.GetWorkingBody(engine) ||
+      !edge1 || !edge2)
     return M2TuvMergerStatus_TuvMergeNotComputed;
 
   _topOperator.reset();
@@ -176,8 +175,8 @@ int KelM2TuvCellMerger::ComputeMergeWithMergeInfos(KelEdge* edge1, KelEdge* edge
   if (infos.edge2Deleted) AddDeletedEdge(edge2);
   // The seam recorded on the edge that died goes on along the edge that stays.
   if (status == M2TuvMergerStatus_TuvMergeOK && infos.edge1Deleted != infos.edge2Deleted)
-    if (KelM2TuvHiddenSeamManager* seams = engine->GetHiddenSeamManager())
-      seams->ReplaceMergedEdge(infos.edge1Deleted ? edge1 : edge2, infos.edge1Deleted ? edge2 : edge1);
+    if (KelM2TuvHiddenSeamManager* seams = services.GetHiddenSeamManager(engine))
+      services.ReplaceMergedEdge(seams, infos.edge1Deleted ? edge1 : edge2, infos.edge1Deleted ? edge2 : edge1);
 
   // After a merge that went through, the v-edge merger knows which vertices it merged and
   // records them itself; only a merge that broke off leaves the registry to find them here.
@@ -195,7 +194,7 @@ int KelM2TuvCellMerger::ComputeMergeWithMergeInfos(KelEdge* edge1, KelEdge* edge
   held1.Reset();
   held2.Reset();
 
-  if (_topOperator) _topOperator->ForceActivate(engine->GetWorkingBody());
+  if (_topOperator) _topOperator->ForceActivate(services.GetWorkingBody(engine));
   return status;
 }
 
@@ -215,10 +214,10 @@ int KelM2TuvCellMerger::MergeKelVertices(KelVertex* vertex1, KelVertex* vertex2,
                                          bool& vertex2Deleted) {
   KelM2TuvEngine* engine = GetEngine();
   if (!engine) return 100;
-  if (!engine->GetFactory()) return 101;
-  if (!engine->GetImplicitFactoryProtected()) return 102;
-  if (!engine->GetTopData()) return 103;
-  if (!engine->GetWorkingBody()) return 104;
+  if (!GetFactory()) return 101;
+  if (!GetImplicitFactoryProtected()) return 102;
+  if (!GetTopData()) return 103;
+  if (!KelM2TuvEngineServices::Get().GetWorkingBody(engine)) return 104;
   vertex1Deleted = false;
   if (!vertex1) return 105;
   vertex2Deleted = false;
@@ -247,7 +246,8 @@ int KelM2TuvCellMerger::MergeKelVertices(KelVertex* vertex1, KelVertex* vertex2,
 }
 
 void KelM2TuvCellMerger::ForceActivateOnWorkingBody() {
-  if (_topOperator && GetEngine()) _topOperator->ForceActivate(GetEngine()->GetWorkingBody());
+  if (_topOperator && GetEngine())
+    _topOperator->ForceActivate(KelM2TuvEngineServices::Get().GetWorkingBody(GetEngine()));
 }
 
 void KelM2TuvCellMerger::AddStrEdge(KelUnicodeString& text, const KelEdge* edge, const char* prefix,

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoopServices.h"
 #include "KelM2TuvObjects.h"
@@ -683,13 +683,13 @@ void KelM2TuvEdge::GetResultingCells(KelListPtrKelCell& cells) {
     _seamTwin->GetResultingCells(cells);
     cells.RemoveDuplicates();
   }
-  if (KelM2TuvEngine* engine = GetEngine()) engine->CheckGRC(this, cells);
+  if (KelM2TuvEngine* engine = GetEngine()) KelM2TuvEngineServices::Get().CheckGRC(engine, this, cells);
 }
 
 // After healing, each host edge stands for its last images in the healing report.
 void KelM2TuvEdge::AppendVEdgesCells(KelListPtrKelCell& cells) {
   KelM2TuvEngine* engine = GetEngine();
-  const KelGevJournalList* report = engine ? engine->GetHealingReport() : nullptr;
+  const KelGevJournalList* report = engine ? KelM2TuvEngineServices::Get().GetHealingReport(engine) : nullptr;
   KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
   for (int i = 1; i <= GetVEdgesSize(); ++i) {
     KelM2TuvVEdge* vedge = VEdgeAt(i);

@@ -3,13 +3,14 @@
 #include "KelGevStream.h"
 #include "KelGevStreamError.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvVertex.h"
 #include "KelMMMEngine.h"
-#include "KelMMMObjectTMP.h"
+#include "KelMMMObject.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPCurve.h"
 #include "KelM2TuvRecordIO.h"
+#include "KelM2TuvRecordServices.h"
 #include "KelM2TuvReplayCheck.h"
 
 namespace {
@@ -53,10 +54,11 @@ KelM2TuvVertex* ReadVertex(KelGevStream& stream, KelMMMEngine* engine) {
   if (hasTolerance) m->ReadDouble("Vertex tolerance", tolerance);
   // The writer writes each vertex whole once.
   KelM2TuvEngine* implementation = engine->GetImplEngine();
-  if (implementation && implementation->FindMObjectByID(id))
+  if (implementation && KelM2TuvEngineServices::Get().FindMObjectByID(implementation, id))
     KEL_THROW(new KelGevStreamError(KelGevStreamError::BadValue,
                                     "a second object under the id " + std::to_string(id) + " reading \"Vertex ID\""));
-  auto* vertex = dynamic_cast<KelM2TuvVertex*>((new KelMMMVertexTMP(engine, key, id))->GetM2Tuv());
+  auto* vertex =
+      dynamic_cast<KelM2TuvVertex*>(KelM2TuvRecordServices::Get().MakeTemporaryVertex(engine, key, id)->GetM2Tuv());
   if (!vertex) return nullptr;
   vertex->SetPoint(KelMathPoint(x, y, z));
   if (hasTolerance) vertex->SetVertexTolerance(tolerance);

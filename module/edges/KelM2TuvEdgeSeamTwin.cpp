@@ -4,7 +4,7 @@
 
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEdgeCurve.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPCurve.h"
 #include "KelM2TuvTraceLevel.h"
@@ -29,11 +29,12 @@ KelM2TuvEdge* KelM2TuvEdge::MakeSeamTwin(KelM2TuvPCurve* pcurve) {
   _seamTwin = twin;
   // The caller deletes the objects the twin shares with this edge: the twin must forget them.
   if (engine) {
-    engine->RecordLink(pcurve, twin);
+    KelM2TuvEngineServices& services = KelM2TuvEngineServices::Get();
+    services.RecordLink(engine, pcurve, twin);
     for (int k = 1; _LEDC && k <= _LEDC->Size(); ++k)
-      engine->RecordLink(static_cast<KelM2TuvMigrObject*>((*_LEDC)[k]), twin);
-    engine->RecordLink(_vertex1, twin);
-    if (_vertex2 != _vertex1) engine->RecordLink(_vertex2, twin);
+      services.RecordLink(engine, static_cast<KelM2TuvMigrObject*>((*_LEDC)[k]), twin);
+    services.RecordLink(engine, _vertex1, twin);
+    if (_vertex2 != _vertex1) services.RecordLink(engine, _vertex2, twin);
   }
   if (GetTraceLevelAtCreation()) {
     KelUnicodeString text;
@@ -51,5 +52,5 @@ void KelM2TuvEdge::ReleaseSeamTwin() {
   if (!_seamTwinOf) return;
   _seamTwinOf->_seamTwin = nullptr;
   _seamTwinOf = nullptr;
-  if (KelM2TuvEngine* engine = GetEngine()) engine->UnlinkDeleted(this);
+  if (KelM2TuvEngine* engine = GetEngine()) KelM2TuvEngineServices::Get().UnlinkDeleted(engine, this);
 }

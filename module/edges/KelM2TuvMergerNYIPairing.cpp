@@ -15,7 +15,7 @@
 #include "KelM2TuvCellManager.h"
 #include "KelM2TuvDebugSave.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvInputError.h"
 #include "KelM2TuvLengthGeomTool.h"
 #include "KelM2TuvMergerNYI.h"
@@ -507,7 +507,8 @@ KelEdgeCurve* KelM2TuvMergerNYI::MakeMergedOrSim(KelCurve* c1, int o1, KelCurve*
   }
   if (!_factory) return nullptr;
   _factory->Remove(ec);
-  KelM2TuvCellManager* manager = _cellManager ? _cellManager : (_engine ? _engine->GetCellManager() : nullptr);
+  KelM2TuvCellManager* manager =
+      _cellManager ? _cellManager : (_engine ? KelM2TuvEngineServices::Get().GetCellManager(_engine) : nullptr);
   if (!manager) return nullptr;
   KelUnicodeString from;
   if (_traceLevel) StrObjectLevel(from, "::MakeMergedOrSim");
@@ -517,11 +518,12 @@ KelEdgeCurve* KelM2TuvMergerNYI::MakeMergedOrSim(KelCurve* c1, int o1, KelCurve*
 
 KelEdgeCurve* KelM2TuvMergerNYI::TTM_Private(KelCurve* c1, int o1, KelCurve* c2, int o2, int& oOri, int severeCheck,
                                              int i, int j) {
-  KelM2TuvCellManager* cm = _cellManager ? _cellManager : (_engine ? _engine->GetCellManager() : nullptr);
+  KelM2TuvCellManager* cm =
+      _cellManager ? _cellManager : (_engine ? KelM2TuvEngineServices::Get().GetCellManager(_engine) : nullptr);
   KEL_NULLTRAP(cm);
   cm->SetCurrentMEdge(_med);
-  const bool useCIC =
-      (_engine && _engine->Get_Transfo_CMCCIC_ENG() != 0) || cm->GetModeCIC() != 0 || _modeCIC != 0;
+  const bool useCIC = (_engine && KelM2TuvEngineServices::Get().Get_Transfo_CMCCIC_ENG(_engine) != 0) ||
+                      cm->GetModeCIC() != 0 || _modeCIC != 0;
   if (_traceLevel) {
     OutStr("____________________________________________TTM%d\n", GetM2TuvObjectId());
     KelUnicodeString pair;

@@ -5,7 +5,7 @@
 #include "KelGeoFactory.h"
 #include "KelGevJournalList.h"
 #include "KelM2TuvCellMerger.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvVars.h"
 #include "KelNullTrap.h"
@@ -39,7 +39,7 @@ KelVertex* KelM2TuvVertex::GetVertex() {
   KelVertex*& held = HostVertex();
   if (held) return held;
   KelM2TuvEngine* engine = GetEngine();
-  KelBody* workingBody = engine ? engine->GetWorkingBody() : nullptr;
+  KelBody* workingBody = engine ? KelM2TuvEngineServices::Get().GetWorkingBody(engine) : nullptr;
   KelGeoFactory* factory = workingBody ? workingBody->GetContainer() : nullptr;
   if (!factory) return nullptr;
   KelCartesianPoint* point = factory->CreateCartesianPoint(_point);
@@ -49,7 +49,7 @@ KelVertex* KelM2TuvVertex::GetVertex() {
   held->SetPoint(point, 1);
   // The host hands the memory of a vertex that a merge removed to the next one it makes: the
   // new vertex must not pass for the dead one.
-  KelM2TuvCellMerger* merger = engine->GetCellMerger();
+  KelM2TuvCellMerger* merger = GetCellMerger();
   if (merger && KelM2TuvVars::KelM2Tuvidicead >= 1) merger->DropReincarnatedVertex(held);
   return held;
 }
@@ -96,7 +96,7 @@ void KelM2TuvVertex::GetResultingCells(KelListPtrKelCell& cells) {
   KelVertex* vertex = GetVertexIfAny();
   if (!vertex) return;
   KelM2TuvEngine* engine = GetEngine();
-  AppendLastImages(vertex, engine ? engine->GetHealingReport() : nullptr, cells);
+  AppendLastImages(vertex, engine ? KelM2TuvEngineServices::Get().GetHealingReport(engine) : nullptr, cells);
 }
 
 void KelM2TuvVertex::AppendLastImages(KelCell* cell, const KelGevJournalList* report, KelListPtrKelCell& cells) {

@@ -11,7 +11,7 @@
 #include "KelGeoFactory.h"
 #include "KelM2TuvDebugSave.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvFaceServices.h"
 #include "KelM2TuvInputError.h"
 #include "KelM2TuvLengthGeomTool.h"
@@ -135,8 +135,8 @@ void RemoveCopies(KelGeoFactory* factory, const KelListPtrKelPCurve& copies) {
 
 KelM2TuvZEdgeManager::KelM2TuvZEdgeManager(KelM2TuvEngine* engine, KelM2TuvPCurve* pcurve, KelM2TuvEdge* edge)
     : KelM2TuvObject(engine, KelM2TuvTypeZEM),
-      _factory(engine ? engine->GetFactory() : nullptr),
-      _topData(engine ? engine->GetTopData() : nullptr),
+      _factory(GetFactory()),
+      _topData(GetTopData()),
       _detailedTrace(IsZEdgeTraceActive() ? 1 : 0),
       _pcurve(pcurve),
       _edge(edge) {
@@ -326,7 +326,7 @@ int KelM2TuvZEdgeManager::ZEQ(int trace, KelGeoFactory* factory, KelTopData* top
     if (KelM2TuvVars::MMM_CHECK_GEOMETRY != 0) SaveUnrepairable(factory, chain, staZPoint, endZPoint, gap);
     if (!owner) return count;
     KelM2TuvEngine* engine = owner->GetEngine();
-    if (engine && engine->IsOnSpecMPC()) return count;
+    if (engine && KelM2TuvEngineServices::Get().IsOnSpecMPC(engine)) return count;
     if (trace) {
       owner->OutObjectLevel("::ZEQ : tc7 : throwon2ormorethan2ZEdge %d\n", 1);
       owner->OutObjectLevel("::ZEQ : tc7 : throwon2ormorethan2ZEdge %d : KelM2TuvBlockThrowZEdgeWithDiagnosis\n", 1);

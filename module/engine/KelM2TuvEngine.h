@@ -88,14 +88,14 @@ class KelM2TuvEngine : public KelTopOperator {
   // without top data answers with an internal error naming what is missing.
   KelBody* MakeTransfer(KelM2TuvMigrObject* object);
 
-  // Levels of the face migration.
-  static int FirstLevel() { return 0; }
-  static int MakeC2Level() { return 0; }
-  static int PatchLevel() { return 1; }
-  static int GeometricInputCheckLevel() { return 2; }
-  static int RebuildEdgeCurveLevel() { return 6; }
-  static int LastLevel() { return 8; }
-  static int NbLevel() { return 9; }
+  // Levels of the face migration, declared with the services where the floors below read them.
+  static int FirstLevel() { return KelM2TuvEngineServices::FirstLevel(); }
+  static int MakeC2Level() { return KelM2TuvEngineServices::MakeC2Level(); }
+  static int PatchLevel() { return KelM2TuvEngineServices::PatchLevel(); }
+  static int GeometricInputCheckLevel() { return KelM2TuvEngineServices::GeometricInputCheckLevel(); }
+  static int RebuildEdgeCurveLevel() { return KelM2TuvEngineServices::RebuildEdgeCurveLevel(); }
+  static int LastLevel() { return KelM2TuvEngineServices::LastLevel(); }
+  static int NbLevel() { return KelM2TuvEngineServices::NbLevel(); }
 
   // The tolerances and the factory handles of the engine's transfers, fixed at creation; every
   // object made by the engine reads them there.

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "KelIsoParameter.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvExoticManager.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
@@ -30,7 +30,7 @@ KelM2TuvExoticManager* CreateM2TuvExoticManager(KelM2TuvFace* face, const KelM2T
 bool KelM2TuvExoticManager::FindExoticUGTopology(KelM2TuvFace* face, KelM2TuvUGData& ugData) {
   KelM2TuvEngine* engine = face ? face->GetEngine() : nullptr;
   if (!engine) return false;
-  if (!engine->GetExoticTopologyManagement()) {
+  if (!KelM2TuvEngineServices::Get().GetExoticTopologyManagement(engine)) {
     OutStr("%s : ExoticTopologyManagement_not_activated\n", Find);
     return false;
   }

@@ -6,14 +6,14 @@
 #include "KelGeoTypeCodes.h"
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvExoticManager.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvFaceAnalyser.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvPCurve.h"
 #include "KelM2TuvPatchService.h"
-#include "KelM2TuvShell.h"
+#include "KelM2TuvShellAccess.h"
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceText.h"
@@ -79,7 +79,7 @@ void KelM2TuvFace::ForgetLinked(KelM2TuvMigrObject* gone) {
     if (_ownedLoops) _ownedLoops->RemoveEvery(gone);
     for (int i = 1; i <= GetNbLoop(); ++i) GetLoop(i)->SetIndex(i);
   }
-  if (_fatherShell == gone) _fatherShell = nullptr;
+  if (_fatherShell && KelM2TuvShellAccess::Get().AsMigrObject(_fatherShell) == gone) _fatherShell = nullptr;
   if (_surface != gone) return;
   ForgetVFacesOnLostInput();
   for (int i = 1; i <= GetNbLoop(); ++i) {
@@ -360,7 +360,7 @@ void KelM2TuvFace::GetResultingCells(KelListPtrKelCell& cells) {
     vface->GetResultingFaces(cells);
     return true;
   });
-  if (KelM2TuvEngine* engine = GetEngine()) engine->CheckGRC(this, cells);
+  if (KelM2TuvEngine* engine = GetEngine()) KelM2TuvEngineServices::Get().CheckGRC(engine, this, cells);
 }
 
 void KelM2TuvFace::ForgetVFacesOnLostInput() {
@@ -458,7 +458,7 @@ void KelM2TuvFace::Save() {
     });
     return;
   }
-  if (_currentLevel == KelM2TuvEngine::FirstLevel() && _surface) _surface->Save();
+  if (_currentLevel == KelM2TuvEngineServices::FirstLevel() && _surface) _surface->Save();
   for (int i = 1; i <= GetNbLoop(); ++i)
     if (KelM2TuvLoop* loop = GetLoop(i)) loop->Save();
 }

@@ -19,12 +19,12 @@
 #include "KelIntersectionPCrvPCrv.h"
 #include "KelLoop.h"
 #include "KelM2TuvCellManager.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvExoticManager.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvOperatorHold.h"
 #include "KelM2TuvPatch.h"
-#include "KelM2TuvShell.h"
+#include "KelM2TuvShellAccess.h"
 #include "KelM2TuvSurfUtility.h"
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvThrowError.h"
@@ -236,15 +236,16 @@ int KelM2TuvFace::SplitClosedFace(KelM2TuvVContour* contour, KelFace* face, KelI
   KEL_NULLTRAP(face);
   KelM2TuvEngine* engine = GetEngine();
   KEL_NULLTRAP(engine);
-  KelGeoFactory* factory = engine->GetFactory();
+  KelM2TuvEngineServices& services = KelM2TuvEngineServices::Get();
+  KelGeoFactory* factory = GetFactory();
   KEL_NULLTRAP(factory);
   KEL_NULLTRAP(targetShell);
-  KelBody* body = engine->GetWorkingBody();
+  KelBody* body = services.GetWorkingBody(engine);
   KEL_NULLTRAP(body);
   KEL_NULLTRAP(contour);
   if (traceLevel) {
     OutMethod1("::SplitClosedFace");
-    engine->DumpJournal();
+    services.DumpJournal(engine);
   }
 
   targetShell->RemoveFace(face);
@@ -261,7 +262,7 @@ int KelM2TuvFace::SplitClosedFace(KelM2TuvVContour* contour, KelFace* face, KelI
   KEL_NULLTRAP(surface);
   // The iso asked for where it crosses the boundary cleanly; else the nearest one that does,
   // on either side of it in turn.
-  KelSoftwareConfiguration* configuration = engine->GetSoftwareConfigurationMMM();
+  KelSoftwareConfiguration* configuration = GetSoftwareConfiguration();
   std::vector<KelRef<KelPLine>> lines;
   double ratio = t;
   for (int step = 0; step <= 2 * kCutShifts && lines.empty(); ++step) {
@@ -291,9 +292,9 @@ int KelM2TuvFace::SplitClosedFace(KelM2TuvVContour* contour, KelFace* face, KelI
 
   KelListPtrKelEdge pieces;
   KelRawCollint flags;
-  KelTopData topData(engine->GetSoftwareConfigurationMMM(), engine->GetEngineJournal());
+  KelTopData topData(GetSoftwareConfiguration(), services.GetEngineJournal(engine));
   KelM2TuvSplitOperator splitter(factory, &topData, body);
-  const int orientation = mShell ? mShell->GetFaceOrientation(this) : 1;
+  const int orientation = mShell ? KelM2TuvShellAccess::Get().GetFaceOrientation(mShell, this) : 1;
   error = GevTkCompatCtx([&] {
     for (KelEdge* cut : cuts) splitter.SplitEdge(cut, face, pieces, flags);
     KelListPtrKelCell bounding;
@@ -301,7 +302,7 @@ int KelM2TuvFace::SplitClosedFace(KelM2TuvVContour* contour, KelFace* face, KelI
     std::vector<KelRef<KelCell>> held;
     for (int i = 1; i <= bounding.Size(); ++i) held.emplace_back(bounding[i]);
     splitter.DisconnectShell(temporary, 1);
-    KelGevJournalList* journal = engine->GetEngineJournal();
+    KelGevJournalList* journal = services.GetEngineJournal(engine);
     for (const KelRef<KelCell>& cell : held) {
       if (traceLevel) OutObjectLevel("::SplitClosedFace : curCEdge = %s\n", NameOf(cell.Get()).ConvertToChar());
       KelListPtrKelGeometry lasts;
@@ -333,7 +334,7 @@ int KelM2TuvFace::SplitClosedFace(KelM2TuvVContour* contour, KelFace* face, KelI
   // and the caller fails it, so that none of its pieces stays behind.
   RemoveShell(body, temporary);
   if (traceLevel) {
-    engine->DumpJournal();
+    services.DumpJournal(engine);
     OutMethod2("::SplitClosedFace");
   }
   return error ? 0 : 1;

@@ -6,7 +6,7 @@
 #include "KelM2TuvObjectAnalyser.h"
 #include "KelM2TuvMergerStatus.h"
 #include "KelM2TuvObjects.h"
-#include "KelM2TuvShell.h"
+#include "KelM2TuvShellAccess.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvVContour.h"
@@ -90,7 +90,7 @@ void KelM2TuvFaceJoin::RunOnVCDegenerated() {
                                 text.ConvertToChar(), nThrew);
     KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvFaceJoin::RunOnVCDegenerated : throw merger");
   }
-  if (all && (!_mShell || _mShell->GetNbFaces() == 1)) {
+  if (all && (!_mShell || KelM2TuvShellAccess::Get().GetNbFaces(_mShell) == 1)) {
     KelUnicodeString text;
     _face->TraceThis(text, nullptr, nullptr);
     _face->ErrObjectLevelNoData("%s : KelM2TuvFaceJoin::RunOnVCDegenerated : error : throw thin face : all VCO are "

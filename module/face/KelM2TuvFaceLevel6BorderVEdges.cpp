@@ -6,7 +6,7 @@
 #include "KelEdgeCurve.h"
 #include "KelGeoFactory.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvFaceAnalyser.h"
 #include "KelM2TuvLengthGeomTool.h"
@@ -26,8 +26,8 @@ namespace {
 
 KelM2TuvVEdge* VEdgeAt(const KelM2TuvObjects& list, int i) { return static_cast<KelM2TuvVEdge*>(list[i]); }
 
-double Epsg(const KelM2TuvEngine* engine) {
-  const KelGeoFactory* factory = engine ? engine->GetImplicitFactory() : nullptr;
+double Epsg(const KelM2TuvTransferContext& context) {
+  const KelGeoFactory* factory = context.factory;
   const KelTolerance& tolerance = factory ? factory->GetTolerance() : KelGetDefaultTolerance();
   if (tolerance.HasError()) KelToleranceError(tolerance);
   return tolerance.GetEpsg();
@@ -100,7 +100,7 @@ void KelM2TuvFace::L6MigrBorderVEdgesPatch_STLVED(KelM2TuvPatch* patch, STLVED_t
   }
   KelM2TuvObjects& own = table->lists[idx];
   const KelM2TuvObjects copy(own);
-  const double epsg = Epsg(GetEngine());
+  const double epsg = Epsg(GetContext());
   const bool traced = GetTraceLevel() != 0;
   try {
     for (int n = 1; n <= copy.Size(); ++n) {
@@ -224,9 +224,9 @@ void KelM2TuvFace::L6SuppressBorderVEdges_STLVED(STLVED_t* table) {
   const KelM2TuvPatchService* service = GetPatchService();
   KEL_NULLTRAP(service);
   static const int subove = KelM2TuvVars::KelM2TuvSUBOVE;
-  const double tp = engine->GetTolPTIN(), tc = engine->GetTolCVIN();
+  const double tp = GetContext().resolution, tc = GetContext().confusion;
   const double bound = KelM2TuvVars::KelM2TuvTinyEdgeReduceTol >= 1 ? 60.0 * tp : -1.0;
-  const bool pim = engine->IsPimImport() != 0;
+  const bool pim = KelM2TuvEngineServices::Get().IsPimImport(engine) != 0;
   const bool verbose = GetTraceLevel() > 100;
   for (int i = 0; i < _nu; ++i)
     for (int j = 0; j < _nv; ++j) {

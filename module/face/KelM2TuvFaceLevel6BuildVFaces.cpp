@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "KelError.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvObjectAnalyser.h"
 #include "KelM2TuvObjectAnalyserCollector.h"
@@ -183,7 +183,7 @@ int KelM2TuvFace::L6BuildVFacesMakeContours_STLVED(STLVED_t* table, KelListPtrKe
   // The moved v-edge ends of the first phase get their p-curves before the borders are made.
   if (KelM2TuvEngine* engine = GetEngine()) {
     KelM2TuvObjects analysers;
-    engine->GetOrMakeAnalyserCollector()->Select(analysers, M2TuvAnalyserStatus_GOBP);
+    KelM2TuvEngineServices::Get().GetOrMakeAnalyserCollector(engine)->Select(analysers, M2TuvAnalyserStatus_GOBP);
     if (analysers.Size() > 0) KelM2TuvObjectAnalyserCorrector(analysers, M2TuvAnalyserStatus_GOBP).RunCorrector();
   }
 

@@ -9,13 +9,13 @@
 #include "KelM2TuvConfusionGeomTool.h"
 #include "KelM2TuvCurveBuilder.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvPatchService.h"
 #include "KelM2TuvSTLVED.h"
-#include "KelM2TuvShell.h"
+#include "KelM2TuvShellAccess.h"
 #include "KelM2TuvSurfUtility.h"
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvThrowError.h"
@@ -88,7 +88,7 @@ int KelM2TuvFace::L6TLVEScanSide_STLVED(STLVED_t* table, KelRawCollint& scanned,
   KEL_NULLTRAP(service);
   KEL_NULLTRAP(table);
   const bool verbose = GetTraceLevel() >= 100;
-  const KelGeoFactory* factory = GetEngine() ? GetEngine()->GetImplicitFactory() : nullptr;
+  const KelGeoFactory* factory = GetFactory();
   const double resolution = factory ? factory->GetResolution() : 0.0;
   bool allOneSided = true, answer = true, allOnSeam = true, allCover = true;
   int common = 5;
@@ -236,7 +236,7 @@ bool KelM2TuvFace::AreAllVEOnSeamToExclud(int, const KelM2TuvObjects& list, KelM
   if (!face || !patch || list.Size() == 0) return false;
   KelM2TuvVEdge* first = VEdgeAt(list, 1);
   if (!first || !first->GetUVSeamStatus(face)) return false;
-  if (KelM2TuvEngine::IsSpecificSelfIntersectionProcessInactiv() == 0 && list.Size() >= 2) {
+  if (KelM2TuvEngineServices::Get().IsSpecificSelfIntersectionProcessInactiv() == 0 && list.Size() >= 2) {
     bool allOnSeam = true, differ = false;
     for (int n = 1; n <= list.Size(); ++n) {
       KelM2TuvVEdge* v = VEdgeAt(list, n);
@@ -270,8 +270,9 @@ bool KelM2TuvFace::AreAllVEOnSeamToExclud(int, const KelM2TuvObjects& list, KelM
     for (int b = 1; b <= nOpposite && !found && engine; ++b) {
       KelM2TuvVEdge* vb = VEdgeAt(opposite, b);
       if (!vb || !va->GetCurveBuilder() || !vb->GetCurveBuilder()) continue;
-      const short code = KelM2TuvConfusionGeomTool::TryConfusion(engine->GetContext(), va->GetEdgeCurve(), vb->GetEdgeCurve(),
-                                                                  engine->GetTolCVIN());
+      const KelM2TuvTransferContext& context = va->GetContext();
+      const short code = KelM2TuvConfusionGeomTool::TryConfusion(context, va->GetEdgeCurve(), vb->GetEdgeCurve(),
+                                                                  context.confusion);
       found = code >= 1 && code <= 3 && insideAdjacent && NeighboursOnAdjacent(va, vb, adjacentPatch, face, fix) &&
               NeighboursOnAdjacent(vb, va, adjacentPatch, face, fix);
     }
@@ -329,7 +330,7 @@ void KelM2TuvFace::L6MakeVEdgeLists_STLVED(STLVED_t* table) {
 // the later join of faces takes care of it. The ends are compared within the resolution.
 bool KelM2TuvFace::IsMergeableLater() const {
   const KelM2TuvShell* shell = GetFatherShell();
-  if (!shell || shell->GetNbFaces() <= 1 || GetNbLoop() != 1) return false;
+  if (!shell || KelM2TuvShellAccess::Get().GetNbFaces(shell) <= 1 || GetNbLoop() != 1) return false;
   const KelM2TuvLoop* loop = GetLoop(1);
   if (!loop || loop->GetNbEdges() != 2) return false;
   const KelM2TuvEdge* e1 = loop->GetMED_ind(1);
@@ -346,7 +347,7 @@ bool KelM2TuvFace::IsMergeableLater() const {
   const double es = x1->SquareDistanceTo(*s2), ee = x1->SquareDistanceTo(*x2);
   const double m = std::min(ss, se);
   const double other = m == ss ? ee : es;
-  const KelGeoFactory* factory = GetEngine() ? GetEngine()->GetImplicitFactory() : nullptr;
+  const KelGeoFactory* factory = GetFactory();
   const double r = factory ? factory->GetResolution() : 0.0;
   return r * r > m && r * r > other;
 }

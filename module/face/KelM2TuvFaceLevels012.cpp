@@ -14,7 +14,7 @@
 #include "KelGevDiagnosis.h"
 #include "KelM2TuvDotTokens.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvInputError.h"
 #include "KelM2TuvLPCurvesInCheck.h"
@@ -24,7 +24,7 @@
 #include "KelM2TuvPCurveTexts.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvPatchService.h"
-#include "KelM2TuvShell.h"
+#include "KelM2TuvShellAccess.h"
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
@@ -197,10 +197,9 @@ void KelM2TuvFace::L2CheckSurfacesRevolution() {
 }
 
 void KelM2TuvFace::L2InputGeomChecker() {
-  KelM2TuvEngine* engine = GetEngine();
-  if (!engine) return;
-  const double tolPoint = engine->GetTolPTIN();
-  const double tolCurve = engine->GetTolCVIN();
+  if (!GetEngine()) return;
+  const double tolPoint = GetContext().resolution;
+  const double tolCurve = GetContext().confusion;
   const int n = KelM2TuvVars::KelM2TuvInputGeomChecker;
   const char* text = KelM2TuvVars::KelM2Tuvchkinp;
   std::vector<std::string> tokens;
@@ -251,7 +250,7 @@ void KelM2TuvFace::L2InputGeomChecker() {
     }
   }
 
-  if (_fatherShell && _fatherShell->GetNbFaces() == 1) {
+  if (_fatherShell && KelM2TuvShellAccess::Get().GetNbFaces(_fatherShell) == 1) {
     OutObjectLevel("::L2InputGeomChecker : CheckThinFace\n");
     KelM2TuvLPCurvesInCheck checker(this, tolPoint, tolCurve);
     if (!checker.CheckThinFace() || KelM2TuvVars::KelM2TuvCOVERIGC2 >= 1) {
@@ -354,8 +353,8 @@ void KelM2TuvFace::Set_MPC_links_on_MSU() {
         mpc->SetM2TuvFace(face);
         // So that deleting the face or the surface later takes the links with it.
         if (KelM2TuvEngine* engine = GetEngine()) {
-          engine->RecordLink(face, mpc);
-          engine->RecordLink(surface, mpc);
+          KelM2TuvEngineServices::Get().RecordLink(engine, face, mpc);
+          KelM2TuvEngineServices::Get().RecordLink(engine, surface, mpc);
         }
         if (traceLevel >= 20)
           OutObjectLevel(" : %s is_lying_on %s\n", TextOf(mpc).ConvertToChar(), TextOf(face).ConvertToChar());

@@ -4,7 +4,7 @@
 #include "GevTkCompatCtx.h"
 #include "KelGevOutput.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvExoticManager.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
@@ -80,7 +80,7 @@ void KelM2TuvFace::L4MakeLoopsOnSpec_NEW() { L4MakeLoopsOnSpec(true); }
 void KelM2TuvFace::L4MakeLoopsOnSpec_OLD() { L4MakeLoopsOnSpec(false); }
 
 void KelM2TuvFace::L4SplitClosedEdges(KelM2TuvLoop* loop, bool newer) {
-  const double tol2 = GetEngine()->GetTolPTIN2();
+  const double tol2 = GetContext().resolutionSquare;
   if (newer) {
     if (!Split_and_Update_LOO_MEDs_NEW(loop, 0, "::L4MakeLoopsOnSpec") && IsErrTraceActive()) {
       KelUnicodeString line;
@@ -106,7 +106,7 @@ void KelM2TuvFace::L4MakeLoopsOnSpec(bool newer) {
   KelM2TuvEngine* engine = GetEngine();
   KEL_NULLTRAP(engine);
   if (!_loops) return;
-  const double tol2 = engine->GetTolPTIN2();
+  const double tol2 = GetContext().resolutionSquare;
   const bool framed = IsMethodTraceActive();
   if (framed) OutMethod1("::L4MakeLoopsOnSpec");
   const int traceLevel = GetTraceLevel();
@@ -182,7 +182,7 @@ void KelM2TuvFace::CheckExoticLoopsOrientation() {
 void KelM2TuvFace::DealWithExoticTopology() {
   static const char* const Method = "::DealWithExoticTopology";
   KelM2TuvEngine* engine = GetEngine();
-  if (!engine || !engine->GetExoticTopologyManagement()) return;
+  if (!engine || !KelM2TuvEngineServices::Get().GetExoticTopologyManagement(engine)) return;
   const bool traced = GetTraceLevel() != 0;
   const int n = GetNbLoop();
   if (n < 1) {
@@ -238,7 +238,7 @@ void KelM2TuvFace::L5MakeFaceOnSpec() {
   if (framed) OutMethod1("::L5MakeFaceOnSpec");
   KelM2TuvEngine* engine = GetEngine();
   KEL_NULLTRAP(engine);
-  const double tol = engine->GetTolPTIN();
+  const double tol = GetContext().resolution;
   if (!L5CheckFaceValidity1(tol * tol)) {
     ErrObjectLevel("::L5MakeFaceOnSpec : L5CheckFaceValidity1 KO : invalid_MFA_detected\n");
     KelM2TuvThrowError_InputErrorInvalidDomain_MFA(
@@ -271,7 +271,9 @@ void KelM2TuvFace::L5MakeFaceOnSpec() {
 bool KelM2TuvFace::IsUGFaceLeftAlone() {
   static const char* const Method = "::L5MakeFaceOnSpec";
   KelM2TuvEngine* engine = GetEngine();
-  if (!engine || !engine->GetExoticTopologyManagement() || KelM2TuvVars::GetDXSplitSurf() != 0) return false;
+  if (!engine || !KelM2TuvEngineServices::Get().GetExoticTopologyManagement(engine) ||
+      KelM2TuvVars::GetDXSplitSurf() != 0)
+    return false;
   if (IsExotic() || GetNbLoop() < 2) return false;
   const bool closedU = _surface && _surface->IsPeriodicAlong(1);
   const bool closedV = _surface && _surface->IsPeriodicAlong(2);

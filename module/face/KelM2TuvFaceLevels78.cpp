@@ -11,7 +11,7 @@
 #include "KelFace.h"
 #include "KelLoop.h"
 #include "KelM2TuvCatalogKeys.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvExoticManager.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvFaceAnalyser.h"
@@ -87,7 +87,8 @@ void KelM2TuvFace::L8EndMigration(KelShell* targetShell, KelM2TuvShell* mShell) 
   join.RunOnVCDegenerated();
   SetSharpness();
   KelM2TuvEngine* engine = GetEngine();
-  if (engine && engine->GetExoticTopologyManagement()) MFSearchForConfusedVEdges(targetShell, mShell);
+  if (engine && KelM2TuvEngineServices::Get().GetExoticTopologyManagement(engine))
+    MFSearchForConfusedVEdges(targetShell, mShell);
   L8CloseLoopGaps();
 }
 
@@ -124,7 +125,7 @@ void KelM2TuvFace::WithdrawKelFaces(KelShell* targetShell) {
 void KelM2TuvFace::L8CloseLoopGaps() {
   KelM2TuvEngine* engine = GetEngine();
   if (!engine || !IsStillOK()) return;
-  const double confusion = engine->GetTolCVIN();
+  const double confusion = GetContext().confusion;
   KelListPtrKelFace hosts;
   CollectKelFaces(hosts);
   for (int h = 1; h <= hosts.Size(); ++h) {
@@ -157,7 +158,7 @@ void KelM2TuvFace::L8CloseLoopGaps() {
                        needed, confusion);
         KelM2TuvInputError* warning = new (std::nothrow)
             KelM2TuvInputError(KelM2TuvKeyEdgeGapInLoop2001, needed, nullptr, nullptr, nullptr, nullptr);
-        engine->AddWarning(this, warning);
+        KelM2TuvEngineServices::Get().AddWarning(engine, this, warning);
         KelM2TuvThrowError_InputErrorInvalidDomain_MFA(this, "KelM2TuvFace::L8CloseLoopGaps : (gap > TolCVIN)");
       }
     }

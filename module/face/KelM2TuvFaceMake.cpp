@@ -13,14 +13,14 @@
 #include "KelM2TuvCheckResultTopology.h"
 #include "KelM2TuvDotTokens.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvInputError.h"
 #include "KelM2TuvInterruptManager.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPCSManager.h"
-#include "KelM2TuvShell.h"
+#include "KelM2TuvShellAccess.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvVContour.h"
@@ -44,8 +44,9 @@ bool IsSet(const char* text) { return text && *text; }
 
 // Whether the engine's interrupt register holds the error; such an error passes untouched.
 bool IsInterruption(const KelM2TuvFace& face, const KelError* error) {
-  const KelM2TuvEngine* engine = face.GetEngine();
-  const KelM2TuvInterruptManager* interrupts = engine ? engine->GetInterruptManager() : nullptr;
+  KelM2TuvEngine* engine = face.GetEngine();
+  const KelM2TuvInterruptManager* interrupts =
+      engine ? KelM2TuvEngineServices::Get().GetInterruptManager(engine) : nullptr;
   return interrupts && interrupts->IsErrorRegistered(error);
 }
 
@@ -77,9 +78,10 @@ void KelM2TuvFace::Make(int level, KelShell* targetShell, KelM2TuvShell* mShell)
   if (traceLevel) {
     OutMethod1("::Make");
     KelUnicodeString line;
-    if (mShell) mShell->TraceThis(line, " : MSH ", nullptr);
+    KelM2TuvShellAccess& shells = KelM2TuvShellAccess::Get();
+    if (mShell) shells.AsMigrObject(mShell)->TraceThis(line, " : MSH ", nullptr);
     OutObjectLevel("%s : ori_mfa_msh.ori_mfa_msu = %s.%s\n", line.ConvertToChar(),
-                   Signed(mShell ? mShell->GetFaceOrientation(this) : 0), Signed(_faceOri));
+                   Signed(mShell ? shells.GetFaceOrientation(mShell, this) : 0), Signed(_faceOri));
   }
   if (GetNbLoop() == 0) {
     // A face without loops makes nothing: it has failed, so that whoever reads StillOK knows.
@@ -89,7 +91,7 @@ void KelM2TuvFace::Make(int level, KelShell* targetShell, KelM2TuvShell* mShell)
     return;
   }
   if (IsDumperTraceActive()) DumperThisMTREE("_MFA_Make_INPUT_");
-  if (level == KelM2TuvEngine::FirstLevel()) SwapLoopsOnRequest();
+  if (level == KelM2TuvEngineServices::FirstLevel()) SwapLoopsOnRequest();
   const bool debug = KelMathDebug::IsActive();
   if (debug) StreamObject("MFA_Make", M2TuvStream_trace, 0);
 
@@ -97,7 +99,7 @@ void KelM2TuvFace::Make(int level, KelShell* targetShell, KelM2TuvShell* mShell)
 
   KelError* error = GevTkCompatCtx([&] {
     RunLevel(level, targetShell, mShell, nonManifold);
-    if (level == KelM2TuvEngine::PatchLevel()) ForceFailureOnRequest();
+    if (level == KelM2TuvEngineServices::PatchLevel()) ForceFailureOnRequest();
   });
   if (error) {
     SetStillOK(0);
@@ -196,8 +198,9 @@ void KelM2TuvFace::Migrate_Private(KelBody* targetBody) {
     OutStr("#____________________\n");
     OutObjectLevel("::Migrate_Private\n");
     KelM2TuvEngine* engine = GetEngine();
-    if (engine && engine->GetNbM2TuvObjectCreatedByType(KelM2TuvTypeMFA) == 1 &&
-        engine->GetNbM2TuvObjectCreatedByType(KelM2TuvTypeMSH) == 0)
+    KelM2TuvEngineServices& services = KelM2TuvEngineServices::Get();
+    if (engine && services.GetNbM2TuvObjectCreatedByType(engine, KelM2TuvTypeMFA) == 1 &&
+        services.GetNbM2TuvObjectCreatedByType(engine, KelM2TuvTypeMSH) == 0)
       OutObjectLevel(" : _MONOFAC_ : _NO_MSH_\n");
   }
   if (IsDumperTraceActive()) DumperThisMTREE("_MFA_Migrate_Private_INPUT_");
@@ -209,7 +212,7 @@ void KelM2TuvFace::Migrate_Private(KelBody* targetBody) {
   if (!KelM2TuvVars::KelM2TuvLMFMigrateDoneValue) {
     KelM2TuvEngine* engine = GetEngine();
     KEL_NULLTRAP(engine);
-    engine->LMFMigrateDone();
+    KelM2TuvEngineServices::Get().LMFMigrateDone(engine);
   }
 
   KelListPtrKelCell cells;
@@ -222,8 +225,7 @@ void KelM2TuvFace::Migrate_Private(KelBody* targetBody) {
     for (int i = 1; i <= cells.Size(); ++i)
       if (auto* face = dynamic_cast<KelFace*>(cells[i])) shell->AddFace(face, 1);
   }
-  KelM2TuvEngine* engine = GetEngine();
-  CheckResultTopology(GetFactory(), targetBody, GetTopData(), engine ? engine->GetTolCVIN() : 0.0);
+  CheckResultTopology(GetFactory(), targetBody, GetTopData(), GetContext().confusion);
 }
 
 int KelM2TuvFace::AppendLoopBodies(KelListPtrKelBody& bodies, const char* label) {
@@ -258,7 +260,7 @@ void KelM2TuvFace::ManageDiagnosis(KelError* error) {
   KelListPtrKelBody localisation = diagnosis->GetLocationBodies1();
   KelListPtrKelBody context = diagnosis->GetLocationBodies2();
 
-  if (_currentLevel == KelM2TuvEngine::FirstLevel()) Set_MPC_links_on_MSU();
+  if (_currentLevel == KelM2TuvEngineServices::FirstLevel()) Set_MPC_links_on_MSU();
   int contextCount = 0;
   if (context.Size() == 0) contextCount = AppendLoopBodies(context, "Context");
   // A face without surface has no surface to show; the caller was told at level 0.
@@ -291,7 +293,7 @@ void KelM2TuvFace::Remove_CFA_built_on_iVED(KelM2TuvVEdge* vedge, const char* ke
   if (KelM2TuvEngine* engine = GetEngine()) {
     auto* error = new KelM2TuvInputError(key && *key ? key : KelM2TuvKeyMiscError300, KelM2TuvCatalogError);
     error->SetMessageParameter(text && *text ? text : "KelM2TuvFace::Remove_CFA_built_on_iVED : its host faces were withdrawn");
-    engine->AddUnsuccessfullObject(this, error);
+    KelM2TuvEngineServices::Get().AddUnsuccessfullObject(engine, this, error);
   }
   if (KelMathDebug::IsActive()) {
     KelUnicodeString text("::Remove_CFA_built_on_iVED due_to ");
@@ -314,7 +316,8 @@ void KelM2TuvFace::ReplaceVertex(KelVertex* oldVertex, KelVertex* newVertex) {
   const bool traced = GetTraceLevelAtCreation() >= 100;
   if (traced) {
     // Read from the engine's cell manager when there is one: a trace makes nothing.
-    const KelM2TuvCellManager* cells = GetEngine() ? GetEngine()->GetCellManager() : nullptr;
+    const KelM2TuvCellManager* cells =
+        GetEngine() ? KelM2TuvEngineServices::Get().GetCellManager(GetEngine()) : nullptr;
     if (cells) {
       KelUnicodeString text(" : KelM2TuvFace::ReplaceVertex :");
       cells->AddStrVertex(text, oldVertex, " oldV : ", nullptr);

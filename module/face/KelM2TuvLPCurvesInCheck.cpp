@@ -9,7 +9,7 @@
 #include "KelM2TuvPCurve.h"
 #include "KelM2TuvPCurveTexts.h"
 #include "KelM2TuvPatchService.h"
-#include "KelM2TuvShell.h"
+#include "KelM2TuvShellAccess.h"
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
@@ -112,7 +112,7 @@ void KelM2TuvLPCurvesInCheck::DumpPCurvesAutoIntersection(const char* title) {
   if (count > 0) {
     KelUnicodeString head(title ? title : "");
     KelM2TuvShell* shell = _face ? _face->GetFatherShell() : nullptr;
-    if (shell) shell->TraceThis(head, " of ", nullptr);
+    if (shell) KelM2TuvShellAccess::Get().AsMigrObject(shell)->TraceThis(head, " of ", nullptr);
     const double e = _data->GetExtremityTol();
     const double c = _data->GetConfusionTol();
     KelM2TuvObject::ErrStr("%sM2TuvCHK.AUTOINTER : %s : tols e%dc%d : nb autointersection : %d\n", face,

@@ -3,7 +3,7 @@
 #include "GevTkCompatCtx.h"
 #include "KelListPtrs.h"
 #include "KelM2TuvEdgeAnalyser.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvGOBPAnalyser.h"
 #include "KelM2TuvInputError.h"
@@ -71,7 +71,8 @@ void KelM2TuvObjectAnalyserCorrector::ReportThinFace(KelM2TuvObjectAnalyser& ana
   KelM2TuvFace* face = AnalysedFace(analyser);
   KelM2TuvEngine* engine = face->GetEngine();
   const bool asError = KelM2TuvVars::KelM2TuvForceThinFaceKO != 0 ||
-                       (KelM2TuvVars::KelM2TuvThinFacePimKO != 0 && engine && engine->IsOnSpecMPC());
+                       (KelM2TuvVars::KelM2TuvThinFacePimKO != 0 && engine &&
+                        KelM2TuvEngineServices::Get().IsOnSpecMPC(engine));
   if (asError) {
     KelError* error = new KelM2TuvInputError(KelM2TuvKeyThinFace414);
     // A diagnosis that cannot be completed leaves the face reported with its error all the same.
@@ -81,7 +82,7 @@ void KelM2TuvObjectAnalyserCorrector::ReportThinFace(KelM2TuvObjectAnalyser& ana
     }
     // The engine takes the reference over; without one nobody would release it.
     if (engine)
-      engine->AddUnsuccessfullObject(face, error);
+      KelM2TuvEngineServices::Get().AddUnsuccessfullObject(engine, face, error);
     else
       error->Flush();
     return;
@@ -98,7 +99,7 @@ void KelM2TuvObjectAnalyserCorrector::ReportThinFace(KelM2TuvObjectAnalyser& ana
     KelError* error = GevTkCompatCtx([&] { KelM2TuvThrowError_InputErrorInvalidFace_MFA(face, text); });
     if (auto* input = dynamic_cast<KelM2TuvInputError*>(error)) input->SetMessageParameter(text);
     if (engine && error)
-      engine->AddUnsuccessfullObject(face, error);
+      KelM2TuvEngineServices::Get().AddUnsuccessfullObject(engine, face, error);
     else if (error)
       error->Flush();
     return;
@@ -107,7 +108,7 @@ void KelM2TuvObjectAnalyserCorrector::ReportThinFace(KelM2TuvObjectAnalyser& ana
   // The warning names the face it dropped.
   warning->SetMessageParameter(face->GetObjectName(nullptr, false).ConvertToChar());
   if (engine)
-    engine->AddWarning(face, warning);
+    KelM2TuvEngineServices::Get().AddWarning(engine, face, warning);
   else
     warning->Flush();
 }

@@ -3,7 +3,8 @@
 #include "KelM2TuvEdge.h"
 #include "KelM2TuvEdgeAnalyser.h"
 #include "KelM2TuvEdgeSimplif.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
+#include "KelM2TuvGeometryEngine.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjectAnalyserCollector.h"
@@ -63,7 +64,7 @@ void KelM2TuvPCurve::AnalyseTuvZEdge(KelM2TuvEdge* edge) {
   KEL_NULLTRAP(engine);
   const int statuses[] = {M2TuvAnalyserStatus_MEZEDGE, M2TuvAnalyserStatus_MESMILE};
   const int level = _MFace ? _MFace->CurrentLevel() : -1;
-  const double tolPoint = engine->GetTolPTIN(), tolCurve = engine->GetTolCVIN(), tolAngle = ZEdgeAngleTolerance;
+  const double tolPoint = GetContext().resolution, tolCurve = GetContext().confusion, tolAngle = ZEdgeAngleTolerance;
   for (int status : statuses) {
     auto* analyser = new KelM2TuvEdgeAnalyser(engine, edge, level, status);
     analyser->SetTolerances(tolPoint, tolCurve, tolAngle);
@@ -77,7 +78,7 @@ void KelM2TuvPCurve::AnalyseTuvZEdge(KelM2TuvEdge* edge) {
     // A finding belongs to the engine's collector from now on.
     if (found == 0) delete analyser;
   }
-  const KelM2TuvObjectAnalyserCollector* collector = engine->GetAnalyserCollector();
+  const KelM2TuvObjectAnalyserCollector* collector = KelM2TuvEngineServices::Get().GetAnalyserCollector(engine);
   if (!collector) return;
   for (int status : statuses) {
     KelM2TuvObjects selected;
@@ -102,7 +103,7 @@ void KelM2TuvPCurve::CorrectTuvZEdge(KelM2TuvEdge* edge) {
   KelError* failure = GevTkCompatCtx([&] {
     KelM2TuvZEdgeManager manager(engine, this, edge);
     int status = 2;
-    manager.ZEQ(_LPCurves, _ori, engine->GetTolPTIN(), engine->GetTolCVIN(), ZEdgeAngleTolerance, status, 2);
+    manager.ZEQ(_LPCurves, _ori, GetContext().resolution, GetContext().confusion, ZEdgeAngleTolerance, status, 2);
   });
   if (!failure && edge && _LPCurves.Size() == 0) edge->SetEdgeInvalidType(KelM2TuvEdgeInvalidNoPCurveLeft);
   if (methods) OutMethod2("::CorrectTuvZEdge : npc1/npc2 = %d/%d", before, _LPCurves.Size());
@@ -113,9 +114,9 @@ void KelM2TuvPCurve::CorrectTuvZEdge(KelM2TuvEdge* edge) {
 }
 
 bool KelM2TuvPCurve::IsEdgeSimplifToApply() const {
-  const KelM2TuvEngine* engine = GetEngine();
+  KelM2TuvEngine* engine = GetEngine();
   KEL_NULLTRAP(engine);
-  const int onSpec = engine->IsOnSpecMPC() ? 1 : 0;
+  const int onSpec = KelM2TuvEngineServices::Get().IsOnSpecMPC(engine) ? 1 : 0;
   const int value = KelM2TuvVars::KelM2TuvEdgeSimplif;
   bool apply = false;
   const char* decision = nullptr;
@@ -149,8 +150,7 @@ void KelM2TuvPCurve::CorrectTuvPCurveDistribution() {
   if (methods) OutMethod1("::CorrectTuvPCurveDistribution");
   KelError* failure = nullptr;
   if (before >= 2) {
-    KelM2TuvEngine* engine = GetEngine();
-    KEL_NULLTRAP(engine);
+    KEL_NULLTRAP(GetEngine());
     failure = GevTkCompatCtx([&] {
       if (!IsEdgeSimplifToApply()) return;
       if (!_MFace) {
@@ -158,8 +158,8 @@ void KelM2TuvPCurve::CorrectTuvPCurveDistribution() {
         return;
       }
       if (!_MFace->GetPatchService()) return;
-      KelM2TuvEdgeSimplif simplif(GetFactory(), GetTopData(), _LPCurves, _ori, _MFace, engine->GetTolPTIN(),
-                                  engine->GetTolCVIN());
+      KelM2TuvEdgeSimplif simplif(GetFactory(), GetTopData(), _LPCurves, _ori, _MFace, GetContext().resolution,
+                                  GetContext().confusion);
       if (simplif.SimplifyAlongSurfaceBoundary() != 0) simplif.GetResult(_LPCurves);
     });
   }
@@ -167,8 +167,7 @@ void KelM2TuvPCurve::CorrectTuvPCurveDistribution() {
     KelUnicodeString line;
     TraceThis(line, nullptr, "::CorrectTuvPCurveDistribution");
     line.Append(" : GetCurrentMLoop() : ");
-    const KelM2TuvEngine* engine = GetEngine();
-    if (const KelM2TuvLoop* loop = engine ? engine->GetCurrentMLoop() : nullptr)
+    if (const KelM2TuvLoop* loop = KelM2TuvGetCurrentMLoop(GetEngine()))
       loop->TraceThis(line, nullptr, nullptr);
     else
       line.Append("NULL");

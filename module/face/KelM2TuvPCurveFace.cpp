@@ -1,6 +1,6 @@
 #include "KelM2TuvDebugSave.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvGeometryEngine.h"
 #include "KelM2TuvLoop.h"
@@ -57,7 +57,7 @@ void KelM2TuvPCurve::SaveMPC(KelM2TuvEdge* edge, KelM2TuvLoop* loop, KelM2TuvFac
     KelPCurve* pcurve = _LPCurves[i];
     if (!pcurve) continue;
     // Before the patch level the p-curves are still on the caller's surfaces.
-    if (face->CurrentLevel() != KelM2TuvEngine::MakeC2Level()) {
+    if (face->CurrentLevel() != KelM2TuvEngineServices::MakeC2Level()) {
       KelM2TuvPatchService* service = face->GetPatchService();
       if (!service || !service->FindPatchByKey(pcurve->GetSurface())) continue;
     }

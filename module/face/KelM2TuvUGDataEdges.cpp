@@ -2,7 +2,7 @@
 // into loop 1, their v-edges chained into the merged loop, and merged into one host seam edge at
 // level 8.
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvExtremityPair.h"
 #include "KelM2TuvFace.h"
 #include "KelM2TuvLoop.h"
@@ -76,7 +76,7 @@ bool KelM2TuvUGData::ComputeUGEdgeSide(KelM2TuvEdge* edge, const KelM2TuvUGGeomD
   const auto* first = static_cast<KelM2TuvVEdge*>((*edge->GetVEdges())[1]);
   const KelMathPoint* s = first->GetStartMPt();
   const KelMathPoint* e = first->GetEndMPt();
-  const double tol2 = engine->GetTolPTIN2();
+  const double tol2 = edge->GetContext().resolutionSquare;
   // +1: the edge runs from the end of loop 2 to the start of loop 1.
   if (Near(e, start1, tol2) && Near(s, end2, tol2)) {
     side = 1;
@@ -276,7 +276,7 @@ bool KelM2TuvUGData::UGData_CheckLOO() {
   KelM2TuvEngine* engine = _face ? _face->GetEngine() : nullptr;
   if (!_ugLoop1 || !engine) return false;
   TraceOpen(name);
-  const double tol2 = engine->GetTolPTIN2();
+  const double tol2 = _face->GetContext().resolutionSquare;
   const bool linked = _ugLoop1->CheckAndUpdateEdgesLinksThroughPoints(tol2) != 0;
   const bool oriented = _ugLoop1->Check_VEDORI_ThroughPoints(tol2) != 0;
   return TraceClose(name, _ugLoop1, linked && oriented);
@@ -296,8 +296,8 @@ bool KelM2TuvUGData::MergeUGEdgesOnSeam() {
   KelM2TuvMerger merger(engine);
   const bool merged = merger.MergeVEdgesIn(_face, keep, merge);
   if (merged) {
-    engine->GetOrMakeCellMerger();
-    engine->GetOrMakeHiddenSeamManager();
+    KelM2TuvEngineServices::Get().GetOrMakeCellMerger(engine);
+    KelM2TuvEngineServices::Get().GetOrMakeHiddenSeamManager(engine);
   }
   return merged;
 }

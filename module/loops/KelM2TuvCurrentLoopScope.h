@@ -1,5 +1,5 @@
 #pragma once
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 
 class KelM2TuvLoop;
 
@@ -8,10 +8,10 @@ class KelM2TuvLoop;
 class KelM2TuvCurrentLoopScope {
  public:
   KelM2TuvCurrentLoopScope(KelM2TuvEngine* engine, const KelM2TuvLoop* loop) : _engine(engine) {
-    if (_engine) _engine->SetCurrentMLoop(loop);
+    if (_engine) KelM2TuvEngineServices::Get().SetCurrentMLoop(_engine, loop);
   }
   ~KelM2TuvCurrentLoopScope() {
-    if (_engine) _engine->SetCurrentMLoop(nullptr);
+    if (_engine) KelM2TuvEngineServices::Get().SetCurrentMLoop(_engine, nullptr);
   }
   KelM2TuvCurrentLoopScope(const KelM2TuvCurrentLoopScope&) = delete;
   KelM2TuvCurrentLoopScope& operator=(const KelM2TuvCurrentLoopScope&) = delete;

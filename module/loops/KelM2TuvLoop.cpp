@@ -8,7 +8,6 @@
 #include "KelGetEnv.h"
 #include "KelM2TuvCurrentLoopScope.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"

@@ -10,12 +10,12 @@
 #include "KelM2TuvConfusionGeomTool.h"
 #include "KelM2TuvCurrentLoopScope.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvOperatorHold.h"
-#include "KelM2TuvShell.h"
+#include "KelM2TuvShellAccess.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvVars.h"
@@ -93,7 +93,8 @@ void KelM2TuvLoop::MakeC2PCurve() {
   if (error) throw error;
   if (oneSideEmpty || !thin) return;
   KelM2TuvShell* shell = faces.GetFatherShell(_fatherFace);
-  if (shell && shell->GetNbFaces() > 1) {
+  const int shellFaces = shell ? KelM2TuvShellAccess::Get().GetNbFaces(shell) : 0;
+  if (shellFaces > 1) {
     // The detector compares its sides' samples in space: a face whose area is above what a
     // thin one can have stays a face (the two uses of a whole sphere's seam lie along each
     // other, and bound the sphere).
@@ -106,7 +107,7 @@ void KelM2TuvLoop::MakeC2PCurve() {
     ErrObjectLevel("::MakeC2PCurve : thin status = %i (KelM2TuvTracesActive=10 for more details)\n", _thinStatus);
     return;
   }
-  if (shell && shell->GetNbFaces() == 1 && IsThinFaceDumpActive())
+  if (shellFaces == 1 && IsThinFaceDumpActive())
     ErrObjectLevel("::MakeC2PCurve : the face is thin but the shell is monoface (rattrap?), unable to merge\n");
 }
 
@@ -138,7 +139,7 @@ void KelM2TuvLoop::MakeEdges() {
   KelM2TuvEngine* engine = GetEngine();
   KEL_NULLTRAP(engine);
   // Left set after the step: the next steps of the level read it.
-  engine->SetCurrentMLoop(this);
+  KelM2TuvEngineServices::Get().SetCurrentMLoop(engine, this);
   if (GetNbEdges() == 0) {
     ErrObjectLevel("KelM2TuvLoop::MakeEdges : empty_MLO_MED : return\n");
     if (traced) OutMethod2("::MakeEdges");
@@ -239,7 +240,7 @@ bool KelM2TuvLoop::MakeEdgesKOEstimateGap(KelM2TuvEdge* next, KelM2TuvEdge* prev
   const KelMathPoint* end = previousSide == 1 ? vedgeCalls.GetEndMPt(last) : vedgeCalls.GetStartMPt(last);
   const KelMathPoint* start = nextSide == -1 ? vedgeCalls.GetEndMPt(first) : vedgeCalls.GetStartMPt(first);
   if (!end || !start) return false;
-  const double tolerance = GetEngine()->GetTolCVIN();
+  const double tolerance = GetContext().confusion;
   return end->SquareDistanceTo(*start) <= tolerance * tolerance;
 }
 
@@ -368,12 +369,12 @@ bool KelM2TuvLoop::SearchForThinFace() {
   KelM2TuvVEdgeServices& vedgeCalls = KelM2TuvVEdgeServices::Get();
   KelCurve* curve1 = vedgeCalls.GetEdgeCurve(vedgeCalls.FromObject(vedges[1]));
   KelCurve* curve2 = vedgeCalls.GetEdgeCurve(vedgeCalls.FromObject(vedges[2]));
-  const double tolerance1 = 100.0 * engine->GetTolPTIN();
+  const double tolerance1 = 100.0 * GetContext().resolution;
   if (!KelM2TuvConfusionGeomTool::TryConfusionWithoutLengthEngine(GetContext(), curve1, curve2, tolerance1)) return false;
   KelUnicodeString message(text);
   message.AppendPrintf(" : thin_face_found  : tol_1 %f : cec1 %p : cec2 %p", tolerance1, static_cast<void*>(curve1),
                        static_cast<void*>(curve2));
-  const double tolerance2 = engine->GetTolPTIN();
+  const double tolerance2 = GetContext().resolution;
   if (KelM2TuvConfusionGeomTool::TryConfusionWithoutLengthEngine(GetContext(), curve1, curve2, tolerance2))
     message.AppendPrintf(" : degenerated_face_found  : tol_2 %f : face_transfer_is_likely_to_fail ", tolerance2);
   message.Append("\n");

@@ -6,7 +6,7 @@
 
 #include "CROGEOTOO.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvInputError.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
@@ -83,7 +83,7 @@ void KelM2TuvLoop::LinkEdges(KelM2TuvEdge* current, KelM2TuvEdge* previous) {
   KelM2TuvEngine* engine = GetEngine();
   if (!engine) return;
   const double gap = std::sqrt(VEdgeEndsSquareDistance(face, f, l, nullptr, nullptr));
-  const double tolptin = engine->GetTolPTIN();
+  const double tolptin = GetContext().resolution;
   if (gap <= tolptin) return;
   const bool errTrace = IsErrTraceActive();
   const bool linkTrace = GetTraceLevel() >= LinkTraceLevel;
@@ -97,16 +97,16 @@ void KelM2TuvLoop::LinkEdges(KelM2TuvEdge* current, KelM2TuvEdge* previous) {
   if (linkTrace)
     OutObjectLevel("::LinkEdges : gap-tolerancePTIN : %f - %f = %f%s\n", gap, tolptin, gap - tolptin,
                    between.ConvertToChar());
-  const double tolcvin = engine->GetTolCVIN();
+  const double tolcvin = GetContext().confusion;
   if (gap <= tolcvin) return;
   if (errTrace)
     ErrObjectLevel("::LinkEdges : too_large_gap_1 : gap-toleranceCVIN : %f - %f = %f%s\n", gap, tolcvin,
                    gap - tolcvin, between.ConvertToChar());
   KelM2TuvInputError* warning =
       new (std::nothrow) KelM2TuvInputError(KelM2TuvKeyEdgeGapInLoop2001, gap, nullptr, nullptr, nullptr, nullptr);
-  engine->AddWarning(current, warning);
+  KelM2TuvEngineServices::Get().AddWarning(engine, current, warning);
   if (!KelM2TuvVars::KelM2TuvMaxGapBearable) return;
-  const double tolmaxgap = engine->GetMaxGapBearable();
+  const double tolmaxgap = GetContext().MaxGapBearable();
   if (gap <= tolmaxgap) return;
   if (errTrace)
     ErrObjectLevel("::LinkEdges : too_large_gap_2 : gap-tolmaxgap : %f - %f = %f%s\n", gap, tolmaxgap,
@@ -281,8 +281,8 @@ int KelM2TuvLoop::Check_VEDORI_ThroughPoints(double tol2) {
 int KelM2TuvLoop::Get_apply_modeKelM2TuvSplitClosedEdges() {
   const KelM2TuvEdge* first = GetMED_ind(1);
   if (!first) return 0;
-  const KelM2TuvEngine* engine = GetEngine();
-  if (!engine || engine->IsOnSpecMPC()) return 0;
+  KelM2TuvEngine* engine = GetEngine();
+  if (!engine || KelM2TuvEngineServices::Get().IsOnSpecMPC(engine)) return 0;
   if (first->IsDegenerated()) return 0;
   return GetMEDside_med(first) != 2 ? 1 : 0;
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "KelGetEnv.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvLoopSplitter.h"
 #include "KelM2TuvNonManifoldArrays.h"
@@ -54,7 +54,8 @@ int KelM2TuvLoop::LOO_Eval_and_Set_Is_Candidate_NONMAN() {
   const int n = GetNbEdges();
   bool candidate = n >= 6 && n <= 10;
   KelM2TuvEngine* engine = GetEngine();
-  if (!candidate && n > 10 && !IsFixInactive() && engine && !engine->IsPimImport() && _dupEdCouples)
+  if (!candidate && n > 10 && !IsFixInactive() && engine && !KelM2TuvEngineServices::Get().IsPimImport(engine) &&
+      _dupEdCouples)
     candidate = true;
   if (candidate && IsDetailed()) {
     OutObjectLevel("::LOO_Eval_and_Set_Is_Candidate_NONMAN__%d\n", 1);

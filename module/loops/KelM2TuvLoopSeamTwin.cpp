@@ -9,7 +9,7 @@
 
 #include "KelCrvParam.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
@@ -225,7 +225,7 @@ int KelM2TuvLoop::MakeSeamTwins() {
     med->SetIncidentLoop(2, nullptr);
     med->SetNbIncidentLoop(1);
     twin->SetIncidentLoop(1, this);
-    if (KelM2TuvEngine* engine = GetEngine()) engine->RecordLink(this, twin);
+    if (KelM2TuvEngine* engine = GetEngine()) KelM2TuvEngineServices::Get().RecordLink(engine, this, twin);
     ++made;
     if (GetTraceLevelAtCreation())
       OutObjectLevel("::MakeSeamTwins : MED used twice at %d and %d : the use at %d takes its twin (p-curve %d)\n", i,

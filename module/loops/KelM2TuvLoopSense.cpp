@@ -15,7 +15,7 @@
 #include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvOperatorHold.h"
-#include "KelM2TuvShell.h"
+#include "KelM2TuvShellAccess.h"
 #include "KelM2TuvSideMask.h"
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvThrowError.h"
@@ -258,7 +258,7 @@ unsigned char KelM2TuvLoop::CheckAndFixLoopOrientation() {
   if (external) {
     if (KelM2TuvShell* shell = faces.GetFatherShell(face)) {
       faces.SetMloopInverted(face);
-      shell->InvertFaceOrientation(faces.AsObject(face));
+      KelM2TuvShellAccess::Get().InvertFaceOrientation(shell, faces.AsObject(face));
     }
   }
   return 1;

@@ -8,7 +8,7 @@
 #include "KelIsoParameter.h"
 #include "KelM2TuvConfusionGeomTool.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvMedOrientedEnds.h"
@@ -82,7 +82,8 @@ void KelM2TuvLoop::Compute_MED_Side_Private() {
 
   if (KelM2TuvEngine* engine = GetEngine()) {
     if (KelM2TuvObjectStream* stats =
-            FindObjectStreamOfType(engine->GetStreamCollector(), faces.AsObject(_fatherFace), M2TuvStream_stats)) {
+            FindObjectStreamOfType(KelM2TuvEngineServices::Get().GetStreamCollector(engine),
+                                   faces.AsObject(_fatherFace), M2TuvStream_stats)) {
       const std::string index = "ILO=" + std::to_string(_index);
       stats->AddKeyValue("SUA", this, index.c_str(), ",");
       stats->AddKeyValue("SUA", nullptr, "SUA=0", ",");
@@ -116,7 +117,7 @@ bool KelM2TuvLoop::EdgeIsOrientedTowardNext(int& origin) {
   KEL_NULLTRAP(GetEngine());
   KEL_NULLTRAP(_edges);
   const int n = _edges->Size();
-  const double tol2 = GetEngine()->GetTolCVIN() * GetEngine()->GetTolCVIN();
+  const double tol2 = GetContext().confusionSquare;
 
   // The first MED that starts off the seam and whose ends lie apart; else the last one off the
   // seam.
@@ -180,7 +181,7 @@ void KelM2TuvLoop::OrientRemainingEdges(int origin) {
   KelM2TuvFace* face = _fatherFace;
   const bool closed = faces.IsSurfaceClosedOn(face, KelIsoParamU) || faces.IsSurfaceClosedOn(face, KelIsoParamV);
   static const bool f2d = KelM2TuvVars::KelM2Tuvore != 0 && KelM2TuvVars::KelM2TuvDXSplitSurf != 0;
-  const double tol2 = engine->GetTolCVIN() * engine->GetTolCVIN();
+  const double tol2 = GetContext().confusionSquare;
   const bool traced = GetTraceLevel() >= SideDecisionTrace;
   const int n = GetNbEdges();
 
@@ -352,7 +353,7 @@ KelM2TuvPatch* KelM2TuvLoop::FindLastPatchBeforeMeetingSeam(KelM2TuvVEdge* vedge
     }
     const short confused =
         KelM2TuvConfusionGeomTool::TryConfusion(GetContext(), vedgeCalls.GetEdgeCurve(at(1)),
-                                                vedgeCalls.GetEdgeCurve(vedge), GetEngine()->GetTolCVIN());
+                                                vedgeCalls.GetEdgeCurve(vedge), GetContext().confusion);
     if (!confused) return lastPatch;
     if (lastPatch == patches[0]) return patches[1];
     if (lastPatch == patches[1]) return patches[0];

@@ -14,7 +14,7 @@
 #include "KelGevStreamError.h"
 #include "KelListPtrs.h"
 #include "KelListValPCurveDataElement.h"
-#include "KelM2TuvStreamFactory.h"
+#include "KelM2TuvRecordServices.h"
 #include "KelMultiSurface.h"
 #include "KelNullTrap.h"
 #include "KelPCurve.h"
@@ -95,7 +95,7 @@ KelPositionLoop::LoopType KelPositionLoopImp::ReadLoopType(KelGevStream& stream)
 KelIGevStreamFactory* KelPositionLoopImp::IsRecordable(short& runtimeLevel, short& streamVersion) {
   runtimeLevel = 1;
   streamVersion = 1;
-  return KelM2TuvStreamFactory::Create();
+  return KelM2TuvRecordServices::Get().MakeStreamFactory();
 }
 
 void KelPositionLoopImp::WriteInput(KelGevStream& stream) {

@@ -1,6 +1,8 @@
 #include "KelM2TuvRecordServices.h"
 
+#include "KelM2TuvStreamFactory.h"
 #include "KelMMMEngineUtility.h"
+#include "KelMMMObjectTMP.h"
 
 namespace {
 
@@ -11,6 +13,10 @@ class KelM2TuvRecordServicesImpl final : public KelM2TuvRecordServices {
                                      KelMMMObject* parent) override {
     return KelMMMEngineUtility::KelCreateMMMObjectTMP(engine, header, parent);
   }
+  KelMMMObject* MakeTemporaryVertex(KelMMMEngine* engine, std::uint64_t key, int id) override {
+    return new KelMMMVertexTMP(engine, key, id);
+  }
+  KelIGevStreamFactory* MakeStreamFactory() override { return KelM2TuvStreamFactory::Create(); }
 };
 
 KelM2TuvRecordServicesImpl services;

@@ -19,7 +19,7 @@
 #include "KelGeoFactory.h"
 #include "KelSurface.h"
 #include "KelM2TuvCellMerger.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvMergeInfos.h"
 #include "KelM2TuvMergerTrace.h"
 #include "KelM2TuvObjects.h"
@@ -203,13 +203,14 @@ bool KelM2TuvMerger::MergeVEdgesIn(KelM2TuvFace* face, KelM2TuvVEdge* keep, KelM
   KEL_NULLTRAP(merge);
   KelM2TuvEngine* engine = GetEngine();
   KEL_NULLTRAP(engine);
-  KelBody* working = engine->GetWorkingBody();
-  KelM2TuvCellMerger* cellMerger = working ? engine->GetOrMakeCellMerger() : nullptr;
+  KelM2TuvEngineServices& services = KelM2TuvEngineServices::Get();
+  KelBody* working = services.GetWorkingBody(engine);
+  KelM2TuvCellMerger* cellMerger = working ? services.GetOrMakeCellMerger(engine) : nullptr;
   if (!working || !cellMerger) return false;
 
   const int traceLevel = GetTraceLevelAtCreation();
   const int errTrace = IsErrTraceActiveAtCreation();
-  if (traceLevel || errTrace) _trace = engine->GetOrMakeMergerTrace(traceLevel, errTrace);
+  if (traceLevel || errTrace) _trace = services.GetOrMakeMergerTrace(engine, traceLevel, errTrace);
   if (IsTracedMerge()) {
     _trace->Begin(faces.AsObject(face), this, "::MergeVEdgesIn");
     OutMethod1("::MergeVEdgesIn");
@@ -278,7 +279,7 @@ bool KelM2TuvMerger::MergeVEdgesIn(KelM2TuvFace* face, KelM2TuvVEdge* keep, KelM
   }
 
   KelM2TuvMergeInfos infos;
-  infos.tolerance = engine->GetTolCVIN();
+  infos.tolerance = GetContext().confusion;
   infos.mode = inversion;
   infos.trackVertices = ReferenceMode();
   KelVertex* k0 = _slots[0].vertices[0];
@@ -453,9 +454,10 @@ bool MergeFirstConfusedPair(KelM2TuvObject* caller, int depth, KelM2TuvVContour*
   KelM2TuvEngine* engine = caller ? caller->GetEngine() : nullptr;
   KEL_NULLTRAP(caller);
   KEL_NULLTRAP(engine);
-  KEL_NULLTRAP(engine->GetFactory());
-  KEL_NULLTRAP(engine->GetFactory()->GetProtectedInterface());
-  const double t = engine->GetTolPTIN();
+  const KelM2TuvTransferContext& context = caller->GetContext();
+  KEL_NULLTRAP(context.factory);
+  KEL_NULLTRAP(context.factory->GetProtectedInterface());
+  const double t = context.resolution;
   DomainTable last;
   MakeTable(cell, n, t, last);
   if (!last.made) return false;
@@ -489,9 +491,10 @@ bool MergeFirstConfusedPair(KelM2TuvObject* caller, int depth, KelM2TuvVContour*
       AddStrAddress(v1, text, " in v1 ", "\n");
       KelM2TuvObject::OutStr(text);
     }
-    KelBody* working = engine->GetWorkingBody();
+    KelM2TuvEngineServices& services = KelM2TuvEngineServices::Get();
+    KelBody* working = services.GetWorkingBody(engine);
     KelCXForceActivate(working, shell ? shell : cell);
-    KelM2TuvCellMerger* cellMerger = engine->GetCellMerger();
+    KelM2TuvCellMerger* cellMerger = services.GetCellMerger(engine);
     bool gone1 = false, gone2 = false;
     const int result = cellMerger ? cellMerger->MergeKelVertices(v1, v2, 1, gone1, gone2) : -1;
     if (result != 0) {
@@ -517,7 +520,8 @@ void KelM2TuvMerger::SearchAndMergeConfusedVerticesSTATIC(KelM2TuvObject* caller
   bool merged = false;
   for (int pass = depth; MergeFirstConfusedPair(caller, pass, contour, cell, shell); ++pass) merged = true;
   if (!merged || depth != 0) return;
-  if (KelM2TuvCellMerger* cellMerger = caller->GetEngine()->GetCellMerger()) cellMerger->ForceActivateOnWorkingBody();
+  if (KelM2TuvCellMerger* cellMerger = KelM2TuvEngineServices::Get().GetCellMerger(caller->GetEngine()))
+    cellMerger->ForceActivateOnWorkingBody();
 }
 
 // ---- Thin loops
@@ -543,7 +547,8 @@ short KelM2TuvMerger::DetectThinLoop(double tolerance, KelM2TuvVEdge* vedge1, Ke
   if (!vedge1 || !vedge2 || !contour) return 0;
   KelM2TuvEngine* engine = contour->GetEngine();
   KEL_NULLTRAP(engine);
-  KelGeoFactory* factory = engine->GetFactory();
+  const KelM2TuvTransferContext& context = contour->GetContext();
+  KelGeoFactory* factory = context.factory;
   KEL_NULLTRAP(factory);
   KelEdgeCurve* c1 = vedge1->GetEdgeCurve();
   KelEdgeCurve* c2 = vedge2->GetEdgeCurve();
@@ -551,12 +556,12 @@ short KelM2TuvMerger::DetectThinLoop(double tolerance, KelM2TuvVEdge* vedge1, Ke
   // 0.03 apart would pass a tolerance of 0.001.
   const double squared = tolerance * tolerance;
 
-  if (other || engine->IsPimImport()) {
+  if (other || KelM2TuvEngineServices::Get().IsPimImport(engine)) {
     const double d1 = contour->SquareDistanceBetween(vedge1, vedge2, other);
     const double d2 = other ? other->SquareDistanceBetween(vedge2, vedge1, contour)
                             : contour->SquareDistanceBetween(vedge2, vedge1, nullptr);
     if (!(d1 < squared && d2 < squared)) return 0;
-    return KelM2TuvConfusionGeomTool::TryConfusion(engine->GetContext(), c1, c2, tolerance);
+    return KelM2TuvConfusionGeomTool::TryConfusion(context, c1, c2, tolerance);
   }
 
   KelM2TuvVFace* vface = contour->GetVFace();
@@ -571,8 +576,8 @@ short KelM2TuvMerger::DetectThinLoop(double tolerance, KelM2TuvVEdge* vedge1, Ke
     const double d2 = contour->SquareDistanceBetween(vedge2, vedge1, nullptr, p2 ? surface : nullptr,
                                                      p1 ? surface : nullptr);
     if (!(d1 < squared && d2 < squared)) return 0;
-    if (p1 && p2) return KelM2TuvConfusionGeomTool::TryConfusion(engine->GetContext(), p1, p2, tolerance);
-    return KelM2TuvConfusionGeomTool::TryConfusion(engine->GetContext(), c1, c2, tolerance);
+    if (p1 && p2) return KelM2TuvConfusionGeomTool::TryConfusion(context, p1, p2, tolerance);
+    return KelM2TuvConfusionGeomTool::TryConfusion(context, c1, c2, tolerance);
   }
 
   KelListValPCurveDataElement data;
@@ -589,7 +594,7 @@ short KelM2TuvMerger::DetectThinLoop(double tolerance, KelM2TuvVEdge* vedge1, Ke
   // The host's own output, which prints only in its debug mode.
   if (!p1 || !p2) KelGevOutput::GetOut() << "KelM2TuvMerger::DetectThinLoop : missing pcurve for the creation of the operator\n";
   KelM2TuvOperatorHold<KelThinLoopDetector> detector(
-      data.Size() > 0 ? KelCreateThinLoopDetector(factory, engine->GetSoftwareConfigurationMMM(), tolerance, data)
+      data.Size() > 0 ? KelCreateThinLoopDetector(factory, context.SoftwareConfiguration(), tolerance, data)
                       : nullptr);
   if (!detector) {
     KelGevOutput::GetOut() << "KelM2TuvMerger::DetectThinLoop : KelThinLoopDetector not created\n";

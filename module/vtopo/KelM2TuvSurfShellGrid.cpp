@@ -13,7 +13,7 @@
 #include "KelM2TuvCellManager.h"
 #include "KelM2TuvConfusionGeomTool.h"
 #include "KelM2TuvCurveBuilder.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvSurfShell.h"
 #include "KelM2TuvSurface.h"
 #include "KelM2TuvThrowError.h"
@@ -56,7 +56,7 @@ void Join(std::vector<int>& parent, int a, int b) {
 }  // namespace
 
 KelPCurve* KelM2TuvSurfShell::MakePLine(KelSurface* surface, double u0, double v0, double u1, double v1) {
-  KelPCurve* line = GetEngine()->GetImplicitFactory()->CreatePLine(surface, KelSurParam(u0, v0), KelSurParam(u1, v1));
+  KelPCurve* line = GetFactory()->CreatePLine(surface, KelSurParam(u0, v0), KelSurParam(u1, v1));
   Report(static_cast<KelGevJournal::Type>(PLineFromSurface), line, surface, nullptr);
   return line;
 }
@@ -142,7 +142,7 @@ void KelM2TuvSurfShell::MakeSharedSideBuilder(KelM2TuvSurfShellCell& cell, int s
   if (next && (!cell.pcurves[side] || !next->pcurves[opposite]))
     KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvSurfShell::MakeSharedSideBuilder : a shared side without p-line");
   KelM2TuvEngine* engine = GetEngine();
-  KelGeoFactory* factory = engine->GetImplicitFactory();
+  KelGeoFactory* factory = GetFactory();
   KelEdgeCurve* curve = CreateM2TuvSimCurve(engine, factory, cell.pcurves[side], 1,
                                             next ? next->pcurves[opposite] : nullptr, 1, this);
   // Stored before anything else can fail, so that the destructor finds it.
@@ -153,8 +153,7 @@ void KelM2TuvSurfShell::MakeSharedSideBuilder(KelM2TuvSurfShellCell& cell, int s
 }
 
 void KelM2TuvSurfShell::MakeSideBuilders() {
-  KelM2TuvEngine* engine = GetEngine();
-  const double resolution = engine->GetImplicitFactory()->GetResolution(0);
+  const double resolution = GetFactory()->GetResolution(0);
   for (int r = 0; r < _nu; ++r)
     for (int c = 0; c < _nv; ++c) MakeCellPLines(r, c, _cells[r][c]);
   const bool closedU = _surface && _surface->GetClosureOnU(), closedV = _surface && _surface->GetClosureOnV();
@@ -204,10 +203,10 @@ KelVertex* KelM2TuvSurfShell::MakeVertex(const std::vector<KelM2TuvEdgeBuilder*>
       point = nullptr;
     }
   if (!vertex) {
-    KelM2TuvEngine* engine = GetEngine();
-    vertex = engine->GetOrMakeCellManager()->BodyCreateKelVertex(engine->GetTargetBody());
+    KelBody* target = KelM2TuvEngineServices::Get().GetTargetBody(GetEngine());
+    vertex = GetOrMakeCellManager()->BodyCreateKelVertex(target);
     _madeCells.push_back(vertex);
-    point = engine->GetImplicitFactory()->CreateMacroPoint();
+    point = GetFactory()->CreateMacroPoint();
     vertex->SetPoint(point, 1);
   }
   auto* macro = dynamic_cast<KelMacroPoint*>(point);
@@ -270,10 +269,9 @@ void KelM2TuvSurfShell::MakeVertices() {
 void KelM2TuvSurfShell::MakeEdges() {
   MakeSideBuilders();
   MakeVertices();
-  KelM2TuvEngine* engine = GetEngine();
-  KelBody* target = engine->GetTargetBody();
+  KelBody* target = KelM2TuvEngineServices::Get().GetTargetBody(GetEngine());
   KEL_NULLTRAP(target);
-  KEL_NULLTRAP(engine->GetImplicitFactory());
+  KEL_NULLTRAP(GetFactory());
   // One edge per builder: the cells that share a side, through a closure too, share it.
   std::map<KelM2TuvEdgeBuilder*, KelEdge*> edges;
   for (int r = 0; r < _nu; ++r)
@@ -284,7 +282,7 @@ void KelM2TuvSurfShell::MakeEdges() {
         if (!builder) continue;
         KelEdge*& edge = edges[builder];
         if (!edge) {
-          edge = engine->GetOrMakeCellManager()->BodyCreateKelEdge(target);
+          edge = GetOrMakeCellManager()->BodyCreateKelEdge(target);
           _madeCells.push_back(edge);
           edge->SetCurve(builder->GetEdgeCurve(), 1);
           const SideNodes& s = Sides[k];
@@ -300,8 +298,8 @@ void KelM2TuvSurfShell::MakeEdges() {
 }
 
 void KelM2TuvSurfShell::RemoveMadeCells() {
-  KelGeoFactory* factory = GetEngine()->GetImplicitFactory();
-  KelBody* target = GetEngine()->GetTargetBody();
+  KelGeoFactory* factory = GetFactory();
+  KelBody* target = KelM2TuvEngineServices::Get().GetTargetBody(GetEngine());
   if (_shell && target) target->RemoveDomain(_shell);
   for (auto it = _madeCells.rbegin(); it != _madeCells.rend(); ++it) factory->Remove(*it, 0);
   _madeCells.clear();
@@ -312,7 +310,7 @@ void KelM2TuvSurfShell::MakeGrid() {
   KelM2TuvEngine* engine = GetEngine();
   KelError* error = GevTkCompatCtx([&] {
     MakeEdges();
-    KelBody* target = engine->GetTargetBody();
+    KelBody* target = KelM2TuvEngineServices::Get().GetTargetBody(engine);
     _shell = target->CreateShell(3);
     _madeCells.push_back(_shell);
     const int inShell = GetSurfaceOrientation() >= 1 ? 1 : -1;

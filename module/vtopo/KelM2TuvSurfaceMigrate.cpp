@@ -2,7 +2,7 @@
 #include "KelBody.h"
 #include "KelDomain.h"
 #include "KelError.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvPCSManager.h"
 #include "KelM2TuvSurfShell.h"
 #include "KelM2TuvSurface.h"
@@ -28,7 +28,7 @@ void KelM2TuvSurface::Migrate(KelBody* target) {
   int nu = 0, nv = 0;
   short orientation = 0;
   if (KelError* error = GevTkCompatCtx([&] { MakeC2(pieces, nu, nv, orientation); }))
-    engine->AddUnsuccessfullObject(this, error);
+    KelM2TuvEngineServices::Get().AddUnsuccessfullObject(engine, this, error);
   // The pieces stay alive whatever the shell's making removes.
   for (int i = 1; i <= pieces.Size(); ++i)
     if (pieces[i]) pieces[i]->AddRef();
@@ -53,7 +53,7 @@ void KelM2TuvSurface::Migrate(KelBody* target) {
       if (target && made->GetShell()) target->AddDomain(made->GetShell(), KelDomain::LooseLocation);
     });
     delete made;
-    if (error) engine->AddUnsuccessfullObject(this, error);
+    if (error) KelM2TuvEngineServices::Get().AddUnsuccessfullObject(engine, this, error);
   }
   for (int i = 1; i <= pieces.Size(); ++i)
     if (pieces[i]) pieces[i]->Release();

@@ -10,9 +10,8 @@
 #include "KelM2TuvBorder.h"
 #include "KelM2TuvCellMerger.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvFaceServices.h"
-#include "KelM2TuvHiddenSeamManager.h"
 #include "KelM2TuvMerger.h"
 #include "KelM2TuvModule.h"
 #include "KelM2TuvObjects.h"
@@ -114,8 +113,8 @@ void KelM2TuvVContour::AddContourInLoop(KelFace* face, KelLoop* loop) {
       KelM2TuvEdge* medge = vedge->GetMEdge();
       if (medge && medge->GetVEdgesSize() == 1) {
         closed = medge->GetClosure() > 0;
-      } else if (KelM2TuvEngine* engine = GetEngine()) {
-        closed = vedge->GetStartMPt()->DistanceTo(*vedge->GetEndMPt()) < engine->GetTolPTIN();
+      } else if (GetEngine()) {
+        closed = vedge->GetStartMPt()->DistanceTo(*vedge->GetEndMPt()) < GetContext().resolution;
       }
       KelUnicodeString line("AddVEdgeInFace : ++ e ");
       KelUnicodeString name;
@@ -131,7 +130,8 @@ void KelM2TuvVContour::AddContourInLoop(KelFace* face, KelLoop* loop) {
     if (hiddenSeam && (hiddenSeam >= 2 || vedge->IsOnSeamInMFace(mface))) {
       KelM2TuvEngine* engine = GetEngine();
       KEL_NULLTRAP(engine);
-      engine->GetOrMakeHiddenSeamManager()->AddVEdgeInfo(vedge, this, face, edge, 2);
+      KelM2TuvEngineServices& services = KelM2TuvEngineServices::Get();
+      services.AddVEdgeInfo(services.GetOrMakeHiddenSeamManager(engine), vedge, this, face, edge, 2);
     }
   }
   loop->Done();
@@ -153,7 +153,7 @@ void KelM2TuvVContour::MakeFace() {
   }
   KelM2TuvEngine* engine = GetEngine();
   KEL_NULLTRAP(engine);
-  KelBody* body = engine->GetWorkingBody();
+  KelBody* body = KelM2TuvEngineServices::Get().GetWorkingBody(engine);
   KEL_NULLTRAP(body);
   KelFace* face = body->CreateFace();
   KEL_NULLTRAP(face);
@@ -162,7 +162,7 @@ void KelM2TuvVContour::MakeFace() {
   KelSurface* surface = patch->GetSurface();
   const int orientation = _vface->GetOrientation();
 
-  KelSoftwareConfiguration* configuration = engine->GetSoftwareConfigurationMMM();
+  KelSoftwareConfiguration* configuration = GetSoftwareConfiguration();
   const bool resetFastBox =
       KelM2TuvModule::ResetFastBoxOnFilletBeforeFaceCreation ||
       (configuration && configuration->GetGevLevel("M2Tuv") >=
@@ -196,7 +196,7 @@ void KelM2TuvVContour::MakeDomainIn(KelM2TuvVContour* outer) {
   }
   KelM2TuvEngine* engine = GetEngine();
   KEL_NULLTRAP(engine);
-  KelBody* body = engine->GetWorkingBody();
+  KelBody* body = KelM2TuvEngineServices::Get().GetWorkingBody(engine);
   KEL_NULLTRAP(body);
   KelLoop* loop = body->CreateLoop(-1);
   face->AddDomain(loop, 10);
@@ -212,13 +212,13 @@ KelLoop* KelM2TuvVContour::RetrieveKelLoopOfKelEdgeInKelFace2(KelEdge* edge, Kel
   if (!edge || !face) return nullptr;
   KelM2TuvEngine* engine = GetEngine();
   KEL_NULLTRAP(engine);
-  KelBody* body = engine->GetWorkingBody();
+  KelBody* body = KelM2TuvEngineServices::Get().GetWorkingBody(engine);
   KEL_NULLTRAP(body);
-  KelGeoFactory* factory = engine->GetFactory();
+  KelGeoFactory* factory = GetFactory();
   KEL_NULLTRAP(factory);
   KelLoop* loop = nullptr;
   KelError* error = GevTkCompatCtx([&] {
-    KelTopBooleanOperator* boolean = KelCreateTopBooleanOperator(factory, engine->GetTopData(), body);
+    KelTopBooleanOperator* boolean = KelCreateTopBooleanOperator(factory, GetTopData(), body);
     if (!boolean) return;
     loop = boolean->RetrieveLoop(edge, face);
     boolean->Remove();

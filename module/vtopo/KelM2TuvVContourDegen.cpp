@@ -2,7 +2,7 @@
 #include "KelM2TuvBorder.h"
 #include "KelM2TuvCouple.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvMerger.h"
@@ -105,7 +105,8 @@ bool KelM2TuvVContour::GetVCTVEdgesDegenStatus(M2TuvVCDegenStatus_t status, KelM
       if (!fullyDegenerate || n != 2) return false;
       const int hole = KelM2TuvVars::KelM2TuvVCDegenHole;
       KelM2TuvEngine* engine = GetEngine();
-      const bool check = hole == 2 || (hole == 1 && vedgeAt(1)->GetMEdge() && engine && engine->IsOnSpecMPC());
+      const bool check = hole == 2 || (hole == 1 && vedgeAt(1)->GetMEdge() && engine &&
+                                        KelM2TuvEngineServices::Get().IsOnSpecMPC(engine));
       KelM2TuvLoop* loop = nullptr;
       if (check && IsOnInternalLoop(loop) && loop) {
         // A whole inner loop of two v-edges is a hole, not a strip.
@@ -156,21 +157,22 @@ bool KelM2TuvVContour::GetVCTVEdgesDegenStatus(M2TuvVCDegenStatus_t status, KelM
 namespace {
 
 // The tolerance of the case, traced with its label.
-double CaseTolerance(const KelM2TuvVContour& contour, M2TuvVCDegenStatus_t status, KelM2TuvEngine& engine) {
+double CaseTolerance(const KelM2TuvVContour& contour, M2TuvVCDegenStatus_t status,
+                     const KelM2TuvTransferContext& context) {
   const bool confcrv = KelM2TuvVars::KelM2TuvCONFCRVGevTOL != 0;
-  double tolerance = engine.GetTolCVIN();
+  double tolerance = context.confusion;
   const char* label = "cas_DegenNOVE_ou_NotComputed_ou_default : TolCVIN";
   switch (status) {
     case M2TuvVCDegenStatus_Degen2VE:
-      tolerance = confcrv ? engine.GetTolCVTuv() : engine.GetTolCVIN();
+      tolerance = confcrv ? context.curveResolutionTuv : context.confusion;
       label = confcrv ? "cas_VEin_VEin : TolCVTuv : due_to_KelM2TuvCONFCRVGevTOL" : "cas_VEin_VEin : TolCVIN";
       break;
     case M2TuvVCDegenStatus_Degen2CO:
-      tolerance = engine.GetTolCVTuv();
+      tolerance = context.curveResolutionTuv;
       label = "cas_VEco_VEco : TolCVTuv";
       break;
     case M2TuvVCDegenStatus_DegenVECO:
-      tolerance = engine.GetTolCVTuv();
+      tolerance = context.curveResolutionTuv;
       label = "cas_VEin_VEco : TolCVTuv";
       break;
     case M2TuvVCDegenStatus_Degen3VE:
@@ -180,7 +182,7 @@ double CaseTolerance(const KelM2TuvVContour& contour, M2TuvVCDegenStatus_t statu
       break;
   }
   if (GetTraceLevel()) contour.OutObjectLevel(" : GetVCTolForDegenStatus : %s = %f\n", label, tolerance);
-  if (KelM2TuvVars::KelM2TuvCorrectTolForStatus != 1 && !confcrv) tolerance = engine.GetTolCVIN();
+  if (KelM2TuvVars::KelM2TuvCorrectTolForStatus != 1 && !confcrv) tolerance = context.confusion;
   return tolerance;
 }
 
@@ -213,7 +215,7 @@ bool KelM2TuvVContour::ComputeDegenStatus() {
   KelM2TuvEngine* engine = GetEngine();
   KEL_NULLTRAP(engine);
   int count = 0;
-  const int* table = engine->GetDegenStatusT(count);
+  const int* table = KelM2TuvEngineServices::Get().GetDegenStatusT(engine, count);
   if (!table || count == 0) return false;
 
   M2TuvVCDegenStatus_t status = M2TuvVCDegenStatus_NotDegen;
@@ -229,12 +231,12 @@ bool KelM2TuvVContour::ComputeDegenStatus() {
                    StatusName(status).ConvertToChar());
 
   if (pair[0] && pair[1]) {
-    double tolerance = CaseTolerance(*this, status, *engine);
-    if (!engine->IsPimImport()) {
+    double tolerance = CaseTolerance(*this, status, GetContext());
+    if (!KelM2TuvEngineServices::Get().IsPimImport(engine)) {
       KelM2TuvLoop* loop = nullptr;
       const bool inner = IsOnInternalLoop(loop);
       const double factor = KelM2TuvModule::OldInternalContourDegen || !inner ? 2.0 : InnerLoopFactor(_vface, _vedges);
-      KelGeoFactory* factory = engine->GetFactory();
+      KelGeoFactory* factory = GetFactory();
       KEL_NULLTRAP(factory);
       tolerance = factor * factory->GetResolution(0);
     }

@@ -6,9 +6,8 @@
 
 #include "KelFace.h"
 #include "KelGeoFactory.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvFaceServices.h"
-#include "KelM2TuvHiddenSeamManager.h"
 #include "KelM2TuvMerger.h"
 #include "KelM2TuvMergerStatus.h"
 #include "KelM2TuvObjects.h"
@@ -189,7 +188,7 @@ KelM2TuvVEdge* KelM2TuvVContour::VCSearchForConfusedVEdge(KelM2TuvFace* face) {
   if (!_vedges) return nullptr;
   const bool follow = KelM2TuvVars::KelM2Tuvidicead > 3;
   const int fixed = _vedges->Size();
-  const double tolcvin = GetEngine() ? GetEngine()->GetTolCVIN() : 0.0;
+  const double tolcvin = GetContext().confusion;
   const bool traced = GetTraceLevelAtCreation() > 0;
   // A seam that the boundary crosses (a notch or a groove over it) comes in several pieces,
   // each a pair of v-edges of the contour: every pair is merged, else the pieces after the
@@ -234,8 +233,8 @@ KelM2TuvVEdge* KelM2TuvVContour::VCSearchForConfusedVEdgeInVCS(KelM2TuvVContour*
   KelM2TuvFace* fb = other->GetVFace() ? other->GetVFace()->GetMFace() : nullptr;
   if (!fa || !fb) return nullptr;
   const int mode = KelM2TuvVars::KelM2Tuvidicead;
-  const double tolptin = GetEngine() ? GetEngine()->GetTolPTIN() : 0.0;
-  const double tolcvin = GetEngine() ? GetEngine()->GetTolCVIN() : 0.0;
+  const double tolptin = GetContext().resolution;
+  const double tolcvin = GetContext().confusion;
   const bool traced = GetTraceLevelAtCreation() > 0;
   const bool degenerated = HasDegeneratedBound(fa);
   KelM2TuvObjects* theirs = other->GetVEdges();
@@ -278,9 +277,10 @@ KelM2TuvVEdge* KelM2TuvVContour::VCSearchForConfusedVEdgeInVCS(KelM2TuvVContour*
       if (traced) OutObjectLevel("::VCSearchForConfusedVEdgeInVCS : result : %d mergedVEdge %d\n", done ? 1 : 0, j);
       if (done) {
         if (KelM2TuvVars::KelM2TuvHIDDENSEAM && GetEngine()) {
-          if (KelM2TuvHiddenSeamManager* manager = GetEngine()->GetHiddenSeamManager()) {
-            manager->AddVEdgeInfo(vj, other, other->GetKelFace(), vj->GetEdge(), 1);
-            manager->AddVEdgeInfo(vi, this, _kelFace, vj->GetEdge(), 1);
+          KelM2TuvEngineServices& services = KelM2TuvEngineServices::Get();
+          if (KelM2TuvHiddenSeamManager* manager = services.GetHiddenSeamManager(GetEngine())) {
+            services.AddVEdgeInfo(manager, vj, other, other->GetKelFace(), vj->GetEdge(), 1);
+            services.AddVEdgeInfo(manager, vi, this, _kelFace, vj->GetEdge(), 1);
           }
         }
         answer = vj;

@@ -13,9 +13,8 @@
 #include "KelM2TuvCellMerger.h"
 #include "KelM2TuvCornerVEdges.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvFaceServices.h"
-#include "KelM2TuvHiddenSeamManager.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPatch.h"
 #include "KelM2TuvPatchParam.h"
@@ -298,7 +297,7 @@ void KelM2TuvVContour::BuildVertexBetween(KelM2TuvVEdge** vedges, const int* end
   if (!vertex) {
     KelM2TuvCellManager* manager = GetOrMakeCellManager();
     KEL_NULLTRAP(manager);
-    vertex = manager->BodyCreateKelVertex(GetEngine()->GetWorkingBody());
+    vertex = manager->BodyCreateKelVertex(KelM2TuvEngineServices::Get().GetWorkingBody(GetEngine()));
     KEL_NULLTRAP(vertex);
     vertex->SetPoint(macro, 1);
   } else if (macro && vertex->GetMacroPoint() != macro) {
@@ -311,8 +310,9 @@ void KelM2TuvVContour::BuildVertexBetween(KelM2TuvVEdge** vedges, const int* end
     KelM2TuvEdge* e2 = vedges[1]->GetMEdge();
     KelM2TuvEdge* a1 = e1->GetAncestorSplit();
     const bool sameAncestor = a1 && a1 == e2->GetAncestorSplit() && a1->GetClosure() != 0;
-    KelM2TuvHiddenSeamManager* seams = GetEngine()->GetHiddenSeamManager();
-    if ((e1 == e2 || sameAncestor) && seams) seams->AddVertexInfo(vedges[0], vedges[1], vertex);
+    KelM2TuvEngineServices& services = KelM2TuvEngineServices::Get();
+    KelM2TuvHiddenSeamManager* seams = services.GetHiddenSeamManager(GetEngine());
+    if ((e1 == e2 || sameAncestor) && seams) services.AddVertexInfo(seams, vedges[0], vedges[1], vertex);
   }
 
   for (int i = 0; i < n; ++i) {
@@ -487,7 +487,7 @@ bool KelM2TuvVContour::FindCommonDegeneratedSide(KelM2TuvVCDegenEnd& a, KelM2Tuv
   KelM2TuvSurface* surface = face ? KelM2TuvFaceServices::Get().GetM2TuvSurface(face) : nullptr;
   KelM2TuvPatchService* service = surface ? surface->GetPatchService() : nullptr;
   if (!service) return false;
-  const double tolerance = a.contour->GetEngine() ? a.contour->GetEngine()->GetTolPTIN() : 0.0;
+  const double tolerance = a.contour->GetContext().resolution;
   int hitsA = 0, hitsB = 0, sideA = 5, sideB = 5;
   for (int side = 0; side < 4; ++side) {
     if (!service->IsBoundDegenerated(side)) continue;

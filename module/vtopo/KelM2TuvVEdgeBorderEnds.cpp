@@ -6,7 +6,7 @@
 #include "KelCrvLimits.h"
 #include "KelEdgeCurve.h"
 #include "KelGeoFactory.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvFaceServices.h"
 #include "KelM2TuvGOBPAnalyser.h"
 #include "KelM2TuvLPCurvesInCheckData.h"
@@ -196,13 +196,13 @@ void KelM2TuvVEdge::ComputeObviousBorderParam(KelM2TuvVContour* contour, int ext
   const KelM2TuvSurfUtility* utility = GetGlobalKelM2TuvSurfaceUtility();
   KEL_NULLTRAP(utility);
   KelM2TuvPatchParam pp;
-  if (!utility->ComputeNearestBorderParam(face, patch, vePp, targetPp, targetPatches, nT, engine->GetTolPTIN(), pp))
+  if (!utility->ComputeNearestBorderParam(face, patch, vePp, targetPp, targetPatches, nT, GetContext().resolution, pp))
     BorderParamError(this, face, "::ComputeObviousBorderParam : error : ComputeNearestBorderParam KO\n",
                      "KelM2TuvVEdge::ComputeObviousBorderParam : ComputeNearestBorderParam_KO");
   KelMathPoint borderPoint;
   PointOf(pp, borderPoint);
   const double distSpRes = vePoint.DistanceTo(borderPoint);
-  if (std::fabs(gap3D - distSpRes) > engine->GetMaxGapBearable() && distSpRes > gap3D)
+  if (std::fabs(gap3D - distSpRes) > GetContext().MaxGapBearable() && distSpRes > gap3D)
     BorderParamError(this, face, "::ComputeObviousBorderParam : error : ComputeNearestBorderParam gives bad spBorder\n",
                      "KelM2TuvVEdge::ComputeObviousBorderParam : KelFabs(gap3D-distSpRes) > tolmaxgap && "
                      "(distSpRes > gap3D)");
@@ -271,7 +271,7 @@ void KelM2TuvVEdge::RelimitTargetOnBorder(KelM2TuvVContour* contour, KelM2TuvVEd
         new KelM2TuvGOBPAnalyser(engine, nullptr, faces.AsObject(face)->CurrentLevel(), M2TuvAnalyserStatus_GOBP);
     analyser->SetTarget(target, record, face, targetPp, pp, c1, c2);
     analyser->SetExtrapolated(this, vePp, targetContour);
-    KelM2TuvObjectAnalyserCollector* collector = engine->GetOrMakeAnalyserCollector();
+    KelM2TuvObjectAnalyserCollector* collector = KelM2TuvEngineServices::Get().GetOrMakeAnalyserCollector(engine);
     KEL_NULLTRAP(collector);
     collector->Add(analyser);
     return;

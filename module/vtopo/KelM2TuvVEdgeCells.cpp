@@ -9,7 +9,7 @@
 #include "KelM2TuvCellMerger.h"
 #include "KelM2TuvCurveBuilder.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvFaceServices.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
@@ -187,7 +187,7 @@ bool KelM2TuvVEdge::IsSmall() {
   const double length = GetLength();
   const double chord = GetStartMPt()->DistanceTo(*GetEndMPt());
   if (KelM2TuvVars::KelM2TuvVEdgeIsSmall) {
-    const double tolerance = GetEngine() ? GetEngine()->GetTolPTIN() : 0.0;
+    const double tolerance = GetContext().resolution;
     return chord < tolerance && length < tolerance;
   }
   // A chord longer than half the curve: a v-edge closing on itself has a chord near 0.
@@ -198,7 +198,7 @@ bool KelM2TuvVEdge::IsClosedOnItself() {
   const KelMathPoint* start = GetStartMPt();
   const KelMathPoint* end = GetEndMPt();
   if (!start || !end) return false;
-  const double tolerance = GetEngine() ? GetEngine()->GetTolPTIN() : 0.0;
+  const double tolerance = GetContext().resolution;
   return start->DistanceTo(*end) < tolerance && GetLength() > tolerance;
 }
 
@@ -328,7 +328,7 @@ void KelM2TuvVEdge::MakeEdge() {
   // A result carries no tolerance beyond the confusion distance: an edge whose curves lie
   // further apart, or whose end lies further from the other ends at its vertex, is a fault of
   // the input, which fails the face that makes it rather than a tolerance the size of the gap.
-  const double confusion = GetEngine()->GetTolCVIN();
+  const double confusion = GetContext().confusion;
   if (curve->GetMaxGap() > confusion) {
     ErrObjectLevel("::MakeEdge : error : edge_curve_gap %g > TolCVIN %g\n", curve->GetMaxGap(), confusion);
     KelM2TuvThrowError_InputErrorUnMergedEdge("KelM2TuvVEdge::MakeEdge : edge curve gap > TolCVIN");
@@ -345,7 +345,7 @@ void KelM2TuvVEdge::MakeEdge() {
   KEL_NULLTRAP(manager);
   // Held for the time of the making, as the cell manager holds the curves it makes.
   curve->AddRef();
-  KelBody* body = GetEngine()->GetWorkingBody();
+  KelBody* body = KelM2TuvEngineServices::Get().GetWorkingBody(GetEngine());
   KelEdge* edge = manager->BodyCreateKelEdge(body);
   if (!edge) {
     curve->Release();

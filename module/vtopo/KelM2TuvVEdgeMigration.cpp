@@ -12,7 +12,7 @@
 #include "KelM2TuvCellMerger.h"
 #include "KelM2TuvCurveBuilder.h"
 #include "KelM2TuvDebugSave.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLengthGeomTool.h"
 #include "KelM2TuvOperatorHold.h"
@@ -112,9 +112,8 @@ int KelM2TuvVEdge::GetSideByBBoxTest(const KelM2TuvPatchParam& pp0, const KelM2T
   type = KelM2TuvPositionUndefined;
   KelM2TuvPatch* patch = pp0.GetPatch();
   if (!pcurve || !patch || !face || !vedge) return 5;
-  KelM2TuvEngine* engine = vedge->GetEngine();
-  KEL_NULLTRAP(engine);
-  const double t = engine->GetTolPTTuv();
+  KEL_NULLTRAP(vedge->GetEngine());
+  const double t = vedge->GetContext().pointResolutionTuv;
   const double outer = static_cast<double>(KelM2TuvVars::KelM2TuvTolOutFactor) * t;
   const double inner = static_cast<double>(KelM2TuvVars::KelM2TuvTolInsideFactor) * t;
 
@@ -273,7 +272,7 @@ bool KelM2TuvVEdge::MigrOnPatch(KelM2TuvPatch* oldPatch, int oldSide, KelM2TuvPa
   if (!MakeSidePLine(move)) return true;
   if (!LimitPLineAtVEdgeEnds(move)) return true;
   if (IsPLineTooShort(move)) return true;
-  KelM2TuvCellManager* manager = GetEngine()->GetOrMakeCellManager();
+  KelM2TuvCellManager* manager = GetOrMakeCellManager();
   KEL_NULLTRAP(manager);
   KelEdgeCurve* newCurve = MakeEdgeCurveOnNewPatch(move, manager);
   const int orientation = TakeEdgeCurve(move, newCurve);
@@ -287,13 +286,13 @@ bool KelM2TuvVEdge::MigrOnPatch(KelM2TuvPatch* oldPatch, int oldSide, KelM2TuvPa
 KelM2TuvCellMerger* KelM2TuvVEdge::RefuseMoveWithoutMeans(PatchMove& move) {
   KelM2TuvEngine* engine = GetEngine();
   KEL_NULLTRAP(engine);
-  move.factory = engine->GetImplicitFactory();
+  move.factory = GetFactory();
   KEL_NULLTRAP(move.factory);
   KEL_NULLTRAP(move.oldPatch);
   KEL_NULLTRAP(move.newPatch);
-  KelM2TuvCellMerger* merger = _edge ? engine->GetOrMakeCellMerger() : nullptr;
+  KelM2TuvCellMerger* merger = _edge ? GetOrMakeCellMerger() : nullptr;
   if (_edge && !merger) KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvVEdge::MigrOnPatch : no cell merger");
-  if (_edge && !engine->GetWorkingBody())
+  if (_edge && !KelM2TuvEngineServices::Get().GetWorkingBody(engine))
     KelM2TuvThrowError_InternalErrorMiscError("KelM2TuvVEdge::MigrOnPatch : no working body");
   move.traced = GetTraceLevel() > 0;
   return merger;
@@ -401,7 +400,7 @@ bool KelM2TuvVEdge::WholeSideParams(const PatchMove& move, KelSoftwareConfigurat
 // limits to give it: the move is skipped (false), the p-line removed.
 bool KelM2TuvVEdge::LimitPLineAtVEdgeEnds(PatchMove& move) {
   KelGeoFactory* factory = move.factory;
-  KelSoftwareConfiguration* configuration = move.configuration = GetEngine()->GetSoftwareConfigurationMMM();
+  KelSoftwareConfiguration* configuration = move.configuration = GetSoftwareConfiguration();
   bool found = false;
   try {
     if (move.roundTheSide)
@@ -501,11 +500,11 @@ void KelM2TuvVEdge::RecordMoveOnPatch(PatchMove& move) {
 void KelM2TuvVEdge::MoveHostEdge(KelM2TuvCellMerger* merger, KelM2TuvCellManager* manager, KelEdgeCurve* curve,
                                  int orientation, double resolution, KelM2TuvFace* face) {
   KelM2TuvFaceServices& faces = KelM2TuvFaceServices::Get();
-  KelM2TuvEngine* engine = GetEngine();
   KelM2TuvCurveBuilder* builder = Builder();
   KelPointOnEdgeCurve* first = orientation > 0 ? builder->GetStartPoec() : builder->GetEndPoec();
   KelPointOnEdgeCurve* second = orientation > 0 ? builder->GetEndPoec() : builder->GetStartPoec();
-  KelEdge* created = manager->CreateKelEdge(engine->GetWorkingBody(), curve, nullptr, first, second, "MigrOnPatch");
+  KelBody* body = KelM2TuvEngineServices::Get().GetWorkingBody(GetEngine());
+  KelEdge* created = manager->CreateKelEdge(body, curve, nullptr, first, second, "MigrOnPatch");
   KEL_NULLTRAP(created);
   KelEdge* old = _edge;
   KelVertex* oldStart = old->GetVertex(KelEdge::StartSide);

@@ -8,7 +8,7 @@
 #include "KelM2TuvConfusionGeomTool.h"
 #include "KelM2TuvCurveBuilder.h"
 #include "KelM2TuvEdge.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvFaceServices.h"
 #include "KelM2TuvLoop.h"
 #include "KelM2TuvObjects.h"
@@ -71,7 +71,7 @@ int KelM2TuvVEdge::IsOnBorderDegen(KelM2TuvFace* face, KelM2TuvPatch* patch, Kel
   KEL_NULLTRAP(engine);
   const KelM2TuvSurfUtility* utility = GetGlobalKelM2TuvSurfaceUtility();
   KEL_NULLTRAP(utility);
-  const int sTol = utility->ComputeConfusedSidePCurveDegen(face, patch, pcurve, engine->GetTolCVIN());
+  const int sTol = utility->ComputeConfusedSidePCurveDegen(face, patch, pcurve, GetContext().confusion);
   const int testBox = KelM2TuvVars::KelM2TuvTestBBox;
 
   int s = 4;
@@ -99,12 +99,12 @@ int KelM2TuvVEdge::IsOnBorderDegen(KelM2TuvFace* face, KelM2TuvPatch* patch, Kel
   if (s == sTol) return s;
 
   const double tol2 =
-      KelM2TuvVars::KelM2TuvIsOnBorderTol ? engine->GetTolCVTuv() : 0.01 * engine->GetTolCVIN();
+      KelM2TuvVars::KelM2TuvIsOnBorderTol ? GetContext().curveResolutionTuv : 0.01 * GetContext().confusion;
   const int sTol2 = utility->ComputeConfusedSidePCurveDegen(face, patch, pcurve, tol2);
   int result = sTol2 == s ? s : sTol;
 
-  if (KelM2TuvEngine::IsSpecificSelfIntersectionProcessInactiv() == 0 && sTol2 == 4 && s == 4 && in0 != in1 &&
-      IsConfusedWithPreviousSeamVEdge(face)) {
+  if (KelM2TuvEngineServices::Get().IsSpecificSelfIntersectionProcessInactiv() == 0 && sTol2 == 4 && s == 4 &&
+      in0 != in1 && IsConfusedWithPreviousSeamVEdge(face)) {
     KelGevOutput::GetOut() << "KelM2TuvVEdge::IsOnBorderDegen : v-edge confused with the seam v-edge before it\n";
     _forcedSeamConfusion = 1;
     result = sTol;
@@ -131,9 +131,10 @@ bool KelM2TuvVEdge::IsConfusedWithPreviousSeamVEdge(KelM2TuvFace* face) {
   if (!seam || !seam->GetUVSeamStatus(face)) return false;
   KelEdgeCurve* seamCurve = seam->GetCurveBuilder() ? seam->GetCurveBuilder()->GetEdgeCurve() : nullptr;
   if (!seamCurve) return false;
-  KelGeoFactory* factory = engine->GetImplicitFactory();
-  if (!factory || factory->GetResolution() * 10 < engine->GetTolCVIN()) return false;
-  const short code = KelM2TuvConfusionGeomTool::TryConfusion(GetContext(), edgeCurve, seamCurve, engine->GetTolCVIN());
+  const double confusion = GetContext().confusion;
+  KelGeoFactory* factory = GetFactory();
+  if (!factory || factory->GetResolution() * 10 < confusion) return false;
+  const short code = KelM2TuvConfusionGeomTool::TryConfusion(GetContext(), edgeCurve, seamCurve, confusion);
   return code >= 1 && code <= 3;
 }
 

@@ -2,7 +2,7 @@
 
 #include "KelFace.h"
 #include "KelGevJournalList.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvFaceServices.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPatch.h"
@@ -65,7 +65,7 @@ int KelM2TuvVFace::GetOrientation() const {
 void KelM2TuvVFace::GetResultingFaces(KelListPtrKelCell& cells) {
   if (!_contours) return;
   KelM2TuvEngine* engine = GetEngine();
-  const KelGevJournalList* report = engine ? engine->GetHealingReport() : nullptr;
+  const KelGevJournalList* report = engine ? KelM2TuvEngineServices::Get().GetHealingReport(engine) : nullptr;
   for (int i = 1; i <= _contours->Size(); ++i) {
     auto* contour = static_cast<KelM2TuvVContour*>((*_contours)[i]);
     if (contour->GetKelFace()) {

@@ -8,13 +8,13 @@
 #include "KelGevOutput.h"
 #include "KelLoop.h"
 #include "KelM2TuvDebugSave.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvFaceServices.h"
 #include "KelM2TuvObjectStream.h"
 #include "KelM2TuvObjectStreamCollector.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPatch.h"
-#include "KelM2TuvShell.h"
+#include "KelM2TuvShellAccess.h"
 #include "KelM2TuvThrowError.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvVContour.h"
@@ -100,11 +100,14 @@ int KelM2TuvVFaceCheck::StrCheckTuvResult(KelM2TuvVContour* contour, KelFace* fa
     faces.AsObject(mface)->StreamObject(name.ConvertToChar(), M2TuvStream_save, 0);
   }
   KelM2TuvShell* father = mface ? faces.GetFatherShell(mface) : nullptr;
-  _checker._integration = father && father->GetNbFaces() > 1 && KelM2TuvEngine::IsExplicitCheckIntegrationActive() &&
-                                  _engine && !_engine->HasUnsuccessfullObjects()
+  KelM2TuvEngineServices& services = KelM2TuvEngineServices::Get();
+  _checker._integration = father && KelM2TuvShellAccess::Get().GetNbFaces(father) > 1 &&
+                                  services.IsExplicitCheckIntegrationActive() && _engine &&
+                                  !services.HasUnsuccessfullObjects(_engine)
                               ? 1
                               : 0;
-  const int result = _checker.CheckGeometry(face, _engine ? _engine->GetSoftwareConfigurationMMM() : nullptr);
+  const int result =
+      _checker.CheckGeometry(face, _engine ? services.GetContext(_engine).SoftwareConfiguration() : nullptr);
   if (_vface && GetTraceLevel() > 0) {
     KelUnicodeString text("::StrCheckTuvResult : ");
     if (contour) contour->TraceName(text);
@@ -113,7 +116,7 @@ int KelM2TuvVFaceCheck::StrCheckTuvResult(KelM2TuvVContour* contour, KelFace* fa
   }
   if (result != 0 && IsErrTraceActive() && _engine && mface) {
     if (KelM2TuvObjectStream* stats =
-            FindObjectStreamOfType(_engine->GetStreamCollector(), faces.AsObject(mface), M2TuvStream_stats)) {
+            FindObjectStreamOfType(services.GetStreamCollector(_engine), faces.AsObject(mface), M2TuvStream_stats)) {
       KelUnicodeString text;
       _checker.AppendResultText(text, ",");
       stats->AddKeyValue("CHK", faces.AsObject(mface), text.ConvertToChar(), ",");
@@ -157,7 +160,7 @@ void KelM2TuvVFace::AddFacesIn(KelShell* shell, KelM2TuvShell* mshell) {
   // An outer contour and its inner contours share one face: each face is handled once.
   KelListPtrKelFace handled;
   int added = 0;
-  const int internal = KelM2TuvEngine::IsInternalModeActive();
+  const int internal = KelM2TuvEngineServices::Get().IsInternalModeActive();
   const int c = KelM2TuvVars::KelM2TuvCOVERforceCFcheckKO;
   const int areaMode = KelM2TuvVars::KelM2Tuvarealoop;
 
@@ -185,7 +188,7 @@ void KelM2TuvVFace::AddFacesIn(KelShell* shell, KelM2TuvShell* mshell) {
     const int nd = face->GetNbLoops();
     if (nd <= 0) continue;
     handled.Append(face);
-    const int ori = mshell ? mshell->GetFaceOrientation(faceServices.AsObject(_mface)) : 1;
+    const int ori = mshell ? KelM2TuvShellAccess::Get().GetFaceOrientation(mshell, faceServices.AsObject(_mface)) : 1;
 
     int r = VFA_Check_VCO_CFA(contour, face);
     if (level) OutObjectLevel(" : facecheck1 = %d\n", r);
@@ -262,7 +265,7 @@ void KelM2TuvVFace::AddFacesIn(KelShell* shell, KelM2TuvShell* mshell) {
         if (e != 0 && !internal) ThrowCheckFailed(contour, face, Pass2, e);
         if (e != 0) {
           // The inversion did not help: with the integrated check the face goes back as it came.
-          if (KelM2TuvEngine::IsExplicitCheckIntegrationActive() && outer) outer->Invert();
+          if (KelM2TuvEngineServices::Get().IsExplicitCheckIntegrationActive() && outer) outer->Invert();
         } else {
           registerInverted = true;
         }
@@ -275,11 +278,12 @@ void KelM2TuvVFace::AddFacesIn(KelShell* shell, KelM2TuvShell* mshell) {
       KelM2TuvThrowError_InputErrorInvalidDomain_VCO_CFA(contour, face, text.ConvertToChar());
     }
 
-    KelM2TuvMigrObject* target = mshell ? static_cast<KelM2TuvMigrObject*>(mshell) : faceServices.AsObject(_mface);
+    KelM2TuvMigrObject* target =
+        mshell ? KelM2TuvShellAccess::Get().AsMigrObject(mshell) : faceServices.AsObject(_mface);
     auto registerFace = [&] {
       if (!target) return;
       target->AddInvertedFaceTuv(face, ori);
-      if (GetEngine()) GetEngine()->AddMObjectWithProblemToSolve(target);
+      if (GetEngine()) KelM2TuvEngineServices::Get().AddMObjectWithProblemToSolve(GetEngine(), target);
     };
     if (registerInverted) registerFace();
     if (shell) {

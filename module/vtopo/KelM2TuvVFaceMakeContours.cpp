@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "CROGEOTOO.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvFaceServices.h"
 #include "KelM2TuvObjects.h"
 #include "KelM2TuvPatchService.h"
@@ -186,7 +186,7 @@ void KelM2TuvVFace::WalkVEdgesIntoContours(KelM2TuvObjects* list) {
   } else {
     KelM2TuvEngine* engine = GetEngine();
     KelM2TuvPatchService* service = faces.GetPatchService(face);
-    bool watch = engine && engine->GetExoticTopologyManagement() && service &&
+    bool watch = engine && KelM2TuvEngineServices::Get().GetExoticTopologyManagement(engine) && service &&
                  service->GetNu() * service->GetNv() <= 2 && closed;
     KelM2TuvVEdge* p = W(n);
     for (int i = 0; i <= n - 1; ++i) {

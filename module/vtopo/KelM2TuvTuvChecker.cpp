@@ -9,7 +9,7 @@
 #include "KelGetEnv.h"
 #include "KelGevOutput.h"
 #include "KelM2TuvCheckBehavior.h"
-#include "KelM2TuvEngine.h"
+#include "KelM2TuvEngineServices.h"
 #include "KelM2TuvTraceLevel.h"
 #include "KelM2TuvTracePrint.h"
 #include "KelM2TuvVars.h"
@@ -27,7 +27,7 @@ constexpr const char* NullLoopSenseText = "(KelOrientationLoop=0)";
 constexpr const char* GevTrace = "KelM2TuvTuvChecker::CheckGevAvecTraceDesRulesCourantes";
 
 int WantedBehaviour() {
-  static const int behaviour = KelM2TuvEngine::IsInternalModeActive() == 1
+  static const int behaviour = KelM2TuvEngineServices::Get().IsInternalModeActive() == 1
                                    ? CheckInactive
                                    : (KelGetEnv("KelGevCleaner") ? CheckThrowOnError : CheckDefault);
   return behaviour;
@@ -109,7 +109,7 @@ int KelM2TuvTuvChecker::StaticCheckTuv(KelGeometry* geometry, KelSoftwareConfigu
   KelM2TuvTuvChecker checker;
   checker._geometry = geometry;
   checker._tag = geometry->GetPersistentTag();
-  checker._integration = KelM2TuvEngine::IsExplicitCheckIntegrationActive() >= 1 ? 1 : 0;
+  checker._integration = KelM2TuvEngineServices::Get().IsExplicitCheckIntegrationActive() >= 1 ? 1 : 0;
   return checker.CheckTuv(configuration);
 }
 
@@ -159,12 +159,12 @@ int KelM2TuvTuvChecker::CheckGevAvecTraceDesRulesCourantes(KelSoftwareConfigurat
 }
 
 int KelM2TuvTuvChecker::CheckWithOperatorIntegrated(KelSoftwareConfiguration* configuration) {
-  if (_integration == 0 || KelM2TuvEngine::IsExplicitCheckIntegrationActive() < 1 ||
-      KelM2TuvEngine::IsInternalModeActive() != 1)
+  KelM2TuvEngineServices& services = KelM2TuvEngineServices::Get();
+  if (_integration == 0 || services.IsExplicitCheckIntegrationActive() < 1 || services.IsInternalModeActive() != 1)
     return _result = OwnCheck(_geometry);
   OperatorHold hold{KelPGMCreateExplicitCheckOperator(_geometry->GetContainer(), configuration)};
   if (!hold.op) return -1;
-  const int integration = KelM2TuvEngine::IsExplicitCheckIntegrationActive();
+  const int integration = services.IsExplicitCheckIntegrationActive();
   if (IsFace(_geometry)) {
     if (integration != 2 && static_cast<const KelFace*>(_geometry)->GetNbLoops() != 1) return _result = 0;
     hold.op->AddAnomalyLabel(KelExplicitCheckOperator::FaceLoopSenseLabel);
