@@ -142,8 +142,9 @@ class Builder {
     // The 3D curve's points at n equal intervals of [first, last], by n: every p-curve of the
     // edge is measured against them (its tolerance's deviations), each point evaluated once
     // for all of them. The curve and the range never change once the edge is made; the
-    // points go with the export's builder.
+    // points are dropped once every p-curve of the edge is measured (or with the builder).
     mutable std::map<int, std::vector<gp_Pnt>> points;
+    mutable int measured = 0;  // the edge's p-curves measured
     // The largest deviation from the 3D curve of the edge's p-curves, at 4 x 23 equal
     // intervals of its range (see CoverDeviations); negative while none is measured.
     mutable double denseDeviation = -1;
@@ -334,6 +335,8 @@ void Builder::AddPCurves(const KelEdge* edge, const KelFace* face, const TopoDS_
   if (!count) Refuse(edge, "no p-curve on " + KelTopNamed(face));
   for (const Handle(Geom2d_Curve)& pcurve : bySense)
     if (!pcurve.IsNull() && !e.degenerated) CoverDeviation(edge, e, face, pcurve, BRep_Tool::Surface(shape));
+  e.measured += count;
+  if (e.measured >= edge->GetNbPCurves()) e.points.clear();
   if (count == 1) {
     _builder.UpdateEdge(e.edge, bySense[0].IsNull() ? bySense[1] : bySense[0], shape, tolerance);
   } else {
