@@ -479,7 +479,11 @@ double KelOpPointCurveDistance::Local(const KelMathPoint& point, double& ioParam
       point, r.low, r.high, ioParam,
       [&r](double t, KelMathPoint& at, KelMathVector& d1, KelMathVector& d2) { r.EvalForSteps(t, at, d1, d2); },
       [](const KelMathVector& a, const KelMathVector& b) { return a * b; }, nullptr, enough);
-  return r.viewEvaluates ? r.DistanceAt(point, ioParam) : d;
+  if (!r.viewEvaluates) return d;
+  // The iso curve is the p-line's own curve of the same surface, within the agreement checked
+  // when set up: a distance clear of enough by more compares with it as the p-line's own does.
+  if (r.isoEvaluates && enough > 0 && std::fabs(d - enough) > 1.0e-3 * r.tie) return d;
+  return r.DistanceAt(point, ioParam);
 }
 
 double KelOpPointCurveDistance::LowerBound(const KelMathPoint& point, double& oParam) const {

@@ -61,7 +61,10 @@ class KelOpPointCurveDistance {
   // on the distance's slope, within the limits), which ioParam then receives: a distance to
   // a point of the curve, so never below the smallest one, and that one wherever the point
   // moved little since ioParam was its foot.
-  // Given enough, the steps stop at the first foot within it (a point shown near enough).
+  // Given enough, the steps stop at the first foot within it (a point shown near enough); on a
+  // p-line along an iso line of its surface, a distance that stands clear of enough may then
+  // be the iso curve's (the same curve, to a thousandth of the resolution): it compares with
+  // enough as the p-line's own does.
   double Local(const KelMathPoint& point, double& ioParam, double enough = 0) const;
 
  private:
