@@ -12,7 +12,9 @@ namespace {
 
 // The parameter of the point of `curve` nearest to `point`, found by Newton's method on
 // (C(t) - P).C'(t) = 0 from the guess, within range; the guess when that does not improve.
-double Project(const KelCurve* curve, const KelMathPoint& point, double guess, const KelCrvLimits& range) {
+// oFoot, when given, receives the curve's point there.
+double Project(const KelCurve* curve, const KelMathPoint& point, double guess, const KelCrvLimits& range,
+               KelMathPoint* oFoot = nullptr) {
   auto clamp = [&](double t) {
     return curve->IsPeriodic() ? t : std::min(std::max(t, range.GetLow()), range.GetHigh());
   };
@@ -29,8 +31,11 @@ double Project(const KelCurve* curve, const KelMathPoint& point, double guess, c
     t = next;
     if (step <= 1.0e-14 * (1.0 + std::fabs(t))) break;
   }
-  double guessDistance = curve->EvalPoint(KelCrvParam(clamp(guess))).SquareDistanceTo(point);
-  return curve->EvalPoint(KelCrvParam(t)).SquareDistanceTo(point) <= guessDistance ? t : clamp(guess);
+  const KelMathPoint atGuess = curve->EvalPoint(KelCrvParam(clamp(guess)));
+  const KelMathPoint atFoot = curve->EvalPoint(KelCrvParam(t));
+  const bool nearer = atFoot.SquareDistanceTo(point) <= atGuess.SquareDistanceTo(point);
+  if (oFoot) *oFoot = nearer ? atFoot : atGuess;
+  return nearer ? t : clamp(guess);
 }
 
 }  // namespace
@@ -95,10 +100,22 @@ KelCrvParam KelEdgeCurve::ConvertToMember(const KelCrvParam& t, int i) const {
   KelCurve* reference = GetCurve(1);
   const double t1 = GetCurveOrientation(1) * t.GetParam();
   if (i == 1) return KelCrvParam(t1);
+  KelMathPoint foot;
+  return ProjectOnMember(t, i, reference->EvalPoint(KelCrvParam(t1)), foot);
+}
+
+KelCrvParam KelEdgeCurve::ProjectOnMember(const KelCrvParam& t, int i, const KelMathPoint& onFirst,
+                                          KelMathPoint& oFoot) const {
   KelCurve* member = GetCurve(i);
   KelCrvLimits range;
   member->GetMaxLimits(range);
-  return KelCrvParam(Project(member, reference->EvalPoint(KelCrvParam(t1)), GuessMemberParam(t, i).GetParam(), range));
+  return KelCrvParam(Project(member, onFirst, GuessMemberParam(t, i).GetParam(), range, &oFoot));
+}
+
+KelMathPoint KelEdgeCurve::MemberPointFacing(const KelCrvParam& t, int i, const KelMathPoint& onFirst) const {
+  KelMathPoint foot;
+  ProjectOnMember(t, i, onFirst, foot);
+  return foot;
 }
 
 KelCrvParam KelEdgeCurve::ConvertFromMember(int i, const KelCrvParam& memberParam) const {
@@ -161,8 +178,7 @@ void KelEdgeCurve::ComputeMaxGap() {
     KelCrvParam t;
     t.SetParam(static_cast<double>(k) / samples, own.GetStartParam(), own.GetEndParam());
     KelMathPoint p = EvalPoint(t);
-    for (int i = 2; i <= GetNumberOfCurves(); ++i)
-      gap = std::max(gap, GetCurve(i)->EvalPoint(ConvertToMember(t, i)).DistanceTo(p));
+    for (int i = 2; i <= GetNumberOfCurves(); ++i) gap = std::max(gap, MemberPointFacing(t, i, p).DistanceTo(p));
   }
   _maxGap = gap;
 }

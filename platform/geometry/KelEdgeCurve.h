@@ -60,6 +60,10 @@ class KelEdgeCurve : public KelCurve {
   virtual KelCrvParam GuessMemberParam(const KelCrvParam& t, int i) const;
   // Measures the largest distance between the first member and the others on samples.
   void ComputeMaxGap();
+  // The point of member i (i > 1) at ConvertToMember(t, i), given onFirst, the first member's
+  // point at t (the edge curve's): by default that point projected on the member, the foot
+  // measured once; a subclass that converts otherwise says so here too.
+  virtual KelMathPoint MemberPointFacing(const KelCrvParam& t, int i, const KelMathPoint& onFirst) const;
   // True when every member, taken in its orientation, runs in the direction of the first
   // one (checked at the middle of the limits).
   bool MembersRunAlong() const;
@@ -71,6 +75,9 @@ class KelEdgeCurve : public KelCurve {
     KelCurve* curve;  // one reference
     int orientation;
   };
+  // The projection of onFirst on member i from the guess at t, and the member's point there.
+  KelCrvParam ProjectOnMember(const KelCrvParam& t, int i, const KelMathPoint& onFirst, KelMathPoint& oFoot) const;
+
   std::vector<Member> _members;
   double _maxGap = 0;
 };

@@ -18,6 +18,10 @@ KelCrvParam KelIntersectionCurve::ConvertToMember(const KelCrvParam& t, int i) c
   return t;
 }
 
+KelMathPoint KelIntersectionCurve::MemberPointFacing(const KelCrvParam& t, int i, const KelMathPoint&) const {
+  return GetCurve(i)->EvalPoint(ConvertToMember(t, i));
+}
+
 KelCrvParam KelIntersectionCurve::ConvertFromMember(int i, const KelCrvParam& memberParam) const {
   GetCurve(i);
   return memberParam;

@@ -12,5 +12,6 @@ class KelIntersectionCurve : public KelEdgeCurve {
   KelCrvParam ConvertFromMember(int i, const KelCrvParam& memberParam) const override;
 
  protected:
+  KelMathPoint MemberPointFacing(const KelCrvParam& t, int i, const KelMathPoint& onFirst) const override;
   ~KelIntersectionCurve() override;
 };
