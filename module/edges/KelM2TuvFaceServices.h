@@ -1,6 +1,7 @@
 #pragma once
 #include "KelIsoParameter.h"
 #include "KelM2TuvMigrObject.h"
+#include "KelM2TuvSeam.h"
 
 class KelM2TuvEdge;
 class KelM2TuvFace;
@@ -26,12 +27,9 @@ class KelVertex;
 // What the face answers as the migration object it is (its traces, key, level, context,
 // streams) is asked of AsObject(face). Each member is called with a non-null face unless it
 // says otherwise.
-class KelM2TuvFaceServices {
+class KelM2TuvFaceServices : public KelM2TuvSeam<KelM2TuvFaceServices> {
  public:
   virtual ~KelM2TuvFaceServices() = default;
-  // The installed implementation; the null trap before the face's floor installed one.
-  static KelM2TuvFaceServices& Get();
-  static void Install(KelM2TuvFaceServices* services);
 
   // The face as its base object; null for a null face.
   virtual KelM2TuvMigrObject* AsObject(KelM2TuvFace* face) = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "KelM2TuvSeam.h"
 
 class KelM2TuvEdge;
 class KelM2TuvFace;
@@ -12,12 +13,9 @@ class KelM2TuvObjects;
 // call upwards. The loops' floor implements it and installs its implementation when the module
 // is loaded. Loops are passed as the edge holds them; each member is called with a non-null
 // loop.
-class KelM2TuvLoopServices {
+class KelM2TuvLoopServices : public KelM2TuvSeam<KelM2TuvLoopServices> {
  public:
   virtual ~KelM2TuvLoopServices() = default;
-  // The installed implementation; the null trap before the loops' floor installed one.
-  static KelM2TuvLoopServices& Get();
-  static void Install(KelM2TuvLoopServices* services);
 
   // The loop as the migration object it is.
   virtual KelM2TuvMigrObject* AsObject(KelM2TuvLoop* loop) = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include "KelListPtrs.h"
+#include "KelM2TuvSeam.h"
 
 class KelEdge;
 class KelEdgeCurve;
@@ -23,12 +24,9 @@ class KelUnicodeString;
 // two floors call upwards. The v-edges' floor implements it and installs its implementation
 // when the module is loaded. Each member answers as the KelM2TuvVEdge member of its name, and
 // is called with a non-null v-edge unless it says otherwise.
-class KelM2TuvVEdgeServices {
+class KelM2TuvVEdgeServices : public KelM2TuvSeam<KelM2TuvVEdgeServices> {
  public:
   virtual ~KelM2TuvVEdgeServices() = default;
-  // The installed implementation; the null trap before the v-edges' floor installed one.
-  static KelM2TuvVEdgeServices& Get();
-  static void Install(KelM2TuvVEdgeServices* services);
 
   // The v-edge as the object the lists hold, and back (the object must be a v-edge; null
   // stays null).

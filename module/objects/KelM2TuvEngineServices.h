@@ -5,6 +5,7 @@
 
 #include "KelListPtrs.h"
 #include "KelM2TuvObject.h"
+#include "KelM2TuvSeam.h"
 #include "KelRawCollVal.h"
 
 class KelBody;
@@ -40,7 +41,7 @@ class KelVertex;
 //
 // The engine is passed as the object knows it; each member is called with a non-null engine
 // unless it says otherwise.
-class KelM2TuvEngineServices {
+class KelM2TuvEngineServices : public KelM2TuvSeam<KelM2TuvEngineServices> {
  public:
   // An id counter never goes past it.
   static constexpr int MaxObjectId = std::numeric_limits<int>::max();
@@ -54,9 +55,6 @@ class KelM2TuvEngineServices {
   static constexpr int NbLevel() { return 9; }
 
   virtual ~KelM2TuvEngineServices() = default;
-  // The installed implementation; the null trap before the engine's floor installed one.
-  static KelM2TuvEngineServices& Get();
-  static void Install(KelM2TuvEngineServices* services);
 
   // Ids.
   virtual int IncrM2TuvObjectIdType(KelM2TuvEngine* engine, int type) = 0;

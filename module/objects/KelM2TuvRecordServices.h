@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "KelM2TuvSeam.h"
+
 class KelIGevStreamFactory;
 class KelM2TuvGenericHeader;
 class KelMMMEngine;
@@ -12,12 +14,9 @@ class KelMMMObject;
 // stands on the top floor, over the engine, while every class reads its own record on its own
 // floor: this is the seam where the readers call upwards. The replay's floor implements it
 // and installs its implementation when the module is loaded.
-class KelM2TuvRecordServices {
+class KelM2TuvRecordServices : public KelM2TuvSeam<KelM2TuvRecordServices> {
  public:
   virtual ~KelM2TuvRecordServices() = default;
-  // The installed implementation; the null trap before the replay's floor installed one.
-  static KelM2TuvRecordServices& Get();
-  static void Install(KelM2TuvRecordServices* services);
 
   // As KelMMMEngineUtility::KelCreateMMMObjectTMP: null for a type without M object.
   virtual KelMMMObject* MakeObjectFromHeader(KelMMMEngine* engine, KelM2TuvGenericHeader& header,

@@ -1,4 +1,5 @@
 #pragma once
+#include "KelM2TuvSeam.h"
 
 class KelM2TuvMigrObject;
 class KelM2TuvObject;
@@ -13,12 +14,9 @@ class KelM2TuvShell;
 //
 // The shell is passed as the face knows it (KelM2TuvFace::GetFatherShell), never null; faces
 // are passed as the objects they are.
-class KelM2TuvShellAccess {
+class KelM2TuvShellAccess : public KelM2TuvSeam<KelM2TuvShellAccess> {
  public:
   virtual ~KelM2TuvShellAccess() = default;
-  // The installed implementation; the null trap before the engine's floor installed one.
-  static KelM2TuvShellAccess& Get();
-  static void Install(KelM2TuvShellAccess* access);
 
   virtual int GetNbFaces(const KelM2TuvShell* shell) = 0;
   // +1 or -1; 0 for a face the shell does not hold.
