@@ -75,7 +75,7 @@ class KelM2TuvEngineServices : public KelM2TuvSeam<KelM2TuvEngineServices> {
   // The one trace of the v-edge mergers, made by the first call with its two integers.
   virtual KelM2TuvMergerTrace* GetOrMakeMergerTrace(KelM2TuvEngine* engine, int printAccessible,
                                                     int printInaccessible) = 0;
-  // The engine runs on the M p-curves' specification (its mask's bit).
+  // The engine works on the M p-curves as they are given (its mask's bit).
   virtual bool IsOnSpecMPC(KelM2TuvEngine* engine) = 0;
   // The engine's setting of the exotic topologies' management.
   virtual unsigned char GetExoticTopologyManagement(KelM2TuvEngine* engine) = 0;
