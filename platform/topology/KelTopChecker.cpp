@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include <Geom_CylindricalSurface.hxx>
@@ -283,7 +283,7 @@ void KelTopChecker::CheckExport(const KelGeometry* object) {
     std::unique_ptr<KelTopExport> own;
     if (!kept) own = std::make_unique<KelTopExport>(object);
     const KelTopExport& exported = kept ? *kept : *own;
-    valid = exported.IsValid();
+    valid = exported.IsValidByParts();
     if (!valid) faults = exported.GetFaults();
   });
   if (error) {
@@ -296,17 +296,25 @@ void KelTopChecker::CheckExport(const KelGeometry* object) {
 }
 
 void KelTopChecker::CheckShell(const KelShell* shell) {
-  // Sum of the senses in which the shell's faces run along each edge, and the count of uses.
-  std::map<const KelCell*, std::pair<int, int>> uses;
+  // Sum of the senses in which the shell's faces run along each edge, and the count of uses,
+  // edge by edge in the order the faces first meet them.
+  struct Uses {
+    const KelCell* edge;
+    int sense, count;
+  };
+  std::vector<Uses> uses;
+  std::unordered_map<const KelCell*, size_t> at;
   for (int i = 1; i <= shell->GetNbFaces(); ++i) {
     int faceOrientation = 0;
     const KelFace* face = shell->GetFace(i, &faceOrientation);
     for (int l = 1; l <= face->GetNbLoops(); ++l) {
       const KelLoop* loop = face->GetLoop(l);
       for (int e = 1; e <= loop->GetNbEdges(); ++e) {
-        auto& u = uses[loop->GetCell(e)];
-        u.first += loop->GetOrientation(e) * faceOrientation;
-        ++u.second;
+        const auto [it, added] = at.try_emplace(loop->GetCell(e), uses.size());
+        if (added) uses.push_back({loop->GetCell(e), 0, 0});
+        Uses& u = uses[it->second];
+        u.sense += loop->GetOrientation(e) * faceOrientation;
+        ++u.count;
       }
     }
   }
@@ -314,10 +322,10 @@ void KelTopChecker::CheckShell(const KelShell* shell) {
   // translators give it and the export's own checker takes it); the boundary of a volume's
   // matter may not.
   const bool loose = shell->GetLocation() == KelDomain::LooseLocation;
-  for (const auto& u : uses) {
-    if (u.second.second > 2 && !loose)
-      Report(ShellNonManifold, true, u.first, "used by " + std::to_string(u.second.second) + " faces of " + KelTopNamed(shell));
-    else if (u.second.second == 2 && u.second.first != 0)
-      Report(ShellEdgeSense, true, u.first, "run along in the same sense by its two faces in " + KelTopNamed(shell));
+  for (const Uses& u : uses) {
+    if (u.count > 2 && !loose)
+      Report(ShellNonManifold, true, u.edge, "used by " + std::to_string(u.count) + " faces of " + KelTopNamed(shell));
+    else if (u.count == 2 && u.sense != 0)
+      Report(ShellEdgeSense, true, u.edge, "run along in the same sense by its two faces in " + KelTopNamed(shell));
   }
 }

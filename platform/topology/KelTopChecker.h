@@ -2,6 +2,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -126,7 +127,7 @@ class KelTopChecker {
   std::unique_ptr<KelTopExport> _export;
   bool _exportTried = false;
   std::set<int> _labels;
-  std::set<const KelGeometry*> _visited;
+  std::unordered_set<const KelGeometry*> _visited;
   std::vector<KelTopAnomaly> _anomalies;
   int _nbErrors = 0;
   bool _occtVerdict = true;

@@ -5,6 +5,8 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepCheck_ListOfStatus.hxx>
 #include <BRepCheck_Result.hxx>
+#include <BRepCheck_Shell.hxx>
+#include <BRepCheck_Solid.hxx>
 #include <BRepCheck_Status.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
@@ -42,6 +44,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
@@ -57,9 +60,10 @@
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <set>
-#include <vector>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "KelBody.h"
 #include "KelCacheSwitch.h"
@@ -83,7 +87,7 @@
 
 struct KelTopExport::Shape {
   TopoDS_Shape shape;
-  std::map<const KelCell*, TopoDS_Shape> cells;
+  std::unordered_map<const KelCell*, TopoDS_Shape> cells;
   // The edges whose p-curves lie farther from their 3D curves than any tolerance they may take.
   std::vector<std::string> faults;
   // OCCT's check of the shape, made at the first question about its validity and asked again
@@ -127,7 +131,7 @@ class Builder {
   TopoDS_Wire Wire(const KelWire* wire);
   TopoDS_Shape LoneVertices(const KelWire* wire);
   // The shapes made of the vertices, edges and faces.
-  void CollectCells(std::map<const KelCell*, TopoDS_Shape>& cells) const;
+  void CollectCells(std::unordered_map<const KelCell*, TopoDS_Shape>& cells) const;
   const std::vector<std::string>& GetFaults() const { return _faults; }
 
  private:
@@ -166,10 +170,12 @@ class Builder {
 
   BRep_Builder _builder;
   std::vector<std::string> _faults;
-  std::map<const KelVertex*, TopoDS_Vertex> _vertices;
-  std::map<const KelEdge*, EdgeShape> _edges;
-  std::map<const KelFace*, TopoDS_Face> _faces;
-  std::set<const Geom_Surface*> _surfaces;
+  // Hashed: a body of 10,000 faces has some 40,000 cells, whose search trees would cost a
+  // dozen scattered reads per search. Elements stay in place as others are added.
+  std::unordered_map<const KelVertex*, TopoDS_Vertex> _vertices;
+  std::unordered_map<const KelEdge*, EdgeShape> _edges;
+  std::unordered_map<const KelFace*, TopoDS_Face> _faces;
+  std::unordered_set<const Geom_Surface*> _surfaces;
 };
 
 // An edge's tolerance: the gap between the members of its edge curve, never below the
@@ -585,7 +591,8 @@ TopoDS_Shape Builder::Body(const KelBody* body) {
   return count == 1 ? single : TopoDS_Shape(compound);
 }
 
-void Builder::CollectCells(std::map<const KelCell*, TopoDS_Shape>& cells) const {
+void Builder::CollectCells(std::unordered_map<const KelCell*, TopoDS_Shape>& cells) const {
+  cells.reserve(_vertices.size() + _edges.size() + _faces.size());
   for (const auto& [vertex, shape] : _vertices) cells[vertex] = shape;
   for (const auto& [edge, shape] : _edges) cells[edge] = shape.edge;
   for (const auto& [face, shape] : _faces) cells[face] = shape;
@@ -717,6 +724,93 @@ bool KelTopExport::IsValid() const {
   try {
     std::unique_ptr<BRepCheck_Analyzer> own;
     return _shape->Analyzer(own).IsValid();
+  } catch (const Standard_Failure&) {
+    return false;
+  }
+}
+
+namespace {
+
+// The kernel's verdict on a shape, part by part. BRepCheck_Analyzer checks every sub-shape
+// (each in its orientation) on its own and in the context of each shape that holds it: a
+// vertex in its edges and faces, an edge and a wire in their face, a shell in its solid. It
+// reads back, for a face, its own results and those of its wires, edges and vertices in its
+// context, and for a solid, its shells' in its context. The analyzer of one face makes those
+// very checks of the face and reads them back alike; a shell's and a solid's own checks
+// stand on their shapes alone. Made whole, the analyzer holds the results of every sub-shape
+// at once, spread over memory: on a body of thousands of faces, reading them back and freeing
+// them costs more than the checks. Made part by part, each face's results are made, read and
+// freed while at hand.
+class PartVerdict {
+ public:
+  bool Valid(const TopoDS_Shape& shape) {
+    switch (shape.ShapeType()) {
+      case TopAbs_COMPOUND:
+      case TopAbs_COMPSOLID:
+        return ChildrenValid(shape);
+      case TopAbs_SOLID:
+        return SolidValid(shape);
+      case TopAbs_SHELL: {
+        // A loose shell has no context: its check serves once.
+        const Handle(BRepCheck_Shell) check = _solid ? ShellCheck(shape) : new BRepCheck_Shell(TopoDS::Shell(shape));
+        return FirstIsNoError(check->Status()) && ChildrenValid(shape);
+      }
+      default:
+        // A face with its sub-shapes; a wire, edge or vertex that no face holds.
+        return BRepCheck_Analyzer(shape).IsValid();
+    }
+  }
+
+ private:
+  // As the analyzer reads a shape's own result: by its first status.
+  static bool FirstIsNoError(const BRepCheck_ListOfStatus& statuses) {
+    return statuses.IsEmpty() || statuses.First() == BRepCheck_NoError;
+  }
+
+  bool ChildrenValid(const TopoDS_Shape& shape) {
+    for (TopoDS_Iterator it(shape); it.More(); it.Next())
+      if (!Valid(it.Value())) return false;
+    return true;
+  }
+
+  // The check of a shell in the orientation given, made once per solid.
+  Handle(BRepCheck_Shell) ShellCheck(const TopoDS_Shape& shell) {
+    for (const auto& [shape, check] : _shells)
+      if (shape.IsEqual(shell)) return check;
+    _shells.emplace_back(shell, new BRepCheck_Shell(TopoDS::Shell(shell)));
+    return _shells.back().second;
+  }
+
+  bool SolidValid(const TopoDS_Shape& solid) {
+    _shells.clear();
+    Handle(BRepCheck_Solid) check = new BRepCheck_Solid(TopoDS::Solid(solid));
+    if (!FirstIsNoError(check->Status())) return false;
+    _solid = true;
+    const bool children = ChildrenValid(solid);
+    _solid = false;
+    if (!children) return false;
+    // Each shell in the context of the solid (closed, its faces oriented alike), every status.
+    for (TopExp_Explorer shells(solid, TopAbs_SHELL); shells.More(); shells.Next()) {
+      const Handle(BRepCheck_Shell) shell = ShellCheck(shells.Current());
+      shell->InContext(solid);
+      for (const BRepCheck_Status status : shell->StatusOnShape(solid))
+        if (status != BRepCheck_NoError) return false;
+    }
+    return true;
+  }
+
+  // The checks of the shells of the solid being judged.
+  std::vector<std::pair<TopoDS_Shape, Handle(BRepCheck_Shell)>> _shells;
+  bool _solid = false;
+};
+
+}  // namespace
+
+bool KelTopExport::IsValidByParts() const {
+  if (!_shape->faults.empty()) return false;
+  if (_shape->analyzer) return _shape->analyzer->IsValid();
+  try {
+    return PartVerdict().Valid(_shape->shape);
   } catch (const Standard_Failure&) {
     return false;
   }

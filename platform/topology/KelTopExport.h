@@ -75,6 +75,10 @@ class KelTopExport {
   // OCCT's validity check (BRepCheck_Analyzer) of the whole shape; false as well when an
   // edge's p-curve lies farther from its 3D curve than its tolerance may reach.
   bool IsValid() const;
+  // The same verdict, the check made part by part: each face with its wires, edges and
+  // vertices on its own, then each shell and solid in its context; for the check at a body's
+  // completion, on bodies of any size. Its faults are asked of the whole check (GetFaults).
+  bool IsValidByParts() const;
   // The texts of the faults: the edges too far from their p-curves, then what OCCT finds, one
   // per faulty sub-shape; empty when valid.
   std::string GetFaults() const;

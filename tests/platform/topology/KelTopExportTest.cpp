@@ -75,6 +75,38 @@ TEST(KelTopExport, CubeWithOneFaceReversedIsRefusedByOcct) {
   EXPECT_FALSE(exported.GetFaults().empty());
 }
 
+// The check made part by part (each face on its own, then each shell in its solid) gives the
+// verdict of the kernel's check of the whole shape: on the cube, on the cube with a face
+// reversed in its shell (refused only in the context of the solid), on its shell alone (a
+// loose shell's faces need not agree in sense), on one face alone and on an edge whose
+// tolerance must grow to cover its p-curves.
+TEST(KelTopExport, ItsCheckByPartsGivesTheVerdictOfTheWholeCheck) {
+  struct Case {
+    const char* name;
+    bool reversed;  // face 3 reversed in the shell
+    double gap;     // the gap at vertex 7, 0 for none
+    int object;     // 0 the body, 1 the shell, 2 face 0
+    bool valid;
+  };
+  const Case cases[] = {
+      {"cube", false, 0, 0, true},          {"face reversed", true, 0, 0, false},
+      {"loose shell", true, 0, 1, true},    {"one face", false, 0, 2, true},
+      {"raised tolerance", false, 4e-3, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KelTopCube cube;
+    if (c.reversed) cube.shell->SetOrientation(cube.shell->FindCell(cube.faces[3]), -1);
+    if (c.gap > 0) cube.OpenGapAtVertex7(c.gap);
+    const KelGeometry* objects[] = {cube.body, cube.shell, cube.faces[0]};
+    const KelTopExport exported(objects[c.object]);
+    EXPECT_EQ(exported.IsValidByParts(), c.valid) << exported.GetFaults();
+    EXPECT_EQ(exported.IsValid(), c.valid);
+    // Asked after the whole check, it reads the whole check's verdict.
+    EXPECT_EQ(exported.IsValidByParts(), c.valid);
+  }
+}
+
 // The export checks its shape once for the verdict, the faults' texts and the faulty cells,
 // whichever is asked first: asked again, in either order, and with the caches off (each
 // question checking anew), they say the same, on a cube whose edge runs 0.05 off its p-curves
