@@ -15,9 +15,10 @@
 #
 # Exits non-zero, naming the model and the figures, when the processor microseconds per face
 # of the transfer at about 10,000 faces exceed 1.3 times those at about 100 faces (or those of
-# the model's building and the transfer together 1.5 times), when the ratio to the anchor
-# exceeds 1 at 1,600 faces or more, or when a transferred body is not valid on export or does
-# not hold every face given.
+# the model's building and the transfer together 1.5 times), both sizes measured in alternating
+# rounds after the table (KEL_BENCH_ROUNDS, default 5), when the ratio to the anchor exceeds 1
+# at 1,600 faces or more, or when a transferred body is not valid on export or does not hold
+# every face given.
 # KEL_BENCH_RUNS sets the runs per size (default 5, 15 up to about 100 faces, 3 at the largest
 # size).
 set -euo pipefail
@@ -32,6 +33,12 @@ bench="$build/bin/KelM2TuvBench"
 # Reads key=value from a line of the bench program.
 field() { sed -n "s/.* $2=\([^ ]*\).*/\1/p" <<<" $1"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+mean() { printf '%s\n' "$@" | awk '{ s += $1 } END { printf "%.2f", (NR ? s / NR : 0) }'; }
+# The processor microseconds per face of the model's building and its transfer together.
+per_face_all() {
+  awk -v b="$(field "$1" build_cpu_ms)" -v t="$(field "$1" run_cpu_ms)" -v f="$(field "$1" faces)" \
+    'BEGIN { printf "%.2f", 1000 * (b + t) / f }'
+}
 
 status=0
 # Checks our side of a run: the body valid on export, every face given in it.
@@ -86,11 +93,31 @@ run_model() {
       echo "bench: $model with $faces faces: our transfer takes $r times the sewing anchor's processor time, more than 1" >&2
       status=1
     fi
-    local all
-    all=$(awk -v b="$(field "$ours" build_cpu_ms)" -v t="$cpu" -v f="$faces" 'BEGIN { printf "%.2f", 1000 * (b + t) / f }')
-    [ "$n" = "$small" ] && us_small=$us && all_small=$all && faces_small=$faces
-    [ "$n" = "$large" ] && us_large=$us && all_large=$all && faces_large=$faces
+    [ "$n" = "$small" ] && faces_small=$faces
+    [ "$n" = "$large" ] && faces_large=$faces
   done
+  # The bounds of growth pair the two sizes in time: on a shared machine the same run takes up
+  # to twice as long from one second to the next (neighbours on the processor's cores and
+  # caches), so that sizes measured a minute apart compare two states of the machine. Rounds of
+  # one run of the large size and of the small size's runs (their median) alternate, and the
+  # means over the rounds of each size are compared: both over the same minute.
+  local rounds=${KEL_BENCH_ROUNDS:-5} round
+  local smalls=() larges=() allSmalls=() allLarges=()
+  for ((round = 0; round < rounds; ++round)); do
+    local one
+    one=$("$bench" --model "$model" --n "$small" --runs 15)
+    smalls+=("$(field "$one" cpu_us_per_face)")
+    allSmalls+=("$(per_face_all "$one")")
+    one=$("$bench" --model "$model" --n "$large" --runs 1)
+    larges+=("$(field "$one" cpu_us_per_face)")
+    allLarges+=("$(per_face_all "$one")")
+  done
+  us_small=$(mean "${smalls[@]}")
+  us_large=$(mean "${larges[@]}")
+  all_small=$(mean "${allSmalls[@]}")
+  all_large=$(mean "${allLarges[@]}")
+  echo "growth over $rounds paired rounds: $us_small processor us per face at $faces_small faces," \
+    "$us_large at $faces_large ($(ratio "$us_large" "$us_small") times)"
   if awk -v s="$us_small" -v l="$us_large" 'BEGIN { exit !(l > 1.3 * s) }'; then
     echo "bench: $model grows faster than linearly: $us_large processor us per face at $faces_large faces," \
       "more than 1.3 times $us_small us per face at $faces_small faces" >&2
