@@ -22,6 +22,10 @@
 # KEL_BENCH_RUNS sets the runs per size (default 5, 15 up to about 100 faces, 3 at the largest
 # size).
 set -euo pipefail
+if ! [[ "${KEL_BENCH_ROUNDS:-5}" =~ ^[1-9][0-9]?$ ]]; then
+  echo "bench: KEL_BENCH_ROUNDS must be a number of rounds from 1 to 99" >&2
+  exit 2
+fi
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${KEL_BENCH_BUILD_DIR:-$top/build-bench}
 
