@@ -12,7 +12,7 @@
 #include "KelMMMFace.h"
 #include "KelModelCatalogue.h"
 #include "KelTopExport.h"
-#include "KelTransferReports.h"
+#include "KelReportedObjects.h"
 
 // The caches change no answer: catalogue models whose transfers ask the host's distances,
 // lengths and loop areas again and again come out the same, report for report and count for
@@ -29,10 +29,10 @@ std::string Transferred(const char* name) {
   if (!run.buildError.empty()) told += "build: " + run.buildError + "\n";
   run.Run();
   told += run.answered ? "answered\n" : "not answered\n";
-  for (const KelTransferReport& r : run.warnings) told += "warning " + r.text + "\n";
+  for (const KelReportedObject& r : run.warnings) told += "warning " + r.text + "\n";
   for (const KelMMMFace* face : run.model.GetFaces()) {
     std::string state = run.InResult(face) ? "in the result" : "not in the result";
-    for (const KelTransferReport& r : run.unsuccessful)
+    for (const KelReportedObject& r : run.unsuccessful)
       if (r.object == face) state += ", " + r.text;
     told += "face: " + state + "\n";
   }

@@ -28,7 +28,7 @@
 #include "KelTestCaseName.h"
 #include "KelTopData.h"
 #include "KelTopExport.h"
-#include "KelTransferReports.h"
+#include "KelReportedObjects.h"
 
 // The unit cube as a careless translator gives it: an edge on one vertex at both ends, an edge
 // ending at the wrong corner, a p-line off its face, a loop short of its last use, faces that
@@ -38,7 +38,7 @@
 // says so; and traces, which only print, never change the report.
 namespace {
 
-using Reported = KelTransferReport;
+using Reported = KelReportedObject;
 
 struct HostileRow {
   const char* name;

@@ -32,7 +32,7 @@
 #include "KelTestCaseName.h"
 #include "KelTopData.h"
 #include "KelTopExport.h"
-#include "KelTransferReports.h"
+#include "KelReportedObjects.h"
 
 // Every model of the catalogue, checked as one table: what must hold for every model today
 // (its builder makes a consistent M model; its transfer runs and every face given is in the
@@ -40,7 +40,7 @@
 // faces come through; the others are skipped, naming where their faces stop.
 namespace {
 
-using Reported = KelTransferReport;
+using Reported = KelReportedObject;
 
 // One catalogue model built on an engine of its own and transferred once.
 struct Transfer : KelCatalogueRun {

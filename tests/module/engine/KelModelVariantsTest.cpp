@@ -36,7 +36,7 @@
 #include "KelTestCaseName.h"
 #include "KelTopData.h"
 #include "KelTopExport.h"
-#include "KelTransferReports.h"
+#include "KelReportedObjects.h"
 
 // The closed models of the catalogue as other systems write them: the same solid, but the
 // seam's two uses in the other order, the loop starting elsewhere, the seam's p-curves given
@@ -651,7 +651,7 @@ const std::vector<VariantRow>& Rows() {
 }
 
 // An object reported, with its error's key and text.
-using Reported = KelTransferReport;
+using Reported = KelReportedObject;
 
 class KelModelVariantsTest : public ::testing::TestWithParam<VariantRow> {};
 

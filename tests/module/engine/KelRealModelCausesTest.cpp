@@ -31,7 +31,7 @@
 #include "KelSurLimits.h"
 #include "KelTopData.h"
 #include "KelTopExport.h"
-#include "KelTransferReports.h"
+#include "KelReportedObjects.h"
 
 // The smallest shapes that show why the host refused whole bodies of models other systems
 // wrote, each made through the M-model library as a translator makes it from an Open CASCADE
@@ -292,12 +292,12 @@ TEST_P(KelRealModelCausesTest, ComesOutValidWithItsVolumeAndArea) {
   ASSERT_TRUE(m.IsBuilt());
   run.Run();
   EXPECT_TRUE(run.answered);
-  const std::vector<KelTransferReport>& unsuccessful = run.unsuccessful;
+  const std::vector<KelReportedObject>& unsuccessful = run.unsuccessful;
   if (*GetParam().pending) {
     GTEST_SKIP() << "today: " << GetParam().pending << (unsuccessful.empty() ? "" : " (" + unsuccessful.front().text + ")");
   }
-  for (const KelTransferReport& r : unsuccessful) ADD_FAILURE() << "unsuccessful: " << r.text;
-  for (const KelTransferReport& r : run.warnings) ADD_FAILURE() << "warning: " << r.text;
+  for (const KelReportedObject& r : unsuccessful) ADD_FAILURE() << "unsuccessful: " << r.text;
+  for (const KelReportedObject& r : run.warnings) ADD_FAILURE() << "warning: " << r.text;
   KelBody* body = run.body;
   ASSERT_NE(body, nullptr);
   for (const KelMMMFace* face : m.GetFaces()) EXPECT_TRUE(run.InResult(face));

@@ -17,7 +17,7 @@
 #include "KelRef.h"
 #include "KelSoftwareConfiguration.h"
 #include "KelTopData.h"
-#include "KelTransferReports.h"
+#include "KelReportedObjects.h"
 
 // A model made by a builder of the catalogue's kind on an engine of its own, then transferred
 // once (Run), as the tables of models run it: the builder's failure (its text, empty when it
@@ -32,7 +32,7 @@ struct KelCatalogueRun {
   std::string buildError;
   bool answered = false;
   KelBody* body = nullptr;
-  std::vector<KelTransferReport> unsuccessful, warnings;
+  std::vector<KelReportedObject> unsuccessful, warnings;
 
   explicit KelCatalogueRun(const std::function<void(KelCatalogueModel&)>& build) {
     if (KelError* error = GevTkCompatCtx([&] { build(model); })) {
@@ -48,8 +48,8 @@ struct KelCatalogueRun {
     const KelMMMTransferAccount account(model.GetEngine(), model.GetRoot(), model.GetFaces());
     answered = account.answered;
     body = account.body;
-    unsuccessful = KelTransferReportsOf(account.unsuccessful, account.keys, account.texts);
-    warnings = KelTransferReportsOf(account.warned, account.warningKeys, account.warningTexts);
+    unsuccessful = KelReportedObjectsOf(account.unsuccessful, account.keys, account.texts);
+    warnings = KelReportedObjectsOf(account.warned, account.warningKeys, account.warningTexts);
   }
 
   // Whether the face made cells of the body.
@@ -58,12 +58,12 @@ struct KelCatalogueRun {
     return body && face->GetResultingCells(cells) && cells.Size() > 0 && body->HasCell(cells[1]);
   }
   // The object's report among the unsuccessful objects, or among the warnings; null if none.
-  const KelTransferReport* ReportOf(const KelMMMObject* object) const { return Find(unsuccessful, object); }
-  const KelTransferReport* WarningOf(const KelMMMObject* object) const { return Find(warnings, object); }
+  const KelReportedObject* ReportOf(const KelMMMObject* object) const { return Find(unsuccessful, object); }
+  const KelReportedObject* WarningOf(const KelMMMObject* object) const { return Find(warnings, object); }
 
  private:
-  static const KelTransferReport* Find(const std::vector<KelTransferReport>& reports, const KelMMMObject* object) {
-    for (const KelTransferReport& r : reports)
+  static const KelReportedObject* Find(const std::vector<KelReportedObject>& reports, const KelMMMObject* object) {
+    for (const KelReportedObject& r : reports)
       if (r.object == object) return &r;
     return nullptr;
   }

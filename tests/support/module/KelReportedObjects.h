@@ -6,16 +6,16 @@
 #include "KelMMMTransferAccount.h"
 
 // An object of a transfer's unsuccessful objects or warnings, with its error's key and text.
-struct KelTransferReport {
+struct KelReportedObject {
   const KelMMMObject* object;
   std::string key, text;
 };
 
 // The account's unsuccessful objects, or its warned ones, each with its error.
-inline std::vector<KelTransferReport> KelTransferReportsOf(const std::vector<const KelMMMObject*>& objects,
+inline std::vector<KelReportedObject> KelReportedObjectsOf(const std::vector<const KelMMMObject*>& objects,
                                                            const std::vector<std::string>& keys,
                                                            const std::vector<std::string>& texts) {
-  std::vector<KelTransferReport> reports;
+  std::vector<KelReportedObject> reports;
   for (size_t i = 0; i < objects.size(); ++i) reports.push_back({objects[i], keys[i], texts[i]});
   return reports;
 }
