@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "KelFace.h"
@@ -9,26 +7,9 @@
 #include "KelM2TuvVars.h"
 #include "KelTopCubeFixture.h"
 #include "KelM2TuvTraceCapture.h"
-#include "KelTestWorkFolder.h"
+#include "KelTestDebugDir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// The debug files written under a directory in the case's own folder.
-struct DebugDir {
-  fs::path path = fs::path(KelTestWorkFolder()) / "debug";
-  DebugDir() {
-    fs::create_directories(path);
-    setenv("KEL_DEBUG_DIR", path.c_str(), 1);
-  }
-  ~DebugDir() { fs::remove_all(path); }
-  bool HasFileNamed(const std::string& part) const {
-    for (const auto& entry : fs::directory_iterator(path))
-      if (entry.path().filename().string().find(part) != std::string::npos) return true;
-    return false;
-  }
-};
 
 void TurnSurface(KelFace* face) { face->SetSurface(face->GetSurface(), -face->GetSurfaceOrientation()); }
 
@@ -39,7 +20,7 @@ TEST(KelM2TuvCheckResultTopology, DoesNothingUnlessAsked) {
 }
 
 TEST(KelM2TuvCheckResultTopology, TracesAndSavesEachFaultyFaceNumberingDiagnosesOverTheBody) {
-  DebugDir dir;
+  KelTestDebugDir dir;
   KelM2TuvTraceCapture capture;
   KelM2TuvVars::MMM_CHECK_GEOMETRY = 1;
   KelTopCube cube;

@@ -1,11 +1,6 @@
 #include <gtest/gtest.h>
 
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,32 +20,9 @@
 #include "KelNurbsSurface.h"
 #include "KelPLine.h"
 #include "KelSurface.h"
-#include "KelTestWorkFolder.h"
+#include "KelTestDebugDir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// The debug files written under a directory in the case's own folder.
-struct DebugDir {
-  fs::path path = fs::path(KelTestWorkFolder()) / "debug";
-  DebugDir() {
-    fs::create_directories(path);
-    setenv("KEL_DEBUG_DIR", path.c_str(), 1);
-  }
-  ~DebugDir() { fs::remove_all(path); }
-  std::vector<std::string> Files() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path)) names.push_back(entry.path().filename().string());
-    return names;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(path / name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-};
 
 size_t Count(const std::string& text, const std::string& part) {
   size_t n = 0;
@@ -59,7 +31,7 @@ size_t Count(const std::string& text, const std::string& part) {
 }
 
 struct Bench {
-  DebugDir dir;
+  KelTestDebugDir dir;
   KelGeoFactory* factory = new KelGeoFactory(1e-3);
   KelM2TuvEngine engine{factory, 1e-3, 1e-2};
   const KelSurLimits unit{0, 1, 0, 1};
