@@ -71,7 +71,7 @@ const KelTopExport* KelTopChecker::ExportOfChecked() {
                    object->IsATypeOf(KelShell::TypeCode) || object->IsATypeOf(KelFace::TypeCode) ||
                    object->IsATypeOf(KelWire::TypeCode)))
     return nullptr;
-  if (KelError* error = GevTkCompatCtx([&] { _export = std::make_unique<KelTopExport>(object); })) {
+  if (KelError* error = GevTkCompatCtx([&] { _export = std::make_unique<KelTopExport>(object, _occtVerdict); })) {
     error->Flush();
     _export.reset();
   }

@@ -85,6 +85,33 @@
 #include "KelVolume.h"
 #include "KelWire.h"
 
+namespace {
+
+// The tolerances of the face's edges and vertices, in the order they are met.
+std::vector<double> TolerancesIn(const TopoDS_Shape& face) {
+  std::vector<double> tolerances;
+  for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next())
+    tolerances.push_back(BRep_Tool::Tolerance(TopoDS::Edge(it.Current())));
+  for (TopExp_Explorer it(face, TopAbs_VERTEX); it.More(); it.Next())
+    tolerances.push_back(BRep_Tool::Tolerance(TopoDS::Vertex(it.Current())));
+  return tolerances;
+}
+
+// The kernel's verdict on one face with its wires, edges and vertices, and what it was made
+// on.
+struct FaceVerdict {
+  TopoDS_Shape face;
+  std::vector<double> tolerances;
+  bool valid = false;
+  // The verdict, made now.
+  static FaceVerdict Of(const TopoDS_Shape& face) {
+    return {face, TolerancesIn(face), BRepCheck_Analyzer(face).IsValid()};
+  }
+  bool StillHolds(const TopoDS_Shape& checked) const { return face.IsEqual(checked) && TolerancesIn(face) == tolerances; }
+};
+
+}  // namespace
+
 struct KelTopExport::Shape {
   TopoDS_Shape shape;
   std::unordered_map<const KelCell*, TopoDS_Shape> cells;
@@ -95,6 +122,13 @@ struct KelTopExport::Shape {
   // changed once built, so only the end of the export drops it. Not kept while the caches
   // are off (KelCacheSwitch): each question then checks the shape anew.
   std::unique_ptr<BRepCheck_Analyzer> analyzer;
+  // The verdicts of the shells' faces, each made as the face was built (KelTopExport's
+  // checkFaces), by face. The check of one face reads its own shapes and the tolerances of
+  // its edges and vertices; a later face adds its p-curves to the edges they share, which the
+  // later face's own check reads. A verdict stands while the face is the one checked, in the
+  // same orientation, and its edges and vertices keep the tolerances they had then: the
+  // building of a later face, or the raise that waits for the whole shape, may raise them.
+  std::unordered_map<const TopoDS_TShape*, FaceVerdict> faceVerdicts;
 
   // The check of the shape, kept or made for one question (held by the caller then).
   const BRepCheck_Analyzer& Analyzer(std::unique_ptr<BRepCheck_Analyzer>& own) {
@@ -124,6 +158,9 @@ TopAbs_Orientation Orientation(int orientation) { return orientation > 0 ? TopAb
 // Builds the shapes of one export; cells shared by several owners become one shape each.
 class Builder {
  public:
+  // Where the shells' faces are checked as they are made (none: they are not).
+  explicit Builder(std::unordered_map<const TopoDS_TShape*, FaceVerdict>* faceVerdicts = nullptr)
+      : _faceVerdicts(faceVerdicts) {}
   TopoDS_Shape Body(const KelBody* body);
   TopoDS_Solid Volume(const KelVolume* volume);
   TopoDS_Shell Shell(const KelShell* shell);
@@ -162,6 +199,7 @@ class Builder {
   void AddPCurves(const KelEdge* edge, const KelFace* face, const TopoDS_Face& shape);
   void CoverDeviation(const KelEdge* edge, const EdgeShape& e, const KelFace* face, const Handle(Geom2d_Curve)& pcurve,
                       const Handle(Geom_Surface)& surface);
+  void CheckAsMade(const TopoDS_Shape& face);
 
  public:
   void CoverDeviations();
@@ -169,6 +207,7 @@ class Builder {
  private:
 
   BRep_Builder _builder;
+  std::unordered_map<const TopoDS_TShape*, FaceVerdict>* _faceVerdicts;
   std::vector<std::string> _faults;
   // Hashed: a body of 10,000 faces has some 40,000 cells, whose search trees would cost a
   // dozen scattered reads per search. Elements stay in place as others are added.
@@ -527,13 +566,25 @@ void Builder::CoverDeviations() {
   }
 }
 
+// Checked while its shapes are at hand: made after the whole shape, the checks of thousands
+// of faces find the shapes, and the memory the checks take, long gone from the caches.
+void Builder::CheckAsMade(const TopoDS_Shape& face) {
+  try {
+    (*_faceVerdicts)[face.TShape().get()] = FaceVerdict::Of(face);
+  } catch (const Standard_Failure&) {
+    _faceVerdicts->erase(face.TShape().get());  // checked after the whole shape, as the others are
+  }
+}
+
 TopoDS_Shell Builder::Shell(const KelShell* shell) {
   TopoDS_Shell shape;
   _builder.MakeShell(shape);
   for (int i = 1; i <= shell->GetNbFaces(); ++i) {
     int orientation = 0;
     const KelFace* face = shell->GetFace(i, &orientation);
-    _builder.Add(shape, Face(face).Oriented(Orientation(orientation * face->GetSurfaceOrientation())));
+    const TopoDS_Shape made = Face(face).Oriented(Orientation(orientation * face->GetSurfaceOrientation()));
+    if (_faceVerdicts) CheckAsMade(made);
+    _builder.Add(shape, made);
   }
   shape.Closed(BRep_Tool::IsClosed(shape));
   return shape;
@@ -697,11 +748,11 @@ KelTopExport::KelTopExport(const KelListPtrKelGeometry& objects) : _shape(new Sh
   _shape->shape = compound;
 }
 
-KelTopExport::KelTopExport(const KelGeometry* object) : _shape(new Shape) {
+KelTopExport::KelTopExport(const KelGeometry* object, bool checkFaces) : _shape(new Shape) {
   if (!object) KEL_TOP_THROW(KelTopError::InvalidBodyId, "cannot export a null object");
   KelOcctSilence();
   try {
-    Builder builder;
+    Builder builder(checkFaces ? &_shape->faceVerdicts : nullptr);
     _shape->shape = ExportOne(builder, object);
     builder.CollectCells(_shape->cells);
     _shape->faults = builder.GetFaults();
@@ -743,6 +794,8 @@ namespace {
 // freed while at hand.
 class PartVerdict {
  public:
+  explicit PartVerdict(const std::unordered_map<const TopoDS_TShape*, FaceVerdict>& faces) : _faces(faces) {}
+
   bool Valid(const TopoDS_Shape& shape) {
     switch (shape.ShapeType()) {
       case TopAbs_COMPOUND:
@@ -755,8 +808,13 @@ class PartVerdict {
         const Handle(BRepCheck_Shell) check = _solid ? ShellCheck(shape) : new BRepCheck_Shell(TopoDS::Shell(shape));
         return FirstIsNoError(check->Status()) && ChildrenValid(shape);
       }
+      case TopAbs_FACE: {
+        const auto made = _faces.find(shape.TShape().get());
+        if (made != _faces.end() && made->second.StillHolds(shape)) return made->second.valid;
+        return BRepCheck_Analyzer(shape).IsValid();
+      }
       default:
-        // A face with its sub-shapes; a wire, edge or vertex that no face holds.
+        // A wire, edge or vertex that no face holds.
         return BRepCheck_Analyzer(shape).IsValid();
     }
   }
@@ -799,6 +857,7 @@ class PartVerdict {
     return true;
   }
 
+  const std::unordered_map<const TopoDS_TShape*, FaceVerdict>& _faces;
   // The checks of the shells of the solid being judged.
   std::vector<std::pair<TopoDS_Shape, Handle(BRepCheck_Shell)>> _shells;
   bool _solid = false;
@@ -810,7 +869,7 @@ bool KelTopExport::IsValidByParts() const {
   if (!_shape->faults.empty()) return false;
   if (_shape->analyzer) return _shape->analyzer->IsValid();
   try {
-    return PartVerdict().Valid(_shape->shape);
+    return PartVerdict(_shape->faceVerdicts).Valid(_shape->shape);
   } catch (const Standard_Failure&) {
     return false;
   }

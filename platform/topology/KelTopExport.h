@@ -56,7 +56,9 @@ void KelMeasureArea(const TopoDS_Shape& shape, GProp_GProps& props);
 // KelTopError naming it, and so does a failure inside OCCT.
 class KelTopExport {
  public:
-  explicit KelTopExport(const KelGeometry* object);
+  // With checkFaces, each face of a shell is checked as it is made, for IsValidByParts: the
+  // check at a body's completion, which asks it at once.
+  explicit KelTopExport(const KelGeometry* object, bool checkFaces = false);
   // The shapes of several geometries as one TopoDS_Compound, for the debug saves: bodies and
   // cells as above, curves (p-curves and edge curves included) as edges over their current
   // limits, surfaces as faces over their limits without wires, points as vertices. What
@@ -76,7 +78,8 @@ class KelTopExport {
   // edge's p-curve lies farther from its 3D curve than its tolerance may reach.
   bool IsValid() const;
   // The same verdict, the check made part by part: each face with its wires, edges and
-  // vertices on its own, then each shell and solid in its context; for the check at a body's
+  // vertices on its own (as it was made, with checkFaces, while the tolerances it was checked
+  // with stand), then each shell and solid in its context; for the check at a body's
   // completion, on bodies of any size. Its faults are asked of the whole check (GetFaults).
   bool IsValidByParts() const;
   // The texts of the faults: the edges too far from their p-curves, then what OCCT finds, one

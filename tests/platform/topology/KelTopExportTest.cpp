@@ -79,7 +79,9 @@ TEST(KelTopExport, CubeWithOneFaceReversedIsRefusedByOcct) {
 // verdict of the kernel's check of the whole shape: on the cube, on the cube with a face
 // reversed in its shell (refused only in the context of the solid), on its shell alone (a
 // loose shell's faces need not agree in sense), on one face alone and on an edge whose
-// tolerance must grow to cover its p-curves.
+// tolerance must grow to cover its p-curves (grown by the later of its two faces: the earlier
+// face's check, made as it was built, no longer stands). Alike whether the faces are checked
+// as they are made or at the end.
 TEST(KelTopExport, ItsCheckByPartsGivesTheVerdictOfTheWholeCheck) {
   struct Case {
     const char* name;
@@ -93,18 +95,19 @@ TEST(KelTopExport, ItsCheckByPartsGivesTheVerdictOfTheWholeCheck) {
       {"loose shell", true, 0, 1, true},    {"one face", false, 0, 2, true},
       {"raised tolerance", false, 4e-3, 0, true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    KelTopCube cube;
-    if (c.reversed) cube.shell->SetOrientation(cube.shell->FindCell(cube.faces[3]), -1);
-    if (c.gap > 0) cube.OpenGapAtVertex7(c.gap);
-    const KelGeometry* objects[] = {cube.body, cube.shell, cube.faces[0]};
-    const KelTopExport exported(objects[c.object]);
-    EXPECT_EQ(exported.IsValidByParts(), c.valid) << exported.GetFaults();
-    EXPECT_EQ(exported.IsValid(), c.valid);
-    // Asked after the whole check, it reads the whole check's verdict.
-    EXPECT_EQ(exported.IsValidByParts(), c.valid);
-  }
+  for (const Case& c : cases)
+    for (const bool checkFaces : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (checkFaces ? ", faces checked as made" : ""));
+      KelTopCube cube;
+      if (c.reversed) cube.shell->SetOrientation(cube.shell->FindCell(cube.faces[3]), -1);
+      if (c.gap > 0) cube.OpenGapAtVertex7(c.gap);
+      const KelGeometry* objects[] = {cube.body, cube.shell, cube.faces[0]};
+      const KelTopExport exported(objects[c.object], checkFaces);
+      EXPECT_EQ(exported.IsValidByParts(), c.valid) << exported.GetFaults();
+      EXPECT_EQ(exported.IsValid(), c.valid);
+      // Asked after the whole check, it reads the whole check's verdict.
+      EXPECT_EQ(exported.IsValidByParts(), c.valid);
+    }
 }
 
 // The export checks its shape once for the verdict, the faults' texts and the faulty cells,
