@@ -107,7 +107,9 @@ struct FaceVerdict {
   static FaceVerdict Of(const TopoDS_Shape& face) {
     return {face, TolerancesIn(face), BRepCheck_Analyzer(face).IsValid()};
   }
-  bool StillHolds(const TopoDS_Shape& checked) const { return face.IsEqual(checked) && TolerancesIn(face) == tolerances; }
+  bool StillHolds(const TopoDS_Shape& checked) const {
+    return face.IsEqual(checked) && TolerancesIn(face) == tolerances;
+  }
 };
 
 }  // namespace
