@@ -112,6 +112,9 @@ struct FaceVerdict {
   }
 };
 
+// The verdicts of faces, by face.
+using FaceVerdicts = std::unordered_map<const TopoDS_TShape*, FaceVerdict>;
+
 }  // namespace
 
 struct KelTopExport::Shape {
@@ -130,7 +133,7 @@ struct KelTopExport::Shape {
   // later face's own check reads. A verdict stands while the face is the one checked, in the
   // same orientation, and its edges and vertices keep the tolerances they had then: the
   // building of a later face, or the raise that waits for the whole shape, may raise them.
-  std::unordered_map<const TopoDS_TShape*, FaceVerdict> faceVerdicts;
+  FaceVerdicts faceVerdicts;
 
   // The check of the shape, kept or made for one question (held by the caller then).
   const BRepCheck_Analyzer& Analyzer(std::unique_ptr<BRepCheck_Analyzer>& own) {
@@ -161,8 +164,7 @@ TopAbs_Orientation Orientation(int orientation) { return orientation > 0 ? TopAb
 class Builder {
  public:
   // Where the shells' faces are checked as they are made (none: they are not).
-  explicit Builder(std::unordered_map<const TopoDS_TShape*, FaceVerdict>* faceVerdicts = nullptr)
-      : _faceVerdicts(faceVerdicts) {}
+  explicit Builder(FaceVerdicts* faceVerdicts = nullptr) : _faceVerdicts(faceVerdicts) {}
   TopoDS_Shape Body(const KelBody* body);
   TopoDS_Solid Volume(const KelVolume* volume);
   TopoDS_Shell Shell(const KelShell* shell);
@@ -209,7 +211,7 @@ class Builder {
  private:
 
   BRep_Builder _builder;
-  std::unordered_map<const TopoDS_TShape*, FaceVerdict>* _faceVerdicts;
+  FaceVerdicts* _faceVerdicts;
   std::vector<std::string> _faults;
   // Hashed: a body of 10,000 faces has some 40,000 cells, whose search trees would cost a
   // dozen scattered reads per search. Elements stay in place as others are added.
@@ -796,7 +798,7 @@ namespace {
 // freed while at hand.
 class PartVerdict {
  public:
-  explicit PartVerdict(const std::unordered_map<const TopoDS_TShape*, FaceVerdict>& faces) : _faces(faces) {}
+  explicit PartVerdict(const FaceVerdicts& faces) : _faces(faces) {}
 
   bool Valid(const TopoDS_Shape& shape) {
     switch (shape.ShapeType()) {
@@ -859,7 +861,7 @@ class PartVerdict {
     return true;
   }
 
-  const std::unordered_map<const TopoDS_TShape*, FaceVerdict>& _faces;
+  const FaceVerdicts& _faces;
   // The checks of the shells of the solid being judged.
   std::vector<std::pair<TopoDS_Shape, Handle(BRepCheck_Shell)>> _shells;
   bool _solid = false;
